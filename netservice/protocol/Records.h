@@ -1,0 +1,64 @@
+// Records that appear inside several messages.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "netservice/protocol/Serialize.h"
+
+namespace netservice {
+
+template <class S> bool SerializeActor(S& s, int32_t& a) { return SerializeInt<S, int32_t>(s, a, 1, kMaxActor); }
+// 0 means "nobody" or "the room" depending on the field.
+template <class S> bool SerializeActorOrZero(S& s, int32_t& a) { return SerializeInt<S, int32_t>(s, a, 0, kMaxActor); }
+template <class S> bool SerializeViewId(S& s, int32_t& v) { return SerializeInt<S, int32_t>(s, v, 1, kMaxViewId); }
+template <class S> bool SerializeName(S& s, std::string& v) { return SerializeString(s, v, kMaxNameBytes, 1); }
+
+struct PlayerEntry {
+    int32_t actor = 0;
+    std::string nickname;
+    template <class S> bool Serialize(S& s) {
+        return SerializeActor(s, actor) && SerializeString(s, nickname, kMaxNameBytes);
+    }
+    bool operator==(const PlayerEntry&) const = default;
+};
+
+// One room as the lobby sees it. A room that is gone (or closed, or hidden) is listed with
+// maxPlayers 0; the password itself never appears, only whether there is one.
+struct RoomListing {
+    std::string name;
+    uint8_t playerCount = 0;
+    uint8_t maxPlayers = 0;
+    bool removed = false;
+    bool hasPassword = false;
+    Table properties;  // only the keys the creator made lobby-visible
+    template <class S> bool Serialize(S& s) {
+        return SerializeName(s, name) && s.U8(playerCount) && s.U8(maxPlayers) && SerializeBool(s, removed) &&
+               SerializeBool(s, hasPassword) && SerializeTable(s, properties);
+    }
+    bool operator==(const RoomListing&) const = default;
+};
+
+struct RoomOptions {
+    uint8_t maxPlayers = 0;  // 0: no limit below the service's own
+    bool isOpen = true;
+    bool isVisible = true;
+    bool cleanupCacheOnLeave = true;  // a leaving player's cached calls and objects go with him
+    std::vector<std::string> lobbyKeys;
+    template <class S> bool Serialize(S& s) {
+        return s.U8(maxPlayers) && SerializeBool(s, isOpen) && SerializeBool(s, isVisible) &&
+               SerializeBool(s, cleanupCacheOnLeave) &&
+               SerializeList(s, lobbyKeys, 32, [](S& st, std::string& k) { return SerializeString(st, k, kMaxKeyBytes, 1); });
+    }
+    bool operator==(const RoomOptions&) const = default;
+};
+
+inline constexpr uint32_t kMaxViewsPerObject = 16;
+
+// The views of one instantiated object: at least one, the root's first.
+template <class S> bool SerializeViewIds(S& s, std::vector<int32_t>& v) {
+    if (!SerializeList(s, v, kMaxViewsPerObject, [](S& st, int32_t& id) { return SerializeViewId(st, id); }))
+        return false;
+    return !v.empty() || s.Fail("no view ids");
+}
+
+}  // namespace netservice
