@@ -8,12 +8,42 @@ function(game_library NAME)
   target_link_libraries(${NAME} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_PRIVATE_LIBS})
 endfunction()
 
-# Component libraries register their types in static initialisers, so executables
-# take every object file of them, not just the ones referenced by code.
+# Our static libraries reachable from the given ones, each once.
+function(_game_collect_ours OUT)
+  set(result)
+  set(work ${ARGN})
+  while(work)
+    list(POP_FRONT work lib)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+    if(NOT TARGET ${lib} OR lib IN_LIST result)
+      continue()
+    endif()
+    get_target_property(type ${lib} TYPE)
+    get_target_property(imported ${lib} IMPORTED)
+    if(NOT type STREQUAL "STATIC_LIBRARY" OR imported)
+      continue()
+    endif()
+    list(APPEND result ${lib})
+    get_target_property(deps ${lib} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND work ${deps})
+    endif()
+  endwhile()
+  set(${OUT} ${result} PARENT_SCOPE)
+endfunction()
+
+# Component libraries register their types in static initialisers, so an executable takes
+# every object file of our libraries, not just the ones its code references.
 function(game_link_components TARGET)
-  foreach(lib IN LISTS ARGN)
-    target_link_libraries(${TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-  endforeach()
+  target_link_libraries(${TARGET} PRIVATE ${ARGN})
+  _game_collect_ours(ours ${ARGN})
+  if(ours)
+    set(files)
+    foreach(lib IN LISTS ours)
+      string(APPEND files " $<TARGET_FILE:${lib}>")
+    endforeach()
+    target_link_options(${TARGET} PRIVATE "SHELL:-Wl,--whole-archive${files} -Wl,--no-whole-archive")
+  endif()
 endfunction()
 
 # A GoogleTest program with a CTest label per layer:

@@ -1,0 +1,88 @@
+#include "apps/game/AppOptions.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return !s.empty() && *end == '\0' && out >= 0;
+}
+bool ParseDouble(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == '\0' && out >= 0;
+}
+}  // namespace
+
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--frames") {
+            long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n)) return error = "--frames needs a whole number, not \"" + v + "\"", false;
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, s)) return error = "--seconds needs a number, not \"" + v + "\"", false;
+            o.seconds = s;
+        } else if (a == "--profile") {
+            if (!value(o.profileDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) return false;
+        } else if (a == "--log") {
+            if (!value(o.logLevel)) return false;
+        } else {
+            error = "unknown flag \"" + a + "\" (see --help)";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string AppUsage() {
+    return "usage: game [flags]\n"
+           "  --headless        run with no window, no GPU and no sound\n"
+           "  --frames N        stop after N frames\n"
+           "  --seconds S       stop after S seconds of game time\n"
+           "  --profile DIR     keep the player's data in DIR (default: $XDG_DATA_HOME/pocket-arena)\n"
+           "  --assets DIR      read scenes and templates from DIR\n"
+           "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
+           "  --help            this text\n";
+}
+
+std::string DefaultProfileDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return (fs::path(xdg) / "pocket-arena").string();
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return (fs::path(home) / ".local" / "share" / "pocket-arena").string();
+    return "profile";
+}
+
+std::string FindAssetDir(const std::string& executablePath) {
+    if (const char* env = std::getenv("GAME_ASSETS"); env && *env) return env;
+    std::error_code ec;
+    fs::path exe = fs::weakly_canonical(fs::path(executablePath), ec);
+    for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+        if (fs::exists(dir / "assets" / "project.json")) return (dir / "assets").string();
+    return "assets";
+}
+
+}  // namespace app

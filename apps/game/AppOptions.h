@@ -1,0 +1,25 @@
+// Command-line flags of the game client.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
+    std::string profileDir;         // the player's data; default under XDG_DATA_HOME
+    std::string assetDir;           // default: the assets folder next to the build
+    std::string logLevel = "info";
+    bool help = false;
+};
+
+// False with a one-line `error` for a flag that is unknown or lacks a valid value.
+bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);
+std::string AppUsage();
+std::string DefaultProfileDir();
+std::string FindAssetDir(const std::string& executablePath);
+
+}  // namespace app

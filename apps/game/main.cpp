@@ -1,0 +1,92 @@
+// The game client: reads its flags, builds the world and runs frames until told to stop.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "apps/game/AppOptions.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace {
+volatile std::sig_atomic_t stopRequested = 0;
+void OnStopSignal(int) { stopRequested = 1; }
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+std::string StartScene(const std::string& assetDir) {
+    (void)assetDir;
+    return "MainMenu";
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    app::AppOptions options;
+    std::string error;
+    if (!app::ParseAppOptions(args, options, error)) {
+        std::fprintf(stderr, "game: %s\n", error.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(app::AppUsage().c_str(), stdout);
+        return 0;
+    }
+    engine::LogLevel level;
+    if (!engine::Log::ParseLevel(options.logLevel, level)) {
+        std::fprintf(stderr, "game: unknown log level \"%s\"\n", options.logLevel.c_str());
+        return 2;
+    }
+    engine::Log::SetStderrLevel(level);
+    if (!options.headless && !HasDisplay()) {
+        std::fputs("game: no display found; run with --headless to play without a window\n", stderr);
+        return 2;
+    }
+    if (!options.headless) {
+        std::fputs("game: this build has no window yet; run with --headless\n", stderr);
+        return 2;
+    }
+
+    if (options.profileDir.empty()) options.profileDir = app::DefaultProfileDir();
+    if (options.assetDir.empty()) options.assetDir = app::FindAssetDir(argv[0]);
+    std::error_code ec;
+    std::filesystem::create_directories(options.profileDir, ec);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    engine::World world(engine::WorldOptions{options.assetDir, options.profileDir, !options.headless});
+    world.SetLogFile((std::filesystem::path(options.profileDir) / "game.log").string());
+    {
+        engine::WorldScope scope(world);
+        engine::PlayerPrefs::Store();
+        std::string sceneError;
+        if (!world.LoadSceneNow(StartScene(options.assetDir), &sceneError)) {
+            engine::Log::Error("start-up scene not loaded: ", sceneError);
+            return 1;
+        }
+    }
+
+    const float frameTime = 1.0f / 60.0f;
+    long frame = 0;
+    double gameTime = 0;
+    while (!stopRequested) {
+        if (options.frames && frame >= *options.frames) break;
+        if (options.seconds && gameTime + 1e-9 >= *options.seconds) break;
+        world.Step(frameTime);
+        ++frame;
+        gameTime += frameTime;
+    }
+    {
+        engine::WorldScope scope(world);
+        engine::PlayerPrefs::Save();
+    }
+    return 0;
+}

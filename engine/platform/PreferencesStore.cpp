@@ -1,0 +1,232 @@
+#include "engine/platform/PreferencesStore.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kSchemaVersion = 1;
+constexpr int kInt = 0, kFloat = 1, kString = 2;
+
+bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
+    char* msg = nullptr;
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+    if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
+    sqlite3_free(msg);
+    return rc == SQLITE_OK;
+}
+
+// A name next to the broken file that no earlier move took.
+std::string AsideName(const std::string& path) {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::gmtime(&now));
+    std::string base = path + ".broken-" + stamp;
+    std::string name = base;
+    for (int i = 1; fs::exists(name); ++i) name = base + "-" + std::to_string(i);
+    return name;
+}
+}  // namespace
+
+std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& directory, std::string* notice) {
+    std::unique_ptr<PreferencesStore> store(new PreferencesStore());
+    if (directory.empty()) return store;
+    std::error_code ec;
+    fs::create_directories(directory, ec);
+    const std::string path = (fs::path(directory) / FileName).string();
+    std::string error;
+    if (store->OpenFile(path, error)) return store;
+
+    if (store->db_) sqlite3_close(store->db_);
+    store->db_ = nullptr;
+    store->values_.clear();
+    const std::string aside = AsideName(path);
+    fs::rename(path, aside, ec);
+    for (const char* suffix : {"-wal", "-shm"})
+        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+    std::string text = "preferences at " + path + " could not be read (" + error + "); kept as " + aside +
+                       ", starting with fresh preferences";
+    Log::Warning(text);
+    if (notice) *notice = text;
+    if (!store->OpenFile(path, error)) {
+        Log::Error("preferences cannot be stored at ", path, " (", error, "); they last until the game ends");
+        if (store->db_) sqlite3_close(store->db_);
+        store->db_ = nullptr;
+        store->values_.clear();
+    }
+    return store;
+}
+
+bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
+    path_ = path;
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        error = db_ ? sqlite3_errmsg(db_) : "cannot open";
+        return false;
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    // WAL with full sync: a save that returned survives a crash or kill.
+    if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    bool ok = sqlite3_step(st) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+    sqlite3_finalize(st);
+    if (!ok) {
+        error = "integrity check failed";
+        return false;
+    }
+    int version = 0;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    if (version == 0) {
+        // New file, or one that is not ours: it must hold no other tables.
+        int tables = 0;
+        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            tables = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        if (tables != 0) {
+            error = "not a preferences store";
+            return false;
+        }
+        if (!Exec(db_,
+                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                  "PRAGMA user_version=1;",
+                  &error))
+            return false;
+    } else if (version != kSchemaVersion) {
+        error = "unknown store version " + std::to_string(version);
+        return false;
+    }
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        switch (sqlite3_column_int(st, 1)) {
+            case kInt: values_[key] = sqlite3_column_int(st, 2); break;
+            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 2)); break;
+            default: {
+                const unsigned char* t = sqlite3_column_text(st, 2);
+                values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    return true;
+}
+
+PreferencesStore::~PreferencesStore() {
+    Save();
+    if (db_) sqlite3_close(db_);
+}
+
+int PreferencesStore::GetInt(std::string_view key, int def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return def;
+}
+
+float PreferencesStore::GetFloat(std::string_view key, float def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return def;
+}
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view def) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(def);
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(def);
+}
+
+void PreferencesStore::Set(std::string_view key, Value v) {
+    values_.insert_or_assign(std::string(key), std::move(v));
+    dirty_.insert_or_assign(std::string(key), true);
+}
+void PreferencesStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void PreferencesStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void PreferencesStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_.insert_or_assign(std::string(key), false);
+}
+
+void PreferencesStore::DeleteAll() {
+    values_.clear();
+    dirty_.clear();
+    clearAll_ = true;
+}
+
+bool PreferencesStore::Save() {
+    if (!db_ || (dirty_.empty() && !clearAll_)) return true;
+    std::string error;
+    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+        Log::Error("preferences not saved: ", error);
+        return false;
+    }
+    bool ok = !clearAll_ || Exec(db_, "DELETE FROM prefs", &error);
+    sqlite3_stmt* put = nullptr;
+    sqlite3_stmt* del = nullptr;
+    ok = ok && sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?, ?, ?)", -1, &put,
+                                  nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
+    for (auto& [key, present] : dirty_) {
+        if (!ok) break;
+        sqlite3_stmt* st = present ? put : del;
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (present) {
+            const Value& v = values_.find(key)->second;
+            if (auto* i = std::get_if<int>(&v)) {
+                sqlite3_bind_int(st, 2, kInt);
+                sqlite3_bind_int(st, 3, *i);
+            } else if (auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(st, 2, kFloat);
+                sqlite3_bind_double(st, 3, *f);
+            } else {
+                const std::string& s = std::get<std::string>(v);
+                sqlite3_bind_int(st, 2, kString);
+                sqlite3_bind_text(st, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            }
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+    }
+    if (!ok) error = sqlite3_errmsg(db_);
+    sqlite3_finalize(put);
+    sqlite3_finalize(del);
+    if (!ok || !Exec(db_, "COMMIT", &error)) {
+        Exec(db_, "ROLLBACK");
+        Log::Error("preferences not saved: ", error);
+        return false;
+    }
+    dirty_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+}  // namespace engine
