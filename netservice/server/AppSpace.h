@@ -1,0 +1,43 @@
+// Everything of one app version: its rooms and its lobby. Versions never see each other.
+#pragma once
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "netservice/server/Room.h"
+
+namespace netservice {
+
+class AppSpace {
+public:
+    AppSpace(ServerContext& ctx, std::string version) : ctx(ctx), version(std::move(version)) {}
+
+    Room* FindRoom(const std::string& name);
+    Room* CreateRoom(std::string name, std::string password, RoomOptions options, Table properties);
+    void RemoveRoomIfEmpty(Room* room);
+    // The oldest room that fits, or nullptr.
+    Room* FindRandom(const Table& expected, uint8_t maxPlayers);
+
+    void JoinLobby(ClientConnection& c);
+    void LeaveLobby(ClientConnection& c);
+    void MarkDirty(const std::string& roomName) { dirty.insert(roomName); }
+    // Sends the changed listings to the lobby, at most once per lobbyUpdateMicros.
+    void FlushLobby(uint64_t now);
+
+    size_t RoomCount() const { return rooms.size(); }
+    bool Unused() const { return rooms.empty() && clients == 0; }
+    const std::string& Version() const { return version; }
+    int clients = 0;
+
+private:
+    ServerContext& ctx;
+    const std::string version;
+    std::map<std::string, std::unique_ptr<Room>> rooms;
+    std::set<ClientConnection*> lobby;
+    std::set<std::string> dirty;
+    uint64_t lastLobbyFlush = 0;
+    uint64_t nextCreationOrder = 1;
+};
+
+}  // namespace netservice

@@ -1,0 +1,64 @@
+// The room server: takes packets from any transport, checks each client's standing and
+// limits, and forwards every message to the lobby or room that handles it.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "netservice/protocol/Transport.h"
+#include "netservice/server/AppSpace.h"
+
+namespace netservice {
+
+class RoomServer {
+public:
+    RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config = {}, LogSink log = {});
+    ~RoomServer();
+
+    // Reads what arrived, handles it, runs timers and sends what is due.
+    void Service();
+    // Tells every client the server is going away and lets the transport disconnect them.
+    void Shutdown();
+
+    uint64_t ServerTime() const { return ctx.ServerTime(); }
+    const ServerStats& Stats() const { return ctx.stats; }
+    size_t ClientCount() const { return clients.size(); }
+    size_t RoomCount() const { return roomCount; }
+    // For tests and tools: the room of that name in that app version, if any.
+    const Room* FindRoom(const std::string& appVersion, const std::string& name) const;
+
+private:
+    void OnConnected(PeerId peer);
+    void OnDisconnected(PeerId peer);
+    void OnPacket(ClientConnection& c, Channel channel, const std::vector<uint8_t>& data);
+    void OnMessage(ClientConnection& c, Message& m);
+    void CutOff(ClientConnection& c, DisconnectCause cause, const std::string& why);
+    void Drop(ClientConnection& c);
+    void LeaveCurrentRoom(ClientConnection& c, LeaveReason reason);
+    void CheckTimers();
+    Room* RoomOf(ClientConnection& c, MessageType op);
+
+    void OnHello(ClientConnection& c, Hello& m);
+    void OnPing(ClientConnection& c, const Ping& m);
+    void OnJoinLobby(ClientConnection& c);
+    void OnLeaveLobby(ClientConnection& c);
+    void OnCreateRoom(ClientConnection& c, CreateRoom& m);
+    void OnJoinRoom(ClientConnection& c, const JoinRoom& m);
+    void OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m);
+    void OnLeaveRoom(ClientConnection& c);
+    void OnSetNickname(ClientConnection& c, SetNickname& m);
+    void EnterRoom(ClientConnection& c, Room& room, bool created);
+
+    ServerTransport& transport;
+    ServerContext ctx;
+    std::unordered_map<PeerId, std::unique_ptr<ClientConnection>> clients;
+    std::map<std::string, std::unique_ptr<AppSpace>> spaces;
+    size_t roomCount = 0;
+    uint64_t lastFlush = 0;
+    uint64_t lastTimerCheck = 0;
+    std::vector<TransportEvent> events;
+};
+
+}  // namespace netservice

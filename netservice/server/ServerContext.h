@@ -1,0 +1,47 @@
+// What every part of the server shares: the clock, the settings, the log, the counters,
+// and the way a message goes to one client.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "netservice/protocol/Clock.h"
+#include "netservice/protocol/MessageTable.h"
+#include "netservice/protocol/ServiceLog.h"
+#include "netservice/server/ClientConnection.h"
+#include "netservice/server/ServerConfig.h"
+
+namespace netservice {
+
+struct ServerStats {
+    uint64_t messagesIn = 0;
+    uint64_t rpcsRelayed = 0;    // deliveries, one per receiving client
+    uint64_t streamsRelayed = 0;
+    uint64_t streamsDropped = 0;  // from a non-owner, stale, or for an unknown view
+    uint64_t refused = 0;         // OperationFailed sent
+    uint64_t cutOff = 0;          // clients disconnected by the server
+};
+
+class ServerContext {
+public:
+    ServerContext(const Clock& clock, ServerConfig config, LogSink log);
+
+    uint64_t Now() const { return clock.NowMicros(); }
+    // The server clock: microseconds since the server started, 64 bits, never wraps.
+    uint64_t ServerTime() const { return clock.NowMicros() - startMicros; }
+
+    void Log(LogLevel level, const std::string& line) const;
+    static std::vector<uint8_t> Frame(const Message& m);
+    void Send(ClientConnection& to, const Message& m);
+    void Refuse(ClientConnection& to, MessageType op, ErrorCode code, int32_t detail = 0, std::string message = {});
+
+    const Clock& clock;
+    const ServerConfig config;
+    ServerStats stats;
+
+private:
+    LogSink log;
+    uint64_t startMicros;
+};
+
+}  // namespace netservice

@@ -1,0 +1,62 @@
+// An in-process network: one server endpoint and any number of clients, each on its own
+// simulated link. Time comes from the given clock, randomness from the seed, so a run with a
+// hand-stepped clock is the same every time.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "netservice/protocol/Clock.h"
+#include "netservice/protocol/Transport.h"
+#include "netservice/transport/LoopbackPipe.h"
+
+namespace netservice {
+
+class LoopbackHub {
+public:
+    explicit LoopbackHub(const Clock& clock, uint64_t seed = 1);
+    ~LoopbackHub();
+
+    // The hub's one server endpoint; it must outlive neither the hub nor be created twice.
+    std::unique_ptr<ServerTransport> CreateServer();
+    std::unique_ptr<ClientTransport> CreateClient(LinkConditions conditions = {});
+    void SetConditions(LinkConditions c);  // for every link, present and future
+    // Frames in flight or waiting for an ack, over all links: what the soak test watches.
+    size_t InFlight() const;
+
+    struct Link;
+    struct State;
+
+private:
+    std::shared_ptr<State> state;
+};
+
+// Shared by the hub and its endpoints; endpoints keep it alive.
+struct LoopbackHub::Link {
+    Link(PeerId peer, LinkConditions c, std::mt19937_64& rng) : peer(peer), toServer(c, rng), toClient(c, rng) {}
+    PeerId peer;
+    LoopbackPipe toServer, toClient;
+    bool connecting = false;   // client asked, server has not seen it yet
+    bool serverSide = false;   // the server knows the connection
+    bool clientSide = false;   // the client was told it is connected
+    bool closed = false;
+    std::vector<TransportEvent> clientEvents;
+};
+
+struct LoopbackHub::State {
+    const Clock& clock;
+    std::mt19937_64 rng;
+    LinkConditions defaults;
+    bool serverUp = false;
+    PeerId nextPeer = 1;
+    std::map<PeerId, std::shared_ptr<Link>> links;
+    std::vector<TransportEvent> serverEvents;
+
+    State(const Clock& clock, uint64_t seed) : clock(clock), rng(seed) {}
+    void Pump();
+    void Close(Link& link, bool notifyServer, bool notifyClient, bool timedOut);
+};
+
+}  // namespace netservice

@@ -1,0 +1,103 @@
+#include "netservice/transport/LoopbackPipe.h"
+
+#include <algorithm>
+
+namespace netservice {
+
+namespace {
+bool Later(const Frame& a, const Frame& b) {
+    return a.deliverAt != b.deliverAt ? a.deliverAt > b.deliverAt : a.order > b.order;
+}
+// A receiver keeps at most this many frames ahead of a gap; beyond that the sender retransmits.
+constexpr uint32_t kReceiveWindow = 4096;
+}  // namespace
+
+uint64_t LoopbackPipe::RetransmitMicros() const {
+    double ms = 2 * (conditions.delayMs + conditions.jitterMs) + 10;
+    return uint64_t(std::max(ms, 20.0) * 1000);
+}
+
+void LoopbackPipe::Transmit(Frame f, uint64_t now) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    if (conditions.lossRate > 0 && unit(rng) < conditions.lossRate) return;
+    int copies = (conditions.duplicateRate > 0 && unit(rng) < conditions.duplicateRate) ? 2 : 1;
+    for (int i = 0; i < copies; ++i) {
+        Frame copy = (i + 1 < copies) ? f : std::move(f);
+        double ms = conditions.delayMs + (conditions.jitterMs > 0 ? unit(rng) * conditions.jitterMs : 0);
+        copy.deliverAt = now + uint64_t(ms * 1000);
+        copy.order = nextOrder++;
+        inFlight.push_back(std::move(copy));
+        std::push_heap(inFlight.begin(), inFlight.end(), Later);
+    }
+}
+
+void LoopbackPipe::SendReliable(FrameKind kind, std::vector<uint8_t> data, uint64_t now) {
+    uint32_t seq = nextSeq++;
+    Frame f;
+    f.kind = kind;
+    f.channel = Channel::Reliable;
+    f.seq = seq;
+    f.data = data;
+    unacked[seq] = Pending{kind, std::move(data), now};
+    Transmit(std::move(f), now);
+}
+
+void LoopbackPipe::SendUnreliable(std::vector<uint8_t> data, uint64_t now) {
+    Frame f;
+    f.kind = FrameKind::Data;
+    f.channel = Channel::Unreliable;
+    f.seq = nextUnreliableSeq++;
+    f.data = std::move(data);
+    Transmit(std::move(f), now);
+}
+
+void LoopbackPipe::OnAck(uint32_t upTo) {
+    unacked.erase(unacked.begin(), unacked.upper_bound(upTo));
+}
+
+void LoopbackPipe::Pump(uint64_t now, LoopbackPipe& reverse, std::vector<Delivery>& out) {
+    bool ackDue = false;
+    while (!inFlight.empty() && inFlight.front().deliverAt <= now) {
+        std::pop_heap(inFlight.begin(), inFlight.end(), Later);
+        Frame f = std::move(inFlight.back());
+        inFlight.pop_back();
+        if (f.kind == FrameKind::Ack) {
+            reverse.OnAck(f.seq);  // an ack travelling this way answers the other direction's sender
+            continue;
+        }
+        if (f.channel == Channel::Unreliable) {
+            if (f.seq > lastUnreliable) {
+                lastUnreliable = f.seq;
+                out.push_back({f.kind, f.channel, std::move(f.data)});
+            }
+            continue;
+        }
+        ackDue = true;
+        if (f.seq < expected || f.seq >= expected + kReceiveWindow) continue;  // duplicate, or too far ahead
+        outOfOrder.emplace(f.seq, std::move(f));
+        for (auto it = outOfOrder.find(expected); it != outOfOrder.end(); it = outOfOrder.find(expected)) {
+            out.push_back({it->second.kind, Channel::Reliable, std::move(it->second.data)});
+            outOfOrder.erase(it);
+            ++expected;
+        }
+    }
+    if (ackDue) {
+        Frame ack;
+        ack.kind = FrameKind::Ack;
+        ack.seq = expected - 1;
+        reverse.Transmit(std::move(ack), now);
+    }
+    uint64_t rto = RetransmitMicros();
+    for (auto& [seq, p] : unacked) {
+        if (now - p.lastSent < rto) continue;
+        p.lastSent = now;
+        Frame f;
+        f.kind = p.kind;
+        f.channel = Channel::Reliable;
+        f.seq = seq;
+        f.data = p.data;
+        Transmit(std::move(f), now);
+    }
+}
+
+}  // namespace netservice
