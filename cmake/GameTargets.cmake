@@ -52,11 +52,9 @@ function(game_test NAME)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${NAME} ${T_SOURCES})
   game_link_components(${NAME} ${T_LIBS})
-  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${NAME} PRIVATE game_test_main GTest::gtest GTest::gmock)
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  gtest_discover_tests(${NAME}
-    PROPERTIES LABELS ${T_LABEL} ENVIRONMENT "GAME_ASSETS=${PROJECT_SOURCE_DIR}/assets;GAME_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data"
-    DISCOVERY_TIMEOUT 60)
+  gtest_discover_tests(${NAME} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # A Google Benchmark program under bench/: game_bench(NAME SOURCES ... LIBS ...)

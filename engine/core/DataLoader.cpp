@@ -145,6 +145,7 @@ public:
         GameObject* root = BuildNode(*doc, "root", parent, nullptr);
         --templateDepth_;
         file_ = savedFile;
+        if (!root && error_.find(" (from ") == std::string::npos) error_ += " (from " + file_ + ": " + where + ")";
         return root;
     }
 
@@ -351,7 +352,7 @@ private:
                 if (!v.is_object() || v.size() != 1 || !v.contains("ref") || !v["ref"].is_string())
                     return Fail(where, "expected null or {\"ref\": \"path\"}");
                 refs_.push_back(PendingRef{slot, v["ref"].get<std::string>(),
-                                           f.kind == FieldKind::ComponentRef ? f.refType : nullptr, scope, file_, where});
+                                           f.kind == FieldKind::ComponentRef ? f.refType() : nullptr, scope, file_, where});
                 return true;
             }
             case FieldKind::TemplateRef: {
@@ -371,10 +372,10 @@ private:
                 return true;
             }
             case FieldKind::Struct: {
-                if (!v.is_object()) return Fail(where, "expected an object of " + f.refType->name);
+                if (!v.is_object()) return Fail(where, "expected an object of " + f.refType()->name);
                 for (auto it = v.begin(); it != v.end(); ++it) {
-                    const FieldInfo* sub = f.refType->FindField(it.key());
-                    if (!sub) return Fail(where + "." + it.key(), "\"" + f.refType->name + "\" has no field \"" + it.key() + "\"");
+                    const FieldInfo* sub = f.refType()->FindField(it.key());
+                    if (!sub) return Fail(where + "." + it.key(), "\"" + f.refType()->name + "\" has no field \"" + it.key() + "\"");
                     if (!ReadField(*sub, *it, sub->access(p), where + "." + it.key(), scope)) return false;
                 }
                 return true;
@@ -562,7 +563,7 @@ void ForEachRef(void* owner, const TypeInfo& type, const std::function<void(RefB
         if (f.kind != FieldKind::ObjectRef && f.kind != FieldKind::ComponentRef && f.kind != FieldKind::Struct) return;
         void* storage = f.access(owner);
         auto visit = [&](void* p) {
-            if (f.kind == FieldKind::Struct) ForEachRef(p, *f.refType, fn);
+            if (f.kind == FieldKind::Struct) ForEachRef(p, *f.refType(), fn);
             else fn(*static_cast<RefBase*>(p));
         };
         if (!f.isList) visit(storage);
@@ -706,7 +707,7 @@ json WriteElement(const FieldInfo& f, void* p) {
         case FieldKind::AssetRef: return static_cast<AssetRef*>(p)->id;
         case FieldKind::Struct: {
             json o = json::object();
-            f.refType->ForEachField([&](const FieldInfo& sub) {
+            f.refType()->ForEachField([&](const FieldInfo& sub) {
                 void* s = sub.access(p);
                 if (!sub.isList) o[sub.name] = WriteElement(sub, s);
                 else {

@@ -58,7 +58,10 @@ struct FieldInfo {
     std::string name;
     FieldKind kind = FieldKind::Int;
     bool isList = false;
-    const TypeInfo* refType = nullptr;  // component type of a ComponentRef, record type of a Struct
+    // Component type of a ComponentRef, record type of a Struct; looked up late so that a type
+    // may refer to itself.
+    const TypeInfo* (*refTypeOf)() = nullptr;
+    const TypeInfo* refType() const { return refTypeOf ? refTypeOf() : nullptr; }
     std::vector<std::pair<std::string, int>> enumNames;
     int enumSize = 4;
     bool hasRange = false;
@@ -155,11 +158,11 @@ void DescribeElement(FieldInfo& f) {
         if constexpr (std::is_same_v<Target, GameObject>) f.kind = FieldKind::ObjectRef;
         else {
             f.kind = FieldKind::ComponentRef;
-            f.refType = &Target::StaticType();
+            f.refTypeOf = [] { return &Target::StaticType(); };
         }
     } else if constexpr (HasStaticType<E>) {
         f.kind = FieldKind::Struct;
-        f.refType = &E::StaticType();
+        f.refTypeOf = [] { return &E::StaticType(); };
     } else {
         static_assert(sizeof(E) == 0, "this field type cannot be reflected");
     }

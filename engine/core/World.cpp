@@ -112,14 +112,22 @@ void World::RunFixedSteps() {
 }
 
 void World::RunHookList(HookList list) {
-    static constexpr void (Component::*hooksByList[3])() = {&Component::Update, &Component::LateUpdate,
-                                                             &Component::FixedUpdate};
-    auto fn = hooksByList[list];
+    // One loop per hook: a direct virtual call is cheaper than one through a member pointer.
     std::vector<Component*>& v = hookLists_[list];
     const std::size_t n = v.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = v[i];
-        if (c) (c->*fn)();
+    switch (list) {
+        case UpdateList:
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = v[i]) c->Update();
+            break;
+        case LateUpdateList:
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = v[i]) c->LateUpdate();
+            break;
+        case FixedUpdateList:
+            for (std::size_t i = 0; i < n; ++i)
+                if (Component* c = v[i]) c->FixedUpdate();
+            break;
     }
     if (hookListDirty_[list]) CompactHookList(list);
 }

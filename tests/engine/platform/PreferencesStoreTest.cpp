@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/PreferencesStore.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char tmpl[] = "/tmp/prefs-test-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+TEST(PreferencesStore, KeepsTypedValuesAcrossReopen) {
+    TempDir dir;
+    {
+        auto s = PreferencesStore::Open(dir.path);
+        s->SetInt("Coins", 10);
+        s->SetFloat("Sens", 0.5f);
+        s->SetString("Name", "Игрок 7");
+        s->SetInt("Gone", 1);
+        s->DeleteKey("Gone");
+        ASSERT_TRUE(s->Save());
+    }
+    auto s = PreferencesStore::Open(dir.path);
+    EXPECT_EQ(s->GetInt("Coins"), 10);
+    EXPECT_FLOAT_EQ(s->GetFloat("Sens"), 0.5f);
+    EXPECT_EQ(s->GetString("Name"), "Игрок 7");
+    EXPECT_FALSE(s->HasKey("Gone"));
+    EXPECT_EQ(s->GetInt("Name", -1), -1);  // a key read as another type gives the default
+    s->DeleteAll();
+    s->Save();
+    EXPECT_FALSE(PreferencesStore::Open(dir.path)->HasKey("Coins"));
+}
+
+TEST(PreferencesStore, SavedValueSurvivesSigkill) {
+    TempDir dir;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto s = PreferencesStore::Open(dir.path);
+        s->SetInt("Coins", 77);
+        s->Save();
+        s->SetInt("Coins", 78);  // not saved: may be lost, must not corrupt
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    std::string notice;
+    auto s = PreferencesStore::Open(dir.path, &notice);
+    EXPECT_TRUE(notice.empty()) << notice;
+    EXPECT_EQ(s->GetInt("Coins"), 77);
+}
+
+TEST(PreferencesStore, UnreadableFileIsSetAsideAndReplaced) {
+    for (const char* garbage : {"this is not a database at all, just text that fills a page",
+                                "SQLite format 3\0garbage-after-the-header"}) {
+        TempDir dir;
+        const fs::path file = dir.path / PreferencesStore::FileName;
+        { std::ofstream(file, std::ios::binary) << std::string(garbage) << std::string(4096, 'x'); }
+        std::string notice;
+        auto s = PreferencesStore::Open(dir.path, &notice);
+        EXPECT_FALSE(notice.empty());
+        EXPECT_FALSE(s->HasKey("Coins"));
+        s->SetInt("Coins", 3);
+        EXPECT_TRUE(s->Save());
+        int aside = 0;
+        for (auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().find(".broken-") != std::string::npos && e.path().extension() != ".db-wal")
+                ++aside;
+        EXPECT_GE(aside, 1);
+        EXPECT_EQ(PreferencesStore::Open(dir.path)->GetInt("Coins"), 3);
+    }
+}
+
+TEST(PreferencesStore, ForeignDatabaseIsNotTakenOver) {
+    TempDir dir;
+    {
+        auto s = PreferencesStore::Open(dir.path);
+        s->SetInt("x", 1);
+        s->Save();
+    }
+    // Someone else's schema version in the same file name.
+    std::string cmd = "sqlite3 '" + (dir.path / PreferencesStore::FileName).string() + "' 'PRAGMA user_version=9'";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "sqlite3 shell missing";
+    std::string notice;
+    auto s = PreferencesStore::Open(dir.path, &notice);
+    EXPECT_NE(notice.find("version"), std::string::npos);
+    EXPECT_FALSE(s->HasKey("x"));
+}
+
+}  // namespace
