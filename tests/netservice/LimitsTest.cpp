@@ -1,0 +1,170 @@
+// The server's hygiene: the version first, bounded sizes and rates with a reason given,
+// timeouts both ways.
+#include <gtest/gtest.h>
+
+#include "ServiceHarness.h"
+#include "netservice/protocol/PacketCodec.h"
+
+using namespace nettest;
+
+namespace {
+
+// A client that speaks raw packets, to send what a well-behaved session never would.
+struct RawClient {
+    std::unique_ptr<ClientTransport> t;
+    std::vector<Message> got;
+    bool connected = false, disconnected = false;
+
+    explicit RawClient(ServiceHarness& h) : t(h.hub.CreateClient()) {
+        t->Connect();
+        EXPECT_TRUE(h.RunUntil([&] { Pump(); return connected; }));
+    }
+    void Pump() {
+        std::vector<TransportEvent> evs;
+        t->Poll(evs);
+        for (auto& e : evs) {
+            if (e.kind == TransportEventKind::Connected) connected = true;
+            if (e.kind == TransportEventKind::Disconnected) disconnected = true;
+            if (e.kind == TransportEventKind::Received) {
+                std::vector<Message> ms;
+                DecodeError err;
+                if (PacketCodec::Decode(e.data.data(), e.data.size(), {Direction::ToClient, e.channel}, ms, err))
+                    for (auto& m : ms) got.push_back(std::move(m));
+            }
+        }
+    }
+    void SendBytes(const std::vector<uint8_t>& b, Channel c = Channel::Reliable) { t->Send(c, b.data(), b.size()); }
+    void SendMessage(const Message& m) {
+        std::vector<uint8_t> b;
+        ASSERT_TRUE(PacketCodec::Append(b, m));
+        SendBytes(b, ChannelOf(m));
+    }
+    const Disconnecting* Goodbye() const {
+        for (auto& m : got)
+            if (auto* d = std::get_if<Disconnecting>(&m)) return d;
+        return nullptr;
+    }
+    bool CutOffFor(ServiceHarness& h, DisconnectCause cause) {
+        bool done = h.RunUntil([&] { Pump(); return disconnected; });
+        return done && Goodbye() && Goodbye()->cause == cause;
+    }
+};
+
+}  // namespace
+
+TEST(Limits, HelloComesFirstAndItsProtocolMustMatch) {
+    ServiceHarness h;
+    RawClient early(h);
+    early.SendMessage(CreateRoom{"R", "", {}, {}});
+    EXPECT_TRUE(early.CutOffFor(h, DisconnectCause::ProtocolViolation));
+    EXPECT_EQ(h.server.RoomCount(), 0u);
+
+    RawClient future(h);
+    future.SendMessage(Hello{uint16_t(kProtocolVersion + 1), "1", "Zed"});
+    EXPECT_TRUE(future.CutOffFor(h, DisconnectCause::ProtocolMismatch));
+}
+
+TEST(Limits, MalformedAndOversizedPacketsCutTheSenderOffWithAReason) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        Channel channel;
+        DisconnectCause cause;
+    };
+    std::vector<uint8_t> bigStream(kMaxUnreliablePacket + 1, 0);
+    std::vector<uint8_t> bigReliable = {uint8_t(MessageType::Rpc), 0x81, 0x80, 0x01};
+    bigReliable.resize(bigReliable.size() + kMaxReliablePayload + 1);
+    const Case cases[] = {
+        {"garbage", {0xFF, 0x01, 0x02}, Channel::Reliable, DisconnectCause::ProtocolViolation},
+        {"a server message", {uint8_t(MessageType::Welcome), 8, 0, 0, 0, 0, 0, 0, 0, 0}, Channel::Reliable,
+         DisconnectCause::ProtocolViolation},
+        {"a datagram over the stream limit", bigStream, Channel::Unreliable, DisconnectCause::MessageTooLarge},
+        {"a message over the reliable limit", bigReliable, Channel::Reliable, DisconnectCause::MessageTooLarge},
+    };
+    for (const auto& c : cases) {
+        ServiceHarness h;
+        Peer& a = h.Connect("A");
+        h.Create(a, "R");
+        RawClient raw(h);
+        raw.SendMessage(Hello{kProtocolVersion, "1", "Raw"});
+        raw.SendMessage(JoinRoom{"R", ""});
+        ASSERT_TRUE(h.RunUntil([&] { raw.Pump(); return h.server.FindRoom("1", "R")->PlayerCount() == 2; })) << c.what;
+        raw.SendBytes(c.bytes, c.channel);
+        EXPECT_TRUE(raw.CutOffFor(h, c.cause)) << c.what;
+        // The others see an ordinary departure and carry on.
+        EXPECT_TRUE(h.RunUntil([&] { return a.Count(SessionEventType::PlayerLeft) == 1; })) << c.what;
+        EXPECT_TRUE(a->InRoom()) << c.what;
+    }
+}
+
+TEST(Limits, AFloodingClientIsCutOffForItsRate) {
+    ServerConfig config;
+    config.messagesPerSecond = 50;
+    config.messageBurst = 100;
+    ServiceHarness h({}, config);
+    Peer& a = h.Connect("A");
+    Peer& b = h.Connect("B");
+    h.Create(a, "R");
+    h.Join(b, "R");
+    int32_t v = b->AllocateViewIds(1, false).front();
+    b->SendInstantiate(Instantiate{{v}, "X", {}, {}, 0, {}, false});
+    // 40 calls a second for two seconds is fine...
+    for (int i = 0; i < 80; ++i) {
+        b->SendRpc(v, "Fine", RpcTarget::Others, {});
+        h.Step(25);
+    }
+    EXPECT_TRUE(b->InRoom());
+    // ...but 300 at once is not.
+    for (int i = 0; i < 300; ++i) b->SendRpc(v, "Spam", RpcTarget::Others, {});
+    ASSERT_TRUE(h.RunUntil([&] { return b->State() == ClientState::Disconnected; }));
+    EXPECT_EQ(b->LastDisconnectCause(), DisconnectCause::RateLimit);
+    EXPECT_FALSE(b->LastDisconnectMessage().empty());
+    EXPECT_TRUE(h.RunUntil([&] { return a.Count(SessionEventType::PlayerLeft) == 1; }));
+}
+
+TEST(Limits, ASilentClientTimesOutAndASilentServerIsNoticed) {
+    ServiceHarness h;
+    Peer& a = h.Connect("A");
+    Peer& b = h.Connect("B");
+    h.Create(a, "R");
+    h.Join(b, "R");
+    h.frozen.push_back(&b);  // B's app hangs: no pings, no acks of its own
+    ASSERT_TRUE(h.RunUntil([&] { return a.Count(SessionEventType::PlayerLeft) == 1; }, 20'000, 100));
+    EXPECT_EQ(h.server.ClientCount(), 1u);
+
+    // Now the server goes quiet: the client gives up by itself.
+    h.frozen.clear();
+    Peer& c = h.Connect("C");
+    ServiceHarness* hp = &h;
+    for (int i = 0; i < 200; ++i) {  // step the clients only
+        hp->clock.AdvanceMs(100);
+        c->Service();
+        for (auto& e : c->TakeEvents()) c.events.push_back(std::move(e));
+    }
+    EXPECT_EQ(c->State(), ClientState::Disconnected);
+    EXPECT_EQ(c->LastDisconnectCause(), DisconnectCause::Timeout);
+}
+
+TEST(Limits, ServerFullAndConnectFailuresHaveCauses) {
+    ServerConfig config;
+    config.maxClients = 1;
+    ServiceHarness h({}, config);
+    h.Connect("A");
+    auto extra = std::make_unique<ClientSession>(h.clock);
+    extra->SetTransportFactory([&] { return h.hub.CreateClient(); });
+    ASSERT_TRUE(extra->Connect("1", "B"));
+    ASSERT_TRUE(h.RunUntil([&] { h.server.Service(); extra->Service(); return extra->State() == ClientState::Disconnected; }));
+    EXPECT_EQ(extra->LastDisconnectCause(), DisconnectCause::ServerFull);
+
+    ClientSession nowhere(h.clock);
+    EXPECT_FALSE(nowhere.Connect("1", "C"));  // no transport at all: refuses to start
+}
+
+TEST(Limits, TheServerClockIs64BitAndNetworkTimeFollowsIt) {
+    ServiceHarness h;
+    h.clock.Advance(uint64_t(1) << 33);  // past what 32 bits of microseconds hold
+    Peer& a = h.Connect("A");
+    h.Run(1000);
+    EXPECT_GT(h.server.ServerTime(), uint64_t(1) << 32);
+    EXPECT_NEAR(a->NetworkTime(), double(h.server.ServerTime()) / 1e6, 0.005);
+}
