@@ -1,0 +1,93 @@
+// The real thing: roomserver on a free loopback port and three headless clients over ENet.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
+    int fds[2] = {-1, -1};
+    if (stdoutFd && pipe(fds) != 0) return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (stdoutFd) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            close(fds[1]);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (stdoutFd) {
+        close(fds[1]);
+        *stdoutFd = fds[0];
+    }
+    return pid;
+}
+
+// The exit status, or -1 if it did not end in time (then it is killed).
+int WaitFor(pid_t pid, int seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+std::string ReadLine(int fd) {
+    std::string line;
+    char c;
+    while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+}
+
+}  // namespace
+
+TEST(Process, RoomServerAndThreeClientsOverEnet) {
+    int out = -1;
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    ASSERT_NE(line.find("listening on 127.0.0.1"), std::string::npos) << line;
+    std::string port = line.substr(colon + 1);
+
+    std::vector<pid_t> clients;
+    const char* roles[] = {"create", "join", "join"};
+    for (int i = 0; i < 3; ++i)
+        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", port, "--room", "proc-room", "--role", roles[i], "--name",
+                                 "client" + std::to_string(i), "--peers", "3"}));
+    for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0) << "roomserver stops cleanly on SIGTERM";
+    close(out);
+}
+
+TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
+    int out = -1;
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "off"}, &out);
+    ASSERT_GT(server, 0);
+    EXPECT_NE(ReadLine(out).find("listening"), std::string::npos);
+    kill(server, SIGINT);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+    pid_t bad = Spawn({ROOMSERVER_PATH, "--max-rooms", "none"});
+    EXPECT_EQ(WaitFor(bad, 10), 2);
+}
