@@ -35,6 +35,7 @@ public:
     }
     bool Raw(uint8_t* data, size_t n) {
         if (Remaining() < n) return Fail("truncated");
+        if (n == 0) return true;  // an empty array may have no storage at all
         std::memcpy(data, p, n);
         p += n;
         return true;

@@ -23,7 +23,10 @@ public:
         out.push_back(uint8_t(x));
         return true;
     }
-    bool Raw(uint8_t* data, size_t n) { out.insert(out.end(), data, data + n); return true; }
+    bool Raw(uint8_t* data, size_t n) {
+        if (n) out.insert(out.end(), data, data + n);
+        return true;
+    }
     // Writers refuse values the reader would refuse, so a bad value never leaves this peer.
     bool Fail(const char*) { failed = true; return false; }
 

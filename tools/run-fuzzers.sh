@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer and runs each for a bounded time on a
+# copy of the committed corpus. Inputs that break something land in build-fuzz/artifacts;
+# copy them to fuzz/regressions/<target>/ so that `make test` replays them for good.
+# FUZZ_SECONDS (default 30) is the time per target.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+seconds=${FUZZ_SECONDS:-30}
+cxx=${FUZZ_CXX:-clang++}
+
+if ! command -v "$cxx" >/dev/null; then
+  echo "run-fuzzers: $cxx not found; the corpus replay in 'make test' still covers the decoders" >&2
+  exit 0
+fi
+
+mkdir -p "$out/obj" "$out/artifacts"
+flags=(-std=c++20 -O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -I"$root")
+
+# The room service: protocol, server and the in-process transport are all a fuzz target needs.
+sources=("$root"/netservice/protocol/*.cpp "$root"/netservice/server/*.cpp
+         "$root"/netservice/transport/Loopback*.cpp "$root"/fuzz/netservice/FuzzTargets.cpp)
+# Any changed source or header rebuilds everything: a handful of files, a few seconds.
+stamp="$out/obj/.stamp"
+if [ ! -f "$stamp" ] || [ -n "$(find "$root/netservice" "$root/fuzz" -newer "$stamp" -name '*.[ch]*' -print -quit)" ]; then
+  rm -f "$out"/obj/*.o
+fi
+objects=()
+for src in "${sources[@]}"; do
+  obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
+  [ -f "$obj" ] || "$cxx" "${flags[@]}" -c "$src" -o "$obj"
+  objects+=("$obj")
+done
+touch "$stamp"
+
+status=0
+for entry in "$root"/fuzz/netservice/Fuzz*.cpp; do
+  name=$(basename "$entry" .cpp)
+  [ "$name" = FuzzTargets ] && continue
+  # FuzzServerPacket -> server_packet, the corpus folder of that target.
+  corpus=$(echo "${name#Fuzz}" | sed -E 's/([a-z])([A-Z])/\1_\2/g' | tr '[:upper:]' '[:lower:]')
+  [ "$corpus" = room_server_input ] && corpus=room_server
+  bin="$out/$name"
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$entry" "${objects[@]}" -o "$bin"
+  work="$out/corpus/$corpus"
+  mkdir -p "$work"
+  cp -n "$root/fuzz/corpus/$corpus/"* "$work/" 2>/dev/null || true
+  [ -d "$root/fuzz/regressions/$corpus" ] && cp -n "$root/fuzz/regressions/$corpus/"* "$work/" 2>/dev/null || true
+  echo "== $name for ${seconds}s"
+  if ! "$bin" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 \
+       -artifact_prefix="$out/artifacts/$corpus-" "$work" 2>"$out/$name.log"; then
+    echo "!! $name found a problem; see $out/$name.log and $out/artifacts" >&2
+    status=1
+  fi
+  tail -n 2 "$out/$name.log" | sed 's/^/   /'
+done
+exit $status
