@@ -93,7 +93,8 @@ void InputField::ActivateInputField() {
                  : TouchScreenKeyboardType::Default;
     o.multiline = lineType == InputLineType::MultiLineNewline;
     o.secure = contentType == InputContentType::Password || contentType == InputContentType::Pin;
-    o.characterLimit = characterLimit;
+    // The field checks and cuts what the keyboard reports, so the keyboard takes anything.
+    o.characterLimit = 0;
     if (placeholder)
         if (auto* t = dynamic_cast<Text*>(placeholder.get())) o.placeholder = t->text;
     keyboard_ = TouchScreenKeyboard::Open(text_, o);

@@ -77,7 +77,7 @@ void ScrollRect::SetContentPosition(Vector2 p) {
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content || !isActiveAndEnabled()) return;
     dragging_ = true;
-    pointerStart_ = e.position;
+    pointerStart_ = e.pressPosition;  // the content follows the finger from where it touched
     contentStart_ = content->anchoredPosition;
     prevPosition_ = contentStart_;
     velocity_ = {};
