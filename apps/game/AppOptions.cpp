@@ -18,6 +18,16 @@ bool ParseDouble(const std::string& s, double& out) {
     out = std::strtod(s.c_str(), &end);
     return !s.empty() && *end == '\0' && out >= 0;
 }
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    long lw, lh;
+    if (!ParseLong(s.substr(0, x), lw) || !ParseLong(s.substr(x + 1), lh)) return false;
+    if (lw < 64 || lh < 64 || lw > 16384 || lh > 16384) return false;
+    w = static_cast<int>(lw);
+    h = static_cast<int>(lh);
+    return true;
+}
 }  // namespace
 
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::string& error) {
@@ -48,6 +58,12 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(o.profileDir)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetDir)) return false;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.width, o.height))
+                return error = "--size needs WIDTHxHEIGHT between 64 and 16384, not \"" + v + "\"", false;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return false;
         } else if (a == "--log") {
             if (!value(o.logLevel)) return false;
         } else {
@@ -55,6 +71,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             return false;
         }
     }
+    if (!o.screenshotPath.empty() && o.headless) return error = "--screenshot needs a window, not --headless", false;
+    if (!o.screenshotPath.empty() && !o.frames) return error = "--screenshot needs --frames N (the frame to save)", false;
+    if (o.frames && *o.frames == 0 && !o.screenshotPath.empty()) return error = "--screenshot needs --frames of 1 or more", false;
     return true;
 }
 
@@ -65,6 +84,8 @@ std::string AppUsage() {
            "  --seconds S       stop after S seconds of game time\n"
            "  --profile DIR     keep the player's data in DIR (default: $XDG_DATA_HOME/pocket-arena)\n"
            "  --assets DIR      read scenes and templates from DIR\n"
+           "  --size WxH        window size in pixels (default 1280x720)\n"
+           "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --help            this text\n";
 }

@@ -14,6 +14,9 @@ struct AppOptions {
     std::string assetDir;           // default: the assets folder next to the build
     std::string logLevel = "info";
     bool help = false;
+    int width = 1280;            // window size, --size WxH
+    int height = 720;
+    std::string screenshotPath;  // --screenshot: frame N of --frames N as PNG
 };
 
 // False with a one-line `error` for a flag that is unknown or lacks a valid value.

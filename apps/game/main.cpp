@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/game/AppOptions.h"
+#include "apps/game/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/Window.h"
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -49,8 +52,9 @@ int main(int argc, char** argv) {
         std::fputs("game: no display found; run with --headless to play without a window\n", stderr);
         return 2;
     }
-    if (!options.headless) {
-        std::fputs("game: this build has no window yet; run with --headless\n", stderr);
+    std::unique_ptr<app::WindowedRun> windowed;
+    if (!options.headless && !(windowed = app::WindowedRun::Open(options, error))) {
+        std::fprintf(stderr, "game: %s; run with --headless to play without a window\n", error.c_str());
         return 2;
     }
 
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
     engine::World world(engine::WorldOptions{options.assetDir, options.profileDir, !options.headless});
     world.SetLogFile((std::filesystem::path(options.profileDir) / "game.log").string());
     {
+        if (windowed) windowed->Attach(world);
+        else app::AttachHeadless(world);
         engine::WorldScope scope(world);
         engine::PlayerPrefs::Store();
         std::string sceneError;
@@ -74,19 +80,24 @@ int main(int argc, char** argv) {
         }
     }
 
-    const float frameTime = 1.0f / 60.0f;
+    float frameTime = 1.0f / 60.0f;
     long frame = 0;
     double gameTime = 0;
     while (!stopRequested) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && gameTime + 1e-9 >= *options.seconds) break;
+        if (windowed) {
+            frameTime = windowed->NextFrameTime();
+            windowed->BeforeFrame(frame);
+        }
         world.Step(frameTime);
         ++frame;
         gameTime += frameTime;
+        if (windowed && !windowed->AfterFrame(world)) break;
     }
     {
         engine::WorldScope scope(world);
         engine::PlayerPrefs::Save();
     }
-    return 0;
+    return windowed ? windowed->Finish() : 0;
 }

@@ -248,6 +248,8 @@ void GlRenderer::RenderShadow(const FrameData& frame) {
     gl_.Viewport(0, 0, ShadowMapSize, ShadowMapSize);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_DEPTH_TEST);  // depth is only written while the test is on
+    gl_.DepthFunc(GL_LEQUAL);
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
     if (s.enabled && !s.instances.empty()) {
         gl_.UseProgram(shadow_.id);

@@ -15,7 +15,12 @@ RenderSystem::RenderSystem(Window* window) : window_(window) {
         ready_ = false;
         Log::Error("renderer: ", error_);
     }
-    if (World::Current()) SystemInfo::SetGraphicsDeviceName(window_->rendererName());
+    if (World::Current()) {
+        SystemInfo::SetGraphicsDeviceName(window_->rendererName());
+        int w = 0, h = 0;
+        window_->DrawableSize(w, h);
+        Screen::SetSize(w, h);  // projections are right before the first frame too
+    }
 }
 
 RenderSystem::~RenderSystem() = default;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/render/GlApi.h"
+
 namespace engine {
 
 namespace {
@@ -36,10 +38,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     const bool preferEs = false;
 #endif
     win->context_ = TryContext(win->window_, preferEs);
-    win->gl_.es = preferEs;
+    win->gl_->es = preferEs;
     if (!win->context_) {
         win->context_ = TryContext(win->window_, !preferEs);
-        win->gl_.es = !preferEs;
+        win->gl_->es = !preferEs;
     }
     if (!win->context_) {
         error = std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
@@ -48,14 +50,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     SDL_GL_MakeCurrent(win->window_, win->context_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     const char* missing = nullptr;
-    if (!win->gl_.Load(&missing)) {
+    if (!win->gl_->Load(&missing)) {
         error = std::string("the OpenGL driver lacks ") + (missing ? missing : "a function");
         return nullptr;
     }
-    const GLubyte* name = win->gl_.GetString(GL_RENDERER);
+    const GLubyte* name = win->gl_->GetString(GL_RENDERER);
     win->renderer_ = name ? reinterpret_cast<const char*>(name) : "unknown";
     return win;
 }
+
+Window::Window() : gl_(std::make_unique<GlApi>()) {}
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(context_);

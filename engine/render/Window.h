@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/GlApi.h"
-
 struct SDL_Window;
 
 namespace engine {
+
+struct GlApi;
 
 struct WindowOptions {
     std::string title = "Game";
@@ -27,7 +27,7 @@ public:
     Window& operator=(const Window&) = delete;
 
     SDL_Window* handle() const { return window_; }
-    GlApi& gl() { return gl_; }
+    GlApi& gl() { return *gl_; }
     // GL_RENDERER as the driver reports it.
     const std::string& rendererName() const { return renderer_; }
     void DrawableSize(int& width, int& height) const;
@@ -35,10 +35,10 @@ public:
     void SetKeepAwake(bool on);
 
 private:
-    Window() = default;
+    Window();
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    GlApi gl_;
+    std::unique_ptr<GlApi> gl_;
     std::string renderer_;
     int keepAwake_ = -1;
 };

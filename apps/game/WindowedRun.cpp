@@ -1,0 +1,74 @@
+#include "apps/game/WindowedRun.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
+#include "engine/platform/device/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace app {
+
+std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, std::string& error) {
+    std::unique_ptr<WindowedRun> run(new WindowedRun(options));
+    engine::WindowOptions w;
+    w.title = "Pocket Arena";
+    w.width = options.width;
+    w.height = options.height;
+    // A screenshot run wants every frame as fast as the GPU goes.
+    w.vsync = options.screenshotPath.empty();
+    run->window_ = engine::Window::Open(w, error);
+    if (!run->window_) return nullptr;
+    return run;
+}
+
+WindowedRun::~WindowedRun() = default;
+
+void WindowedRun::Attach(engine::World& world) {
+    engine::WorldScope scope(world);
+    auto& input = world.AddSystem<engine::InputSystem>();
+    input.AddSource<engine::SdlInputSource>(window_->handle());
+    // On a desktop the mouse stands in for a finger, so touch controls can be tried.
+    input.state().mouseAsTouch = !engine::Application::isMobilePlatform();
+    render_ = &world.AddSystem<engine::RenderSystem>(window_.get());
+    if (!render_->ready()) std::fprintf(stderr, "game: the renderer failed: %s\n", render_->error().c_str());
+}
+
+float WindowedRun::NextFrameTime() {
+    auto now = std::chrono::steady_clock::now();
+    float dt = started_ ? std::chrono::duration<float>(now - last_).count() : 1.0f / 60;
+    started_ = true;
+    last_ = now;
+    return std::clamp(dt, 0.0001f, 0.1f);
+}
+
+void WindowedRun::BeforeFrame(long frame) {
+    // Frame N of --frames N is the last one stepped: frame index N - 1.
+    if (!options_.screenshotPath.empty() && options_.frames && frame + 1 == *options_.frames)
+        render_->RequestScreenshot(options_.screenshotPath);
+}
+
+bool WindowedRun::AfterFrame(engine::World& world) {
+    engine::WorldScope scope(world);
+    return !engine::Input::quitRequested();
+}
+
+int WindowedRun::Finish() {
+    if (options_.screenshotPath.empty()) return 0;
+    if (render_ && render_->screenshotsWritten() > 0) return 0;
+    std::fprintf(stderr, "game: screenshot not written: %s\n",
+                 render_ && !render_->screenshotError().empty() ? render_->screenshotError().c_str() : "no frame drawn");
+    return 1;
+}
+
+void AttachHeadless(engine::World& world) {
+    engine::WorldScope scope(world);
+    world.AddSystem<engine::InputSystem>();
+    world.AddSystem<engine::RenderSystem>(nullptr);
+}
+
+}  // namespace app

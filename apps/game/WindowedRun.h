@@ -1,0 +1,48 @@
+// The presentation side of the game client: the window, its input and sound, drawing each
+// frame, real frame times, and the screenshot of a given frame. Headless runs get the same
+// systems without devices, so game code finds input, cameras and sound state either way.
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "apps/game/AppOptions.h"
+
+namespace engine {
+class World;
+class Window;
+class RenderSystem;
+}  // namespace engine
+
+namespace app {
+
+class WindowedRun {
+public:
+    // Null with `error` when no window can be opened.
+    static std::unique_ptr<WindowedRun> Open(const AppOptions& options, std::string& error);
+    ~WindowedRun();
+
+    // Adds the window's input, renderer and sound to the world.
+    void Attach(engine::World& world);
+    // Seconds the next frame simulates: the real time since the last one, within limits.
+    float NextFrameTime();
+    // Before frame `frame` (counting from 0) is stepped.
+    void BeforeFrame(long frame);
+    // After a frame; false when the player closed the window.
+    bool AfterFrame(engine::World& world);
+    // Exit code contribution: 1 when a screenshot was asked for and not written.
+    int Finish();
+
+private:
+    explicit WindowedRun(const AppOptions& options) : options_(options) {}
+    AppOptions options_;
+    std::unique_ptr<engine::Window> window_;
+    engine::RenderSystem* render_ = nullptr;
+    std::chrono::steady_clock::time_point last_;
+    bool started_ = false;
+};
+
+// The same systems for a run without window: scripted input, culling only, silent sound.
+void AttachHeadless(engine::World& world);
+
+}  // namespace app

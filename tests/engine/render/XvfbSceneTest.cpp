@@ -1,0 +1,201 @@
+// Real drawing under a virtual X server with Mesa's software renderer: known boxes must
+// show up in the screenshot where the camera projects them, in their colours.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/platform/device/Screen.h"
+#include "engine/platform/device/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Outside Xvfb: runs this same test again inside xvfb-run and reports its result.
+// Inside: returns false so the test body runs.
+bool RelaunchUnderXvfb() {
+    if (std::getenv("GAME_XVFB_CHILD")) return false;
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return true;
+    char self[4096] = {};
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        ADD_FAILURE() << "cannot find this test program";
+        return true;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    fs::path log = fs::temp_directory_path() / ("xvfb-" + std::to_string(getpid()) + "-" + info->name() + ".log");
+    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
+                      std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(log);
+    EXPECT_EQ(rc, 0) << "under Xvfb:\n" << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+    return true;
+}
+
+#define RUN_UNDER_XVFB()                                                                            \
+    do {                                                                                            \
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 && !std::getenv("GAME_XVFB_CHILD")) { \
+            GTEST_SKIP() << "xvfb-run is not installed";                                            \
+        }                                                                                           \
+        if (RelaunchUnderXvfb()) return;                                                            \
+    } while (false)
+
+struct Scene {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+    RenderSystem* render = nullptr;
+    Camera* camera = nullptr;
+
+    bool Open(std::string& error) {
+        window = Window::Open({"render test", 640, 360, false, false}, error);
+        if (!window) return false;
+        world = std::make_unique<World>();
+        WorldScope s(*world);
+        render = &world->AddSystem<RenderSystem>(window.get());
+        if (!render->ready()) return error = render->error(), false;
+        return true;
+    }
+    MeshRenderer* Box(Vector3 at, Color c, bool lit = true, PrimitiveType shape = PrimitiveType::Cube) {
+        auto* r = GameObject::Create("Box")->AddComponent<MeshRenderer>();
+        r->transform()->SetPosition(at);
+        r->primitive = shape;
+        r->material.color = c;
+        r->material.lit = lit;
+        return r;
+    }
+    Image Frame() {
+        Image img;
+        render->CaptureNextFrame(&img);
+        world->Step(1.0f / 60);
+        return img;
+    }
+    // The picture's pixel where the camera sees a world point.
+    const std::uint8_t* PixelAt(const Image& img, Vector3 world) const {
+        Vector3 s = camera->WorldToScreenPoint(world);
+        int x = static_cast<int>(s.x), y = img.height - 1 - static_cast<int>(s.y);
+        return img.At(std::clamp(x, 0, img.width - 1), std::clamp(y, 0, img.height - 1));
+    }
+};
+
+std::string Rgb(const std::uint8_t* p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
+
+TEST(XvfbScene, DrawsKnownColouredBoxesWhereTheCameraProjectsThem) {
+    RUN_UNDER_XVFB();
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Open(error)) << error;
+    WorldScope s(*scene.world);
+    EXPECT_EQ(Screen::width(), 640);
+    EXPECT_NE(SystemInfo::graphicsDeviceName(), SystemInfo::headlessGraphicsDeviceName);
+
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 0, -10});
+    scene.camera = camObject->AddComponent<Camera>();
+    scene.camera->clearFlags = CameraClearFlags::SolidColor;
+    scene.camera->backgroundColor = Color(0.2f, 0.2f, 0.2f);
+    scene.camera->cullingMask = ~(1 << 8);
+    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    light->transform()->SetEulerAngles({30, 20, 0});
+    RenderSettings::Get().ambientLight = Color(0.3f, 0.3f, 0.3f);
+
+    scene.Box({-3, 0, 0}, Color::red());
+    scene.Box({0, 0, 0}, Color::green(), true, PrimitiveType::Sphere);
+    scene.Box({3, 0, 0}, Color::blue(), true, PrimitiveType::Cylinder);
+    scene.Box({0, 2.5f, 0}, Color::white(), false);
+    MeshRenderer* hidden = scene.Box({0, -2.5f, 0}, Color::yellow(), false);
+    hidden->gameObject()->SetLayer(8);  // the camera does not see layer 8
+
+    fs::path shot = fs::temp_directory_path() / ("boxes-" + std::to_string(getpid()) + ".png");
+    scene.render->RequestScreenshot(shot.string());
+    Image img = scene.Frame();
+    ASSERT_EQ(img.width, 640);
+    ASSERT_EQ(img.height, 360);
+
+    struct Expect { const char* what; Vector3 at; int channel; };  // channel that must dominate
+    for (const Expect& e : {Expect{"red box", {-3, 0, -0.5f}, 0}, Expect{"green sphere", {0, 0, -0.5f}, 1},
+                            Expect{"blue cylinder", {3, 0, -0.5f}, 2}}) {
+        const std::uint8_t* p = scene.PixelAt(img, e.at);
+        for (int c = 0; c < 3; ++c)
+            if (c != e.channel) {
+                EXPECT_GT(p[e.channel], p[c] * 2 + 30) << e.what << " " << Rgb(p);
+            }
+    }
+    const std::uint8_t* white = scene.PixelAt(img, {0, 2.5f, -0.5f});
+    EXPECT_TRUE(white[0] == 255 && white[1] == 255 && white[2] == 255) << "unlit white " << Rgb(white);
+    const std::uint8_t* masked = scene.PixelAt(img, {0, -2.5f, -0.5f});
+    EXPECT_NEAR(masked[0], 51, 2) << "a culled layer shows the background " << Rgb(masked);
+    EXPECT_NEAR(masked[2], 51, 2);
+    EXPECT_FALSE(hidden->isVisible());
+
+    Image fromFile;
+    ASSERT_TRUE(PngFile::Read(shot.string(), fromFile, error)) << error;
+    fs::remove(shot);
+    EXPECT_EQ(fromFile.rgba, img.rgba) << "the PNG holds the frame";
+    EXPECT_EQ(scene.render->screenshotsWritten(), 1);
+}
+
+TEST(XvfbScene, ShadowsFallOnReceiversOnly) {
+    RUN_UNDER_XVFB();
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Open(error)) << error;
+    WorldScope s(*scene.world);
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 8, -8});
+    camObject->transform()->SetEulerAngles({45, 0, 0});
+    scene.camera = camObject->AddComponent<Camera>();
+    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    light->transform()->SetEulerAngles({90, 0, 0});  // straight down
+    light->shadows = LightShadows::Hard;
+
+    MeshRenderer* floor = scene.Box({0, 0, 0}, Color::white(), true, PrimitiveType::Plane);
+    MeshRenderer* caster = scene.Box({0, 1.5f, 0}, Color::red());
+    caster->transform()->SetLocalScale({2, 0.2f, 2});
+
+    Image img = scene.Frame();
+    const std::uint8_t* shade = scene.PixelAt(img, {0, 0, -0.6f});
+    const std::uint8_t* sun = scene.PixelAt(img, {3, 0, -0.6f});
+    EXPECT_LT(shade[0] + 40, sun[0]) << "under the box " << Rgb(shade) << " in the sun " << Rgb(sun);
+
+    floor->receiveShadows = false;
+    img = scene.Frame();
+    shade = scene.PixelAt(img, {0, 0, -0.6f});
+    sun = scene.PixelAt(img, {3, 0, -0.6f});
+    EXPECT_NEAR(shade[0], sun[0], 3) << "no shadow on a non-receiver";
+
+    floor->receiveShadows = true;
+    caster->SetCastShadows(false);
+    img = scene.Frame();
+    shade = scene.PixelAt(img, {0, 0, -0.6f});
+    sun = scene.PixelAt(img, {3, 0, -0.6f});
+    EXPECT_NEAR(shade[0], sun[0], 3) << "no shadow from a non-caster";
+}
+
+}  // namespace
+}  // namespace engine
