@@ -1,5 +1,8 @@
 #include "game/data/LoadingScene.h"
 
+#include <string>
+
+#include "engine/ui/Text.h"
 #include "game/data/DataModel.h"
 
 namespace game {
@@ -33,6 +36,8 @@ void LoadingScene::OnTemplatesLoaded() {
     engine::Destroy(gameObject());
 }
 
-void LoadingScene::OnLoadingProgress(int val) { persent = std::to_string(val) + "%"; }
+void LoadingScene::OnLoadingProgress(int val) {
+    if (persent) persent->text = std::to_string(val) + "%";
+}
 
 }  // namespace game

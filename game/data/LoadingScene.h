@@ -1,20 +1,21 @@
 // The loading window of the start-up scene: shown until the catalogue is ready, then it
 // reveals the menu canvas and removes itself.
 #pragma once
-#include <string>
-
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
 class LoadingScene : public engine::Behaviour {
     ENGINE_COMPONENT(LoadingScene, engine::Behaviour)
 
-    // The texts of the window; plain text until the interface canvas has text widgets.
-    std::string state;
-    std::string persent;  // "{0}%"
-    std::string gameLoadingText;
+    engine::Ref<engine::Text> state;
+    engine::Ref<engine::Text> persent;  // "{0}%"
+    engine::Ref<engine::Text> gameLoadingText;
     engine::Ref<engine::GameObject> myWindow;
     engine::Ref<engine::GameObject> menuSceneCanvas;
 

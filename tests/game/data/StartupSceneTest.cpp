@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/analytics/Analytics.h"
+#include "engine/ui/Text.h"
 #include "game/data/DataModel.h"
 #include "game/data/LoadingScene.h"
 #include "game/data/LocalStore.h"
@@ -43,7 +44,7 @@ TEST(StartupScene, FreshDeviceAfterTheFirstFrame) {
     EXPECT_EQ(LocalStore::currencyBalance(), -1);  // the coin holder has not started yet
     EXPECT_TRUE(GameObject::Find("LoadingScene/LoadingWindow"));
     DataModel::LoagingProgress->Raise(42);
-    EXPECT_EQ(engine::FindObjectOfType<LoadingScene>()->persent, "42%");
+    EXPECT_EQ(engine::FindObjectOfType<LoadingScene>()->persent->text, "42%");
 
     device.world().Step(0.02f);
     EXPECT_EQ(LocalStore::currencyBalance(), 10);
