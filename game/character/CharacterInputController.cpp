@@ -1,0 +1,5 @@
+#include "game/character/CharacterInputController.h"
+
+namespace game {
+ENGINE_REGISTER(CharacterInputController) {}
+}  // namespace game

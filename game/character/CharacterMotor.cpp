@@ -1,0 +1,354 @@
+#include "game/character/CharacterMotor.h"
+
+#include <cmath>
+
+#include "engine/core/GeneralUtils.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/character/CharacterInputController.h"
+#include "game/data/DataModel.h"
+#include "game/match/ArenaScript.h"
+#include "game/match/GameController.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+
+namespace game {
+
+using engine::Vector3;
+using netservice::RpcCaller;
+using netservice::RpcTarget;
+
+ENGINE_REGISTER(CharacterMotor) {
+    t.Field("characterController", &CharacterMotor::characterController);
+    t.Field("gravity", &CharacterMotor::gravity).Range(0, 200);
+    t.Field("SpeedValue", &CharacterMotor::SpeedValue).Range(0, 100);
+    t.Field("jumpSpeed", &CharacterMotor::jumpSpeed).Range(0, 100);
+    t.Field("MAX_NEGATIVE_SPEED_VALUE", &CharacterMotor::MAX_NEGATIVE_SPEED_VALUE).Range(0, 500);
+    t.Field("shadowPlane", &CharacterMotor::shadowPlane);
+    t.Field("playerInfo", &CharacterMotor::playerInfo);
+    t.Field("hudPivot", &CharacterMotor::hudPivot);
+    t.Field("shadowPlaneLayers", &CharacterMotor::shadowPlaneLayers);
+    t.Field("grenagePivot", &CharacterMotor::grenagePivot);
+    t.Method("PushBullet", &CharacterMotor::PushBullet);
+}
+
+// Everything a character's owner says about it may come from its owner only.
+NETWORK_RPCS(CharacterMotor) {
+    t.Rpc("StartShootRPC", &CharacterMotor::StartShootRPC, RpcCaller::Owner);
+    t.Rpc("StopShootingRPC", &CharacterMotor::StopShootingRPC, RpcCaller::Owner);
+    t.Rpc("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC, RpcCaller::Owner);
+    t.Rpc("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC, RpcCaller::Owner);
+    t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
+    t.Rpc("UpdStateOnNew", &CharacterMotor::UpdStateOnNew, RpcCaller::Owner);
+}
+
+void CharacterMotor::Awake() {
+    weaponManager_ = GetComponent<PlayerWeaponManager>();
+    inputController_ = GetComponent<CharacterInputController>();
+    view_ = GetComponent<netservice::NetworkView>();
+    if (!characterController) characterController = GetComponent<engine::CharacterController>();
+    const float k = GameController::globalScaleKoeff.get();
+    transform()->SetLocalScale(transform()->localScale() * k);
+    lastActTime = engine::Time::time();
+    // The team travels as the first instantiation datum; anything outside TeamID reads as None.
+    if (view_) {
+        const auto& data = view_->instantiationData();
+        if (!data.empty()) {
+            const std::uint8_t* team = data[0].Get<std::uint8_t>();
+            myTeam = !team ? TeamID::None : *team == 1 ? TeamID::TeamA : *team == 2 ? TeamID::TeamB : TeamID::None;
+        }
+    }
+}
+
+void CharacterMotor::Start() { StartRoutine(StartUp()); }
+
+engine::Routine CharacterMotor::StartUp() {
+    if (netservice::Network* net = netservice::Network::Current(); net && view_)
+        playerInfo.name = net->NicknameOf(view_->ownerActor());
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
+    if (!IsMine()) {
+        engine::Vector3 e = transform()->localEulerAngles();
+        transform()->SetLocalEulerAngles({e.x, -100.0f, e.z});
+        co_await engine::Until([] { return GameController::instance.get() != nullptr; });
+        if (shadowPlane) shadowPlane->SetActive(false);
+    }
+    co_await engine::NextFrame();
+    currentSpeed = SpeedValue;
+    if (!IsMine()) {
+        if (GameController* gc = GameController::instance) {
+            gc->OnOtherPlayerConnected(gameObject());
+            reportedToController_ = true;
+        }
+    }
+}
+
+bool CharacterMotor::IsMine() const { return view_ && view_->isMine(); }
+int CharacterMotor::ViewId() const { return view_ ? view_->ViewId() : 0; }
+
+bool CharacterMotor::IsGrounded() const { return characterController && characterController->isGrounded; }
+
+BaseWeaponScript* CharacterMotor::CurrentWeapon() const {
+    return weaponManager_ ? weaponManager_->currentWeapon() : nullptr;
+}
+
+void CharacterMotor::Update() {
+    if (!IsMine() || isPaused) return;
+    const float dt = engine::Time::deltaTime();
+
+    // A start of walking turns the character towards where the camera looks.
+    if ((prevVelocityX == 0 && moveNormalDir.x != 0) || (prevVelocityY == 0 && moveNormalDir.y != 0)) StartRotating();
+    prevVelocityX = moveNormalDir.x;
+    prevVelocityY = moveNormalDir.y;
+    if (vertVelocity > 2 && timeInAir > 0.2f) StartRoutine(JumpAttempt());
+
+    if (IsGrounded()) {
+        timeInAir = 0;
+        if (vertVelocity < -1 && !isJetFlying) vertVelocity = 0;
+    } else {
+        timeInAir += dt;
+    }
+    if (!isJetFlying) vertVelocity = std::max(vertVelocity - gravity * dt, -MAX_NEGATIVE_SPEED_VALUE);
+
+    if (playerInfo.hitPoints > 0 && !isInCar && characterController) {
+        // The stick's vector as it comes: half tilt walks at half speed.
+        Vector3 d = transform()->TransformDirection({moveNormalDir.x, 0, moveNormalDir.y});
+        bufMoveDir = {d.x * currentSpeed, vertVelocity, d.z * currentSpeed};
+        characterController->Move(Vector3{d.x * currentSpeed, vertVelocity, d.z * currentSpeed} * dt);
+    }
+    MarkVisibleEnemies();
+}
+
+void CharacterMotor::Jump() { StartRoutine(JumpAttempt()); }
+
+engine::Routine CharacterMotor::JumpAttempt() {
+    for (int frame = 0; frame < JumpBufferFrames; ++frame) {
+        if (IsGrounded()) {
+            vertVelocity = jumpSpeed;
+            co_return;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+float CharacterMotor::HorizontalDeltaAngleToTarget() const {
+    Vector3 to = TargetAndLookPoint - transform()->position();
+    to.y = 0;
+    if (to.sqrMagnitude() < 1e-8f) return 0;
+    const float target = engine::Quaternion::LookRotation(to).eulerAngles().y;
+    // Wrapped, so that 359 and 1 degrees are 2 apart.
+    return std::fabs(engine::Mathf::DeltaAngle(transform()->eulerAngles().y, target));
+}
+
+void CharacterMotor::StartRotating(std::function<void()> onDone) { StartRoutine(RotateToTarget(std::move(onDone))); }
+
+engine::Routine CharacterMotor::RotateToTarget(std::function<void()> onDone) {
+    GameController* gc = GameController::instance;
+    if (!gc || gc->cameraMode != CameraMode::TPS) co_return;
+    while (HorizontalDeltaAngleToTarget() > 1.0f) {
+        Vector3 to = TargetAndLookPoint - transform()->position();
+        to.y = 0;
+        const float target = engine::Quaternion::LookRotation(to).eulerAngles().y;
+        const float heading = engine::Mathf::MoveTowardsAngle(transform()->eulerAngles().y, target,
+                                                              TurnSpeed * engine::Time::deltaTime());
+        transform()->SetRotation(engine::Quaternion::Euler(0, heading, 0));
+        isInRotatingState = true;
+        co_await engine::NextFrame();
+    }
+    isInRotatingState = false;
+    if (onDone) onDone();
+}
+
+void CharacterMotor::FaceHeadingOf(Vector3 point) {
+    Vector3 to = point - transform()->position();
+    to.y = 0;
+    if (to.sqrMagnitude() < 1e-8f) return;
+    transform()->SetRotation(engine::Quaternion::Euler(0, engine::Quaternion::LookRotation(to).eulerAngles().y, 0));
+}
+
+void CharacterMotor::SetTargetAndLookPoint(Vector3 point, CamMode camMode) {
+    TargetAndLookPoint = point;
+    const bool moving = characterController && characterController->velocity.sqrMagnitude() > 0;
+    if (moving || camMode == CamMode::TPSnear || isNowShooting) FaceHeadingOf(point);
+}
+
+void CharacterMotor::StartShoot(float) {
+    if (isNowShooting) return;
+    BaseWeaponScript* weapon = CurrentWeapon();
+    const float duration = weapon ? weapon->shootDuration : 0.0f;
+    if (engine::Time::time() - lastShootTime < duration || (weapon && weapon->isReloading)) return;
+    GameController* gc = GameController::instance;
+    if (gc && gc->cameraMode == CameraMode::TPS) {
+        if (isInRotatingState) return;
+        if (HorizontalDeltaAngleToTarget() > 1.0f) {
+            StartRotating([this] { StartShoot(); });
+            return;
+        }
+    }
+    isNowShooting = true;
+    if (!IsMine()) return;
+    StartShootRPC();
+    if (view_) view_->RPC("StartShootRPC", RpcTarget::Others);
+}
+
+void CharacterMotor::StartShootRPC() {
+    isNowShooting = true;
+    if (BaseWeaponScript* weapon = CurrentWeapon()) {
+        lastShootTime = engine::Time::time();
+        weapon->StartShooting();
+    }
+}
+
+void CharacterMotor::StopShooting() {
+    if (!IsMine()) return;
+    StopShootingRPC();
+    if (view_) view_->RPC("StopShootingRPC", RpcTarget::Others);
+}
+
+void CharacterMotor::StopShootingRPC() {
+    isNowShooting = false;
+    if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
+}
+
+void CharacterMotor::OnCursorFindAim() {
+    if (!isNowShooting) StartShoot();
+}
+void CharacterMotor::OnCursorLostAim() { StopShooting(); }
+
+void CharacterMotor::PushBullet() {
+    BaseWeaponScript* weapon = CurrentWeapon();
+    if (weapon && weapon->gameObject()->activeInHierarchy()) weapon->PushBullet();
+}
+
+bool CharacterMotor::ThrowOf(BulletType type, int& count) {
+    if (!IsMine() || count <= 0) return false;
+    StartRotating();
+    if (view_) view_->RPC("ThrowGrenadeRPC", RpcTarget::All, static_cast<std::uint8_t>(type));
+    --count;
+    return true;
+}
+
+void CharacterMotor::ThrowGrenade() {
+    if (weaponManager_) ThrowOf(BulletType::Grenade, weaponManager_->grenadesCount);
+}
+void CharacterMotor::ThrowSmokeGrenade() {
+    if (weaponManager_) ThrowOf(BulletType::SmokeGrenade, weaponManager_->smokeGrenadesCount);
+}
+
+void CharacterMotor::ThrowGrenadeRPC(std::uint8_t grenadeType) {
+    if (grenadeType != static_cast<std::uint8_t>(BulletType::Grenade) &&
+        grenadeType != static_cast<std::uint8_t>(BulletType::SmokeGrenade))
+        return;
+    curGrenadeType = static_cast<BulletType>(grenadeType);
+    if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->OnPlyerThrowGrenade();
+}
+
+void CharacterMotor::EnterPauseMode() {
+    isPaused = true;
+    if (IsMine()) {
+        if (!isInCar)
+            if (ArenaScript* arena = ArenaScript::instance)
+                if (engine::Transform* hidden = arena->GetHiddedRespawnPoint())
+                    transform()->SetPosition(hidden->position());
+        StopShooting();
+    }
+    if (view_ && IsMine()) view_->RPC("EnterPauseModeRPC", RpcTarget::All);
+}
+
+void CharacterMotor::EnterPauseModeRPC() {
+    isPaused = true;
+    if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
+}
+
+void CharacterMotor::OutFromPauseMode() {
+    isPaused = false;
+    if (!isInCar && IsMine()) {
+        // Placed as the respawn places it: a general point outside the team modes.
+        if (ArenaScript* arena = ArenaScript::instance) {
+            engine::Transform* p = GameController::IsTeamMode() ? arena->GetRespawnPoint(myTeam)
+                                                                : arena->GetRandomRespawnPoint();
+            if (p) transform()->SetPosition(p->position());
+        }
+    }
+    if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
+}
+
+void CharacterMotor::OutFromPauseModeRPC() {
+    isPaused = false;
+    gameObject()->SetActive(true);
+    isInPauseMode = false;
+}
+
+void CharacterMotor::ResetOnPlayAgain() {
+    if (!IsMine()) return;
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
+    fragsCount = 0;
+    playerInfo.deathCount = 0;
+    playerInfo.killAssistsCount = 0;
+    playerInfo.score = 0;
+}
+
+void CharacterMotor::OnNewPlayerJoined() {
+    if (!IsMine() || !view_) return;
+    view_->RPC("UpdStateOnNew", RpcTarget::Others, engine::GeneralUtils::ByteIt(playerInfo.hitPoints),
+               engine::GeneralUtils::ByteIt(static_cast<float>(fragsCount)),
+               engine::GeneralUtils::ByteIt(static_cast<float>(playerInfo.score)), std::uint8_t{0});
+}
+
+void CharacterMotor::UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t) {
+    playerInfo.hitPoints = newHP;
+    playerInfo.score = score;
+    fragsCount = frags;
+}
+
+void CharacterMotor::CallBodyguard(const std::string& guardId) {
+    DataModel* data = DataModel::instance;
+    if (!data || !IsMine()) return;
+    const std::string name = data->BodyguardTemplateName(guardId);
+    if (name.empty()) return;
+    Vector3 at = transform()->position() + transform()->forward() * 3.0f - transform()->right() * 2.0f;
+    if (netservice::Network* net = netservice::Network::Current()) net->Instantiate(name, at, transform()->rotation());
+}
+
+void CharacterMotor::MarkVisibleEnemies() {
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    const float now = engine::Time::time();
+    engine::Camera* cam = engine::Camera::main();
+    for (CharacterMotor* other : gc->OtherPlayers) {
+        if (!other) continue;
+        if (GameController::gameType() == GameMode::TeamFight && gc->IsTeamMate(other->myTeam)) {
+            other->lastAtGunPointTime = now;
+            continue;
+        }
+        if (!cam) continue;
+        Vector3 vp = cam->WorldToViewportPoint(other->transform()->position() + Vector3{0, 1.3f, 0});
+        if (vp.z <= 0 || vp.x < -0.5f || vp.x > 1.5f || vp.y < -0.4f || vp.y > 1.3f) continue;
+        Vector3 from = transform()->position() + Vector3{0, 1, 0};
+        Vector3 dir = other->transform()->position() - from;
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(from, dir.normalized(), hit, VisibilityRange) && hit.collider &&
+            hit.collider->CompareTag("Player"))
+            other->lastAtGunPointTime = now;
+    }
+}
+
+void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
+    if (!other) return;
+    if (other->CompareTag("JPFuel")) {
+        // The fuel goes to the owner's jetpack; every peer takes the pickup away.
+        engine::Destroy(other->gameObject());
+    }
+}
+
+void CharacterMotor::OnTriggerExit(engine::Collider*) {}
+
+void CharacterMotor::OnDestroy() {
+    if (GameController* gc = GameController::instance) gc->OnOtherPlayerDisconnected(this);
+}
+
+}  // namespace game

@@ -1,0 +1,144 @@
+// The heart of every player character, the local player's own and the copies of the
+// others: walking, gravity and jumps on the owner, turning towards the aim point, the start
+// and stop of shooting, grenades, pause mode and the trigger zones it reacts to.
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/WorldLocal.h"
+#include "game/character/PlayerInfo.h"
+#include "game/data/GameEnums.h"
+
+namespace engine {
+class CharacterController;
+}
+namespace netservice {
+class NetworkView;
+}
+
+namespace game {
+
+class PlayerWeaponManager;
+class BaseWeaponScript;
+class CharacterInputController;
+
+class CharacterMotor : public engine::Behaviour {
+    ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
+
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerCrashed;
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerRespawned;
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*, int>> DamagedBySomeone;
+
+    static constexpr float TurnSpeed = 600.0f;         // degrees per second towards the aim point
+    static constexpr int JumpBufferFrames = 10;        // a jump pressed this many frames early still counts
+    static constexpr float VisibilityRange = 350.0f;
+
+    // Walk input: x strafe (right positive), y forward, each in [-1, 1].
+    engine::Vector2 moveNormalDir;
+    float vertVelocity = 0;
+    engine::Ref<engine::CharacterController> characterController;
+    float gravity = 20;
+    float SpeedValue = 5;
+    float currentSpeed = 5;
+    float jumpSpeed = 11;
+    float MAX_NEGATIVE_SPEED_VALUE = 30;
+    int fragsCount = 0;
+    engine::Ref<engine::GameObject> shadowPlane;
+    PlayerInfo playerInfo;
+    float timeInAir = 0;
+    bool isJetFlying = false;
+    bool isInPauseMode = false;
+    float lastActTime = 0;
+    TeamID myTeam = TeamID::None;
+    bool isNowShooting = false;
+    int lastDamagedMeViewId = 0;
+    int lastKillerId = 0;
+    std::vector<int> myDamagers;
+    float survivalScore = 0;
+    int mySittingCarViewId = -1;
+    bool isInCar = false;
+    float lastAtGunPointTime = 0;
+    std::vector<BufferRecord> BufferedPositions;
+    engine::Ref<engine::Transform> hudPivot;
+    engine::Vector3 bufMoveDir;
+    float prevVelocityX = 0, prevVelocityY = 0;
+    engine::Vector3 TargetAndLookPoint;
+    bool isInRotatingState = false;
+    float lastShootTime = 0;
+    bool isPaused = false;
+    int shadowPlaneLayers = 0;
+    engine::Ref<engine::Transform> grenagePivot;
+    BulletType curGrenadeType = BulletType::Grenade;
+
+    // When created: companions from the object, scale by the match's global factor.
+    void Awake() override;
+    // Before the first frame: the start-up routine.
+    void Start() override;
+    // Each frame on the owner, unless paused: walk, gravity, jumps, visibility marking.
+    void Update() override;
+    // When destroyed: the match controller forgets the character.
+    void OnDestroy() override;
+    // Pickups and the sensing zones of vehicles.
+    void OnTriggerEnter(engine::Collider* other) override;
+    void OnTriggerExit(engine::Collider* other) override;
+
+    // Controls.
+    void Jump();
+    void StartShoot(float holdStrength = 0);
+    void StopShooting();
+    void ThrowGrenade();
+    void ThrowSmokeGrenade();
+    // Each frame from the camera.
+    void SetTargetAndLookPoint(engine::Vector3 point, CamMode camMode);
+    void OnCursorFindAim();
+    void OnCursorLostAim();
+    // Animation events.
+    void PushBullet();
+    // Match controller.
+    void EnterPauseMode();
+    void OutFromPauseMode();
+    void ResetOnPlayAgain();
+    void OnNewPlayerJoined();
+    void CallBodyguard(const std::string& guardId);
+
+    bool IsAlive() const { return playerInfo.hitPoints > 0; }
+    bool IsGrounded() const;
+    bool CanJump() const { return IsGrounded(); }
+    float HP() const { return playerInfo.hitPoints; }
+    int ViewId() const;
+    bool IsMine() const;
+    // Unsigned heading difference to the aim point, wrapped to [0, 180].
+    float HorizontalDeltaAngleToTarget() const;
+    PlayerWeaponManager* playerWeaponManager() const { return weaponManager_.get(); }
+    netservice::NetworkView* photonView() const { return view_.get(); }
+
+    // Remote-call handlers (wire names equal the method names).
+    void StartShootRPC();
+    void StopShootingRPC();
+    void ThrowGrenadeRPC(std::uint8_t grenadeType);
+    void EnterPauseModeRPC();
+    void OutFromPauseModeRPC();
+    void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
+
+private:
+    engine::Routine StartUp();
+    engine::Routine JumpAttempt();
+    engine::Routine RotateToTarget(std::function<void()> onDone);
+    void StartRotating(std::function<void()> onDone = {});
+    void MarkVisibleEnemies();
+    void FaceHeadingOf(engine::Vector3 point);
+    BaseWeaponScript* CurrentWeapon() const;
+    bool ThrowOf(BulletType type, int& count);
+
+    engine::Ref<PlayerWeaponManager> weaponManager_;
+    engine::Ref<CharacterInputController> inputController_;
+    engine::Ref<netservice::NetworkView> view_;
+    bool reportedToController_ = false;
+};
+
+}  // namespace game

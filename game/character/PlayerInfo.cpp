@@ -1,0 +1,14 @@
+#include "game/character/PlayerInfo.h"
+
+#include <algorithm>
+
+namespace game {
+
+ENGINE_REGISTER(PlayerInfo) {
+    t.Field("name", &PlayerInfo::name);
+    t.Field("max_hp", &PlayerInfo::max_hp).Range(1, 255);
+}
+
+void PlayerInfo::AddHP(int val) { hitPoints = std::min(hitPoints + static_cast<float>(val), static_cast<float>(max_hp)); }
+
+}  // namespace game

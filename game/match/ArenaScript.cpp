@@ -1,0 +1,70 @@
+#include "game/match/ArenaScript.h"
+
+#include <algorithm>
+#include <random>
+
+namespace game {
+
+ENGINE_REGISTER(ArenaScript) {
+    t.Field("RespawnPointsContainer", &ArenaScript::RespawnPointsContainer);
+    t.Field("TeamAPointsContainer", &ArenaScript::TeamAPointsContainer);
+    t.Field("TeamBPointsContainer", &ArenaScript::TeamBPointsContainer);
+    t.Field("ZombieRespawnPointsContainer", &ArenaScript::ZombieRespawnPointsContainer);
+    t.Field("HiddenPoint", &ArenaScript::HiddenPoint);
+    t.Field("maxInvObjectsCount", &ArenaScript::maxInvObjectsCount).Range(0, 10000);
+    t.Field("maxVehiclesCount", &ArenaScript::maxVehiclesCount).Range(0, 1000);
+    t.Field("isNavMeshArena", &ArenaScript::isNavMeshArena);
+    t.Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
+}
+
+namespace {
+void FillFromChildren(const engine::Ref<engine::Transform>& container, std::vector<engine::Ref<engine::Transform>>& out) {
+    out.clear();
+    if (!container) return;
+    for (engine::Transform* child : container->children()) out.emplace_back(child);
+}
+
+engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random) {
+    std::vector<engine::Transform*> alive;
+    for (auto& p : points)
+        if (p) alive.push_back(p.get());
+    if (alive.empty()) return nullptr;
+    std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
+    return alive[pick(random)];
+}
+}  // namespace
+
+void ArenaScript::Awake() {
+    instance = this;
+    random_.seed(std::random_device{}());
+    FillFromChildren(RespawnPointsContainer, RespawnPoints);
+    FillFromChildren(TeamAPointsContainer, TeanARespawnPoints);
+    FillFromChildren(TeamBPointsContainer, TeanBRespawnPoints);
+    if (ZombieRespawnPointsContainer) FillFromChildren(ZombieRespawnPointsContainer, ZombieSpawnPoints);
+}
+
+void ArenaScript::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+// An empty list falls back to the others so that a sparse map still places its players.
+engine::Transform* ArenaScript::GetRandomRespawnPoint() const {
+    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
+    if (auto* p = PickFrom(TeanARespawnPoints, random_)) return p;
+    return PickFrom(TeanBRespawnPoints, random_);
+}
+
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const {
+    const auto& first = team == TeamID::TeamA ? TeanARespawnPoints : TeanBRespawnPoints;
+    const auto& second = team == TeamID::TeamA ? TeanBRespawnPoints : TeanARespawnPoints;
+    if (auto* p = PickFrom(first, random_)) return p;
+    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
+    return PickFrom(second, random_);
+}
+
+bool ArenaScript::IsCategoryAllowed(InventoryCategoryType ctg) const {
+    return allowedInvCategories.empty() ||
+           std::find(allowedInvCategories.begin(), allowedInvCategories.end(), ctg) != allowedInvCategories.end();
+}
+
+}  // namespace game

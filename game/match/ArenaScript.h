@@ -1,0 +1,48 @@
+// What a map offers the match: spawn points, the parking spot of paused characters and
+// the sandbox limits.
+#pragma once
+#include <random>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WorldLocal.h"
+#include "game/data/GameEnums.h"
+
+namespace game {
+
+class ArenaScript : public engine::Behaviour {
+    ENGINE_COMPONENT(ArenaScript, engine::Behaviour)
+
+    static inline engine::WorldLocal<ArenaScript*> instance{nullptr};
+
+    engine::Ref<engine::Transform> RespawnPointsContainer;
+    engine::Ref<engine::Transform> TeamAPointsContainer;
+    engine::Ref<engine::Transform> TeamBPointsContainer;
+    engine::Ref<engine::Transform> ZombieRespawnPointsContainer;
+    std::vector<engine::Ref<engine::Transform>> RespawnPoints;
+    std::vector<engine::Ref<engine::Transform>> TeanARespawnPoints;
+    std::vector<engine::Ref<engine::Transform>> TeanBRespawnPoints;
+    std::vector<engine::Ref<engine::Transform>> ZombieSpawnPoints;
+    engine::Ref<engine::Transform> HiddenPoint;
+    int maxInvObjectsCount = 100;
+    int maxVehiclesCount = 10;
+    bool isNavMeshArena = false;
+    std::vector<InventoryCategoryType> allowedInvCategories;
+
+    // When the map is created: the point lists from the containers' children, in child order.
+    void Awake() override;
+    void OnDestroy() override;
+
+    engine::Transform* GetRandomRespawnPoint() const;
+    // Team A's points for TeamA; team B's for any other team, None included.
+    engine::Transform* GetRespawnPoint(TeamID team) const;
+    engine::Transform* GetHiddedRespawnPoint() const { return HiddenPoint.get(); }
+    bool IsCategoryAllowed(InventoryCategoryType ctg) const;
+
+private:
+    // Spawn choices need no agreement between peers.
+    mutable std::mt19937 random_;
+};
+
+}  // namespace game

@@ -1,0 +1,188 @@
+#include "game/match/GameController.h"
+
+#include <algorithm>
+
+#include "engine/core/Templates.h"
+#include "engine/platform/device/Application.h"
+#include "game/character/CharacterMotor.h"
+#include "game/data/DataModel.h"
+#include "game/data/StorageController.h"
+#include "game/match/ArenaScript.h"
+#include "game/net/MultiplayerController.h"
+#include "netservice/client/Network.h"
+
+namespace game {
+
+using netservice::Network;
+
+ENGINE_REGISTER(GameController) {
+    t.Field("cameraMode", &GameController::cameraMode);
+}
+
+GameMode GameController::gameType() { return MultiplayerController::gameType.get(); }
+bool GameController::IsTeamMode() {
+    return gameType() == GameMode::TeamFight || gameType() == GameMode::CaptureFlag;
+}
+
+void GameController::Awake() {
+    instance = this;
+    isMobile = engine::Application::isMobilePlatform();
+}
+
+void GameController::Start() { StartRoutine(StartRoutineBody()); }
+
+double GameController::NetworkTime() const {
+    Network* net = Network::Current();
+    return net ? net->time() : 0.0;
+}
+
+// The largest room is 20; a room without a sane limit takes no newcomers.
+void GameController::ApplyRoomLimits() {
+    Network* net = Network::Current();
+    if (!net || !net->room()) return;
+    const auto* room = net->room();
+    const int players = static_cast<int>(room->PlayerCount());
+    const int limit = room->MaxPlayers();
+    if ((players > MaxRoomPlayers || limit > MaxRoomPlayers || limit == 0) && room->IsOpen()) net->SetRoomOpen(false);
+}
+
+engine::Routine GameController::StartRoutineBody() {
+    ApplyRoomLimits();
+    teamScores = {};
+    playerConfigData->SelectedSkinIndex = StorageController::SelectedPlayer();
+    co_await engine::NextFrame();
+    // Team modes wait for the team panel; the other modes play at once with no team.
+    if (!IsTeamMode()) MultiplayerController::JoinToTeam(TeamID::None);
+    StartRoutine(StartTimeRoutine());
+}
+
+bool GameController::ReadStartTime() {
+    Network* net = Network::Current();
+    if (!net || !net->room()) return false;
+    const netservice::Table& props = net->room()->properties;
+    auto it = props.find(StartTimeKey);
+    if (it == props.end()) return false;
+    const double* st = it->second.Get<double>();
+    if (!st) return false;
+    gameStartTime = *st;
+    isJoinedRoom = true;
+    return true;
+}
+
+// Written only while the room has none, so every peer keeps the first start time.
+void GameController::WriteStartTime() {
+    Network* net = Network::Current();
+    if (!net) return;
+    netservice::Table props;
+    props[StartTimeKey] = netservice::Value(net->time());
+    netservice::Table expected;
+    expected[StartTimeKey] = netservice::Value();
+    net->SetRoomProperties(props, expected);
+}
+
+engine::Routine GameController::StartTimeRoutine() {
+    for (int i = 0; i < 300 && NetworkTime() < 0.0001; ++i) co_await engine::NextFrame();
+    Network* net = Network::Current();
+    if (net && net->isMasterClient() && !ReadStartTime()) WriteStartTime();
+    for (int i = 1;; ++i) {
+        if (ReadStartTime()) co_return;
+        if (i % StartTimeRewriteFrames == 0) WriteStartTime();
+        co_await engine::NextFrame();
+    }
+}
+
+void GameController::OnCompletlyConnected() { StartRoutine(CreateCharacterWhenTimeKnown()); }
+
+engine::Routine GameController::CreateCharacterWhenTimeKnown() {
+    co_await engine::Until([this] { return NetworkTime() >= CharacterCreationNetworkTime; });
+    if (!OurPlayer) CreateOurPlayer();
+}
+
+void GameController::CreateOurPlayer() {
+    if (OurPlayer) return;
+    Network* net = Network::Current();
+    ArenaScript* arena = ArenaScript::instance;
+    DataModel* data = DataModel::instance;
+    if (!net || !arena) {
+        engine::Log::Error("the local character needs a network and a map");
+        return;
+    }
+    const TeamID team = MultiplayerController::playerSelectedTeamID;
+    engine::Transform* point = IsTeamMode() ? arena->GetRespawnPoint(team) : arena->GetRandomRespawnPoint();
+    const engine::Vector3 at = point ? point->position() : engine::Vector3{};
+    // Only names the catalogue knows become characters.
+    std::string id = StorageController::SelectedPlayer();
+    if (data && !data->IsPlayerId(id)) id = data->FirstPlayerId();
+    engine::GameObject* character = net->Instantiate(id, at, engine::Quaternion::identity(), 0,
+                                                     {netservice::Value(static_cast<std::uint8_t>(team))});
+    if (!character) {
+        engine::Log::Error("the character \"", id, "\" could not be created");
+        return;
+    }
+    OurPlayer = character->GetComponent<CharacterMotor>();
+    character->name = OurPlayerName;
+    net->SetNickname(StorageController::PlayerName());
+    if (OurPlayer) OurPlayerCreated->Raise(OurPlayer.get());
+}
+
+void GameController::OnOtherPlayerConnected(engine::GameObject* otherPlayer) {
+    auto* motor = otherPlayer ? otherPlayer->GetComponent<CharacterMotor>() : nullptr;
+    if (!motor) return;
+    for (auto& p : OtherPlayers)
+        if (p.get() == motor) return;
+    OtherPlayers.emplace_back(motor);
+    NewPlayerJoined->Raise(motor);
+    if (OurPlayer) OurPlayer->OnNewPlayerJoined();
+}
+
+void GameController::OnOtherPlayerDisconnected(CharacterMotor* otherPlayer) {
+    PlayerDisconnected->Raise(otherPlayer);
+    std::erase_if(OtherPlayers, [otherPlayer](const engine::Ref<CharacterMotor>& p) {
+        return !p || p.get() == otherPlayer;
+    });
+}
+
+std::vector<CharacterMotor*> GameController::AllPlayers() const {
+    std::vector<CharacterMotor*> all;
+    for (auto& p : OtherPlayers)
+        if (p) all.push_back(p.get());
+    if (OurPlayer) all.push_back(OurPlayer.get());
+    return all;
+}
+
+engine::Color GameController::GetTeamColor(TeamID team) const {
+    if (gameType() == GameMode::Sandbox) return engine::Color::white();
+    if (team == TeamID::None) return engine::Color{1, 0, 1, 1};
+    DataModel* data = DataModel::instance;
+    if (!data) return engine::Color::white();
+    return team == MultiplayerController::playerSelectedTeamID.get() ? data->teamA_Color : data->teamB_Color;
+}
+
+bool GameController::IsTeamMate(TeamID team) const {
+    return OurPlayer && team != TeamID::None && team == OurPlayer->myTeam;
+}
+
+engine::Color GameController::GetTemRelColor(TeamID team) const {
+    DataModel* data = DataModel::instance;
+    if (!data) return engine::Color::white();
+    return IsTeamMate(team) ? data->teamA_Color : data->teamB_Color;
+}
+
+bool GameController::IsInMainMenu() { return engine::SceneManager::GetActiveScene().name == "MainMenu"; }
+
+void GameController::GoToMainMenu() {
+    if (IsInMainMenu()) return;
+    MultiplayerController::OnGameSceneLeave();
+    engine::SceneManager::LoadScene("MainMenu");
+}
+
+void GameController::JustGoToMainMenu() { engine::SceneManager::LoadScene("MainMenu"); }
+
+void GameController::OnDestroy() {
+    gameConfigData->savedGame.clear();
+    CancelInvoke();
+    MultiplayerController::OnGameSceneLeave();
+    if (instance.get() == this) instance = nullptr;
+}
+
+}  // namespace game

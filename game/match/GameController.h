@@ -1,0 +1,91 @@
+// Runs the match on this peer: applies the room's limits, agrees on the start time "st"
+// with the other peers, creates the local character once the player has joined, keeps the
+// other players' characters, answers team and colour queries and leads back to the menu.
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Color.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
+#include "game/data/GameConfigData.h"
+#include "game/data/GameEnums.h"
+#include "game/data/PlayerConfigData.h"
+
+namespace game {
+
+class CharacterMotor;
+
+struct TeamsScores {
+    int TeamAScore = 0;
+    int TeamBScore = 0;
+};
+
+class GameController : public engine::Behaviour {
+    ENGINE_COMPONENT(GameController, engine::Behaviour)
+
+    static inline engine::WorldLocal<GameController*> instance{nullptr};
+    static inline engine::WorldLocal<GameConfigData> gameConfigData{};
+    static inline engine::WorldLocal<PlayerConfigData> playerConfigData{};
+    static inline engine::WorldLocal<float> globalScaleKoeff{1.0f};
+    static inline engine::WorldLocal<bool> isMobile{false};
+
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> OurPlayerCreated;
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> NewPlayerJoined;
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerDisconnected;
+    static inline engine::WorldLocal<engine::Event<>> PlayerKilled;
+    static inline engine::WorldLocal<engine::Event<>> ContinueMatch;
+    static inline engine::WorldLocal<engine::Event<>> MatchFinidhed;
+
+    static constexpr int MaxRoomPlayers = 20;
+    static constexpr int StartTimeRewriteFrames = 30;
+    static constexpr double CharacterCreationNetworkTime = 1.0;
+    static constexpr const char* StartTimeKey = "st";
+    static constexpr const char* OurPlayerName = "------OUR_PLAYER------";
+
+    std::vector<engine::Ref<CharacterMotor>> OtherPlayers;
+    engine::Ref<CharacterMotor> OurPlayer;
+    double TimeUntilTheEndOfLevel = 0;
+    CameraMode cameraMode = CameraMode::FPS;
+    TeamsScores teamScores;
+    bool isJoinedRoom = false;
+    double gameStartTime = 0;
+    int prevMatchIndex = -1, matchIndex = -1;
+
+    // When created: becomes the instance.
+    void Awake() override;
+    // Before the first frame: room limits, scores, then the start-time agreement.
+    void Start() override;
+    // On the scene change: leaves the room.
+    void OnDestroy() override;
+
+    double NetworkTime() const;
+    void OnCompletlyConnected();
+    void CreateOurPlayer();
+    void OnOtherPlayerConnected(engine::GameObject* otherPlayer);
+    void OnOtherPlayerDisconnected(CharacterMotor* otherPlayer);
+    std::vector<CharacterMotor*> AllPlayers() const;
+    std::vector<CharacterMotor*> AllPlayersNotDublicated() const { return AllPlayers(); }
+
+    engine::Color GetTeamColor(TeamID team) const;
+    bool IsTeamMate(TeamID team) const;
+    engine::Color GetTemRelColor(TeamID team) const;
+    static bool IsInMainMenu();
+    void GoToMainMenu();
+    void JustGoToMainMenu();
+
+    static GameMode gameType();
+    static bool IsTeamMode();
+
+private:
+    engine::Routine StartRoutineBody();
+    engine::Routine StartTimeRoutine();
+    engine::Routine CreateCharacterWhenTimeKnown();
+    void ApplyRoomLimits();
+    bool ReadStartTime();
+    void WriteStartTime();
+};
+
+}  // namespace game
