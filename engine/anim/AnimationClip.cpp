@@ -34,10 +34,12 @@ void AnimationClip::EventsBetween(double from, double to, bool looping,
     if (!(to > from) || events.empty()) return;
     for (const AnimationEvent& e : events) {
         if (looping && length > 0) {
-            // Passes of e.time + k * length inside (from, to].
+            // Passes of e.time + k * length (k >= 0) inside (from, to].
             const double L = length;
-            const long long passes =
-                static_cast<long long>(std::floor((to - e.time) / L)) - static_cast<long long>(std::floor((from - e.time) / L));
+            auto passesUpTo = [&](double t) {
+                return std::max(0LL, static_cast<long long>(std::floor((t - e.time) / L)) + 1);
+            };
+            const long long passes = passesUpTo(to) - passesUpTo(from);
             for (long long i = 0; i < passes && i < 1000; ++i) fn(e);
         } else if (from < e.time && e.time <= to) {
             fn(e);

@@ -205,18 +205,27 @@ void Animator::Advance(int layer, Playing& p, float dt) {
 }
 
 void Animator::RootMotion(const AnimatorState& s, double fromN, double toN, Vector3& delta) const {
-    const AnimationClip* clip = s.clip.get();
-    if (!clip) return;
-    for (const AnimationCurve3& c : clip->curves) {
-        if (!c.path.empty() || c.property != CurveProperty::LocalPosition) continue;
-        const double L = clip->length, t0 = fromN * L, t1 = toN * L;
-        Vector3 d = c.Evaluate(clip->ClipTime(t1)) - c.Evaluate(clip->ClipTime(t0));
-        if (clip->loop) {
-            const double wraps = std::floor(t1 / L) - std::floor(t0 / L);
-            d += (c.Evaluate(clip->length) - c.Evaluate(0)) * static_cast<float>(wraps);
+    auto clipDelta = [&](const AnimationClip& clip, float weight) {
+        for (const AnimationCurve3& c : clip.curves) {
+            if (!c.path.empty() || c.property != CurveProperty::LocalPosition) continue;
+            const double L = clip.length, t0 = fromN * L, t1 = toN * L;
+            Vector3 d = c.Evaluate(clip.ClipTime(t1)) - c.Evaluate(clip.ClipTime(t0));
+            if (clip.loop) {
+                // Each wrap adds the whole way from the first key to the last.
+                const double wraps = std::floor(t1 / L) - std::floor(t0 / L);
+                d += (c.Evaluate(clip.length) - c.Evaluate(0)) * static_cast<float>(wraps);
+            }
+            delta += d * weight;
         }
-        delta += d;
+    };
+    if (!s.isBlendTree()) {
+        if (s.clip) clipDelta(*s.clip, 1);
+        return;
     }
+    std::vector<float> w;
+    MotionWeights(s, w);
+    for (std::size_t i = 0; i < w.size(); ++i)
+        if (w[i] > 0) clipDelta(*s.motions[i].clip, w[i]);
 }
 
 bool Animator::ConditionsMet(const AnimatorTransition& t) const {
