@@ -1,0 +1,22 @@
+#include "engine/physics/CapsuleCollider.h"
+
+namespace engine {
+
+ENGINE_REGISTER(CapsuleCollider) {
+    t.Field("center", &CapsuleCollider::center);
+    t.Field("radius", &CapsuleCollider::radius).Range(0, 100000);
+    t.Field("height", &CapsuleCollider::height).Range(0, 100000);
+    t.Field("direction", &CapsuleCollider::direction).Range(0, 2);
+}
+
+ColliderShape CapsuleCollider::Describe() const {
+    ColliderShape s;
+    s.type = ShapeType::Capsule;
+    s.center = center;
+    s.radius = radius;
+    s.height = height;
+    s.direction = direction;
+    return s;
+}
+
+}  // namespace engine
