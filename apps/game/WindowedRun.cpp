@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -35,6 +36,7 @@ void WindowedRun::Attach(engine::World& world) {
     // On a desktop the mouse stands in for a finger, so touch controls can be tried.
     input.state().mouseAsTouch = !engine::Application::isMobilePlatform();
     render_ = &world.AddSystem<engine::RenderSystem>(window_.get());
+    world.AddSystem<engine::AudioSystem>(true);
     if (!render_->ready()) std::fprintf(stderr, "game: the renderer failed: %s\n", render_->error().c_str());
 }
 
@@ -69,6 +71,7 @@ void AttachHeadless(engine::World& world) {
     engine::WorldScope scope(world);
     world.AddSystem<engine::InputSystem>();
     world.AddSystem<engine::RenderSystem>(nullptr);
+    world.AddSystem<engine::AudioSystem>(false);
 }
 
 }  // namespace app
