@@ -1,0 +1,43 @@
+#include "engine/ui/draw/SpriteTextures.h"
+
+#include <GL/gl.h>
+#include <stb_image.h>
+
+#include "engine/core/DataLoader.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [id, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+unsigned int SpriteTextures::Get(const std::string& id) {
+    if (auto it = textures_.find(id); it != textures_.end()) return it->second;
+    unsigned int tex = 0;
+    if (!IsSafeAssetName(id)) {
+        Log::Error("sprite \"", id, "\": name not allowed");
+    } else {
+        const std::string path = (assetRoot_.empty() ? std::string("assets") : assetRoot_) + "/" + id;
+        int w = 0, h = 0, n = 0;
+        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        if (!pixels) {
+            Log::Error("sprite ", path, ": cannot be decoded (", stbi_failure_reason(), ")");
+        } else {
+            glGenTextures(1, &tex);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            stbi_image_free(pixels);
+        }
+    }
+    textures_[id] = tex;
+    return tex;
+}
+
+}  // namespace engine
