@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasLayout.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -36,21 +37,35 @@ struct Parts {
     CanvasGroup* group = nullptr;
     LayoutGroup* layout = nullptr;
     ContentSizeFitter* fitter = nullptr;
+    Selectable* selectable = nullptr;
     bool mask = false;
 };
 
+// One pass over the components, matching by reflected type (cheaper than failed dynamic casts).
 Parts Scan(GameObject* o) {
+    static const TypeInfo& rectType = RectTransform::StaticType();
+    static const TypeInfo& graphicType = Graphic::StaticType();
+    static const TypeInfo& groupType = CanvasGroup::StaticType();
+    static const TypeInfo& layoutType = LayoutGroup::StaticType();
+    static const TypeInfo& fitterType = ContentSizeFitter::StaticType();
+    static const TypeInfo& maskType = RectMask2D::StaticType();
+    static const TypeInfo& selectableType = Selectable::StaticType();
     Parts p;
     for (auto& up : o->components()) {
         Component* c = up.get();
         if (c->isDestroyed()) continue;
-        if (!p.rect) if (auto* r = dynamic_cast<RectTransform*>(c)) { p.rect = r; continue; }
+        const TypeInfo& t = c->GetTypeInfo();
+        if (&t == &rectType) {
+            if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+            continue;
+        }
         if (!c->isActiveAndEnabled()) continue;
-        if (!p.graphic) if (auto* g = dynamic_cast<Graphic*>(c)) { p.graphic = g; continue; }
-        if (!p.group) if (auto* g = dynamic_cast<CanvasGroup*>(c)) { p.group = g; continue; }
-        if (!p.layout) if (auto* l = dynamic_cast<LayoutGroup*>(c)) { p.layout = l; continue; }
-        if (!p.fitter) if (auto* f = dynamic_cast<ContentSizeFitter*>(c)) { p.fitter = f; continue; }
-        if (dynamic_cast<RectMask2D*>(c)) p.mask = true;
+        if (!p.graphic && t.IsA(graphicType)) p.graphic = static_cast<Graphic*>(c);
+        else if (!p.group && &t == &groupType) p.group = static_cast<CanvasGroup*>(c);
+        else if (!p.layout && t.IsA(layoutType)) p.layout = static_cast<LayoutGroup*>(c);
+        else if (!p.fitter && &t == &fitterType) p.fitter = static_cast<ContentSizeFitter*>(c);
+        else if (&t == &maskType) p.mask = true;
+        else if (!p.selectable && t.IsA(selectableType)) p.selectable = static_cast<Selectable*>(c);
     }
     return p;
 }
@@ -91,16 +106,15 @@ private:
         if (p.rect && !root) f = Place(o, p, f);
         else if (p.rect) f = Frame{p.rect->rect(), p.rect->screenPivot(), p.rect->screenScale()};
         if (p.rect) nodes_.push_back({p.rect, p.graphic, st.alpha, st.interactable, st.blocksRaycasts, st.clipped, st.clip, depth});
-        for (auto& up : o->components())
-            if (auto* sel = dynamic_cast<Selectable*>(up.get()); sel && sel->isActiveAndEnabled())
-                sel->RefreshTint(st.interactable);
+        if (p.selectable) p.selectable->RefreshTint(st.interactable);
         if (p.mask && p.rect) {
             st.clip = st.clipped ? Intersect(st.clip, p.rect->screenRect()) : p.rect->screenRect();
             st.clipped = true;
         }
         const auto& kids = o->transform()->children();
-        std::vector<std::pair<GameObject*, Parts>> children;
-        children.reserve(kids.size());
+        if (scratch_.size() <= static_cast<std::size_t>(depth)) scratch_.resize(depth + 1);
+        auto& children = scratch_[depth];
+        children.clear();
         for (Transform* t : kids) {
             GameObject* c = t->gameObject();
             if (c->activeInHierarchy()) children.emplace_back(c, Scan(c));
@@ -149,6 +163,8 @@ private:
 
     Canvas& canvas_;
     std::vector<CanvasNode>& nodes_;
+    // Children of each depth being visited; a deque keeps them in place while deeper ones are added.
+    std::deque<std::vector<std::pair<GameObject*, Parts>>> scratch_;
 };
 
 }  // namespace
