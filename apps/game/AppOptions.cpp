@@ -66,6 +66,15 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(o.screenshotPath)) return false;
         } else if (a == "--log") {
             if (!value(o.logLevel)) return false;
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--map") {
+            if (!value(o.map)) return false;
+        } else if (a == "--team") {
+            if (!value(o.team)) return false;
+            if (o.team != "A" && o.team != "B") return error = "--team needs A or B, not \"" + o.team + "\"", false;
+        } else if (a == "--report") {
+            if (!value(o.reportFile)) return false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
@@ -87,6 +96,10 @@ std::string AppUsage() {
            "  --size WxH        window size in pixels (default 1280x720)\n"
            "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
+           "  --offline         play in a local room with no server (with --map)\n"
+           "  --map MAPID       the map of the match, e.g. Farm\n"
+           "  --team A|B        a team fight on that side (default: deathmatch, no team)\n"
+           "  --report FILE     write a JSON summary of the match when the run ends\n"
            "  --help            this text\n";
 }
 

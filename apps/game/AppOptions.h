@@ -17,6 +17,11 @@ struct AppOptions {
     int width = 1280;            // window size, --size WxH
     int height = 720;
     std::string screenshotPath;  // --screenshot: frame N of --frames N as PNG
+    // A match in a local room with no server, straight from the command line.
+    bool offline = false;
+    std::string map;         // MapID name of the map scene
+    std::string team;        // "A" or "B": a team fight on that side
+    std::string reportFile;  // JSON summary written when the run ends
 };
 
 // False with a one-line `error` for a flag that is unknown or lacks a valid value.

@@ -8,11 +8,16 @@
 #include <vector>
 
 #include "apps/game/AppOptions.h"
+#include "apps/game/FrameClock.h"
+#include "apps/game/OfflineMatch.h"
 #include "apps/game/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Window.h"
+#include "game/match/MatchReport.h"
+#include "netservice/client/Network.h"
+#include <fstream>
 
 namespace {
 volatile std::sig_atomic_t stopRequested = 0;
@@ -68,6 +73,12 @@ int main(int argc, char** argv) {
 
     engine::World world(engine::WorldOptions{options.assetDir, options.profileDir, !options.headless});
     world.SetLogFile((std::filesystem::path(options.profileDir) / "game.log").string());
+    // Headless frames are simulated: the network's time follows them, not the wall clock.
+    app::FrameClock frameClock(world);
+    if (options.headless) {
+        engine::WorldScope scope(world);
+        world.AddSystem<netservice::Network>(&frameClock);
+    }
     {
         if (windowed) windowed->Attach(world);
         else app::AttachHeadless(world);
@@ -80,6 +91,26 @@ int main(int argc, char** argv) {
         }
     }
 
+    app::OfflineMatch offlineMatch;
+    if (options.offline) {
+        if (options.map.empty()) {
+            std::fputs("game: --offline needs --map MAPID\n", stderr);
+            return 2;
+        }
+        if (!offlineMatch.Begin(world, options.map, options.team, error)) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // Written however the run ends, also after a stop signal.
+    auto writeReport = [&] {
+        if (options.reportFile.empty()) return;
+        engine::WorldScope scope(world);
+        std::ofstream out(options.reportFile, std::ios::trunc);
+        out << game::MatchReportJson() << "\n";
+        if (!out) engine::Log::Error("report not written to ", options.reportFile);
+    };
+
     float frameTime = 1.0f / 60.0f;
     long frame = 0;
     double gameTime = 0;
@@ -90,11 +121,13 @@ int main(int argc, char** argv) {
             frameTime = windowed->NextFrameTime();
             windowed->BeforeFrame(frame);
         }
+        offlineMatch.Poll();
         world.Step(frameTime);
         ++frame;
         gameTime += frameTime;
         if (windowed && !windowed->AfterFrame(world)) break;
     }
+    writeReport();
     {
         engine::WorldScope scope(world);
         engine::PlayerPrefs::Save();

@@ -13,6 +13,8 @@ struct Bounds {
     constexpr Bounds() = default;
     constexpr Bounds(Vector3 c, Vector3 size) : center(c), extents(size * 0.5f) {}
 
+    static constexpr Bounds FromMinMax(Vector3 lo, Vector3 hi) { return Bounds((lo + hi) * 0.5f, hi - lo); }
+
     constexpr Vector3 size() const { return extents * 2.0f; }
     constexpr Vector3 min() const { return center - extents; }
     constexpr Vector3 max() const { return center + extents; }

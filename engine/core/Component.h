@@ -82,34 +82,4 @@ private:
     std::int32_t hookSlots_[3] = {-1, -1, -1};  // positions in the world's update lists
 };
 
-// Type registration needs the hooks of Component to tell which ones a type overrides.
-namespace detail {
-template <class T>
-std::uint32_t HookMask() {
-    std::uint32_t mask = 0;
-    if constexpr (std::is_base_of_v<Component, T>) {
-        if (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) mask |= hooks::Update;
-        if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) mask |= hooks::LateUpdate;
-        if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) mask |= hooks::FixedUpdate;
-    }
-    return mask;
-}
-}  // namespace detail
-
-template <class T>
-const TypeInfo& RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
-    auto* info = new TypeInfo();  // lives as long as the process, like the type itself
-    info->name = name;
-    info->isComponent = std::is_base_of_v<Component, T>;
-    if constexpr (requires { typename T::Super; }) info->base = &T::Super::StaticType();
-    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        info->create = []() -> Component* { return new T(); };
-    info->hooks = detail::HookMask<T>();
-    if (info->base) info->hooks |= info->base->hooks;
-    TypeBuilder<T> builder(*info);
-    describe(builder);
-    TypeRegistry::Add(info);
-    return *info;
-}
-
 }  // namespace engine

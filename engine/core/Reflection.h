@@ -237,6 +237,36 @@ private:
     TypeInfo& info_;
 };
 
+namespace detail {
+// Dependent on C so that Component need only be complete where a type registers.
+template <class T, class C = Component>
+std::uint32_t HookMask() {
+    std::uint32_t mask = 0;
+    if constexpr (std::is_base_of_v<C, T>) {
+        if (!std::is_same_v<decltype(&T::Update), decltype(&C::Update)>) mask |= hooks::Update;
+        if (!std::is_same_v<decltype(&T::LateUpdate), decltype(&C::LateUpdate)>) mask |= hooks::LateUpdate;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&C::FixedUpdate)>) mask |= hooks::FixedUpdate;
+    }
+    return mask;
+}
+}  // namespace detail
+
+template <class T>
+const TypeInfo& RegisterType(const char* name, void (*describe)(TypeBuilder<T>&)) {
+    auto* info = new TypeInfo();  // lives as long as the process, like the type itself
+    info->name = name;
+    info->isComponent = std::is_base_of_v<Component, T>;
+    if constexpr (requires { typename T::Super; }) info->base = &T::Super::StaticType();
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info->create = []() -> Component* { return new T(); };
+    info->hooks = detail::HookMask<T>();
+    if (info->base) info->hooks |= info->base->hooks;
+    TypeBuilder<T> builder(*info);
+    describe(builder);
+    TypeRegistry::Add(info);
+    return *info;
+}
+
 }  // namespace engine
 
 // Inside a component class: its type information and base.

@@ -16,6 +16,7 @@
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
@@ -86,6 +87,9 @@ engine::Routine CharacterMotor::StartUp() {
         }
     }
 }
+
+PlayerWeaponManager* CharacterMotor::playerWeaponManager() const { return weaponManager_.get(); }
+netservice::NetworkView* CharacterMotor::photonView() const { return view_.get(); }
 
 bool CharacterMotor::IsMine() const { return view_ && view_->isMine(); }
 int CharacterMotor::ViewId() const { return view_ ? view_->ViewId() : 0; }

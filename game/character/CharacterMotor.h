@@ -114,8 +114,8 @@ class CharacterMotor : public engine::Behaviour {
     bool IsMine() const;
     // Unsigned heading difference to the aim point, wrapped to [0, 180].
     float HorizontalDeltaAngleToTarget() const;
-    PlayerWeaponManager* playerWeaponManager() const { return weaponManager_.get(); }
-    netservice::NetworkView* photonView() const { return view_.get(); }
+    PlayerWeaponManager* playerWeaponManager() const;
+    netservice::NetworkView* photonView() const;
 
     // Remote-call handlers (wire names equal the method names).
     void StartShootRPC();

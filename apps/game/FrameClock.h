@@ -1,0 +1,20 @@
+// The network's clock for headless runs: the world's own time, so that a run of simulated
+// frames sees the network time those frames add up to.
+#pragma once
+#include "engine/core/World.h"
+#include "netservice/protocol/Clock.h"
+
+namespace app {
+
+class FrameClock final : public netservice::Clock {
+public:
+    explicit FrameClock(engine::World& world) : world_(world) {}
+    uint64_t NowMicros() const override {
+        return static_cast<uint64_t>(world_.clock().realtimeSinceStartup * 1e6);
+    }
+
+private:
+    engine::World& world_;
+};
+
+}  // namespace app

@@ -1,0 +1,11 @@
+// A JSON summary of the match as this peer sees it, for tests, bots and scripted runs.
+#pragma once
+#include <string>
+
+namespace game {
+
+// Scene, room, player count, network time, and for our player and each other player:
+// view id, name, team, hit points, position, heading and whether it stands on ground.
+std::string MatchReportJson();
+
+}  // namespace game
