@@ -79,11 +79,11 @@ bool ClientSession::Connect(const std::string& version, const std::string& nick)
     return true;
 }
 
-void ClientSession::Disconnect() {
+void ClientSession::Disconnect(DisconnectCause cause) {
     if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
     Flush();
     state = ClientState::Disconnecting;
-    pendingCause = DisconnectCause::ClientRequest;
+    pendingCause = cause;
     pendingMessage.clear();
     transport->Disconnect();
     transport->Flush();
@@ -520,7 +520,7 @@ bool ClientSession::SendRpc(int32_t viewId, const std::string& method, RpcTarget
 
 bool ClientSession::SendStream(int32_t viewId, const ValueArray& values) {
     if (!InRoom()) return false;
-    return Send(Stream{viewId, nextStreamSeq++, values});
+    return Send(StreamUpdate{viewId, nextStreamSeq++, values});
 }
 
 bool ClientSession::RequestOwnership(int32_t viewId) {

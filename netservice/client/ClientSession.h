@@ -43,7 +43,8 @@ public:
     void SetTransportFactory(TransportFactory factory) { transportFactory = std::move(factory); }
     // False when connecting cannot even start (no transport, bad address, already connected).
     bool Connect(const std::string& appVersion, const std::string& nickname);
-    void Disconnect();
+    // Ends the session; the cause is what the Disconnected event will carry.
+    void Disconnect(DisconnectCause cause = DisconnectCause::ClientRequest);
     // A local room with the same operations and no server. Only while disconnected.
     bool SetOfflineMode(bool offline);
     bool OfflineMode() const { return offline; }

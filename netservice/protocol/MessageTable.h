@@ -29,7 +29,7 @@ enum class Direction : uint8_t { ToServer, ToClient };
     X(RequestOwnership,      13, ToServer, Reliable)             \
     X(TransferOwnership,     14, ToServer, Reliable)             \
     X(Rpc,                   15, ToServer, Reliable)             \
-    X(Stream,                16, ToServer, Unreliable)           \
+    X(StreamUpdate,          16, ToServer, Unreliable)           \
     X(RemovePlayer,          17, ToServer, Reliable)             \
     X(Welcome,               64, ToClient, Reliable)             \
     X(Pong,                  65, ToClient, Reliable)             \

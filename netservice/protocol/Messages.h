@@ -102,7 +102,7 @@ struct Rpc {
         return SerializeArray(s, args, 0);
     }
 };
-struct Stream {
+struct StreamUpdate {
     int32_t viewId = 0;
     uint32_t sequence = 0;  // per view, rising; older ones are dropped
     ValueArray values;

@@ -283,7 +283,7 @@ void Room::OnRpc(ClientConnection& c, Rpc& m) {
     ctx.stats.rpcsRelayed += players.size() - 1;
 }
 
-void Room::OnStream(ClientConnection& c, Stream& m) {
+void Room::OnStream(ClientConnection& c, StreamUpdate& m) {
     ViewRecord* rec = views.Find(m.viewId);
     if (!rec || EffectiveOwner(*rec) != c.actor) {
         ++ctx.stats.streamsDropped;

@@ -44,7 +44,7 @@ public:
     void OnRequestOwnership(ClientConnection& c, const RequestOwnership& m);
     void OnTransferOwnership(ClientConnection& c, const TransferOwnership& m);
     void OnRpc(ClientConnection& c, Rpc& m);
-    void OnStream(ClientConnection& c, Stream& m);
+    void OnStream(ClientConnection& c, StreamUpdate& m);
     void OnRemovePlayer(ClientConnection& c, const RemovePlayer& m);
 
 private:

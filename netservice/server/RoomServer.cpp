@@ -160,7 +160,7 @@ void RoomServer::OnMessage(ClientConnection& c, Message& m) {
                    [&](RequestOwnership& x) { if (Room* r = RoomOf(c, MessageType::RequestOwnership)) r->OnRequestOwnership(c, x); },
                    [&](TransferOwnership& x) { if (Room* r = RoomOf(c, MessageType::TransferOwnership)) r->OnTransferOwnership(c, x); },
                    [&](Rpc& x) { if (Room* r = RoomOf(c, MessageType::Rpc)) r->OnRpc(c, x); },
-                   [&](Stream& x) { if (c.room) c.room->OnStream(c, x); },  // unreliable: no reply
+                   [&](StreamUpdate& x) { if (c.room) c.room->OnStream(c, x); },  // unreliable: no reply
                    [&](RemovePlayer& x) { if (Room* r = RoomOf(c, MessageType::RemovePlayer)) r->OnRemovePlayer(c, x); },
                    [&](auto&) { CutOff(c, DisconnectCause::ProtocolViolation, "unexpected message"); },
                },

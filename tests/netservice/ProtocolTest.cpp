@@ -102,7 +102,7 @@ TEST(Protocol, WriterRefusesWhatTheReaderWouldRefuse) {
         {"string too long", Rpc{1001, "M", RpcTarget::All, {Value(std::string(kMaxStringBytes + 1, 'a'))}}},
         {"invalid UTF-8", SetNickname{std::string("\xC3\x28", 2)}},
         {"no view ids", Instantiate{{}, "Soldier", {}, {}, 0, {}, false}},
-        {"payload over the stream limit", Stream{1001, 1, {Value(ByteArray(kMaxUnreliablePayload, 1))}}},
+        {"payload over the stream limit", StreamUpdate{1001, 1, {Value(ByteArray(kMaxUnreliablePayload, 1))}}},
         {"unknown settings bits", SetRoomProperties{{}, {}, 8, 0, true, true}},
     };
     for (const auto& c : cases) {

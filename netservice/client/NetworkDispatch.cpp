@@ -1,0 +1,200 @@
+// Network's frame phases: what the session reports is turned into game events, objects,
+// remote calls and stream reads in the receive phase; owned streams go out in the send phase.
+#include "engine/core/Log.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkBehaviour.h"
+#include "netservice/client/RpcRegistry.h"
+
+namespace netservice {
+
+namespace {
+
+std::string Signature(const std::string& method, const ValueArray& args) {
+    std::string s = method + "(";
+    for (size_t i = 0; i < args.size(); ++i) s += std::string(i ? ", " : "") + ValueTypeName(args[i].Type());
+    return s + ")";
+}
+
+}  // namespace
+
+void Network::OnNetworkReceive() {
+    if (!world) world = engine::World::Current();
+    if (paused) return;
+    session_.Service();
+    for (auto& e : session_.TakeEvents()) held.push_back(std::move(e));
+    // Events are handled in the order they came; a paused queue keeps them, in order, for later.
+    size_t i = 0;
+    for (; i < held.size() && isMessageQueueRunning; ++i) Dispatch(held[i]);
+    held.erase(held.begin(), held.begin() + std::ptrdiff_t(i));
+}
+
+void Network::Dispatch(SessionEvent& e) {
+    switch (e.type) {
+    case SessionEventType::Connected: connectedEvent.Raise(); break;
+    case SessionEventType::ConnectedToMaster: connectedToMaster.Raise(); break;
+    case SessionEventType::Disconnected:
+        DestroyNetworkObjects();
+        disconnected.Raise(e.cause);
+        break;
+    case SessionEventType::JoinedLobby: joinedLobby.Raise(); break;
+    case SessionEventType::LeftLobby: leftLobby.Raise(); break;
+    case SessionEventType::RoomListUpdated: roomListUpdated.Raise(e.rooms); break;
+    case SessionEventType::CreatedRoom: createdRoom.Raise(); break;
+    case SessionEventType::JoinedRoom: joinedRoom.Raise(); break;
+    case SessionEventType::CreateRoomFailed: createRoomFailed.Raise(e.code, e.message); break;
+    case SessionEventType::JoinRoomFailed: joinRoomFailed.Raise(e.code, e.message); break;
+    case SessionEventType::JoinRandomFailed: joinRandomFailed.Raise(e.code, e.message); break;
+    case SessionEventType::OperationFailed:
+        if (e.operation == MessageType::Instantiate) OnDestroyed(e.viewId);  // the server would not have it
+        break;
+    case SessionEventType::LeftRoom:
+        DestroyNetworkObjects();
+        leftRoom.Raise();
+        break;
+    case SessionEventType::PlayerEntered: playerEntered.Raise(e.actor); break;
+    case SessionEventType::PlayerLeft: playerLeft.Raise(e.actor); break;
+    case SessionEventType::MasterClientSwitched: masterClientSwitched.Raise(e.actor); break;
+    case SessionEventType::RoomPropertiesChanged: roomPropertiesChanged.Raise(e.properties, e.settings); break;
+    case SessionEventType::NicknameChanged: break;
+    case SessionEventType::Instantiated: OnInstantiated(e); break;
+    case SessionEventType::Destroyed: OnDestroyed(e.viewId); break;
+    case SessionEventType::OwnershipRequested: OnOwnershipRequested(e.viewId, e.actor); break;
+    case SessionEventType::OwnershipChanged:
+        if (NetworkView* v = FindView(e.viewId)) ownershipTransferred.Raise(v, e.previousOwner);
+        break;
+    case SessionEventType::Rpc: OnRpc(e.rpc); break;
+    case SessionEventType::Stream: OnStream(e.stream); break;
+    }
+}
+
+void Network::OnInstantiated(SessionEvent& e) {
+    const Instantiated& m = e.instantiated;
+    if (FindView(m.viewIds.front())) return;  // already here
+    Pending p;
+    p.ids = m.viewIds;
+    p.creator = m.roomObject ? 0 : m.creator;
+    p.roomObject = m.roomObject;
+    p.group = m.group;
+    p.templateName = m.templateName;
+    p.data = m.data;
+    engine::GameObject* root = Build(std::move(p), FromWire(m.position), FromWire(m.rotation));
+    if (!root) return;
+    size_t count = root->GetComponentsInChildren<NetworkView>(true).size();
+    if (count != m.viewIds.size())
+        Log(engine::LogLevel::Error, "template " + m.templateName + " has " + std::to_string(count) +
+                                         " views here but " + std::to_string(m.viewIds.size()) + " at its creator");
+}
+
+void Network::OnDestroyed(int32_t rootViewId) {
+    auto it = objects.find(rootViewId);
+    if (it == objects.end()) return;
+    engine::GameObject* o = it->second.get();
+    objects.erase(it);
+    if (!o) return;
+    for (NetworkView* v : o->GetComponentsInChildren<NetworkView>(true)) views.erase(v->viewID);
+    engine::Destroy(o);
+}
+
+void Network::OnOwnershipRequested(int32_t viewId, int32_t requester) {
+    NetworkView* v = FindView(viewId);
+    if (!v || !v->isMine()) return;
+    switch (v->ownershipTransfer) {
+    case OwnershipOption::Fixed:
+        Log(engine::LogLevel::Warning, "view " + std::to_string(viewId) + ": ownership is fixed; request of actor " +
+                                        std::to_string(requester) + " refused");
+        break;
+    case OwnershipOption::Takeover: v->TransferOwnership(requester); break;
+    case OwnershipOption::Request: ownershipRequested.Raise(v, requester); break;
+    }
+}
+
+bool Network::SendRpc(NetworkView* view, const std::string& method, RpcTarget target, ValueArray args) {
+    if (!inRoom()) {
+        Log(engine::LogLevel::Error, "RPC " + method + " outside a room");
+        return false;
+    }
+    const bool master = isMasterClient();
+    const bool local = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
+                       (target == RpcTarget::MasterClient && master);
+    if (!(target == RpcTarget::MasterClient && master) &&
+        !session_.SendRpc(view->viewID, method, target, args))
+        return false;
+    if (local) DeliverCall(view, method, args, NetworkMessageInfo{localActor(), time(), view});
+    return true;
+}
+
+void Network::OnRpc(const RpcEvent& e) {
+    NetworkView* v = FindView(e.viewId);
+    if (!v) {
+        ++refusedCalls_;
+        Log(engine::LogLevel::Warning, "RPC " + e.method + " for unknown view " + std::to_string(e.viewId) + " dropped");
+        return;
+    }
+    DeliverCall(v, e.method, e.args, NetworkMessageInfo{e.sender, double(e.serverTime) / 1e6, v});
+}
+
+// Every component of the view's object with a handler of that name and parameter list gets
+// the call, if the sender is one its handler accepts.
+void Network::DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args,
+                          const NetworkMessageInfo& info) {
+    engine::GameObject* o = view->gameObject();
+    bool matched = false;
+    for (size_t i = 0; i < o->components().size(); ++i) {
+        engine::Component* c = o->components()[i].get();
+        if (c->isDestroyed()) continue;
+        for (const RpcHandler* h : RpcRegistry::Find(c->GetTypeInfo(), method)) {
+            if (!RpcRegistry::Matches(*h, args)) continue;
+            matched = true;
+            bool allowed = h->caller == RpcCaller::Anyone ||
+                           (h->caller == RpcCaller::Owner && info.sender == view->ownerActor()) ||
+                           (h->caller == RpcCaller::MasterClient && info.sender == masterClient());
+            if (!allowed) {
+                ++refusedCalls_;
+                Log(engine::LogLevel::Warning, "RPC " + Signature(method, args) + " on view " +
+                                                   std::to_string(view->viewID) + " from actor " +
+                                                   std::to_string(info.sender) + " dropped: not allowed to call it");
+                continue;
+            }
+            h->invoke(c, args, info);
+            if (view->gameObject() != o) return;  // the handler took the object away
+        }
+    }
+    if (!matched) {
+        ++refusedCalls_;
+        Log(engine::LogLevel::Warning, "RPC " + Signature(method, args) + " on view " + std::to_string(view->viewID) +
+                                           " dropped: no handler takes these arguments");
+    }
+}
+
+void Network::OnStream(const StreamEvent& e) {
+    NetworkView* v = FindView(e.viewId);
+    if (!v || v->isMine()) return;
+    if (e.sender != v->ownerActor()) return;  // the server already drops these; belt and braces
+    Stream s(e.values);
+    NetworkMessageInfo info{e.sender, double(e.serverTime) / 1e6, v};
+    for (auto& ref : v->observed)
+        if (auto* b = dynamic_cast<NetworkBehaviour*>(ref.get())) b->OnSerializeNetworkView(s, info);
+}
+
+void Network::OnNetworkSend() {
+    if (paused || !inRoom()) {
+        if (!paused) session_.Flush();
+        return;
+    }
+    const double now = Now();
+    const double interval = sendRate > 0 ? 1.0 / sendRate : 1e9;
+    for (auto& [id, ref] : views) {
+        NetworkView* v = ref.get();
+        if (!v || v->observed.empty() || now - v->lastSend < interval - 1e-6 || !v->isMine()) continue;
+        if (!v->gameObject()->activeInHierarchy()) continue;
+        v->lastSend = now;
+        Stream s(true);
+        NetworkMessageInfo info{localActor(), time(), v};
+        for (auto& r : v->observed)
+            if (auto* b = dynamic_cast<NetworkBehaviour*>(r.get()); b && b->isActiveAndEnabled()) b->OnSerializeNetworkView(s, info);
+        if (s.Count() > 0) session_.SendStream(id, s.Values());
+    }
+    session_.Flush();
+}
+
+}  // namespace netservice
