@@ -106,8 +106,8 @@ void ScrollRect::LateUpdate() {
             if (movementType == ScrollMovement::Elastic && off != 0) {
                 // Springs back over about `elasticity` seconds.
                 const float k = elasticity > 0 ? 1 - std::exp(-dt / elasticity * 3) : 1;
-                p += off * k;
-                if (std::fabs(off * (1 - k)) < 0.5f) p = p + off * (1 - k);
+                // The last half unit snaps, so the content comes to rest exactly at the edge.
+                p += std::fabs(off * (1 - k)) < 0.5f ? off : off * k;
                 v = 0;
             } else if (inertia) {
                 v *= std::pow(decelerationRate, dt);
