@@ -115,8 +115,7 @@ void WorldImpl::RebuildBody(BodyEntry& b) {
     const btTransform toLocal = frame.inverse();
     for (ColliderEntry* e : b.colliders) {
         e->local = toLocal * ColliderFrame(*e);
-        const Transform* ct = e->collider->transform();
-        e->pose = Pose{t->InverseTransformPoint(ct->position()), Quaternion::Inverse(objectPose.rotation) * ct->rotation()};
+        e->pose = RelativePose(e->collider->transform(), t);
     }
 
     b.direct = b.solids.size() == 1 && IsIdentity(b.solids[0]->local);

@@ -97,12 +97,15 @@ struct PenetrationResult final : btCollisionWorld::ContactResultCallback {
     Vector3 push;
 };
 
+// Sweeps use the capsule grown by the skin width, so stopping where the grown capsule
+// touches leaves the skin as the gap to every surface, whatever the angle.
 class Mover {
 public:
     Mover(WorldImpl& w, ColliderEntry& e, CharacterController& cc)
-        : world_(w), self_(e), cc_(cc), shape_(static_cast<btConvexShape*>(e.built.shape)),
+        : world_(w), self_(e), shape_(static_cast<btCapsuleShape*>(e.built.shape)),
+          skin_(std::max(cc.skinWidth, 0.0001f)),
+          grown_(shape_->getRadius() + skin_, 2 * shape_->getHalfHeight()),
           solids_(w, e, true), fixed_(w, e, false) {
-        skin_ = std::max(cc.skinWidth, 0.0001f);
         cosLimit_ = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * Mathf::Deg2Rad) - 1e-4f;
         stepOffset_ = std::max(cc.stepOffset, 0.0f);
     }
@@ -113,6 +116,7 @@ public:
         bool valid = true;
     };
 
+    // Pushes the real capsule out of what it overlaps (a moved wall, a teleport into a crate).
     Vector3 Depenetrate(Vector3 p) const {
         btCollisionObject probe;
         probe.setCollisionShape(shape_);
@@ -139,29 +143,31 @@ public:
         Slide(p, horizontal, a.flags);
         const float down = std::max(-vertical, 0.0f) + (step ? std::min(risen, stepOffset_) : 0.0f);
         Hit ground;
-        const bool landed = MoveDown(p, down, a.flags, ground);
+        const Landing landing = MoveDown(p, down, a.flags, ground);
         a.position = p;
+        // A step counts only if it ends standing on something no higher than the step offset
+        // above the ground it started on (measured at the contact, so a capsule perched on
+        // an edge cannot creep up a higher step over several frames).
         if (step) {
-            const float climbed = p.y - start.y;
-            if (climbed > stepOffset_ + 0.01f) a.valid = false;
-            if (landed && !WalkableLanding(ground, p)) a.valid = false;
+            const float startGround = start.y - grown_.getHalfHeight() - grown_.getRadius();
+            if (landing == Landing::Sliding) a.valid = false;
+            if (landing == Landing::Standing && ground.point.y - startGround > stepOffset_ + 0.01f) a.valid = false;
+            if (p.y - start.y > stepOffset_ + 0.01f) a.valid = false;
         }
         return a;
     }
 
 private:
+    enum class Landing { Air, Standing, Sliding };
+
     bool Sweep(Vector3 from, Vector3 motion, Hit& hit) const {
         SweepResult r(solids_, ToBt(motion));
-        world_.bullet().convexSweepTest(shape_, MakeTransform(from), MakeTransform(from + motion), r);
+        world_.bullet().convexSweepTest(&grown_, MakeTransform(from), MakeTransform(from + motion), r);
         if (r.found) hit = r.hit;
         return r.found;
     }
 
-    // How far to go before the skin touches: the gap is measured along the surface normal.
-    float Allowed(float travel, Vector3 dir, Vector3 normal) const {
-        const float cosA = std::max(-Vector3::Dot(dir, normal), 0.05f);
-        return travel - skin_ / cosA;
-    }
+    static float Stop(float travel, float len) { return std::clamp(travel - ContactOffset, 0.0f, len); }
 
     void MoveUp(Vector3& p, float amount, bool reportAbove, CollisionFlags& flags) const {
         Hit hit;
@@ -169,7 +175,7 @@ private:
             p.y += amount;
             return;
         }
-        p.y += std::clamp(Allowed(hit.fraction * amount, Vector3::up(), hit.normal), 0.0f, amount);
+        p.y += Stop(hit.fraction * amount, amount);
         if (reportAbove) flags |= CollisionFlags::Above;
     }
 
@@ -184,7 +190,7 @@ private:
                 p += rest;
                 return;
             }
-            const float moved = std::clamp(Allowed(hit.fraction * len, dir, hit.normal), 0.0f, len);
+            const float moved = Stop(hit.fraction * len, len);
             p += dir * moved;
             rest = dir * (len - moved);
             const Vector3 n = hit.normal;
@@ -203,38 +209,27 @@ private:
     }
 
     // Down by `amount`, looking a little further to tell whether the capsule stands on something.
-    bool MoveDown(Vector3& p, float amount, CollisionFlags& flags, Hit& ground) const {
-        const float probe = skin_ + 0.02f;
-        float remaining = amount;
-        bool touched = false;
-        for (int i = 0; i < MaxSlides; ++i) {
-            const float len = remaining + probe;
-            Hit hit;
-            if (!Sweep(p, Vector3::down() * len, hit)) {
-                p.y -= remaining;
-                return touched;
-            }
-            const float allowed = Allowed(hit.fraction * len, Vector3::down(), hit.normal);
-            const float moved = std::clamp(allowed, 0.0f, remaining);
-            p.y -= moved;
-            remaining -= moved;
-            if (allowed > moved + 0.005f) return touched;  // the surface is further than the skin
-            if (hit.normal.y > 0.01f) {
-                flags |= CollisionFlags::Below;
-                touched = true;
-                ground = hit;
-            }
-            if (hit.normal.y >= cosLimit_ || remaining <= Tiny) return touched;
-            // Too steep to stand on: slide down along it with what is left.
-            CollisionFlags ignored = CollisionFlags::None;
-            Slide(p, Vector3::ProjectOnPlane(Vector3::down() * remaining, hit.normal), ignored);
-            return touched;
+    Landing MoveDown(Vector3& p, float amount, CollisionFlags& flags, Hit& hit) const {
+        constexpr float Probe = 0.01f;
+        const float len = amount + Probe;
+        if (!Sweep(p, Vector3::down() * len, hit)) {
+            p.y -= amount;
+            return Landing::Air;
         }
-        return touched;
+        const float travel = hit.fraction * len;
+        const float moved = Stop(travel, amount);
+        p.y -= moved;
+        if (travel > amount + Probe * 0.5f || hit.normal.y <= 0.01f) return Landing::Air;  // not touching yet
+        flags |= CollisionFlags::Below;
+        if (Walkable(hit, p)) return Landing::Standing;
+        // Too steep to stand on: slide down along it with what is left.
+        CollisionFlags ignored = CollisionFlags::None;
+        Slide(p, Vector3::ProjectOnPlane(Vector3::down() * (amount - moved), hit.normal), ignored);
+        return Landing::Sliding;
     }
 
-    // A landing normal is tilted on an edge; the surface just past the contact decides.
-    bool WalkableLanding(const Hit& g, Vector3 center) const {
+    // The contact normal of an edge is tilted; the surface just past the contact decides.
+    bool Walkable(const Hit& g, Vector3 center) const {
         if (g.normal.y >= cosLimit_) return true;
         const Vector3 away = Vector3(g.point.x - center.x, 0, g.point.z - center.z).normalized();
         const Vector3 from = g.point + away * 0.02f + Vector3::up() * 0.05f;
@@ -246,13 +241,15 @@ private:
         return hit.normal.y >= cosLimit_;
     }
 
+    static constexpr float ContactOffset = 0.0005f;
+
     WorldImpl& world_;
     ColliderEntry& self_;
-    CharacterController& cc_;
-    btConvexShape* shape_;
+    btCapsuleShape* shape_;
+    float skin_;
+    btCapsuleShape grown_;
     ControllerFilter solids_;
     ControllerFilter fixed_;
-    float skin_ = 0.08f;
     float cosLimit_ = 0.7f;
     float stepOffset_ = 0.3f;
 };

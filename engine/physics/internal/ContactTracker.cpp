@@ -23,7 +23,7 @@ void ForEachReceiver(Collider* self, F&& call) {
     Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
     if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != self->gameObject()) objects[1] = rb->gameObject();
     for (Ref<GameObject>& ref : objects) {
-        for (std::size_t i = 0; ref && ref->activeInHierarchy() && i < ref->components().size(); ++i) {
+        for (std::size_t i = 0; ref && ref->activeInHierarchy() && !ref->isDestroyed() && i < ref->components().size(); ++i) {
             Component* c = ref->components()[i].get();
             if (!c->isDestroyed() && !call(c)) return;
         }

@@ -41,6 +41,16 @@ WorldImpl::~WorldImpl() {
 
 Pose WorldImpl::PoseOf(const Transform* t) { return Pose{t->position(), t->rotation()}; }
 
+Pose WorldImpl::RelativePose(const Transform* t, const Transform* ancestor) {
+    if (t == ancestor) return Pose{};
+    Pose r{t->localPosition(), t->localRotation()};
+    for (const Transform* p = t->parent(); p && p != ancestor; p = p->parent()) {
+        r.position = p->localPosition() + p->localRotation() * Vector3::Scale(p->localScale(), r.position);
+        r.rotation = p->localRotation() * r.rotation;
+    }
+    return r;
+}
+
 btTransform WorldImpl::ColliderFrame(const ColliderEntry& e) {
     if (e.controller) return MakeTransform(ControllerCenter(*e.controller));
     const Transform* t = e.collider->transform();

@@ -82,6 +82,8 @@ public:
 
     // Poses of collider transforms.
     static Pose PoseOf(const Transform* t);
+    // The pose of `t` in `ancestor`'s space from local values only, so it is exactly the same until one changes.
+    static Pose RelativePose(const Transform* t, const Transform* ancestor);
     static btTransform ColliderFrame(const ColliderEntry& e);  // shape frame in world space
     static Vector3 ControllerCenter(const CharacterController& cc);
 

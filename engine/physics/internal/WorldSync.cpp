@@ -98,7 +98,7 @@ void WorldImpl::SyncCollider(ColliderEntry& e) {
     BodyEntry& b = *e.body;
     const Transform* bt = b.rb->transform();
     if (t == bt) return;
-    const Pose relative{bt->InverseTransformPoint(t->position()), Quaternion::Inverse(bt->rotation()) * t->rotation()};
+    const Pose relative = RelativePose(t, bt);
     if (relative == e.pose) return;
     e.pose = relative;
     e.local = BodyFrame(b, PoseOf(bt)).inverse() * ColliderFrame(e);
