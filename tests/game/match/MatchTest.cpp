@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "game/character/CharacterMotor.h"
+#include "game/data/DataModel.h"
+#include "game/match/ArenaScript.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+
+using namespace game;
+using gametest::GamePeer;
+using gametest::GameWorlds;
+
+namespace {
+
+GameController* Controller(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] { return GameController::instance.get(); });
+}
+
+bool NearAny(engine::Vector3 pos, const std::vector<engine::Ref<engine::Transform>>& points) {
+    for (auto& t : points)
+        if (t && (t->position() - pos).magnitude() < 0.3f) return true;
+    return false;
+}
+
+TEST(Match, ThreePeersAgreeOnStartAndSeeEachOther) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Cid");
+    for (GamePeer* p : {&a, &b, &c}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : {&a, &b, &c}) {
+            GameController* gc = Controller(w, *p);
+            if (!gc || !gc->OurPlayer || gc->OtherPlayers.size() != 2 || !gc->isJoinedRoom) return false;
+        }
+        return true;
+    }));
+    const double st = Controller(w, a)->gameStartTime;
+    for (GamePeer* p : {&a, &b, &c}) {
+        GameController* gc = Controller(w, *p);
+        EXPECT_DOUBLE_EQ(gc->gameStartTime, st);
+        // Exactly one character of our own, standing where a spawn point is.
+        int mine = 0;
+        w.In(*p, [&] {
+            for (CharacterMotor* m : engine::FindObjectsOfType<CharacterMotor>())
+                if (m->IsMine()) ++mine;
+            ArenaScript* arena = ArenaScript::instance;
+            EXPECT_TRUE(NearAny(gc->OurPlayer->transform()->position(), arena->RespawnPoints));
+        });
+        EXPECT_EQ(mine, 1);
+    }
+    int disconnected = 0;
+    w.In(a, [&] { GameController::PlayerDisconnected->Subscribe([&](CharacterMotor*) { ++disconnected; }); });
+    c.net->LeaveRoom();
+    ASSERT_TRUE(w.RunUntil([&] {
+        return Controller(w, a)->OtherPlayers.size() == 1 && Controller(w, b)->OtherPlayers.size() == 1;
+    }));
+    EXPECT_EQ(disconnected, 1);
+}
+
+struct LimitCase {
+    std::uint8_t maxPlayers;
+    bool staysOpen;
+};
+class RoomLimits : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(RoomLimits, CloseRoomsWithoutASaneLimit) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::PvP, GetParam().maxPlayers);
+    w.Run(0.5f);
+    EXPECT_EQ(a.net->room()->IsOpen(), GetParam().staysOpen);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RoomLimits,
+                         ::testing::Values(LimitCase{0, false}, LimitCase{25, false}, LimitCase{21, false},
+                                           LimitCase{20, true}, LimitCase{8, true}));
+
+TEST(Match, NonMasterWritesStartTimeAfterThirtyFrames) {
+    GameWorlds w;
+    GamePeer& master = w.AddPeer("Ann");
+    GamePeer& other = w.AddPeer("Bob");
+    // The master stays out of the map scene, so it never writes "st".
+    w.EnterMatch(master, "R", MapID::Farm, GameMode::PvP, 20, /*loadScene=*/false);
+    w.EnterMatch(other, "R", MapID::Farm, GameMode::PvP);
+    const auto hasStartTime = [&] { return master.net->room()->Property("st") != nullptr; };
+    int frames = 0;
+    while (!hasStartTime() && frames < 200) {
+        w.Step();
+        ++frames;
+    }
+    EXPECT_TRUE(hasStartTime());
+    EXPECT_GE(frames, 30);
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, other)->isJoinedRoom; }));
+    const double* st = master.net->room()->Property("st")->Get<double>();
+    ASSERT_NE(st, nullptr);
+    EXPECT_DOUBLE_EQ(Controller(w, other)->gameStartTime, *st);
+}
+
+TEST(Match, CreatingOurPlayerTwiceMakesOneCharacter) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, a)->OurPlayer.get() != nullptr; }));
+    w.In(a, [&] {
+        Controller(w, a)->CreateOurPlayer();
+        Controller(w, a)->CreateOurPlayer();
+    });
+    w.Run(0.2f);
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<CharacterMotor>().size(); }), 1u);
+}
+
+TEST(Match, TeamFightPlacesPlayersOnTheirTeamsPoints) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::TeamFight);
+    w.Run(0.1f);
+    EXPECT_FALSE(Controller(w, a)->OurPlayer);  // a team mode waits for the player's team
+    w.In(a, [] { MultiplayerController::JoinToTeam(TeamID::TeamB); });
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, a)->OurPlayer.get() != nullptr; }));
+    w.In(a, [&] {
+        CharacterMotor* me = Controller(w, a)->OurPlayer.get();
+        EXPECT_EQ(me->myTeam, TeamID::TeamB);
+        EXPECT_TRUE(NearAny(me->transform()->position(), ArenaScript::instance->TeanBRespawnPoints));
+    });
+}
+
+TEST(Match, TeamColoursAndPoints) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::TeamFight);
+    w.Run(0.1f);
+    w.In(a, [&] {
+        GameController* gc = GameController::instance;
+        DataModel* data = DataModel::instance;
+        MultiplayerController::playerSelectedTeamID = TeamID::TeamB;
+        EXPECT_EQ(gc->GetTeamColor(TeamID::None), (engine::Color{1, 0, 1, 1}));
+        EXPECT_EQ(gc->GetTeamColor(TeamID::TeamB), data->teamA_Color);  // my own team in team A's colour
+        EXPECT_EQ(gc->GetTeamColor(TeamID::TeamA), data->teamB_Color);
+        MultiplayerController::gameType = GameMode::Sandbox;
+        EXPECT_EQ(gc->GetTeamColor(TeamID::None), engine::Color::white());
+        EXPECT_EQ(gc->GetTeamColor(TeamID::TeamA), engine::Color::white());
+        ArenaScript* arena = ArenaScript::instance;
+        for (int i = 0; i < 10; ++i)
+            EXPECT_TRUE(NearAny(arena->GetRespawnPoint(TeamID::None)->position(), arena->TeanBRespawnPoints));
+    });
+}
+
+}  // namespace
