@@ -1,9 +1,11 @@
 // The room server over ENet/UDP: one process, one thread, rooms for every app version.
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "netservice/protocol/SteadyClock.h"
 #include "netservice/server/RoomServer.h"
@@ -107,7 +109,6 @@ int main(int argc, char** argv) {
     ServerConfig config;
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
-    config.flushMicros = uint64_t(o.tickMs) * 1000;
     RoomServer server(transport, clock, config, log);
 
     struct sigaction sa {};
@@ -119,10 +120,22 @@ int main(int argc, char** argv) {
     std::printf("roomserver listening on %s:%u\n", o.bind.c_str(), unsigned(transport.Port()));
     std::fflush(stdout);
 
-    const uint32_t waitMs = o.tickMs > 0 ? uint32_t(o.tickMs) : 1;
+    // With a tick, the server wakes once per tick and handles everything that arrived in one
+    // go: far fewer passes over ENet's peers than waking for every datagram. Without one it
+    // wakes for each datagram (lowest latency, most CPU).
+    const auto tick = std::chrono::milliseconds(o.tickMs);
+    auto next = std::chrono::steady_clock::now() + tick;
     while (!stopRequested) {
-        transport.Wait(waitMs);
+        if (o.tickMs == 0) {
+            transport.Wait(1);
+            server.Service();
+            continue;
+        }
         server.Service();
+        std::this_thread::sleep_until(next);
+        auto now = std::chrono::steady_clock::now();
+        next += tick;
+        if (next < now) next = now + tick;  // fell behind: do not try to catch up in a burst
     }
 
     log(LogLevel::Info, "stopping: " + std::to_string(server.ClientCount()) + " clients, " +

@@ -1,0 +1,206 @@
+// The room service under load: K rooms of 20 clients over ENet on loopback against the real
+// roomserver process, each client streaming nine 16-bit values 8 times a second plus one
+// remote call a second. Reports messages relayed per second, one-way latency p50/p99, and
+// the server's CPU and memory per room; next to it, a bare ENet echo of the same packets.
+//
+//   bench_netservice                 a short run (a few seconds)
+//   bench_netservice --rooms K       one size only; --tick-ms N sets the server's tick (default 5)
+//   bench_netservice --long          the ramp that finds the most full rooms one core holds
+//                                    with p99 under 20 ms (several minutes)
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "EchoServer.h"
+#include "LoadGenerator.h"
+#include "ProcessProbe.h"
+
+using namespace netbench;
+
+namespace {
+
+struct Settings {
+    bool longRun = false;
+    double warmup = 1, measure = 2;
+    int tickMs = 5;
+    int rooms = 0;  // --rooms K: just this many rooms
+};
+Settings settings;
+
+struct ServerProcess {
+    pid_t pid = -1;
+    uint16_t port = 0;
+    uint64_t baseRssKb = 0;
+
+    bool Start(int tickMs, int clients) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            std::string tick = std::to_string(tickMs), max = std::to_string(clients);
+            execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--max-rooms", "4095",
+                  "--log", "error", "--tick-ms", tick.c_str(), nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string line;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') line += ch;
+        close(fds[0]);
+        auto colon = line.rfind(':');
+        if (colon == std::string::npos) return false;
+        port = uint16_t(std::stoi(line.substr(colon + 1)));
+        baseRssKb = ProcessRssKb(pid);
+        return true;
+    }
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+struct Window {
+    pid_t pid = -1;
+    const EchoServer* echo = nullptr;
+    double cpu0 = 0, cpu1 = 0, sys0 = 0, sys1 = 0;
+    uint64_t rssKb = 0;
+    double Cpu() const { return echo ? echo->CpuSeconds() : ProcessCpuSeconds(pid); }
+};
+
+void Mark(void* w) {
+    auto* win = static_cast<Window*>(w);
+    win->cpu0 = win->Cpu();
+    if (win->pid > 0) win->sys0 = ProcessSystemSeconds(win->pid);
+    if (win->pid > 0) win->rssKb = ProcessRssKb(win->pid);
+}
+void MarkEnd(void* w) {
+    auto* win = static_cast<Window*>(w);
+    win->cpu1 = win->Cpu();
+    if (win->pid > 0) win->sys1 = ProcessSystemSeconds(win->pid);
+}
+
+struct Outcome {
+    LoadResult load;
+    double coreFraction = 0;   // of one core, over the window
+    double systemFraction = 0; // the part spent in the kernel (on loopback it includes delivery to the receivers)
+    double memPerRoomKb = 0;
+};
+
+Outcome RunRelay(int rooms, double measure) {
+    Outcome o;
+    ServerProcess server;
+    if (!server.Start(settings.tickMs, std::min(4095, rooms * 20 + 16))) {
+        o.load.error = "roomserver did not start";
+        return o;
+    }
+    LoadConfig cfg;
+    cfg.rooms = rooms;
+    cfg.port = server.port;
+    cfg.warmupSeconds = settings.warmup;
+    cfg.measureSeconds = measure;
+    cfg.threads = rooms < 8 ? rooms : 8;
+    Window w;
+    w.pid = server.pid;
+    o.load = RunLoad(cfg, Mark, MarkEnd, &w);
+    o.coreFraction = (w.cpu1 - w.cpu0) / measure;
+    o.systemFraction = (w.sys1 - w.sys0) / measure;
+    o.memPerRoomKb = rooms ? double(w.rssKb - server.baseRssKb) / rooms : 0;
+    return o;
+}
+
+void Report(benchmark::State& state, const Outcome& o, int rooms) {
+    if (!o.load.error.empty()) state.SkipWithError(o.load.error.c_str());
+    state.counters["relayed_msgs_per_s"] = o.load.messagesPerSecond;
+    state.counters["latency_p50_ms"] = o.load.p50Ms;
+    state.counters["latency_p99_ms"] = o.load.p99Ms;
+    state.counters["server_core_pct"] = o.coreFraction * 100;
+    if (o.systemFraction > 0) state.counters["server_kernel_pct"] = o.systemFraction * 100;
+    state.counters["cpu_per_room_pct"] = rooms ? o.coreFraction * 100 / rooms : 0;
+    if (o.memPerRoomKb > 0) state.counters["mem_per_room_kb"] = o.memPerRoomKb;
+}
+
+void BM_RoomRelay(benchmark::State& state) {
+    int rooms = int(state.range(0));
+    Outcome o;
+    for (auto _ : state) o = RunRelay(rooms, settings.measure);
+    Report(state, o, rooms);
+}
+
+void BM_EnetEchoFloor(benchmark::State& state) {
+    int rooms = int(state.range(0));
+    Outcome o;
+    for (auto _ : state) {
+        EchoServer echo(rooms * 20 + 16, settings.tickMs);
+        LoadConfig cfg;
+        cfg.rooms = rooms;
+        cfg.port = echo.Port();
+        cfg.echo = true;
+        cfg.warmupSeconds = settings.warmup;
+        cfg.measureSeconds = settings.measure;
+        cfg.threads = rooms < 8 ? rooms : 8;
+        Window w;
+        w.echo = &echo;
+        o.load = RunLoad(cfg, Mark, MarkEnd, &w);
+        o.coreFraction = (w.cpu1 - w.cpu0) / settings.measure;
+    }
+    Report(state, o, rooms);
+}
+
+// Raises K until the 99th percentile passes 20 ms or the server needs more than its one core.
+void FindCapacity() {
+    const int steps[] = {25, 50, 75, 100, 125, 150, 175, 200};
+    int best = 0;
+    std::printf("\n%6s %14s %9s %9s %10s %10s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %", "kernel %",
+                "KB/room");
+    for (int k : steps) {
+        Outcome o = RunRelay(k, 10);
+        std::printf("%6d %14.0f %9.2f %9.2f %10.1f %10.1f %12.1f %s\n", k, o.load.messagesPerSecond, o.load.p50Ms,
+                    o.load.p99Ms, o.coreFraction * 100, o.systemFraction * 100, o.memPerRoomKb, o.load.error.c_str());
+        std::fflush(stdout);
+        if (!o.load.error.empty() || o.load.p99Ms >= 20 || o.coreFraction > 0.98) break;
+        best = k;
+    }
+    std::printf("most full rooms on one server core with p99 < 20 ms: %d (of the steps tried)\n", best);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--long") == 0) settings.longRun = true;
+        else if (std::strcmp(argv[i], "--tick-ms") == 0 && i + 1 < argc) settings.tickMs = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--rooms") == 0 && i + 1 < argc) settings.rooms = std::atoi(argv[++i]);
+        else rest.push_back(argv[i]);
+    }
+    int n = int(rest.size());
+    if (settings.rooms > 0) {
+        benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
+    } else if (settings.longRun) {
+        settings.warmup = 2;
+        settings.measure = 10;
+        benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+    } else {
+        benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+    }
+    benchmark::Initialize(&n, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (settings.longRun) FindCapacity();
+    return 0;
+}

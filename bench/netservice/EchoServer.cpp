@@ -1,0 +1,56 @@
+#include "EchoServer.h"
+
+#include <time.h>
+
+#include <chrono>
+
+#include "netservice/transport/EnetLibrary.h"
+
+namespace netbench {
+
+EchoServer::EchoServer(int peers, int tickMs) : peers(peers), tickMs(tickMs) {
+    netservice::EnsureEnetInitialized();
+    thread = std::thread([this] { Run(); });
+    while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+EchoServer::~EchoServer() {
+    stop = true;
+    thread.join();
+}
+
+void EchoServer::Run() {
+    ENetAddress addr{};
+    enet_address_set_host_ip(&addr, "127.0.0.1");
+    addr.port = 0;
+    ENetHost* host = enet_host_create(&addr, size_t(peers), netservice::kEnetChannels, 0, 0);
+    netservice::ApplyEnetLimits(host);
+    ENetAddress bound{};
+    enet_socket_get_address(host->socket, &bound);
+    port = bound.port;
+    auto next = std::chrono::steady_clock::now();
+    while (!stop) {
+        if (tickMs > 0) {
+            next += std::chrono::milliseconds(tickMs);
+            std::this_thread::sleep_until(next);
+        }
+        ENetEvent ev;
+        int got = enet_host_service(host, &ev, tickMs > 0 ? 0 : 1);
+        while (got > 0) {
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                // The same packet object goes back out; ENet frees it once sent.
+                enet_peer_send(ev.peer, ev.channelID, ev.packet);
+                if (ev.packet->referenceCount == 0) enet_packet_destroy(ev.packet);
+            }
+            got = enet_host_check_events(host, &ev);
+            if (got == 0) got = enet_host_service(host, &ev, 0);
+        }
+        enet_host_flush(host);
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        cpuSeconds = double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    }
+    enet_host_destroy(host);
+}
+
+}  // namespace netbench

@@ -1,0 +1,263 @@
+#include "LoadGenerator.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "LatencyHistogram.h"
+#include "netservice/protocol/PacketCodec.h"
+#include "netservice/transport/EnetLibrary.h"
+
+namespace netbench {
+
+using namespace netservice;
+
+namespace {
+
+int64_t NowMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The send time rides in the last three of the nine 16-bit values, so the packet is the
+// size a character's stream is.
+ValueArray StreamValues(int64_t t) {
+    ValueArray v;
+    for (int i = 0; i < 6; ++i) v.push_back(Value(int16_t(1000 + i * 37)));
+    v.push_back(Value(int16_t(t & 0xFFFF)));
+    v.push_back(Value(int16_t((t >> 16) & 0xFFFF)));
+    v.push_back(Value(int16_t((t >> 32) & 0xFFFF)));
+    return v;
+}
+int64_t StreamTime(const ValueArray& v) {
+    if (v.size() != 9) return -1;
+    auto part = [&](int i) { return int64_t(uint16_t(v[i].GetOr<int16_t>(0))); };
+    return part(6) | (part(7) << 16) | (part(8) << 32);
+}
+
+enum class Phase : int { Setup = 0, Warmup = 1, Measure = 2, Stop = 3 };
+
+struct Client {
+    ENetPeer* peer = nullptr;
+    int room = 0, index = 0;
+    int32_t actor = 0, view = 0;
+    bool connected = false, greeted = false, joining = false, inRoom = false;
+    int64_t nextStream = 0, nextRpc = 0, nextJoin = 0;
+    uint32_t seq = 1;
+};
+
+struct Shared {
+    const LoadConfig* cfg;
+    std::atomic<int> phase{int(Phase::Setup)};
+    std::atomic<int> ready{0};
+    std::atomic<uint64_t> delivered{0};
+};
+
+void Send(ENetPeer* p, const Message& m) {
+    std::vector<uint8_t> bytes;
+    if (!PacketCodec::Append(bytes, m)) return;
+    bool reliable = ChannelOf(m) == Channel::Reliable;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(p, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
+}
+
+std::string RoomName(int room) { return "bench-" + std::to_string(room); }
+
+class Worker {
+public:
+    Worker(Shared& s, std::vector<Client> clients) : s(s), clients(std::move(clients)) {}
+
+    void Run() {
+        const LoadConfig& cfg = *s.cfg;
+        host = enet_host_create(nullptr, clients.size(), kEnetChannels, 0, 0);
+        if (!host) return;
+        ENetAddress addr{};
+        enet_address_set_host_ip(&addr, "127.0.0.1");
+        addr.port = cfg.port;
+        for (auto& c : clients) {
+            c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
+            if (c.peer) c.peer->data = &c;
+        }
+        std::mt19937 rng(uint32_t(clients.empty() ? 0 : clients.front().room * 131 + clients.front().index));
+        const int64_t streamEvery = int64_t(1e6 / cfg.streamHz), rpcEvery = int64_t(1e6 / cfg.rpcHz);
+        bool counted = false;
+        while (s.phase.load() != int(Phase::Stop)) {
+            // Sleep, then drain: a client blocked on its socket would make every datagram the
+            // server sends on loopback pay for waking it, which a real network does not charge.
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            ENetEvent ev;
+            while (enet_host_service(host, &ev, 0) > 0) {
+                Handle(ev);
+                while (enet_host_check_events(host, &ev) > 0) Handle(ev);
+            }
+            int64_t now = NowMicros();
+            Phase phase = Phase(s.phase.load());
+            for (auto& c : clients) {
+                if (!c.connected) continue;
+                if (!cfg.echo && c.greeted && !c.inRoom && !c.joining && now >= c.nextJoin) Join(c, now);
+                bool active = cfg.echo ? c.connected : c.inRoom;
+                if (!active || phase == Phase::Setup) continue;
+                if (c.nextStream == 0) {
+                    c.nextStream = now + int64_t(rng() % uint32_t(streamEvery));
+                    c.nextRpc = now + int64_t(rng() % uint32_t(rpcEvery));
+                }
+                if (now >= c.nextStream) {
+                    c.nextStream += streamEvery;
+                    Send(c.peer, StreamUpdate{c.view ? c.view : 1001, c.seq++, StreamValues(now)});
+                }
+                if (now >= c.nextRpc) {
+                    c.nextRpc += rpcEvery;
+                    Send(c.peer, Rpc{c.view ? c.view : 1001, "Tick", RpcTarget::Others, {Value(int64_t(now))}});
+                }
+            }
+            enet_host_flush(host);
+            if (!counted) {
+                int ready = 0;
+                for (auto& c : clients) ready += cfg.echo ? c.connected : c.inRoom;
+                if (ready == int(clients.size())) {
+                    s.ready += ready;
+                    counted = true;
+                }
+            }
+        }
+        for (auto& c : clients)
+            if (c.peer) enet_peer_disconnect_now(c.peer, 0);
+        enet_host_flush(host);
+        enet_host_destroy(host);
+    }
+
+    LatencyHistogram histogram;
+
+private:
+    void Join(Client& c, int64_t now) {
+        c.joining = true;
+        if (c.index == 0) {
+            RoomOptions o;
+            o.maxPlayers = uint8_t(s.cfg->perRoom);
+            Send(c.peer, CreateRoom{RoomName(c.room), "", o, {{"md", Value(uint8_t(1))}}});
+        } else {
+            Send(c.peer, JoinRoom{RoomName(c.room), ""});
+        }
+        c.nextJoin = now + 200'000;
+    }
+
+    void Handle(ENetEvent& ev) {
+        auto* c = static_cast<Client*>(ev.peer->data);
+        switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            c->connected = true;
+            if (!s.cfg->echo) Send(c->peer, Hello{kProtocolVersion, "bench", "bot"});
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT: c->connected = c->inRoom = false; break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            OnPacket(*c, ev.channelID, ev.packet->data, ev.packet->dataLength);
+            enet_packet_destroy(ev.packet);
+            break;
+        default: break;
+        }
+    }
+
+    void OnPacket(Client& c, uint8_t channel, const uint8_t* data, size_t size) {
+        std::vector<Message> ms;
+        DecodeError err;
+        Direction dir = s.cfg->echo ? Direction::ToServer : Direction::ToClient;  // an echo sends ours back
+        if (!PacketCodec::Decode(data, size, {dir, Channel(channel)}, ms, err)) return;
+        const bool measuring = s.phase.load() == int(Phase::Measure);
+        int64_t now = NowMicros();
+        for (auto& m : ms) {
+            if (auto* w = std::get_if<Welcome>(&m)) {
+                (void)w;
+                c.greeted = true;
+            } else if (auto* j = std::get_if<JoinedRoom>(&m)) {
+                c.inRoom = true;
+                c.actor = j->actor;
+                c.view = j->actor * kViewsPerActor + 1;
+                Send(c.peer, Instantiate{{c.view}, "Soldier", {}, {}, 0, {Value(uint8_t(1))}, false});
+            } else if (auto* f = std::get_if<OperationFailed>(&m)) {
+                if (f->operation == uint8_t(MessageType::JoinRoom) || f->operation == uint8_t(MessageType::CreateRoom))
+                    c.joining = false;  // not there yet: try again shortly
+            } else if (auto* st = std::get_if<StreamEvent>(&m)) {
+                if (measuring) Record(now - StreamTime(st->values));
+            } else if (auto* r = std::get_if<RpcEvent>(&m)) {
+                if (measuring && !r->args.empty()) Record(now - r->args[0].GetOr<int64_t>(now));
+            } else if (auto* su = std::get_if<StreamUpdate>(&m)) {
+                if (measuring) Record((now - StreamTime(su->values)) / 2);
+            } else if (auto* rp = std::get_if<Rpc>(&m)) {
+                if (measuring && !rp->args.empty()) Record((now - rp->args[0].GetOr<int64_t>(now)) / 2);
+            }
+        }
+    }
+
+    void Record(int64_t micros) {
+        histogram.Add(micros);
+        ++localDelivered;
+        if ((localDelivered & 1023) == 0) s.delivered += 1024;
+    }
+
+public:
+    uint64_t localDelivered = 0;
+
+private:
+    Shared& s;
+    std::vector<Client> clients;
+    ENetHost* host = nullptr;
+};
+
+}  // namespace
+
+LoadResult RunLoad(const LoadConfig& cfg, void (*onStart)(void*), void (*onEnd)(void*), void* user) {
+    LoadResult result;
+    if (!EnsureEnetInitialized()) {
+        result.error = "enet_initialize failed";
+        return result;
+    }
+    Shared s;
+    s.cfg = &cfg;
+    const int total = cfg.rooms * cfg.perRoom;
+    std::vector<std::vector<Client>> split(size_t(cfg.threads));
+    for (int i = 0; i < total; ++i) {
+        Client c;
+        c.room = i / cfg.perRoom;
+        c.index = i % cfg.perRoom;
+        split[size_t(i % cfg.threads)].push_back(c);
+    }
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::vector<std::thread> threads;
+    for (auto& part : split) workers.push_back(std::make_unique<Worker>(s, std::move(part)));
+    for (auto& w : workers) threads.emplace_back([&w] { w->Run(); });
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30 + total / 100);
+    while (s.ready.load() < total && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    result.clientsReady = s.ready.load();
+    if (result.clientsReady < total) result.error = "only " + std::to_string(result.clientsReady) + " of " +
+                                                    std::to_string(total) + " clients got ready";
+    s.phase = int(Phase::Warmup);
+    std::this_thread::sleep_for(std::chrono::duration<double>(cfg.warmupSeconds));
+    if (onStart) onStart(user);
+    auto t0 = std::chrono::steady_clock::now();
+    s.phase = int(Phase::Measure);
+    std::this_thread::sleep_for(std::chrono::duration<double>(cfg.measureSeconds));
+    s.phase = int(Phase::Warmup);
+    double window = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (onEnd) onEnd(user);
+    s.phase = int(Phase::Stop);
+    for (auto& t : threads) t.join();
+
+    LatencyHistogram all;
+    uint64_t delivered = 0;
+    for (auto& w : workers) {
+        all.Merge(w->histogram);
+        delivered += w->localDelivered;
+    }
+    result.messagesPerSecond = double(delivered) / window;
+    result.p50Ms = all.QuantileMs(0.50);
+    result.p99Ms = all.QuantileMs(0.99);
+    result.samples = all.Count();
+    return result;
+}
+
+}  // namespace netbench

@@ -1,0 +1,35 @@
+// Drives many room-service clients over ENet from a few threads: K rooms of N clients, each
+// streaming nine 16-bit values several times a second plus one remote call a second, and
+// measures what the other members receive. In echo mode the same packets go to a bare ENet
+// echo and come straight back: the floor under the service.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace netbench {
+
+struct LoadConfig {
+    int rooms = 1;
+    int perRoom = 20;
+    double streamHz = 8;
+    double rpcHz = 1;
+    int threads = 8;
+    uint16_t port = 0;
+    double warmupSeconds = 1;
+    double measureSeconds = 2;
+    bool echo = false;  // talk to a bare ENet echo, not the room server
+};
+
+struct LoadResult {
+    int clientsReady = 0;       // in their room (or connected, for the echo)
+    double messagesPerSecond = 0;  // delivered to clients during the measurement
+    double p50Ms = 0, p99Ms = 0;   // one way: sender's send to a receiver's receive (echo: half the round trip)
+    uint64_t samples = 0;
+    std::string error;
+};
+
+// Runs the load against a server already listening on 127.0.0.1:config.port.
+// `onMeasureStart` / `onMeasureEnd` run on the calling thread at the edges of the window.
+LoadResult RunLoad(const LoadConfig& config, void (*onMeasureStart)(void*), void (*onMeasureEnd)(void*), void* user);
+
+}  // namespace netbench
