@@ -34,6 +34,12 @@ void FillInstance(InstanceData& d, const MeshRenderer* r) {
     d.flags[0] = mat.lit ? 1.0f : 0.0f;
     d.flags[1] = r->receiveShadows ? 1.0f : 0.0f;
     d.flags[2] = d.flags[3] = 0;
+    // Normals need the inverse transpose; done here once per object instead of per vertex.
+    Matrix4x4 n = m.inverse();
+    for (int c = 0; c < 3; ++c) {
+        for (int r = 0; r < 3; ++r) d.normalMatrix[c * 4 + r] = n.at(c, r);
+        d.normalMatrix[c * 4 + 3] = 0;
+    }
 }
 
 bool Drawable(const Renderer* r) { return r->gameObject()->activeInHierarchy() && r->isActiveAndEnabled(); }

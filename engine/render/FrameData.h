@@ -22,6 +22,7 @@ struct InstanceData {
     float color[4];
     float uvScaleOffset[4];
     float flags[4];  // lit, receives shadows, unused, unused
+    float normalMatrix[12];  // inverse transpose of the model's 3x3, as three padded columns
 };
 
 struct DrawBatch {

@@ -181,7 +181,7 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(Mesh* mesh) {
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(std::uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
-    for (GLuint a = 3; a <= 9; ++a) {
+    for (GLuint a = 3; a <= 12; ++a) {
         gl_.EnableVertexAttribArray(a);
         gl_.VertexAttribDivisor(a, 1);
     }
@@ -218,6 +218,9 @@ void GlRenderer::BindInstances(const std::vector<InstanceData>&, std::uint32_t f
     gl_.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
     gl_.VertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, uvScaleOffset)));
     gl_.VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(InstanceData, flags)));
+    for (GLuint c = 0; c < 3; ++c)
+        gl_.VertexAttribPointer(10 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                reinterpret_cast<void*>(base + offsetof(InstanceData, normalMatrix) + c * 16));
 }
 
 void GlRenderer::DrawBatches(const std::vector<InstanceData>& instances, const std::vector<DrawBatch>& batches,

@@ -13,6 +13,9 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec4 aUvScaleOffset;
 layout(location = 9) in vec4 aFlags;
+layout(location = 10) in vec4 aNormal0;
+layout(location = 11) in vec4 aNormal1;
+layout(location = 12) in vec4 aNormal2;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
@@ -23,7 +26,7 @@ out vec4 vShadowPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vNormal = mat3(aNormal0.xyz, aNormal1.xyz, aNormal2.xyz) * aNormal;
     vUv = aUv * aUvScaleOffset.xy + aUvScaleOffset.zw;
     vColor = aColor;
     vFlags = aFlags;
@@ -52,11 +55,13 @@ out vec4 fragColor;
 float ShadowAt(vec3 p, float ndl) {
     float bias = 0.0008 + 0.002 * (1.0 - ndl);
     if (uShadowSoft < 0.5) return texture(uShadowMap, vec3(p.xy, p.z - bias));
+    // Four filtered taps, each already a 2 x 2 comparison.
     float sum = 0.0;
-    for (int x = -1; x <= 1; x++)
-        for (int y = -1; y <= 1; y++)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
+    return sum * 0.25;
 }
 
 void main() {

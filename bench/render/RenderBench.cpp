@@ -1,0 +1,101 @@
+// Frame time of a scene with 2,000 mesh renderers and 50 particle systems: headless (culling,
+// batching and particle simulation) and, when a display exists (xvfb-run), drawn with GL.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+using namespace engine;
+
+void BuildScene(World& world) {
+    WorldScope s(world);
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 25, -40});
+    cam->transform()->SetEulerAngles({30, 0, 0});
+    cam->AddComponent<Camera>()->farClipPlane = 300;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, -30, 0});
+    const PrimitiveType shapes[] = {PrimitiveType::Cube, PrimitiveType::Sphere, PrimitiveType::Cylinder, PrimitiveType::Capsule};
+    // 50 x 40 grid, 3 m apart: part of it lies outside the view and is culled.
+    for (int i = 0; i < 2000; ++i) {
+        auto* r = GameObject::Create("Prop")->AddComponent<MeshRenderer>();
+        r->transform()->SetPosition({float(i % 50 - 25) * 3.0f, 0.5f, float(i / 50) * 3.0f - 20});
+        r->primitive = shapes[i % 4];
+        r->material.color = Color(0.3f + 0.1f * float(i % 7), 0.5f, 0.8f - 0.1f * float(i % 5));
+    }
+    for (int i = 0; i < 50; ++i) {
+        GameObject* o = GameObject::Create("Smoke");
+        o->transform()->SetPosition({float(i % 10 - 5) * 8.0f, 1, float(i / 10) * 10.0f});
+        o->transform()->SetEulerAngles({-90, 0, 0});
+        auto* p = o->AddComponent<ParticleSystem>();
+        p->rateOverTime = 20;
+        p->startLifetime = 2;
+        p->startSpeed = 2;
+        p->startSize = 0.5f;
+    }
+    // Warm up: particle systems reach their steady count, meshes and shaders get made.
+    for (int i = 0; i < 150; ++i) world.Step(1.0f / 60);
+}
+
+void Report(benchmark::State& state, World& world) {
+    const FrameData& f = world.GetSystem<RenderSystem>()->lastFrame();
+    state.counters["visible"] = f.renderersVisible;
+    state.counters["batches"] = f.batchCount;
+    state.counters["shadowCasters"] = static_cast<double>(f.shadow.instances.size());
+    int particles = 0;
+    WorldScope s(world);
+    for (auto* p : FindObjectsOfType<ParticleSystem>()) particles += p->particleCount();
+    state.counters["particles"] = particles;
+}
+
+void BM_FrameHeadless(benchmark::State& state) {
+    World world;
+    world.AddSystem<RenderSystem>(nullptr);
+    BuildScene(world);
+    for (auto _ : state) world.Step(1.0f / 60);
+    Report(state, world);
+}
+BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond);
+
+void BM_FrameDrawn(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display: run under xvfb-run to measure drawing");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    std::string error;
+    auto window = Window::Open({"bench", 1280, 720, false, false}, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    World world;
+    {
+        WorldScope s(world);
+        world.AddSystem<RenderSystem>(window.get());
+    }
+    BuildScene(world);
+    for (auto _ : state) world.Step(1.0f / 60);
+    Report(state, world);
+    state.SetLabel(window->rendererName());
+}
+BENCHMARK(BM_FrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
