@@ -91,12 +91,16 @@ bool Network::SetOfflineMode(bool offline) {
 
 void Network::OnApplicationPause(bool nowPaused) {
     if (nowPaused == paused) return;
+    auto until = pausedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                std::chrono::duration<double>(keepAliveSeconds));
     if (nowPaused) {
         paused = true;
         stopKeeper = false;
+        pausedAt = std::chrono::steady_clock::now();
+        until = pausedAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                               std::chrono::duration<double>(keepAliveSeconds));
         // While the game is frozen a helper keeps the connection answering, up to the keep-alive.
-        keeper = std::thread([this] {
-            auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(keepAliveSeconds);
+        keeper = std::thread([this, until] {
             while (!stopKeeper) {
                 if (std::chrono::steady_clock::now() >= until) {
                     session_.Disconnect(DisconnectCause::BackgroundTimeout);
@@ -111,6 +115,8 @@ void Network::OnApplicationPause(bool nowPaused) {
         stopKeeper = true;
         if (keeper.joinable()) keeper.join();
         paused = false;
+        // Back after longer than the keep-alive: the session is over even if the line held.
+        if (std::chrono::steady_clock::now() >= until) session_.Disconnect(DisconnectCause::BackgroundTimeout);
     }
 }
 

@@ -4,6 +4,7 @@
 // the frame's network-receive phase; streams are written in the network-send phase.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -165,6 +166,7 @@ private:
 
     double keepAliveSeconds = 0;
     std::atomic<bool> paused{false};
+    std::chrono::steady_clock::time_point pausedAt;
     std::atomic<bool> stopKeeper{false};
     std::thread keeper;
 };

@@ -266,3 +266,21 @@ TEST(Network, BufferedCallsOnSceneViewsWaitForTheSceneToLoad) {
     EXPECT_EQ(FindPlayer(b, 1)->calls, std::vector<std::string>{Call("Ping", a.net->localActor())});
     EXPECT_EQ(b.net->refusedCalls(), 0u);
 }
+
+TEST(Network, TheConnectionOutlivesAShortPauseButNotTheKeepAlive) {
+    WorldsHarness h;
+    Peer2& a = h.AddInRoom("A", "R");
+    a.net->SetKeepAliveInBackground(38);
+    a.net->OnApplicationPause(true);
+    a.net->OnApplicationPause(false);
+    h.Run(0.5f);
+    EXPECT_TRUE(a.net->inRoom());
+
+    DisconnectCause cause = DisconnectCause::None;
+    a.net->disconnected.Subscribe([&](DisconnectCause c) { cause = c; });
+    a.net->SetKeepAliveInBackground(0);  // the background lasts longer than we keep the line up
+    a.net->OnApplicationPause(true);
+    a.net->OnApplicationPause(false);
+    ASSERT_TRUE(h.RunUntil([&] { return a.net->connectionState() == ClientState::Disconnected; }));
+    EXPECT_EQ(cause, DisconnectCause::BackgroundTimeout);
+}
