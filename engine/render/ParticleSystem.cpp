@@ -144,7 +144,11 @@ void ParticleSystem::Step(float dt) {
     }
     particles_.resize(out);
 
-    if (!emitting_) return;
+    if (!emitting_) {
+        // A finished one-shot system counts as playing until its last particle dies.
+        if (particles_.empty()) playing_ = false;
+        return;
+    }
     if (delayLeft_ > 0) {
         delayLeft_ -= dt;
         if (delayLeft_ > 0) return;
@@ -175,8 +179,6 @@ void ParticleSystem::Step(float dt) {
             emitting_ = false;
         }
     }
-    // A finished one-shot system counts as playing until its last particle dies.
-    if (!emitting_ && particles_.empty()) playing_ = false;
 }
 
 float ParticleSystem::SizeOf(const Particle& p) const {
