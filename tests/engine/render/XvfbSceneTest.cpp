@@ -42,12 +42,21 @@ bool RelaunchUnderXvfb() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string filter = std::string(info->test_suite_name()) + "." + info->name();
     fs::path log = fs::temp_directory_path() / ("xvfb-" + std::to_string(getpid()) + "-" + info->name() + ".log");
-    std::string cmd = "xvfb-run -a -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
-                      std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
-    int rc = std::system(cmd.c_str());
-    std::ifstream in(log);
+    // Tests run in parallel: start the display search at a number of our own, and try again
+    // when two servers still raced for one display.
+    int rc = -1;
     std::stringstream text;
-    text << in.rdbuf();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int first = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
+        std::string cmd = "xvfb-run -a -n " + std::to_string(first) +
+                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
+                          std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
+        rc = std::system(cmd.c_str());
+        std::ifstream in(log);
+        text.str("");
+        text << in.rdbuf();
+        if (rc == 0 || text.str().find("[ RUN      ]") != std::string::npos) break;
+    }
     fs::remove(log);
     EXPECT_EQ(rc, 0) << "under Xvfb:\n" << text.str();
     EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
