@@ -1,0 +1,104 @@
+// Frame cost of one peer's world holding 20 characters (its own and 19 copies) on a map,
+// headless. The 20 peers meet on the in-process room service; only peer 0 is timed.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+#include "netservice/client/Network.h"
+#include "netservice/protocol/ManualClock.h"
+#include "netservice/server/RoomServer.h"
+#include "netservice/transport/LoopbackHub.h"
+
+namespace {
+
+using namespace netservice;
+constexpr float kFrame = 1.0f / 60;
+
+struct Peer {
+    std::filesystem::path profile;
+    std::unique_ptr<engine::World> world;
+    Network* net = nullptr;
+};
+
+struct Arena {
+    ManualClock clock{5'000'000};
+    LoopbackHub hub{clock};
+    std::unique_ptr<ServerTransport> serverEnd = hub.CreateServer();
+    RoomServer server{*serverEnd, clock};
+    std::vector<std::unique_ptr<Peer>> peers;
+
+    void Step(std::size_t onlyPeer = SIZE_MAX) {
+        clock.AdvanceMs(kFrame * 1000.0);
+        server.Service();
+        for (std::size_t i = 0; i < peers.size(); ++i)
+            if (onlyPeer == SIZE_MAX || i == onlyPeer) peers[i]->world->Step(kFrame);
+        server.Service();
+    }
+    template <class F> bool RunUntil(F done, int frames = 3000) {
+        for (int i = 0; i < frames && !done(); ++i) Step();
+        return done();
+    }
+
+    bool Build(int count) {
+        const char* assets = std::getenv("GAME_ASSETS");
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<Peer>();
+            char tmpl[] = "/tmp/bench-match-XXXXXX";
+            p->profile = mkdtemp(tmpl);
+            p->world = std::make_unique<engine::World>(engine::WorldOptions{assets ? assets : "assets", p->profile.string()});
+            engine::WorldScope scope(*p->world);
+            p->net = &p->world->AddSystem<Network>(&clock);
+            p->net->SetTransportFactory([this] { return hub.CreateClient(); });
+            if (!p->world->LoadSceneNow("MainMenu")) return false;
+            game::MultiplayerController::gameType = game::GameMode::PvP;
+            p->net->ConnectUsingSettings("bench");
+            peers.push_back(std::move(p));
+        }
+        for (auto& p : peers) {
+            Peer* raw = p.get();
+            if (!RunUntil([&] { return raw->net->connectionState() == ClientState::ConnectedToMaster; })) return false;
+            if (server.FindRoom("bench", "B")) raw->net->JoinRoom("B");
+            else {
+                RoomOptions o;
+                o.maxPlayers = 20;
+                raw->net->CreateRoom("B", o, {});
+            }
+            if (!RunUntil([&] { return raw->net->inRoom(); })) return false;
+            engine::WorldScope scope(*raw->world);
+            if (!raw->world->LoadSceneNow("Farm")) return false;
+        }
+        return RunUntil([&] {
+            engine::WorldScope scope(*peers[0]->world);
+            auto* gc = game::GameController::instance.get();
+            return gc && gc->OurPlayer && gc->OtherPlayers.size() == peers.size() - 1;
+        });
+    }
+    ~Arena() {
+        for (auto& p : peers) {
+            p->world.reset();
+            std::error_code ec;
+            std::filesystem::remove_all(p->profile, ec);
+        }
+    }
+};
+
+void PeerFrameWith20Characters(benchmark::State& state) {
+    Arena arena;
+    if (!arena.Build(20)) {
+        state.SkipWithError("the 20 peers did not meet in one match");
+        return;
+    }
+    for (auto _ : state) arena.Step(0);
+}
+BENCHMARK(PeerFrameWith20Characters)->Unit(benchmark::kMicrosecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
