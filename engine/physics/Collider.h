@@ -5,7 +5,7 @@
 // at Physics::SyncTransforms).
 #pragma once
 #include "engine/core/Behaviour.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

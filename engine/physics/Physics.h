@@ -10,7 +10,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Vector3.h"
 #include "engine/physics/PhysicsEnums.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

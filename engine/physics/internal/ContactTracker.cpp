@@ -36,21 +36,28 @@ bool ContactTracker::Sleeping(const ColliderEntry* e) const {
     return !o || !o->isActive();
 }
 
-void ContactTracker::Note(const btPersistentManifold& m, int index, std::uint32_t stamp) {
-    const btManifoldPoint& pt = m.getContactPoint(index);
+void ContactTracker::Note(const btPersistentManifold& m, std::uint32_t stamp) {
+    // All points of one manifold belong to one pair of colliders: Bullet keeps a manifold
+    // per child of a compound shape.
+    const btManifoldPoint& first = m.getContactPoint(0);
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
-    ColliderEntry* e0 = ColliderOf(InfoOf(o0), pt.m_index0);
-    ColliderEntry* e1 = ColliderOf(InfoOf(o1), pt.m_index1);
+    ColliderEntry* e0 = ColliderOf(InfoOf(o0), first.m_index0);
+    ColliderEntry* e1 = ColliderOf(InfoOf(o1), first.m_index1);
     if (!e0 || !e1 || e0 == e1) return;
     const bool trigger = e0->trigger || e1->trigger;
     // Solid contacts report only when something dynamic takes part.
     if (!trigger && o0->isStaticOrKinematicObject() && o1->isStaticOrKinematicObject()) return;
     const bool swapped = e1 < e0;
     const Key key = swapped ? Key{e1, e0} : Key{e0, e1};
+    const int n = m.getNumContacts();
     auto it = pairs_.find(key);
     if (it == pairs_.end()) {
-        if (trigger && pt.getDistance() > 0) return;  // a trigger needs a real overlap to begin
+        if (trigger) {  // a trigger needs a real overlap to begin
+            bool overlap = false;
+            for (int j = 0; j < n && !overlap; ++j) overlap = m.getContactPoint(j).getDistance() <= 0;
+            if (!overlap) return;
+        }
         Pair p;
         p.serial = ++nextSerial_;
         p.trigger = trigger;
@@ -62,14 +69,17 @@ void ContactTracker::Note(const btPersistentManifold& m, int index, std::uint32_
     Pair& p = it->second;
     p.seen = stamp;
     if (p.state != State::Entering || p.trigger) return;
-    // The contact seen from `a`: normalWorldOnB points from body 1 towards body 0.
-    const btVector3 towardA = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-    const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-    if (p.contacts.empty())
-        p.velocityBMinusA = world_.VelocityAt(key.b, point) - world_.VelocityAt(key.a, point);
-    p.impulseOnA += FromBt(towardA * pt.getAppliedImpulse());
-    if (p.contacts.size() < MaxReportedContacts)
-        p.contacts.push_back({FromBt(point), FromBt(towardA), pt.getDistance(), key.a->collider, key.b->collider});
+    for (int j = 0; j < n; ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        // The contact seen from `a`: normalWorldOnB points from body 1 towards body 0.
+        const btVector3 towardA = swapped ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+        const btVector3 point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+        if (p.contacts.empty())
+            p.velocityBMinusA = world_.VelocityAt(key.b, point) - world_.VelocityAt(key.a, point);
+        p.impulseOnA += FromBt(towardA * pt.getAppliedImpulse());
+        if (p.contacts.size() < MaxReportedContacts)
+            p.contacts.push_back({FromBt(point), FromBt(towardA), pt.getDistance(), key.a->collider, key.b->collider});
+    }
 }
 
 void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
@@ -77,7 +87,8 @@ void ContactTracker::Gather(btCollisionDispatcher& dispatcher) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        for (int j = 0; j < m->getNumContacts(); ++j) Note(*m, j, stamp);
+        // Between two sleeping sides nothing changes; the scan below keeps such pairs.
+        if (m->getNumContacts() > 0 && (m->getBody0()->isActive() || m->getBody1()->isActive())) Note(*m, stamp);
     }
     for (auto& [key, p] : pairs_) {
         if (p.seen == stamp || p.state != State::Active) continue;

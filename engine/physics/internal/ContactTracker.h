@@ -65,7 +65,7 @@ private:
         bool enter;
     };
 
-    void Note(const btPersistentManifold& m, int index, std::uint32_t stamp);
+    void Note(const btPersistentManifold& m, std::uint32_t stamp);
     bool Sleeping(const ColliderEntry* e) const;
     void Erase(std::unordered_map<Key, Pair, KeyHash>::iterator it);
     static void SendTrigger(Collider* self, Collider* other, bool enter);

@@ -278,3 +278,76 @@ TEST_F(PhysicsTest, AMovedStaticColliderFollowsItsTransform) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(PhysicsTest, ContinuousDetectionStopsAFastBodyAtAThinWall) {
+    Box("Wall", {0, 0, 10}, {4, 4, 0.1f});
+    GameObject* pellet = Ball("Pellet", {0, 0, 0}, 0.05f);
+    Rigidbody* rb = Body(pellet, false);
+    rb->collisionDetectionMode = CollisionDetectionMode::Continuous;
+    rb->SetVelocity({0, 0, 300});  // 6 m per step
+    Steps(10);
+    EXPECT_LT(pellet->transform()->position().z, 10.0f);
+}
+
+TEST_F(PhysicsTest, AConvexMeshBodyRestsAndAConcaveOneOnlyRidesAlong) {
+    Floor(0);
+    auto cube = std::make_shared<TriangleMesh>();
+    cube->vertices = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
+                      {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {0.5f, 0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f}};
+    cube->triangles = {0, 1, 2, 0, 2, 3, 4, 6, 5, 4, 7, 6, 0, 4, 5, 0, 5, 1, 3, 2, 6, 3, 6, 7, 0, 3, 7, 0, 7, 4, 1, 5, 6, 1, 6, 2};
+    GameObject* hull = GameObject::Create("Hull");
+    hull->transform()->SetPosition({0, 3, 0});
+    auto* mc = hull->AddComponent<MeshCollider>();
+    mc->SetMesh(cube);
+    mc->convex = true;
+    Body(hull);
+    std::vector<std::string> warnings;
+    world_.logHook = [&](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Warning) warnings.emplace_back(line);
+    };
+    GameObject* shell = Box("Shell", {5, 3, 0}, {1, 1, 1});
+    shell->AddComponent<MeshCollider>()->SetMesh(cube);
+    Body(shell);
+    Steps(150);
+    EXPECT_NEAR(hull->transform()->position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(shell->transform()->position().y, 0.5f, 0.03f) << "its box carries it";
+    EXPECT_EQ(warnings.size(), 1u);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({5, 10, 0.2f}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+}
+
+TEST_F(PhysicsTest, ScaleReachesTheShapesAndTheBounds) {
+    GameObject* o = Box("Box", {0, 0, 0}, {1, 2, 1});
+    o->GetComponent<BoxCollider>()->center = {0, 1, 0};
+    o->transform()->SetLocalScale({2, 2, 2});
+    Physics::SyncTransforms();
+    const Bounds b = o->GetComponent<BoxCollider>()->bounds();
+    EXPECT_NEAR((b.center - Vector3(0, 2, 0)).magnitude(), 0.0f, 1e-3f);
+    EXPECT_NEAR((b.size() - Vector3(2, 4, 2)).magnitude(), 0.0f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ATriggerOnAKinematicBodyFollowsIt) {
+    GameObject* sensorCar = GameObject::Create("Car");
+    GameObject* sensor = Box("Sensor", {0, 0, 0}, {2, 2, 2});
+    sensor->GetComponent<BoxCollider>()->isTrigger = true;
+    sensor->transform()->SetParent(sensorCar->transform());
+    Body(sensorCar)->isKinematic = true;
+    GameObject* post = Ball("Post", {10, 0, 0}, 0.5f);
+    Body(post, false)->isKinematic = true;
+    auto events = sensorCar->AddComponent<ContactLog>()->events;
+    Steps(2);
+    EXPECT_TRUE(events->empty());
+    sensorCar->transform()->SetPosition({10, 0, 0});
+    Steps(2);
+    EXPECT_EQ(*events, std::vector<std::string>{"TriggerEnter Post"});
+}
+
+}  // namespace
+}  // namespace engine::test

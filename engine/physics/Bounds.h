@@ -1,3 +1,0 @@
-// Colliders use the engine's one Bounds type.
-#pragma once
-#include "engine/core/Bounds.h"
