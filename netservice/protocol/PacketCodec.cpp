@@ -10,11 +10,6 @@ namespace netservice {
 
 namespace {
 
-template <class T> bool EncodePayload(const T& msg, std::vector<uint8_t>& out) {
-    WriteStream ws(out);
-    return const_cast<T&>(msg).Serialize(ws) && !ws.failed;  // writing leaves the message as it was
-}
-
 struct TypeInfo {
     bool known = false;
     Direction direction = Direction::ToServer;
@@ -86,24 +81,31 @@ size_t PacketCodec::PayloadLimit(Channel channel) {
 }
 
 bool PacketCodec::Append(std::vector<uint8_t>& packet, const Message& message) {
-    if (std::holds_alternative<std::monostate>(message)) return false;
-    std::vector<uint8_t> payload;
-    bool ok = std::visit([&](const auto& x) -> bool {
+    return std::visit([&](const auto& x) -> bool {
         using T = std::decay_t<decltype(x)>;
         if constexpr (std::is_same_v<T, std::monostate>) return false;
-        else return EncodePayload(x, payload);
+        else {
+            // Measure first, so that the bytes go straight into the packet and a refusal leaves it untouched.
+            MeasureStream ms;
+            if (!const_cast<T&>(x).Serialize(ms) || ms.failed) return false;
+            if (ms.bytes > PayloadLimit(MessageTraits<T>::channel)) return false;
+            uint32_t len = uint32_t(ms.bytes);
+            MeasureStream hs;
+            hs.VarU32(len);
+            if (packet.size() + 1 + hs.bytes + ms.bytes > kMaxPacketBytes) return false;
+            const size_t before = packet.size();
+            packet.reserve(before + 1 + hs.bytes + ms.bytes);
+            WriteStream ws(packet);
+            uint8_t type = uint8_t(MessageTraits<T>::type);
+            ws.U8(type);
+            ws.VarU32(len);
+            if (!const_cast<T&>(x).Serialize(ws) || ws.failed || packet.size() - before != 1 + hs.bytes + ms.bytes) {
+                packet.resize(before);
+                return false;
+            }
+            return true;
+        }
     }, message);
-    if (!ok || payload.size() > PayloadLimit(ChannelOf(message))) return false;
-    std::vector<uint8_t> header;
-    WriteStream hs(header);
-    uint8_t type = uint8_t(TypeOf(message));
-    uint32_t len = uint32_t(payload.size());
-    hs.U8(type);
-    hs.VarU32(len);
-    if (packet.size() + header.size() + payload.size() > kMaxPacketBytes) return false;
-    packet.insert(packet.end(), header.begin(), header.end());
-    packet.insert(packet.end(), payload.begin(), payload.end());
-    return true;
 }
 
 size_t PacketCodec::Measure(const Message& message) {
