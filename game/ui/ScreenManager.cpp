@@ -1,0 +1,90 @@
+#include "game/ui/ScreenManager.h"
+
+#include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "game/ui/BaseScreen.h"
+#include "game/ui/MainMenuScreen.h"
+#include "game/ui/ScreenSlotButton.h"
+
+namespace game {
+
+ENGINE_REGISTER(ScreenManager) {
+    t.Field("currentScreen", &ScreenManager::currentScreen);
+    t.Field("mainMenuScreen", &ScreenManager::mainMenuScreen);
+    t.Field("gameTypeSelectScreen", &ScreenManager::gameTypeSelectScreen);
+    t.Field("gameConnectionScreen", &ScreenManager::gameConnectionScreen);
+    t.Field("multiplayerConnectScreen", &ScreenManager::multiplayerConnectScreen);
+    t.Field("arenaSetupScreen", &ScreenManager::arenaSetupScreen);
+    t.Field("loadSavedGameScreen", &ScreenManager::loadSavedGameScreen);
+    t.Field("highscoresScreen", &ScreenManager::highscoresScreen);
+    t.Field("settingsScreen", &ScreenManager::settingsScreen);
+    t.Field("shopScreen", &ScreenManager::shopScreen);
+    t.Field("freeMoneyScreen", &ScreenManager::freeMoneyScreen);
+    t.Field("gamblingScreen", &ScreenManager::gamblingScreen);
+    t.Field("loadingIndicator", &ScreenManager::loadingIndicator);
+    t.Field("notEnoughMoneyPanel", &ScreenManager::notEnoughMoneyPanel);
+    t.Method("HideNotEnoughMoneyPanel", &ScreenManager::HideNotEnoughMoneyPanel);
+}
+
+void ScreenManager::Awake() {
+    if (!instance.get()) instance = this;
+    if (!cam) cam = engine::Camera::main();
+    // A button is never offered for a screen this build does not have.
+    for (ScreenSlotButton* b : engine::FindObjectsOfType<ScreenSlotButton>(true))
+        if (!Screen(b->slot)) b->gameObject()->SetActive(false);
+}
+
+void ScreenManager::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void ScreenManager::ShowScreen(BaseScreen* screen) {
+    if (!screen || screen == currentScreen.get()) return;
+    screen->previousScreen = currentScreen;
+    if (BaseScreen* current = currentScreen.get()) current->Hide();
+    screen->Show();
+    currentScreen = screen;
+}
+
+void ScreenManager::HideScreen(BaseScreen* screen) {
+    if (!screen) return;
+    BaseScreen* previous = screen->previousScreen.get();
+    screen->Hide();
+    if (previous) previous->Show();
+    currentScreen = previous;
+}
+
+void ScreenManager::ShowLoading(bool show) {
+    if (engine::GameObject* o = loadingIndicator.get()) o->SetActive(show);
+}
+
+void ScreenManager::ShowNotEnoughMoneyPanel(bool show) {
+    if (engine::GameObject* o = notEnoughMoneyPanel.get()) o->SetActive(show);
+}
+
+bool ScreenManager::IsINMainMenu() const {
+    return currentScreen && currentScreen.get() == static_cast<BaseScreen*>(mainMenuScreen.get());
+}
+
+bool ScreenManager::IsInMenuScene() { return engine::SceneManager::GetActiveScene().name == MenuScene; }
+
+BaseScreen* ScreenManager::Screen(ScreenSlot slot) const {
+    switch (slot) {
+    case ScreenSlot::MainMenu: return mainMenuScreen.get();
+    case ScreenSlot::GameTypeSelect: return gameTypeSelectScreen.get();
+    case ScreenSlot::GameConnection: return gameConnectionScreen.get();
+    case ScreenSlot::MultiplayerConnect: return multiplayerConnectScreen.get();
+    case ScreenSlot::ArenaSetup: return arenaSetupScreen.get();
+    case ScreenSlot::LoadSavedGame: return loadSavedGameScreen.get();
+    case ScreenSlot::Highscores: return highscoresScreen.get();
+    case ScreenSlot::Settings: return settingsScreen.get();
+    case ScreenSlot::Shop: return shopScreen.get();
+    case ScreenSlot::FreeMoney: return freeMoneyScreen.get();
+    case ScreenSlot::Gambling: return gamblingScreen.get();
+    }
+    return nullptr;
+}
+
+engine::Camera* ScreenManager::MenuCamera() const { return cam ? cam.get() : engine::Camera::main(); }
+
+}  // namespace game

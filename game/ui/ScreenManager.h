@@ -1,0 +1,58 @@
+// Switches the menu canvas between its screens, one shown at a time, and remembers for each
+// screen the one it was opened from; also the shared busy indicator and the coins-short panel.
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/WorldLocal.h"
+#include "game/ui/ScreenSlot.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class BaseScreen;
+class MainMenuScreen;
+
+class ScreenManager : public engine::Behaviour {
+    ENGINE_COMPONENT(ScreenManager, engine::Behaviour)
+
+    static constexpr const char* MenuScene = "MainMenu";
+    static inline engine::WorldLocal<ScreenManager*> instance{nullptr};
+
+    engine::Ref<BaseScreen> currentScreen;  // in data: the screen shown when the scene starts
+    engine::Ref<MainMenuScreen> mainMenuScreen;
+    engine::Ref<BaseScreen> gameTypeSelectScreen;
+    engine::Ref<BaseScreen> gameConnectionScreen;
+    engine::Ref<BaseScreen> multiplayerConnectScreen;
+    engine::Ref<BaseScreen> arenaSetupScreen;
+    engine::Ref<BaseScreen> loadSavedGameScreen;
+    engine::Ref<BaseScreen> highscoresScreen;
+    engine::Ref<BaseScreen> settingsScreen;
+    engine::Ref<BaseScreen> shopScreen;
+    engine::Ref<BaseScreen> freeMoneyScreen;
+    engine::Ref<BaseScreen> gamblingScreen;
+    engine::Ref<engine::GameObject> loadingIndicator;
+    engine::Ref<engine::GameObject> notEnoughMoneyPanel;
+    engine::Ref<engine::Camera> cam;
+
+    // When created: the first manager keeps the instance; takes the main camera; hides the
+    // buttons of screens that this build does not have.
+    void Awake() override;
+    void OnDestroy() override;
+
+    void ShowScreen(BaseScreen* screen);
+    void HideScreen(BaseScreen* screen);
+    void ShowLoading(bool show);
+    void ShowNotEnoughMoneyPanel(bool show);
+    void HideNotEnoughMoneyPanel() { ShowNotEnoughMoneyPanel(false); }
+    bool IsINMainMenu() const;
+    static bool IsInMenuScene();
+
+    BaseScreen* Screen(ScreenSlot slot) const;
+    // The menu camera: the one taken at creation, else the current main camera.
+    engine::Camera* MenuCamera() const;
+};
+
+}  // namespace game
