@@ -200,7 +200,13 @@ GLuint GlRenderer::TextureFor(int index, const FrameData& frame) {
         Image img;
         std::string error;
         GLuint t = 0;
-        if (PngFile::Read(World::Current()->AssetPath(id), img, error)) t = MakeTexture(img.width, img.height, img.rgba.data(), true);
+        if (PngFile::Read(World::Current()->AssetPath(id), img, error)) {
+            // Texture coordinate (0, 0) is the picture's bottom-left; GL takes rows bottom-up.
+            const std::size_t row = static_cast<std::size_t>(img.width) * 4;
+            for (int y = 0; y < img.height / 2; ++y)
+                std::swap_ranges(&img.rgba[y * row], &img.rgba[y * row] + row, &img.rgba[(img.height - 1 - y) * row]);
+            t = MakeTexture(img.width, img.height, img.rgba.data(), true);
+        }
         else Log::Error("texture \"", id, "\" not loaded: ", error);
         it = textures_.emplace(id, t).first;
     }

@@ -77,10 +77,13 @@ struct Scene {
     RenderSystem* render = nullptr;
     Camera* camera = nullptr;
 
-    bool Open(std::string& error) {
+    // The world's renderer frees GL objects, so it goes before the window's context.
+    ~Scene() { world.reset(); }
+
+    bool Open(std::string& error, const std::string& assets = {}) {
         window = Window::Open({"render test", 640, 360, false, false}, error);
         if (!window) return false;
-        world = std::make_unique<World>();
+        world = std::make_unique<World>(WorldOptions{assets});
         WorldScope s(*world);
         render = &world->AddSystem<RenderSystem>(window.get());
         if (!render->ready()) return error = render->error(), false;
@@ -204,6 +207,63 @@ TEST(XvfbScene, ShadowsFallOnReceiversOnly) {
     shade = scene.PixelAt(img, {0, 0, -0.6f});
     sun = scene.PixelAt(img, {3, 0, -0.6f});
     EXPECT_NEAR(shade[0], sun[0], 3) << "no shadow from a non-caster";
+}
+
+TEST(XvfbScene, TexturesTileAndScrollByOffsetAndScale) {
+    RUN_UNDER_XVFB();
+    fs::path dir = fs::temp_directory_path() / ("tex-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    // Quadrants: top-left red, top-right blue, bottom-left green, bottom-right white.
+    Image tex;
+    tex.width = tex.height = 64;
+    tex.rgba.resize(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            std::uint8_t* p = &tex.rgba[(y * 64 + x) * 4];
+            bool top = y < 32, left = x < 32;
+            const std::uint8_t c[4][3] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 255, 255}};
+            const std::uint8_t* q = c[(top ? 0 : 2) + (left ? 0 : 1)];
+            p[0] = q[0], p[1] = q[1], p[2] = q[2], p[3] = 255;
+        }
+    std::string error;
+    ASSERT_TRUE(PngFile::Write((dir / "quadrants.png").string(), tex, error)) << error;
+
+    Scene scene;
+    ASSERT_TRUE(scene.Open(error, dir.string())) << error;
+    WorldScope s(*scene.world);
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->transform()->SetPosition({0, 0, -10});
+    scene.camera = camObject->AddComponent<Camera>();
+    MeshRenderer* quad = scene.Box({0, 0, 0}, Color::white(), false, PrimitiveType::Quad);
+    quad->transform()->SetLocalScale({6, 6, 1});
+    quad->material.mainTexture = AssetRef{"quadrants.png"};
+
+    struct Row { Vector2 offset, scale; const char* topLeft; const char* topRight; const char* bottomLeft; };
+    const Row rows[] = {
+        {{0, 0}, {1, 1}, "red", "blue", "green"},
+        {{0.5f, 0}, {1, 1}, "blue", "red", "white"},
+        {{0, 0.5f}, {1, 1}, "green", "white", "red"},
+        {{0, 0}, {0.5f, 1}, "red", "red", "green"},
+    };
+    auto name = [](const std::uint8_t* p) -> std::string {
+        bool r = p[0] > 200, g = p[1] > 200, b = p[2] > 200;
+        if (r && g && b) return "white";
+        if (r && !g && !b) return "red";
+        if (!r && g && !b) return "green";
+        if (!r && !g && b) return "blue";
+        return Rgb(p);
+    };
+    for (const Row& r : rows) {
+        quad->material.mainTextureOffset = r.offset;
+        quad->material.mainTextureScale = r.scale;
+        Image img = scene.Frame();
+        std::string where = "offset " + std::to_string(r.offset.x) + "," + std::to_string(r.offset.y) + " scale " +
+                            std::to_string(r.scale.x);
+        EXPECT_EQ(name(scene.PixelAt(img, {-1.5f, 1.5f, 0})), r.topLeft) << where;
+        EXPECT_EQ(name(scene.PixelAt(img, {1.5f, 1.5f, 0})), r.topRight) << where;
+        EXPECT_EQ(name(scene.PixelAt(img, {-1.5f, -1.5f, 0})), r.bottomLeft) << where;
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace
