@@ -71,7 +71,7 @@ SessionWorlds::~SessionWorlds() {
     }
 }
 
-SessionPeer& SessionWorlds::Add(const std::string& nickname, bool online) {
+SessionPeer& SessionWorlds::Add(const std::string& nickname, bool online, const std::function<void()>& beforeMenu) {
     auto p = std::make_unique<SessionPeer>();
     p->profile = FreshDir("session-profile");
     p->world = std::make_unique<engine::World>(engine::WorldOptions{assetRoot, p->profile.string(), false});
@@ -84,6 +84,7 @@ SessionPeer& SessionWorlds::Add(const std::string& nickname, bool online) {
         if (online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
         else p->net->SetTransportFactory([] { return std::unique_ptr<netservice::ClientTransport>(); });
         p->net->SetNickname(nickname);
+        if (beforeMenu) beforeMenu();
         std::string error;
         EXPECT_TRUE(p->world->LoadSceneNow("MainMenu", &error)) << error;
     }

@@ -43,7 +43,8 @@ public:
     ~SessionWorlds();
 
     // A world on the in-process service (or with no transport at all), in its "MainMenu" scene.
-    SessionPeer& Add(const std::string& nickname, bool online = true);
+    // `beforeMenu` runs inside the new world before the scene loads (a profile set up beforehand).
+    SessionPeer& Add(const std::string& nickname, bool online = true, const std::function<void()>& beforeMenu = {});
     void Step(float seconds = 1.0f / 60);
     bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10);
     void Run(float seconds);

@@ -1,0 +1,98 @@
+// The screen manager's way back, and the link opener's checks, in worlds of their own.
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/ui/BaseScreen.h"
+#include "game/ui/LinkOpener.h"
+#include "game/ui/ScreenManager.h"
+
+using namespace game;
+using engine::GameObject;
+
+namespace {
+
+struct ScreensWorld {
+    engine::World world;
+    engine::WorldScope scope{world};
+    ScreenManager* manager = nullptr;
+    BaseScreen* Make(const char* name, bool shown) {
+        GameObject* o = GameObject::Create(name);
+        auto* s = o->AddComponent<BaseScreen>();
+        if (!shown) o->SetActive(false);
+        return s;
+    }
+    ScreensWorld() { manager = GameObject::Create("Screens")->AddComponent<ScreenManager>(); }
+};
+
+TEST(ScreenManagerTest, BackReturnsThroughEveryScreenTheWayItCame) {
+    ScreensWorld w;
+    BaseScreen* a = w.Make("A", true);
+    BaseScreen* b = w.Make("B", false);
+    BaseScreen* c = w.Make("C", false);
+    w.manager->currentScreen = a;
+    w.manager->ShowScreen(b);
+    w.manager->ShowScreen(c);
+    EXPECT_TRUE(c->gameObject()->activeSelf() && c->isActive);
+    EXPECT_FALSE(a->gameObject()->activeSelf() || b->gameObject()->activeSelf() || a->isActive || b->isActive);
+
+    c->OnBackButtonClick();
+    EXPECT_EQ(w.manager->currentScreen.get(), b);
+    EXPECT_TRUE(b->gameObject()->activeSelf() && b->isActive);
+    EXPECT_FALSE(c->gameObject()->activeSelf() || c->isActive);
+
+    b->OnBackButtonClick();
+    EXPECT_EQ(w.manager->currentScreen.get(), a);
+    EXPECT_TRUE(a->gameObject()->activeSelf() && a->isActive);
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+}
+
+TEST(ScreenManagerTest, SharedPanelsSwitchOnAndOff) {
+    ScreensWorld w;
+    GameObject* busy = GameObject::Create("Busy");
+    GameObject* coins = GameObject::Create("Coins");
+    busy->SetActive(false);
+    coins->SetActive(false);
+    w.manager->loadingIndicator = busy;
+    w.manager->notEnoughMoneyPanel = coins;
+    w.manager->ShowLoading(true);
+    w.manager->ShowNotEnoughMoneyPanel(true);
+    EXPECT_TRUE(busy->activeSelf() && coins->activeSelf());
+    w.manager->ShowLoading(false);
+    w.manager->HideNotEnoughMoneyPanel();
+    EXPECT_FALSE(busy->activeSelf() || coins->activeSelf());
+}
+
+TEST(LinkOpenerTest, OnlyPlainWebAddressesReachTheOpener) {
+    engine::World world;
+    engine::WorldScope scope(world);
+    std::vector<std::string> opened;
+    LinkOpener::launcher = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.org/privacy", true},
+        {"HTTP://example.org", true},
+        {"http://example.org/a?b=c&d=e#f", true},
+        {"", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https:///etc/passwd", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/$(reboot)`x`", false},
+        {"https://example.org/\"; rm -rf ~", false},
+        {"https://example.org/\n--help", false},
+        {"--help https://example.org", false},
+        {"ftp://example.org", false},
+    };
+    for (auto [url, ok] : cases) {
+        opened.clear();
+        EXPECT_EQ(LinkOpener::Open(url), ok) << url;
+        EXPECT_EQ(opened.size(), ok ? 1u : 0u) << url;
+    }
+    EXPECT_FALSE(LinkOpener::Open(std::string("https://example.org/") + std::string(3000, 'a')));
+}
+
+}  // namespace
