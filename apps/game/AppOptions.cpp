@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "netservice/client/NetworkSettings.h"
+
 namespace app {
 
 namespace fs = std::filesystem;
@@ -26,6 +28,12 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     if (lw < 64 || lh < 64 || lw > 16384 || lh > 16384) return false;
     w = static_cast<int>(lw);
     h = static_cast<int>(lh);
+    return true;
+}
+bool ValidName(const std::string& s) {
+    if (s.empty() || s.size() > 64) return false;
+    for (unsigned char c : s)
+        if (c < 0x20 || c == 0x7F) return false;
     return true;
 }
 }  // namespace
@@ -75,11 +83,24 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (o.team != "A" && o.team != "B") return error = "--team needs A or B, not \"" + o.team + "\"", false;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return false;
+        } else if (a == "--server") {
+            if (!value(o.server)) return false;
+            netservice::NetworkSettings checked;
+            if (!netservice::NetworkSettings::Parse(o.server, checked))
+                return error = "--server needs HOST:PORT (port 1..65535), not \"" + o.server + "\"", false;
+        } else if (a == "--autoplay") {
+            if (!value(o.autoplay)) return false;
+            if (o.autoplay != "offline" && o.autoplay != "teamfight")
+                return error = "--autoplay needs offline or teamfight, not \"" + o.autoplay + "\"", false;
+        } else if (a == "--name") {
+            if (!value(o.playerName)) return false;
+            if (!ValidName(o.playerName)) return error = "--name needs 1 to 64 bytes of printable text", false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
         }
     }
+    if (!o.autoplay.empty() && o.offline) return error = "--autoplay plays from the main menu; leave out --offline", false;
     if (!o.screenshotPath.empty() && o.headless) return error = "--screenshot needs a window, not --headless", false;
     if (!o.screenshotPath.empty() && !o.frames) return error = "--screenshot needs --frames N (the frame to save)", false;
     if (o.frames && *o.frames == 0 && !o.screenshotPath.empty()) return error = "--screenshot needs --frames of 1 or more", false;
@@ -100,6 +121,10 @@ std::string AppUsage() {
            "  --map MAPID       the map of the match, e.g. Farm\n"
            "  --team A|B        a team fight on that side (default: deathmatch, no team)\n"
            "  --report FILE     write a JSON summary of the match when the run ends\n"
+           "  --server H:P      the room service's address (default: the profile's settings.json, else\n"
+           "                    GAME_ROOM_SERVER, else 127.0.0.1:5055)\n"
+           "  --autoplay WHAT   press the main menu's offline or teamfight button once the menu is up\n"
+           "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --help            this text\n";
 }
 

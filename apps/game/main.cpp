@@ -10,6 +10,7 @@
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
 #include "apps/game/OfflineMatch.h"
+#include "apps/game/SessionSetup.h"
 #include "apps/game/WindowedRun.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
         else app::AttachHeadless(world);
         engine::WorldScope scope(world);
         engine::PlayerPrefs::Store();
+        app::SetUpSession(world, options);
         std::string sceneError;
         if (!world.LoadSceneNow(StartScene(options.assetDir), &sceneError)) {
             engine::Log::Error("start-up scene not loaded: ", sceneError);
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     };
 
     float frameTime = 1.0f / 60.0f;
+    app::OnlinePacer pacer(options);
     long frame = 0;
     double gameTime = 0;
     while (!stopRequested) {
@@ -121,6 +124,7 @@ int main(int argc, char** argv) {
             frameTime = windowed->NextFrameTime();
             windowed->BeforeFrame(frame);
         }
+        if (!pacer.BeforeFrame(frameTime, stopRequested)) break;
         offlineMatch.Poll();
         world.Step(frameTime);
         ++frame;
