@@ -1,0 +1,179 @@
+// The real thing: roomserver on a free loopback port and two headless game clients that press
+// the main menu's quick team fight; the first creates the room, the second joins it.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A child process whose stdout and stderr come back through one pipe, read line by line.
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    std::string pending;
+    std::vector<std::string> lines;
+
+    bool Start(const std::vector<std::string>& args) {
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], 1);
+            dup2(fds[1], 2);
+            close(fds[0]);
+            close(fds[1]);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        out = fds[0];
+        fcntl(out, F_SETFL, O_NONBLOCK);
+        return pid > 0;
+    }
+    // Reads what is there; waits at most `ms` for something.
+    void Drain(int ms) {
+        pollfd p{out, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(out, buf, sizeof buf)) > 0) {
+            pending.append(buf, size_t(n));
+            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
+                lines.push_back(pending.substr(0, nl));
+                pending.erase(0, nl + 1);
+            }
+        }
+    }
+    // The first line containing `part`, waiting up to `seconds` for it; "" if none came.
+    std::string WaitForLine(const std::string& part, int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        size_t seen = 0;
+        while (true) {
+            for (; seen < lines.size(); ++seen)
+                if (lines[seen].find(part) != std::string::npos) return lines[seen];
+            if (Clock::now() >= until) return {};
+            Drain(50);
+        }
+    }
+    bool Said(const std::string& part) const {
+        for (const auto& l : lines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The exit status, or -1 if it did not end in time (then it is killed).
+    int Wait(int seconds) {
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            Drain(20);
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                Drain(0);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+        return -1;
+    }
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (out >= 0) close(out);
+    }
+};
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("session-process-" + std::to_string(::getpid()));
+    TempDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+nlohmann::json ReadReport(const fs::path& file) {
+    std::ifstream in(file);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+std::string After(const std::string& line, const std::string& marker) {
+    auto at = line.find(marker);
+    return at == std::string::npos ? std::string() : line.substr(at + marker.size());
+}
+
+}  // namespace
+
+TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
+    TempDir tmp;
+    Child server;
+    ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}));
+    const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
+    ASSERT_FALSE(listening.empty()) << "the room server did not start";
+    const std::string address = "127.0.0.1:" + After(listening, "127.0.0.1:");
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+
+    auto client = [&](Child& c, const std::string& name) {
+        const fs::path profile = tmp.path / name;
+        fs::create_directories(profile);
+        return c.Start({GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(), "--server", address,
+                        "--autoplay", "teamfight", "--name", name, "--seconds", "60", "--report",
+                        (profile / "report.json").string(), "--log", "info"});
+    };
+    Child first, second;
+    ASSERT_TRUE(client(first, "Alpha"));
+    const std::string room = After(first.WaitForLine("JoinedRoom ", 30), "JoinedRoom ");
+    ASSERT_FALSE(room.empty()) << "the first client never got into a room";
+    EXPECT_TRUE(first.Said("CreateRoomWithSelectedParams"));
+
+    ASSERT_TRUE(client(second, "Bravo"));
+    EXPECT_EQ(After(second.WaitForLine("JoinedRoom ", 30), "JoinedRoom "), room);
+    EXPECT_FALSE(second.Said("CreateRoomWithSelectedParams"));
+    // Both have settled in the map scene with each other; then both stop at once.
+    const auto settle = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < settle) {
+        first.Drain(20);
+        second.Drain(20);
+    }
+    kill(first.pid, SIGTERM);
+    kill(second.pid, SIGTERM);
+    EXPECT_EQ(first.Wait(20), 0);
+    EXPECT_EQ(second.Wait(20), 0);
+
+    for (const char* name : {"Alpha", "Bravo"}) {
+        const nlohmann::json report = ReadReport(tmp.path / name / "report.json");
+        ASSERT_TRUE(report.is_object()) << name;
+        EXPECT_EQ(report.value("scene", ""), "Farm") << name;
+        EXPECT_EQ(report.value("room", ""), room) << name;
+        EXPECT_EQ(report.value("playerCount", 0), 2) << name;
+    }
+
+    kill(server.pid, SIGTERM);
+    EXPECT_EQ(server.Wait(10), 0);
+}
