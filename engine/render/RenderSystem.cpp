@@ -46,6 +46,7 @@ void RenderSystem::OnDraw() {
         return;
     }
     gl_->Render(frame_, w, h);
+    if (overlay) overlay(w, h);
     if (!screenshotPath_.empty() || capture_) {
         Image img;
         if (!gl_->ReadPixels(w, h, img)) {

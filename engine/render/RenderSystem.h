@@ -1,6 +1,7 @@
 // Draws the world at the end of each frame (OnDraw). With a window it renders and shows
 // the frame; headless it still culls and batches, so visibility and counters are the same.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
     void CaptureNextFrame(Image* target) { capture_ = target; }
 
     const FrameData& lastFrame() const { return frame_; }
+
+    // Drawn over the 3-D view before the frame is shown, in pixels of that size (the
+    // interface canvas); screenshots include it.
+    std::function<void(int width, int height)> overlay;
 
     void OnDraw() override;
 
