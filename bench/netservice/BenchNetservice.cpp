@@ -160,7 +160,7 @@ void BM_EnetEchoFloor(benchmark::State& state) {
 
 // Raises K until the 99th percentile passes 20 ms or the server needs more than its one core.
 void FindCapacity() {
-    const int steps[] = {25, 50, 75, 100, 125, 150, 175, 200};
+    const int steps[] = {10, 20, 30, 40, 50, 60, 80, 100, 125, 150, 200};
     int best = 0;
     std::printf("\n%6s %14s %9s %9s %10s %10s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %", "kernel %",
                 "KB/room");

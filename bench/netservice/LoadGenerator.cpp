@@ -45,7 +45,7 @@ struct Client {
     int room = 0, index = 0;
     int32_t actor = 0, view = 0;
     bool connected = false, greeted = false, joining = false, inRoom = false;
-    int64_t nextStream = 0, nextRpc = 0, nextJoin = 0;
+    int64_t nextStream = 0, nextRpc = 0, nextJoin = 0, nextPing = 0;
     uint32_t seq = 1;
 };
 
@@ -54,6 +54,7 @@ struct Shared {
     std::atomic<int> phase{int(Phase::Setup)};
     std::atomic<int> ready{0};
     std::atomic<uint64_t> delivered{0};
+    std::atomic<int> connected{0}, greeted{0}, refused{0}, dropped{0};
 };
 
 void Send(ENetPeer* p, const Message& m) {
@@ -97,6 +98,10 @@ public:
             Phase phase = Phase(s.phase.load());
             for (auto& c : clients) {
                 if (!c.connected) continue;
+                if (!cfg.echo && c.greeted && now >= c.nextPing) {  // as real clients do, once a second
+                    c.nextPing = now + 1'000'000;
+                    Send(c.peer, Ping{uint64_t(now)});
+                }
                 if (!cfg.echo && c.greeted && !c.inRoom && !c.joining && now >= c.nextJoin) Join(c, now);
                 bool active = cfg.echo ? c.connected : c.inRoom;
                 if (!active || phase == Phase::Setup) continue;
@@ -149,9 +154,13 @@ private:
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
             c->connected = true;
+            ++s.connected;
             if (!s.cfg->echo) Send(c->peer, Hello{kProtocolVersion, "bench", "bot"});
             break;
-        case ENET_EVENT_TYPE_DISCONNECT: c->connected = c->inRoom = false; break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            c->connected = c->inRoom = false;
+            ++s.dropped;
+            break;
         case ENET_EVENT_TYPE_RECEIVE:
             OnPacket(*c, ev.channelID, ev.packet->data, ev.packet->dataLength);
             enet_packet_destroy(ev.packet);
@@ -171,6 +180,7 @@ private:
             if (auto* w = std::get_if<Welcome>(&m)) {
                 (void)w;
                 c.greeted = true;
+                ++s.greeted;
             } else if (auto* j = std::get_if<JoinedRoom>(&m)) {
                 c.inRoom = true;
                 c.actor = j->actor;
@@ -179,6 +189,7 @@ private:
             } else if (auto* f = std::get_if<OperationFailed>(&m)) {
                 if (f->operation == uint8_t(MessageType::JoinRoom) || f->operation == uint8_t(MessageType::CreateRoom))
                     c.joining = false;  // not there yet: try again shortly
+                if (f->code != ErrorCode::RoomNotFound) ++s.refused;
             } else if (auto* st = std::get_if<StreamEvent>(&m)) {
                 if (measuring) Record(now - StreamTime(st->values));
             } else if (auto* r = std::get_if<RpcEvent>(&m)) {
@@ -234,7 +245,11 @@ LoadResult RunLoad(const LoadConfig& cfg, void (*onStart)(void*), void (*onEnd)(
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     result.clientsReady = s.ready.load();
     if (result.clientsReady < total) result.error = "only " + std::to_string(result.clientsReady) + " of " +
-                                                    std::to_string(total) + " clients got ready";
+                                                    std::to_string(total) + " clients got ready (connected " +
+                                                    std::to_string(s.connected.load()) + ", greeted " +
+                                                    std::to_string(s.greeted.load()) + ", refused " +
+                                                    std::to_string(s.refused.load()) + ", dropped " +
+                                                    std::to_string(s.dropped.load()) + ")";
     s.phase = int(Phase::Warmup);
     std::this_thread::sleep_for(std::chrono::duration<double>(cfg.warmupSeconds));
     if (onStart) onStart(user);
