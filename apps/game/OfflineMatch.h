@@ -1,5 +1,5 @@
-// A match in a local room straight from the command line: offline mode, a room with the
-// given map, the map scene, and the team join that a team panel would otherwise make.
+// A match in a local room straight from the command line: the session controller's
+// offline mode with the given map and mode, and the team join a team panel would make.
 #pragma once
 #include <string>
 
@@ -20,10 +20,9 @@ public:
 
 private:
     engine::World* world_ = nullptr;
-    std::string scene_;
+    game::MapID map_ = game::MapID::Farm;
     game::TeamID team_ = game::TeamID::None;
-    bool roomAsked_ = false;
-    bool sceneAsked_ = false;
+    bool started_ = false;
     bool joined_ = false;
 };
 

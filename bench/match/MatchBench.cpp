@@ -46,6 +46,11 @@ struct Arena {
         return done();
     }
 
+    std::string error;
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
     bool Build(int count) {
         const char* assets = std::getenv("GAME_ASSETS");
         for (int i = 0; i < count; ++i) {
@@ -56,26 +61,32 @@ struct Arena {
             engine::WorldScope scope(*p->world);
             p->net = &p->world->AddSystem<Network>(&clock);
             p->net->SetTransportFactory([this] { return hub.CreateClient(); });
-            if (!p->world->LoadSceneNow("MainMenu")) return false;
+            if (!p->world->LoadSceneNow("MainMenu")) return Fail("the start-up scene did not load");
             game::MultiplayerController::gameType = game::GameMode::PvP;
-            p->net->ConnectUsingSettings("bench");
+            p->net->ConnectUsingSettings("1");  // the session controller's version
             peers.push_back(std::move(p));
         }
         for (auto& p : peers) {
             Peer* raw = p.get();
-            if (!RunUntil([&] { return raw->net->connectionState() == ClientState::ConnectedToMaster; })) return false;
-            if (server.FindRoom("bench", "B")) raw->net->JoinRoom("B");
+            if (!RunUntil([&] {
+                    auto st = raw->net->connectionState();
+                    return st == ClientState::ConnectedToMaster || st == ClientState::InLobby;
+                }))
+                return Fail("a peer did not connect");
+            if (server.FindRoom("1", "B")) raw->net->JoinRoom("B");
             else {
                 RoomOptions o;
                 o.maxPlayers = 20;
-                raw->net->CreateRoom("B", o, {});
+                Table props;
+                props["md"] = Value(static_cast<std::uint8_t>(game::GameMode::PvP));
+                props["mp"] = Value(static_cast<std::uint8_t>(game::MapID::Farm));
+                raw->net->CreateRoom("B", o, props);
             }
-            if (!RunUntil([&] { return raw->net->inRoom(); })) return false;
-            engine::WorldScope scope(*raw->world);
-            if (!raw->world->LoadSceneNow("Farm")) return false;
+            // The session controller loads the room's map.
+            if (!RunUntil([&] { return raw->world->activeSceneName() == "Farm"; })) return Fail("a peer did not load the map");
         }
         return RunUntil([&] {
-            engine::WorldScope scope(*peers[0]->world);
+                   engine::WorldScope scope(*peers[0]->world);
             auto* gc = game::GameController::instance.get();
             return gc && gc->OurPlayer && gc->OtherPlayers.size() == peers.size() - 1;
         });
@@ -92,7 +103,7 @@ struct Arena {
 void PeerFrameWith20Characters(benchmark::State& state) {
     Arena arena;
     if (!arena.Build(20)) {
-        state.SkipWithError("the 20 peers did not meet in one match");
+        state.SkipWithError(arena.error.empty() ? "the 20 peers did not see each other" : arena.error.c_str());
         return;
     }
     for (auto _ : state) arena.Step(0);

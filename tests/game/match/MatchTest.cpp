@@ -18,9 +18,10 @@ GameController* Controller(GameWorlds& w, GamePeer& p) {
     return w.In(p, [] { return GameController::instance.get(); });
 }
 
+// Two characters given the same point push each other apart a little.
 bool NearAny(engine::Vector3 pos, const std::vector<engine::Ref<engine::Transform>>& points) {
     for (auto& t : points)
-        if (t && (t->position() - pos).magnitude() < 0.3f) return true;
+        if (t && (t->position() - pos).magnitude() < 1.0f) return true;
     return false;
 }
 
@@ -79,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoomLimits,
 
 TEST(Match, NonMasterWritesStartTimeAfterThirtyFrames) {
     GameWorlds w;
-    GamePeer& master = w.AddPeer("Ann");
+    // The master has no match scene, so it never writes "st".
+    GamePeer& master = w.AddBarePeer("Ann");
     GamePeer& other = w.AddPeer("Bob");
-    // The master stays out of the map scene, so it never writes "st".
-    w.EnterMatch(master, "R", MapID::Farm, GameMode::PvP, 20, /*loadScene=*/false);
+    w.EnterMatch(master, "R", MapID::Farm, GameMode::PvP, 20);
     w.EnterMatch(other, "R", MapID::Farm, GameMode::PvP);
     const auto hasStartTime = [&] { return master.net->room()->Property("st") != nullptr; };
     int frames = 0;

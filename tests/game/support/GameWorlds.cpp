@@ -33,6 +33,22 @@ GameWorlds::GameWorlds()
 
 GameWorlds::~GameWorlds() { peers.clear(); }
 
+GamePeer& GameWorlds::AddBarePeer(const std::string& nickname) {
+    auto p = std::make_unique<GamePeer>();
+    p->world = MakeLocalWorld(p->profile.path);
+    GamePeer* raw = p.get();
+    {
+        engine::WorldScope scope(*p->world);
+        p->net = &p->world->AddSystem<Network>(&clock);
+        p->net->SetTransportFactory([this] { return hub.CreateClient(); });
+    }
+    peers.push_back(std::move(p));
+    EXPECT_TRUE(raw->net->ConnectUsingSettings("1"));
+    EXPECT_TRUE(RunUntil([&] { return raw->net->connectionState() == ClientState::ConnectedToMaster; }));
+    raw->net->SetNickname(nickname);
+    return *raw;
+}
+
 GamePeer& GameWorlds::AddPeer(const std::string& nickname) {
     auto p = std::make_unique<GamePeer>();
     p->world = MakeLocalWorld(p->profile.path);
@@ -48,16 +64,17 @@ GamePeer& GameWorlds::AddPeer(const std::string& nickname) {
     }
     peers.push_back(std::move(p));
     Step();
-    EXPECT_TRUE(raw->net->ConnectUsingSettings("test"));
+    // The version the session controller would send.
+    EXPECT_TRUE(raw->net->ConnectUsingSettings("1"));
     EXPECT_TRUE(RunUntil([&] { return raw->net->connectionState() == ClientState::ConnectedToMaster; }));
     raw->net->SetNickname(nickname);
     return *raw;
 }
 
 void GameWorlds::EnterMatch(GamePeer& p, const std::string& room, game::MapID map, game::GameMode mode,
-                            std::uint8_t maxPlayers, bool loadScene) {
+                            std::uint8_t maxPlayers) {
     In(p, [&] { game::MultiplayerController::gameType = mode; });
-    if (server.FindRoom("test", room)) {
+    if (server.FindRoom("1", room)) {
         p.net->JoinRoom(room);
     } else {
         Table props;
@@ -68,7 +85,9 @@ void GameWorlds::EnterMatch(GamePeer& p, const std::string& room, game::MapID ma
         p.net->CreateRoom(room, options, props);
     }
     ASSERT_TRUE(RunUntil([&] { return p.net->inRoom(); }));
-    if (loadScene) In(p, [&] { ASSERT_TRUE(p.world->LoadSceneNow(game::EnumName(map))); });
+    if (p.world->activeSceneName().empty()) return;  // a bare peer has no scenes
+    const std::string scene = game::EnumName(map);
+    ASSERT_TRUE(RunUntil([&] { return p.world->activeSceneName() == scene; })) << p.world->activeSceneName();
 }
 
 void GameWorlds::Step(float seconds) {

@@ -37,9 +37,12 @@ public:
 
     // A world that went through start-up (catalogue, profile) and is connected to the service.
     GamePeer& AddPeer(const std::string& nickname);
-    // Joins `room` (the first to ask creates it with the mode and map) and loads the map scene.
+    // A peer with the network only: no start-up scene, no session controller, no match.
+    GamePeer& AddBarePeer(const std::string& nickname);
+    // Joins `room` (the first to ask creates it with the mode and map); the session
+    // controller then loads the map scene, which this waits for on game peers.
     void EnterMatch(GamePeer& p, const std::string& room, game::MapID map, game::GameMode mode,
-                    std::uint8_t maxPlayers = 20, bool loadScene = true);
+                    std::uint8_t maxPlayers = 20);
     void Step(float seconds = 1.0f / 60);
     bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10);
     void Run(float seconds) {
