@@ -7,6 +7,7 @@
 #include "game/match/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "netservice/client/NetworkView.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -146,6 +147,50 @@ TEST(Match, TeamColoursAndPoints) {
         for (int i = 0; i < 10; ++i)
             EXPECT_TRUE(NearAny(arena->GetRespawnPoint(TeamID::None)->position(), arena->TeanBRespawnPoints));
     });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Match, OnlyTheOwnerSpeaksForItsCharacter) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, a)->OtherPlayers.size() == 1 && Controller(w, b)->OtherPlayers.size() == 1; }));
+    CharacterMotor* annOnBob = Controller(w, b)->OtherPlayers[0].get();
+    CharacterMotor* annOnAnn = Controller(w, a)->OurPlayer.get();
+    // Bob claims Ann started shooting: refused on Ann's peer.
+    w.In(b, [&] { annOnBob->photonView()->RPC("StartShootRPC", netservice::RpcTarget::Others); });
+    w.Run(0.2f);
+    EXPECT_FALSE(annOnAnn->isNowShooting);
+    EXPECT_GT(a.net->refusedCalls(), 0u);
+    // Ann herself: every peer follows.
+    w.In(a, [&] { annOnAnn->StartShoot(); });
+    ASSERT_TRUE(w.RunUntil([&] { return annOnBob->isNowShooting; }, 1.0f));
+}
+
+TEST(Arena, EmptyPointListsFallBackToTheOthers) {
+    gametest::TempProfile profile;
+    auto world = gametest::MakeLocalWorld(profile.path);
+    engine::WorldScope scope(*world);
+    engine::GameObject* general = engine::GameObject::Create("SpawnPoints");
+    engine::GameObject::Create("P0", general->transform())->transform()->SetPosition({5, 0, 5});
+    engine::GameObject* arenaObject = engine::GameObject::Create("Arena");
+    arenaObject->SetActive(false);
+    auto* arena = arenaObject->AddComponent<ArenaScript>();
+    arena->RespawnPointsContainer = general->transform();
+    arenaObject->SetActive(true);
+    for (TeamID team : {TeamID::None, TeamID::TeamA, TeamID::TeamB}) {
+        engine::Transform* p = arena->GetRespawnPoint(team);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->gameObject()->name, "P0");
+    }
+    EXPECT_EQ(arena->GetRandomRespawnPoint()->gameObject()->name, "P0");
+    EXPECT_TRUE(arena->IsCategoryAllowed(InventoryCategoryType::Pets));
+    arena->allowedInvCategories = {InventoryCategoryType::Props};
+    EXPECT_FALSE(arena->IsCategoryAllowed(InventoryCategoryType::Pets));
 }
 
 }  // namespace
