@@ -35,7 +35,11 @@ void MenuPlayerStage::CreateMenuPlayer() {
         engine::DestroyImmediate(holder);
         return;
     }
-    for (auto* motor : figure->GetComponentsInChildren<CharacterMotor>(true)) engine::DestroyImmediate(motor);
+    for (auto* motor : figure->GetComponentsInChildren<CharacterMotor>(true)) {
+        // The blob shadow is for the maps; the stage light casts a real one.
+        if (engine::GameObject* blob = motor->shadowPlane.get()) blob->SetActive(false);
+        engine::DestroyImmediate(motor);
+    }
     for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
     figure->transform()->SetParent(pivot, false);
     figure->transform()->SetLocalPosition({});
