@@ -96,6 +96,12 @@ public:
     }
 
     double checksum() const { return checksum_; }
+    // Walkers standing on something after the last step: a stuck or falling crowd would be cheap.
+    double grounded() const {
+        int n = 0;
+        for (auto* cc : walkers_) n += cc->isGrounded ? 1 : 0;
+        return n;
+    }
 
 private:
     const SceneSpec& spec_;
@@ -199,6 +205,11 @@ public:
     }
 
     double checksum() const { return checksum_; }
+    double grounded() const {
+        int n = 0;
+        for (auto& cc : walkers_) n += cc->onGround() ? 1 : 0;
+        return n;
+    }
 
 private:
     static btTransform Spawn(const bench::BodySpec& b) {
@@ -229,7 +240,10 @@ const SceneSpec& Spec() {
     return spec;
 }
 
-constexpr int WarmupSteps = 150;  // the first drop settles; then the re-drops keep it moving
+// The first drop settles during the warm-up; then the re-drops keep part of the pile moving.
+// Both sides run the same fixed number of steps, so they time the same stretch of simulation.
+constexpr int WarmupSteps = 300;
+constexpr int MeasuredSteps = 500;
 
 template <class Scene>
 void StepScene(benchmark::State& state, Parts parts) {
@@ -237,6 +251,7 @@ void StepScene(benchmark::State& state, Parts parts) {
     for (int i = 0; i < WarmupSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
     benchmark::DoNotOptimize(scene.checksum());
+    if (parts.controllers) state.counters["walkers_grounded"] = scene.grounded();
 }
 
 void Engine(benchmark::State& s, Parts p) { StepScene<EngineScene>(s, p); }
@@ -247,24 +262,25 @@ const Parts BodiesOnly{true, false, false};
 const Parts ControllersOnly{false, true, false};
 const Parts RaysOnly{false, false, true};
 
-BENCHMARK_CAPTURE(Engine, full, All)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Floor, full, All)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK_CAPTURE(Engine, bodies, BodiesOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, bodies, BodiesOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Engine, controllers, ControllersOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Floor, controllers, ControllersOnly)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Engine, rays, RaysOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Floor, rays, RaysOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Engine, full, All)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Floor, full, All)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Engine, bodies, BodiesOnly)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Floor, bodies, BodiesOnly)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Engine, controllers, ControllersOnly)->Unit(benchmark::kMicrosecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Floor, controllers, ControllersOnly)->Unit(benchmark::kMicrosecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Engine, rays, RaysOnly)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
+BENCHMARK_CAPTURE(Floor, rays, RaysOnly)->Unit(benchmark::kMillisecond)->Iterations(MeasuredSteps);
 
-// Prints the usual table, then engine / floor for each scene part (best repetition of each).
+// Prints the usual table, then engine / floor for each scene part (processor time of the
+// best repetition of each; run with --benchmark_repetitions=N on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.iterations > 0 && r.run_type == Run::RT_Iteration) {
-                // The best repetition: other load on the machine only ever adds time.
-                const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+                // Processor time of the best repetition: other load on the machine only ever adds to it.
+                const double t = r.cpu_accumulated_time / static_cast<double>(r.iterations);
                 auto [it, fresh] = times_.emplace(r.run_name.function_name, t);
                 if (!fresh && t < it->second) it->second = t;
             }

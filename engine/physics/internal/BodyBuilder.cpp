@@ -58,6 +58,7 @@ void WorldImpl::RefreshBody(BodyEntry& b) {
 }
 
 void WorldImpl::UpdateFollowers(BodyEntry& b) {
+    if (b.followers == 0) return;
     const btTransform& frame = b.body->getWorldTransform();
     for (ColliderEntry* e : b.colliders) {
         if (!e->object) continue;
@@ -207,10 +208,12 @@ void WorldImpl::RebuildBody(BodyEntry& b) {
     b.written = objectPose;
     oldCompound.reset();
 
+    b.followers = 0;
     for (ColliderEntry* e : b.colliders) {
         if (!e->built.shape || (!e->trigger && !e->built.concave)) continue;
         if (!e->object) MakeOwnObject(*e, ObjectKind::Follower);
         e->info.body = &b;
+        ++b.followers;
     }
     UpdateFollowers(b);
 }

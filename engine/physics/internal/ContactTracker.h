@@ -20,7 +20,7 @@ class WorldImpl;
 
 class ContactTracker {
 public:
-    explicit ContactTracker(WorldImpl& world) : world_(world) {}
+    explicit ContactTracker(WorldImpl& world) : world_(world) { pairs_.reserve(1024); }
 
     // After a step: which pairs began and ended.
     void Gather(btCollisionDispatcher& dispatcher);

@@ -100,6 +100,7 @@ struct BodyEntry {
     std::unique_ptr<btCompoundShape> empty;  // the shape of a body without solid colliders
     std::vector<ColliderEntry*> colliders;   // everything attached
     std::vector<ColliderEntry*> solids;      // in compound child order; one for a direct shape
+    int followers = 0;  // attached colliders with objects of their own
     bool direct = false;
     bool inWorld = false;
     BodySettings applied;

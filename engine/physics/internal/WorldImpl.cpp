@@ -179,14 +179,18 @@ void WorldImpl::AddCollider(Collider* c) {
     Place(*e);
 }
 
-void WorldImpl::RemoveCollider(Collider* c) {
+std::vector<ContactTracker::ExitCall> WorldImpl::Unregister(Collider* c) {
     ColliderEntry* e = c->entry_;
-    if (!e) return;
+    if (!e) return {};
     std::vector<ContactTracker::ExitCall> exits = contacts_.TakePairsOf(e);
     Detach(*e);
     DropColliderEntry(e);
-    if (c->isDestroyed() || c->gameObject()->isDestroyed()) settings_.Forget(c);
-    ContactTracker::MakeExitCalls(exits);
+    return exits;
+}
+
+void WorldImpl::RemoveCollider(Collider* c) {
+    // Out of the world first, so the exit hooks already see it gone.
+    ContactTracker::MakeExitCalls(Unregister(c));
 }
 
 void WorldImpl::RebuildColliderShape(ColliderEntry& e) {
@@ -250,11 +254,14 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
     std::swap(bodies_[i], bodies_.back());
     if (bodies_[i]) bodies_[i]->index = i;
     bodies_.pop_back();
-    // What stays in the world finds its new place: a body further up, or static.
+    // What stays in the world finds its new place: a body further up, or static. Exit calls
+    // of colliders leaving with the body wait until all of this is done.
+    std::vector<ContactTracker::ExitCall> exits;
     for (ColliderEntry* e : attached) {
         Collider* c = e->collider;
         if (!c->isActiveAndEnabled() || !c->gameObject()->activeInHierarchy() || c->gameObject()->isDestroyed()) {
-            RemoveCollider(c);  // it is on its way out as well
+            std::vector<ContactTracker::ExitCall> more = Unregister(c);
+            exits.insert(exits.end(), more.begin(), more.end());
             continue;
         }
         BodyEntry* outer = NearestBody(c, rb);
@@ -267,6 +274,7 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
         }
         e->parent = c->transform()->parent();
     }
+    ContactTracker::MakeExitCalls(exits);
 }
 
 std::shared_ptr<const TriangleMesh> WorldImpl::LoadMesh(const std::string& assetId) {

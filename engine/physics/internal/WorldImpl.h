@@ -93,6 +93,8 @@ public:
 private:
     friend class ContactTracker;
     ColliderEntry* NewColliderEntry(Collider* c);
+    // Takes the collider out of the world; the exit calls it owes are returned, not made.
+    std::vector<ContactTracker::ExitCall> Unregister(Collider* c);
     void DropColliderEntry(ColliderEntry* e);
     void MakeOwnObject(ColliderEntry& e, ObjectKind kind);
     void RemoveOwnObject(ColliderEntry& e);

@@ -351,3 +351,38 @@ TEST_F(PhysicsTest, ATriggerOnAKinematicBodyFollowsIt) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST(PhysicsWorlds, EachWorldHasItsOwnPhysics) {
+    World a, b;
+    GameObject* crateA = nullptr;
+    GameObject* crateB = nullptr;
+    {
+        WorldScope scope(a);
+        GameObject::Create("Floor")->AddComponent<BoxCollider>()->size = {50, 1, 50};
+        crateA = GameObject::Create("Crate");
+        crateA->transform()->SetPosition({0, 3, 0});
+        crateA->AddComponent<BoxCollider>();
+        crateA->AddComponent<Rigidbody>();
+        Physics::IgnoreLayerCollision(0, 0, false);
+    }
+    {
+        WorldScope scope(b);
+        crateB = GameObject::Create("Crate");
+        crateB->transform()->SetPosition({0, 3, 0});
+        crateB->AddComponent<BoxCollider>();
+        crateB->AddComponent<Rigidbody>();
+        Physics::SetGravity({0, -1, 0});
+    }
+    for (int i = 0; i < 100; ++i) {
+        a.Step(0.02f);
+        b.Step(0.02f);
+    }
+    EXPECT_NEAR(crateA->transform()->position().y, 1.0f, 0.03f) << "rests on its own world's floor";
+    EXPECT_NEAR(crateB->transform()->position().y, 3.0f - 0.5f * 4.0f, 0.05f) << "no floor, its own gravity";
+}
+
+}  // namespace
+}  // namespace engine::test
