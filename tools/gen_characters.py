@@ -18,6 +18,16 @@ def part(name, pos, scale, primitive, color, children=()):
         "children": list(children)}
 
 
+def cam_settings():
+    """Over-the-shoulder camera records: near (the default) and far."""
+    return {"type": "TPSCamSettingsList", "camSettingsList": [
+        {"mode": "TPSnear", "normalDistanceFromPivotToCamera": 1.6, "pivotShoulderLength": 0.55,
+         "pivotHeight": 1.6, "pivotXAngle": 3.28, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
+        {"mode": "TPSnormal", "normalDistanceFromPivotToCamera": 3.0, "pivotShoulderLength": 0.6,
+         "pivotHeight": 1.7, "pivotXAngle": 6, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
+    ]}
+
+
 def character(cid, speed, body, skin, height=1.8):
     s = height / 1.8
     return {
@@ -31,6 +41,7 @@ def character(cid, speed, body, skin, height=1.8):
             {"type": "CharacterMotor", "characterController": {"ref": ""}, "SpeedValue": speed,
              "shadowPlane": {"ref": "Shadow"}, "hudPivot": {"ref": "HudPivot"},
              "grenagePivot": {"ref": "FullBody/Spine/RightArm/GrenadePivot"}, "shadowPlaneLayers": 1024},
+            cam_settings(),
         ],
         "children": [
             {"name": "FullBody", "children": [
@@ -48,6 +59,10 @@ def character(cid, speed, body, skin, height=1.8):
                 {"type": "MeshRenderer", "primitive": "Plane", "shadowCastingMode": "Off", "receiveShadows": False,
                  "material": {"color": "#00000080", "lit": False, "transparent": True}}]},
             {"name": "HudPivot", "position": [0, height + 0.3, 0]},
+            # The first-person view: the root pitches with the look at eye height, the camera sits
+            # on the pivot just in front of the face (guns bring their own pivot later).
+            {"name": "FPSCameraRoot", "position": [0, 1.68 * s, 0], "children": [
+                {"name": "FPSCameraPivot", "position": [0, 0, 0.22 * s]}]},
         ],
     }
 

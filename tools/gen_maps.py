@@ -77,8 +77,14 @@ def arena(half, ground_color, wall_color, cover, ramps, fuel_spots):
         "HiddenPoint": {"ref": "HiddenPoint"},
     }]})
     objs.append({"template": "GameController"})
-    objs.append({"name": "Overview Camera", "tag": "MainCamera", "position": [0, half * 0.9, -half * 1.1],
-                 "rotation": [40, 0, 0], "components": [{"type": "Camera", "fieldOfView": 60}]})
+    # The main camera overlooks the map until the local character exists; then the first-person
+    # camera takes it onto the character (the third-person one is switched on by the controls).
+    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [0, half * 0.9, -half * 1.1],
+                 "rotation": [40, 0, 0], "components": [
+                     {"type": "Camera", "fieldOfView": 60},
+                     {"type": "FPSCamera"},
+                     {"type": "TPSCamera", "enabled": False}]})
+    objs.append({"template": "MatchScreen"})
     return {"objects": objs}
 
 

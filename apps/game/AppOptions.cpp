@@ -83,6 +83,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (o.team != "A" && o.team != "B") return error = "--team needs A or B, not \"" + o.team + "\"", false;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return false;
+        } else if (a == "--script") {
+            if (!value(o.scriptFile)) return false;
         } else if (a == "--server") {
             if (!value(o.server)) return false;
             netservice::NetworkSettings checked;
@@ -121,6 +123,7 @@ std::string AppUsage() {
            "  --map MAPID       the map of the match, e.g. Farm\n"
            "  --team A|B        a team fight on that side (default: deathmatch, no team)\n"
            "  --report FILE     write a JSON summary of the match when the run ends\n"
+           "  --script FILE     play timed touches, mouse moves and keys from FILE\n"
            "  --server H:P      the room service's address (default: the profile's settings.json, else\n"
            "                    GAME_ROOM_SERVER, else 127.0.0.1:5055)\n"
            "  --autoplay WHAT   press the main menu's offline or teamfight button once the menu is up\n"

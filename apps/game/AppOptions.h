@@ -22,6 +22,7 @@ struct AppOptions {
     std::string map;         // MapID name of the map scene
     std::string team;        // "A" or "B": a team fight on that side
     std::string reportFile;  // JSON summary written when the run ends
+    std::string scriptFile;  // --script: timed touches, mouse and keys (apps/game/InputScript.h)
     std::string server;      // --server HOST:PORT of the room service (else the settings)
     std::string autoplay;    // --autoplay offline|teamfight: that main-menu button, once the menu is up
     std::string playerName;  // --name: stored as the player's name before the menu starts

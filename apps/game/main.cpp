@@ -9,6 +9,8 @@
 
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
+#include "apps/game/InputScript.h"
+#include "apps/game/MouseCapture.h"
 #include "apps/game/OfflineMatch.h"
 #include "apps/game/SessionSetup.h"
 #include "apps/game/WindowedRun.h"
@@ -83,6 +85,11 @@ int main(int argc, char** argv) {
     {
         if (windowed) windowed->Attach(world);
         else app::AttachHeadless(world);
+        if (windowed) app::AttachMouseCapture(world);
+        if (!options.scriptFile.empty() && !app::AttachInputScript(world, options.scriptFile, error)) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            return 2;
+        }
         engine::WorldScope scope(world);
         engine::PlayerPrefs::Store();
         app::SetUpSession(world, options);

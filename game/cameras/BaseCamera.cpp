@@ -1,0 +1,7 @@
+#include "game/cameras/BaseCamera.h"
+
+namespace game {
+
+ENGINE_REGISTER(BaseCamera) {}
+
+}  // namespace game

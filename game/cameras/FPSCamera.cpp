@@ -1,0 +1,223 @@
+#include "game/cameras/FPSCamera.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/AimCast.h"
+#include "game/cameras/AimCrosshair.h"
+#include "game/cameras/CharacterRig.h"
+#include "game/character/CharacterMotor.h"
+#include "game/controls/GameInputController.h"
+#include "game/match/GameController.h"
+#include "game/weapons/PlayerWeaponManager.h"
+
+namespace game {
+
+using engine::Transform;
+using engine::Vector3;
+
+ENGINE_REGISTER(FPSCamera) {
+    t.Field("layerMask", &FPSCamera::layerMask);
+    t.Field("normalFieldOfView", &FPSCamera::normalFieldOfView).Range(1, 179);
+    t.Field("sniperFieldOfView", &FPSCamera::sniperFieldOfView).Range(1, 179);
+    t.Method("Enable", &FPSCamera::Enable);
+    t.Method("Disable", &FPSCamera::Disable);
+    t.Method("EnterSniperMode", static_cast<void (FPSCamera::*)()>(&FPSCamera::EnterSniperMode));
+    t.Method("OnGoToMainMenu", &FPSCamera::OnGoToMainMenu);
+}
+
+void FPSCamera::Awake() {
+    cam = GetComponent<engine::Camera>();
+    if (layerMask == 0)
+        layerMask = static_cast<int>(engine::LayerMask::GetMask({"Default", "Player", "Vehicle", "Ground"}).value);
+}
+
+void FPSCamera::Start() { StartRoutine(StartUp()); }
+
+engine::Routine FPSCamera::StartUp() {
+    if (!cam) cam = engine::Camera::main();
+    instance = this;
+    if (GameController* gc = GameController::instance) gc->cameraMode = CameraMode::FPS;
+    GameInputController::RotationStarted->Subscribe(this, [this] { OnRotationStarted(); });
+    GameInputController::RotationFinished->Subscribe(this, [this] { OnRotationFinished(); });
+
+    co_await engine::Until([] {
+        GameController* gc = GameController::instance;
+        return gc && gc->OurPlayer && gc->OurPlayer->playerWeaponManager();
+    });
+    GameController* gc = GameController::instance;
+    GameController::MatchFinidhed->Subscribe(this, [this] { OnMatchFinidhed(); });
+    GameController::ContinueMatch->Subscribe(this, [this] { OnContinueMatch(); });
+    ourPlayer = gc->OurPlayer.get();
+    gc->cameraMode = CameraMode::FPS;
+    SeatOnPivot();
+    if (cam) {
+        cam->nearClipPlane = 0.17f;
+        cam->fieldOfView = normalFieldOfView;
+    }
+    // The angles to start from are taken before the first frame turns the body.
+    OnRotationStarted();
+    allowUpdate = true;
+    co_await engine::NextFrame();
+    Enable();
+    OnRotationStarted();
+}
+
+void FPSCamera::OnEnable() {
+    if (cam) cam->nearClipPlane = 0.23f;
+}
+
+void FPSCamera::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void FPSCamera::SeatOnPivot() {
+    Transform* pivot = CharacterRig::FPSCameraPivot(ourPlayer.get());
+    if (!pivot) return;
+    transform()->SetParent(pivot, false);
+    transform()->SetLocalPosition(Vector3::zero());
+    transform()->SetLocalRotation(engine::Quaternion::identity());
+}
+
+void FPSCamera::Enable() {
+    BaseCamera::Enable();
+    SeatOnPivot();
+    EnterSniperMode(false);
+    // Back from the third-person view the character shoots without turning first.
+    if (GameController* gc = GameController::instance) gc->cameraMode = CameraMode::FPS;
+}
+
+void FPSCamera::Disable() {
+    BaseCamera::Disable();
+    SetEnabled(false);
+    EnterSniperMode(false);
+}
+
+void FPSCamera::EnterSniperMode() { EnterSniperMode(!isInSniperMode); }
+
+void FPSCamera::EnterSniperMode(bool val) {
+    isInSniperMode = val;
+    if (GameInputController* input = GameInputController::instance) input->EnterSniperMode(val);
+    if (cam) cam->fieldOfView = val ? sniperFieldOfView : normalFieldOfView;
+}
+
+void FPSCamera::OnGoToMainMenu() {
+    if (cam) cam->SetEnabled(false);
+    transform()->SetParent(nullptr);
+}
+
+void FPSCamera::OnMatchFinidhed() {
+    wasActiveAtFinish_ = enabled();
+    if (!enabled()) return;
+    transform()->SetParent(nullptr);
+    SetEnabled(false);
+    EnterSniperMode(false);
+}
+
+void FPSCamera::OnContinueMatch() {
+    if (!wasActiveAtFinish_) return;
+    wasActiveAtFinish_ = false;
+    SetEnabled(true);
+    SeatOnPivot();
+}
+
+void FPSCamera::OnRotationStarted() {
+    if (camInitAng != -1) return;
+    CharacterMotor* player = ourPlayer.get();
+    if (!player) return;
+    allowUpdate = true;
+    Transform* spine = CharacterRig::SpineBone(player);
+    Transform* spineParent = spine ? spine->parent() : nullptr;
+    initAngles.x = spineParent ? spineParent->localEulerAngles().z : 0;
+    initAngles.y = player->transform()->eulerAngles().y;
+    Transform* parent = transform()->parent();
+    Transform* grandparent = parent ? parent->parent() : nullptr;
+    camInitAng = grandparent ? grandparent->localEulerAngles().x : 0;
+}
+
+void FPSCamera::LateUpdate() {
+    CharacterMotor* player = ourPlayer.get();
+    if (!allowUpdate || !player) return;
+    GameInputController* input = GameInputController::instance;
+    const engine::Vector2 look = input ? input->moveOffset : engine::Vector2::zero();
+    moveOffset = {look.x, look.y, 0};
+
+    Transform* body = player->transform();
+    Vector3 e = body->localEulerAngles();
+    body->SetLocalEulerAngles({e.x, initAngles.y + moveOffset.x, e.z});
+    offsY = moveOffset.y;
+
+    // The view pitches on the pivot's parent: up is a negative pitch.
+    Transform* pivot = CharacterRig::FPSCameraPivot(player);
+    if (pivot && transform()->parent() == pivot && pivot->parent()) {
+        Transform* root = pivot->parent();
+        e = root->localEulerAngles();
+        root->SetLocalEulerAngles({-offsY, e.y, e.z});
+    }
+    BendSpine();
+    UpdateBulletPoint();
+}
+
+// The spine leans back by the pitch when looking up and forward when looking down, from its
+// own rest pose each frame (no animator sets it on the owner).
+void FPSCamera::BendSpine() {
+    Transform* spine = CharacterRig::SpineBone(ourPlayer.get());
+    if (!spine) return;
+    if (spine_.get() != spine) {
+        spine_ = spine;
+        spineRest_ = spine->localRotation();
+    }
+    yAng = offsY;
+    spine->SetLocalRotation(spineRest_ * engine::Quaternion::Euler(-offsY, 0, 0));
+}
+
+void FPSCamera::LoseTarget(bool autoshoot) {
+    CharacterMotor* player = ourPlayer.get();
+    hasTarget = false;
+    targetCharacter = nullptr;
+    aimDelay = 0;
+    if (AimCrosshair* c = AimCrosshair::instance) c->Highlight(false);
+    if (autoshoot && player && player->isNowShooting) player->OnCursorLostAim();
+}
+
+void FPSCamera::UpdateBulletPoint() {
+    CharacterMotor* player = ourPlayer.get();
+    if (!cam || !player) return;
+    const engine::Vector2 aim = AimCrosshair::ScreenPoint();
+    ray = cam->ScreenPointToRay({aim.x, aim.y, 0});
+    GameInputController* input = GameInputController::instance;
+    const bool autoshoot = input && input->autoshootEnabled;
+    if (!AimCast::Cast(ray, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide, player->transform(),
+                       hitinfo)) {
+        bulletTargetPoint = ray.origin + ray.direction * MissDistance;
+        if (hasTarget) LoseTarget(autoshoot);
+        return;
+    }
+    bulletTargetPoint = hitinfo.point;
+    // What a hit belongs to: a character among the collider's parents, if any.
+    CharacterMotor* other = hitinfo.collider ? hitinfo.collider->GetComponentInParent<CharacterMotor>() : nullptr;
+    if (other) {
+        GameController* gc = GameController::instance;
+        if (other == player || (gc && gc->IsTeamMate(other->myTeam))) return;
+        if (targetCharacter.get() != other) targetCharacter = other;
+        hasTarget = true;
+        aimDelay += engine::Time::deltaTime();
+        if (AimCrosshair* c = AimCrosshair::instance) c->Highlight(true);
+        if (autoshoot && aimDelay > AutoshootDelay) player->OnCursorFindAim();
+    } else if (hasTarget) {
+        LoseTarget(autoshoot);
+    }
+}
+
+Vector3 FPSCamera::GetCamLookBulletPoint() const {
+    if (!cam) return {};
+    const engine::Vector2 aim = AimCrosshair::ScreenPoint();
+    const engine::Ray r = cam->ScreenPointToRay({aim.x, aim.y, 0});
+    engine::RaycastHit hit;
+    if (AimCast::Cast(r, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide,
+                      ourPlayer ? ourPlayer->transform() : nullptr, hit))
+        return hit.point;
+    return r.origin + r.direction * AimDistance;
+}
+
+}  // namespace game

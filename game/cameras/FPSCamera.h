@@ -1,0 +1,86 @@
+// The on-foot first-person camera: the main camera sits on the character's camera pivot,
+// the body turns with the look yaw and the spine bends with the pitch; each frame it finds
+// the point under the crosshair for the bullets, highlights the crosshair over enemies and
+// starts and stops automatic shooting. It owns the sniper zoom.
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Ray.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/WorldLocal.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/cameras/BaseCamera.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CharacterMotor;
+
+class FPSCamera : public BaseCamera {
+    ENGINE_COMPONENT(FPSCamera, BaseCamera)
+
+    static inline engine::WorldLocal<FPSCamera*> instance{nullptr};
+
+    static constexpr float AimDistance = 300;
+    static constexpr float MissDistance = 60;   // where bullets go with nothing under the crosshair
+    static constexpr float AutoshootDelay = 0.08f;
+
+    bool allowUpdate = false;
+    int layerMask = 0;
+    engine::Ref<engine::Camera> cam;
+    bool isInSniperMode = false;
+    engine::Ref<CharacterMotor> ourPlayer;
+    float normalFieldOfView = 65;
+    float sniperFieldOfView = 18;
+    engine::Vector2 initAngles;  // x: the spine parent's roll, y: the character's yaw, at the first drag
+    float camInitAng = -1;       // -1 until the first look drag
+    float offsY = 0, yAng = 0;
+    engine::Vector3 moveOffset;
+    engine::Ray ray;
+    engine::RaycastHit hitinfo;
+    bool hasTarget = false;
+    engine::Ref<CharacterMotor> targetCharacter;  // the enemy under the crosshair
+    float aimDelay = 0;
+    engine::Vector3 bulletTargetPoint;
+
+    // When created: the camera of its own object, the default mask.
+    void Awake() override;
+    // Before the first frame: the start-up routine (waits for the local character).
+    void Start() override;
+    // Each time enabled: the nearer clip plane of the first-person view.
+    void OnEnable() override;
+    // After all frame updates: body yaw, spine pitch, aim.
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void Enable() override;
+    void Disable() override;
+    // Toggles the zoom.
+    void EnterSniperMode() override;
+    void EnterSniperMode(bool val);
+    // The point under the crosshair (triggers included), or 300 units along the aim ray.
+    engine::Vector3 GetCamLookBulletPoint() const;
+    void OnGoToMainMenu();
+
+    void OnMatchFinidhed();
+    void OnContinueMatch();
+    void OnRotationStarted();
+    void OnRotationFinished() {}
+
+private:
+    engine::Routine StartUp();
+    void SeatOnPivot();
+    void BendSpine();
+    void UpdateBulletPoint();
+    void LoseTarget(bool autoshoot);
+    engine::Ref<engine::Transform> spine_;
+    engine::Quaternion spineRest_;
+    bool wasActiveAtFinish_ = false;
+};
+
+}  // namespace game

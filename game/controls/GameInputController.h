@@ -1,0 +1,127 @@
+// Turns the match screen's on-foot controls into commands for the local character and look
+// input for the cameras: the joystick's vector, the look drag with its pitch limits, the
+// shoot, jump and grenade buttons, the camera and sniper buttons, automatic shooting, and on
+// a desktop the keys of the legend and the captured mouse.
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/WorldLocal.h"
+#include "game/controls/ControlAction.h"
+#include "game/controls/IJoystickListener.h"
+#include "game/data/GameEnums.h"
+
+namespace engine {
+class RectTransform;
+class Text;
+class Toggle;
+}  // namespace engine
+
+namespace game {
+
+class CharacterMotor;
+class JoystickController;
+class LongTapButton;
+
+class GameInputController : public engine::Behaviour, public IJoystickListener {
+    ENGINE_COMPONENT(GameInputController, engine::Behaviour)
+
+    static inline engine::WorldLocal<GameInputController*> instance{nullptr};
+    static inline engine::WorldLocal<engine::Event<>> RotationStarted;
+    static inline engine::WorldLocal<engine::Event<>> RotationFinished;
+    static inline engine::WorldLocal<engine::Event<bool>> AutoshootToggled;
+    // The jetpack control: pressed and released. The jetpack subscribes; while nothing listens
+    // the control is shown as not available.
+    static inline engine::WorldLocal<engine::Event<>> JetpackFlightStartRequested;
+    static inline engine::WorldLocal<engine::Event<>> JetpackFlightStopRequested;
+
+    static constexpr float MaxPitch = 60;   // looking up
+    static constexpr float MinPitch = -70;  // looking down
+    static constexpr int MouseFingerId = 1;
+
+    engine::Ref<JoystickController> myJoystick;
+    engine::Vector2 mouseDelta;  // the look drag's movement this frame, pixels
+    engine::Ref<engine::RectTransform> shootBtnRect;
+    engine::Ref<engine::Text> mouseDeltaTestLabel;
+    engine::Vector2 joystickDelta;
+    ShootBtnMode shootBtnMode = ShootBtnMode::ShootOnDown;
+    engine::Ref<LongTapButton> shootLongTapBtn;
+    engine::Ref<engine::GameObject> shootNormalBtn;
+    engine::Ref<engine::GameObject> sniperModeBtn;
+    engine::Ref<engine::Toggle> autoshootToggle;
+    engine::Vector2 moveOffset;      // degrees: x yaw, y pitch in [MinPitch, MaxPitch]
+    engine::Vector2 baseMoveOffset;  // moveOffset when the current drag began
+    bool autoshootEnabled = false;
+    float _inwWidthGrad = 0;   // degrees per pixel
+    float _inwHeightGrad = 0;
+    int fingerId = -1;  // the finger of the look drag; -1 none; MouseFingerId for the mouse
+    engine::Vector3 startTouchPos;
+    bool isMousePressed = false;
+    engine::Vector3 prevTouchPos;
+    engine::Vector3 curTouchPos;
+    float shootBtnDownTime = 0;
+    float jumpBtnDownTime = 0;
+
+    // When created: the instance, the joystick's listener, look sensitivity, the stored
+    // automatic-shooting setting and the buttons that follow it.
+    void Awake() override;
+    // Before the first frame: StopAll follows the end of a match.
+    void Start() override;
+    // Each frame: the look drag, and off a phone the keys and the captured mouse.
+    void Update() override;
+    void OnDestroy() override;
+
+    // Look area, with the pressing pointer's id (finger id; -1 the mouse).
+    void GeneralListenerAreaTouchDown(int pointerId);
+    void GeneralListenerAreaTouchUp(int pointerId);
+    // The shoot button is also a look area.
+    void ShootBtnDown(int pointerId);
+    void ShootBtnUp(int pointerId);
+    // The hold-to-charge shoot button's release.
+    void ShootBtnUp(float holdDuration);
+    void OnJumpBtn();
+    void OnJumpBtnUp() {}
+    void GrenadeThrowBtnClick();
+    void SmokeGrenadeThrowBtnClick();
+    void OnToggleCamerasBtnTap();
+    void SwitchCameraToSniperMode();
+    void ChangeCameraType();
+    void OnAutoshootToggle(bool on);
+    // The toggle's value as data calls hand it over (0 or 1).
+    void OnAutoshootToggleValue(int on) { OnAutoshootToggle(on != 0); }
+    // The jetpack control (a later part flies; see JetpackFlightStartRequested).
+    void JetpackBtnDown();
+    void JetpackBtnUp();
+
+    // Joystick listener: the walk input of the local character.
+    void SetDelta(engine::Vector2 delta) override;
+    void SetShootBtnMode(ShootBtnMode mode) { shootBtnMode = mode; }
+    void ShowSniperModeBtn(bool show);
+    // Look sensitivity of the normal and the zoomed view.
+    void EnterSniperMode(bool enter);
+    // Stops the jetpack, ends the look drag and releases the joystick.
+    void StopAll();
+    // Mouse button 0 held and a move of more than 3 pixels in the last frame.
+    bool IsDragging() const;
+    bool DoesRectContainPoint(const engine::RectTransform* rect, engine::Vector2 point) const;
+    // Whether the control of an action does something now (the key legend greys the rest).
+    bool IsActionAvailable(ControlAction action) const;
+
+private:
+    CharacterMotor* OurPlayer() const;
+    void BeginLookDrag(int pointerId);
+    void EndLookDrag(int pointerId);
+    void TrackLookDrag();
+    void ApplyLookOffset();
+    void CapturedMouseLook();
+    void ReadDesktopKeys();
+    void ShowShootButton();
+    void ShootPressed();
+    void ShootReleased();
+    bool sniperLook_ = false;
+    int lookScreenWidth_ = 0;
+};
+
+}  // namespace game

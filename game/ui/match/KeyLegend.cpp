@@ -1,0 +1,46 @@
+#include "game/ui/match/KeyLegend.h"
+
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
+#include "game/controls/ControlAction.h"
+#include "game/controls/GameInputController.h"
+#include "game/controls/MouseCapture.h"
+
+namespace game {
+
+ENGINE_REGISTER(KeyLegend) {
+    t.Field("text", &KeyLegend::text);
+    t.Field("refreshInterval", &KeyLegend::refreshInterval).Range(0, 10);
+}
+
+namespace {
+constexpr const char* KeyColor = "#FFE08A";
+constexpr const char* OffColor = "#FFFFFF59";
+}  // namespace
+
+void KeyLegend::Awake() {
+    if (!text) text = GetComponent<engine::Text>();
+}
+
+void KeyLegend::Update() {
+    const float now = engine::Time::unscaledTime();
+    if (now < nextRefresh_) return;
+    nextRefresh_ = now + refreshInterval;
+    if (text) text->text = Build(GameInputController::instance);
+}
+
+std::string KeyLegend::Build(const GameInputController* controller) {
+    std::string out;
+    if (MouseCapture::captured.get()) out += "<b>Mouse look on</b> - Esc frees the mouse\n";
+    else if (MouseCapture::available.get()) out += "<b>Click the view</b> to look with the mouse\n";
+    for (const KeyBinding& b : DesktopKeyBindings()) {
+        if (b.action == ControlAction::ReleaseMouse) continue;  // said on the first line
+        const bool on = controller && controller->IsActionAvailable(b.action);
+        if (on) out += std::string("<color=") + KeyColor + ">" + b.keyName + "</color>  " + b.label + "\n";
+        else out += std::string("<color=") + OffColor + ">" + b.keyName + "  " + b.label + "</color>\n";
+    }
+    if (!out.empty()) out.pop_back();
+    return out;
+}
+
+}  // namespace game
