@@ -14,7 +14,7 @@ using physics_internal::FromBt;
 using physics_internal::ToBt;
 
 std::vector<std::pair<std::string, int>> RigidbodyConstraintNames() {
-    static const char* bits[] = {"FreezePositionX", "FreezePositionY", "FreezePositionZ",
+    static constexpr const char* bits[] = {"FreezePositionX", "FreezePositionY", "FreezePositionZ",
                                  "FreezeRotationX", "FreezeRotationY", "FreezeRotationZ"};
     std::vector<std::pair<std::string, int>> names = {
         {"None", 0}, {"FreezePosition", 14}, {"FreezeRotation", 112}, {"FreezeAll", 126}};
