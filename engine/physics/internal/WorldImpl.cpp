@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DataLoader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/CharacterController.h"
@@ -280,7 +281,10 @@ void WorldImpl::RemoveBody(Rigidbody* rb) {
 std::shared_ptr<const TriangleMesh> WorldImpl::LoadMesh(const std::string& assetId) {
     if (auto it = meshes_.find(assetId); it != meshes_.end()) return it->second;
     std::string error;
-    std::shared_ptr<const TriangleMesh> mesh = TriangleMesh::Load(world_.AssetPath(assetId), error);
+    std::shared_ptr<const TriangleMesh> mesh;
+    // Ids may come from code as well as from checked data: nothing outside the asset folder.
+    if (IsSafeAssetName(assetId)) mesh = TriangleMesh::Load(world_.AssetPath(assetId), error);
+    else error = "the name is not allowed";
     if (!mesh) Log::Error("mesh \"", assetId, "\" not loaded: ", error);
     meshes_.emplace(assetId, mesh);  // a refused file is reported once
     return mesh;

@@ -146,6 +146,15 @@ TEST_F(DataTest, ABrokenMeshFileIsReportedAndCollidesWithNothing) {
     EXPECT_NE(errors_[0].find("missing vertex"), std::string::npos);
 }
 
+TEST_F(DataTest, AMeshNameFromCodeCannotLeaveTheAssetFolder) {
+    GameObject* o = GameObject::Create("Sneaky");
+    o->AddComponent<MeshCollider>()->mesh = AssetRef{"../meshes/ramp.obj"};
+    Physics::SyncTransforms();
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down()));
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("not allowed"), std::string::npos);
+}
+
 TEST_F(DataTest, AFieldOutsideItsRangeRefusesTheTemplate) {
     std::string error;
     EXPECT_EQ(Templates::Instantiate("BadField", nullptr, &error), nullptr);
