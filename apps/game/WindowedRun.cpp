@@ -11,6 +11,9 @@
 #include "engine/platform/device/Application.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/ui/draw/SdlUiInput.h"
+#include "engine/ui/draw/UiImGuiRenderer.h"
 
 namespace app {
 
@@ -27,7 +30,11 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, std::s
     return run;
 }
 
-WindowedRun::~WindowedRun() = default;
+WindowedRun::WindowedRun(const AppOptions& options) : options_(options) {}
+
+WindowedRun::~WindowedRun() {
+    if (world_) SDL_DelEventWatch(&WindowedRun::OnSdlEvent, this);
+}
 
 void WindowedRun::Attach(engine::World& world) {
     engine::WorldScope scope(world);
@@ -38,6 +45,34 @@ void WindowedRun::Attach(engine::World& world) {
     render_ = &world.AddSystem<engine::RenderSystem>(window_.get());
     world.AddSystem<engine::AudioSystem>(true);
     if (!render_->ready()) std::fprintf(stderr, "game: the renderer failed: %s\n", render_->error().c_str());
+    else AttachCanvas(world);
+}
+
+void WindowedRun::AttachCanvas(engine::World& world) {
+    canvas_ = std::make_unique<engine::UiImGuiRenderer>();
+    std::string error;
+    if (!canvas_->Init(world.options().assetRoot, error)) {
+        std::fprintf(stderr, "game: the interface cannot be drawn: %s\n", error.c_str());
+        canvas_.reset();
+        return;
+    }
+    world_ = &world;
+    keyboardHost_ = std::make_unique<engine::SdlKeyboardHost>();
+    engine::UiEventSystem::Of(world).SetKeyboardHost(keyboardHost_.get());
+    // Seen as SDL queues them, before the input source drains the queue, so both get every event.
+    SDL_AddEventWatch(&WindowedRun::OnSdlEvent, this);
+    render_->overlay = [this](int w, int h) {
+        engine::UiEventSystem::Of(*world_).SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        canvas_->Render(*world_, {static_cast<float>(w), static_cast<float>(h)}, SDL_GetTicks() / 1000.0f);
+    };
+}
+
+int WindowedRun::OnSdlEvent(void* self, SDL_Event* event) {
+    auto* run = static_cast<WindowedRun*>(self);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(run->window_->handle(), &w, &h);
+    engine::SdlUiInput::Feed(*event, engine::UiEventSystem::Of(*run->world_), w, h);
+    return 0;
 }
 
 float WindowedRun::NextFrameTime() {

@@ -12,7 +12,10 @@ namespace engine {
 class World;
 class Window;
 class RenderSystem;
+class UiImGuiRenderer;
+class IOnScreenKeyboardHost;
 }  // namespace engine
+union SDL_Event;
 
 namespace app {
 
@@ -34,10 +37,16 @@ public:
     int Finish();
 
 private:
-    explicit WindowedRun(const AppOptions& options) : options_(options) {}
+    explicit WindowedRun(const AppOptions& options);
+    // The interface canvas: drawn over the 3-D view, fed with the window's pointer and text events.
+    void AttachCanvas(engine::World& world);
+    static int OnSdlEvent(void* self, SDL_Event* event);
     AppOptions options_;
     std::unique_ptr<engine::Window> window_;
     engine::RenderSystem* render_ = nullptr;
+    engine::World* world_ = nullptr;
+    std::unique_ptr<engine::UiImGuiRenderer> canvas_;
+    std::unique_ptr<engine::IOnScreenKeyboardHost> keyboardHost_;
     std::chrono::steady_clock::time_point last_;
     bool started_ = false;
 };
