@@ -78,14 +78,21 @@ public:
         ENetAddress addr{};
         enet_address_set_host_ip(&addr, "127.0.0.1");
         addr.port = cfg.port;
-        for (auto& c : clients) {
-            c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
-            if (c.peer) c.peer->data = &c;
-        }
+        size_t connectedSoFar = 0;
+        int64_t nextConnect = NowMicros();
         std::mt19937 rng(uint32_t(clients.empty() ? 0 : clients.front().room * 131 + clients.front().index));
         const int64_t streamEvery = int64_t(1e6 / cfg.streamHz), rpcEvery = int64_t(1e6 / cfg.rpcHz);
         bool counted = false;
         while (s.phase.load() != int(Phase::Stop)) {
+            // Clients arrive over a few seconds, as they would, not all in one millisecond.
+            if (connectedSoFar < clients.size() && NowMicros() >= nextConnect) {
+                for (int i = 0; i < 5 && connectedSoFar < clients.size(); ++i) {
+                    Client& c = clients[connectedSoFar++];
+                    c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
+                    if (c.peer) c.peer->data = &c;
+                }
+                nextConnect += 20'000;
+            }
             // Sleep, then drain: a client blocked on its socket would make every datagram the
             // server sends on loopback pay for waking it, which a real network does not charge.
             std::this_thread::sleep_for(std::chrono::microseconds(500));

@@ -8,7 +8,7 @@ namespace netservice {
 struct ServerConfig {
     size_t maxRooms = 1000;
     size_t maxClients = 4000;
-    uint64_t helloTimeoutMicros = 5'000'000;   // a connection that never says Hello
+    uint64_t helloTimeoutMicros = 10'000'000;  // a connection that never says Hello
     uint64_t idleTimeoutMicros = 15'000'000;   // no message at all (clients ping every second)
     uint64_t lobbyUpdateMicros = 1'000'000;    // room list changes go out at most this often
     uint64_t flushMicros = 0;                  // outgoing batches are sent this often; 0: every Service()

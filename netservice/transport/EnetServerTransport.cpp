@@ -3,6 +3,7 @@
 namespace netservice {
 
 namespace {
+constexpr int kServerSocketBuffer = 4 * 1024 * 1024;  // the kernel caps it at net.core.rmem_max
 PeerId IdOf(ENetPeer* p) { return PeerId(reinterpret_cast<uintptr_t>(p->data)); }
 }
 
@@ -24,6 +25,10 @@ EnetServerTransport::EnetServerTransport(const std::string& bindAddress, uint16_
         return;
     }
     ApplyEnetLimits(host);
+    // The server reads its socket once a tick; thousands of clients fill ENet's 256 KB
+    // receive buffer within one, and what does not fit is dropped by the kernel.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kServerSocketBuffer);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kServerSocketBuffer);
     ENetAddress bound{};
     boundPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : port;
 }
