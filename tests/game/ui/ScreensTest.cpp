@@ -1,6 +1,12 @@
 // The screen manager's way back, and the link opener's checks, in worlds of their own.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/ui/BaseScreen.h"
@@ -93,6 +99,38 @@ TEST(LinkOpenerTest, OnlyPlainWebAddressesReachTheOpener) {
         EXPECT_EQ(opened.size(), ok ? 1u : 0u) << url;
     }
     EXPECT_FALSE(LinkOpener::Open(std::string("https://example.org/") + std::string(3000, 'a')));
+}
+
+TEST(LinkOpenerTest, TheSystemOpenerGetsTheAddressAsItsOnlyArgumentWithNoShell) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("link-opener-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A stand-in opener first on the PATH: it writes down how many arguments it got and the first.
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > \"" << (dir / "seen.tmp").string() << "\"\n"
+               << "mv \"" << (dir / "seen.tmp").string() << "\" \"" << (dir / "seen").string() << "\"\n";
+    }
+    fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+
+    engine::World world;
+    engine::WorldScope scope(world);
+    const std::string url = "https://example.org/a?b=1&c=$(touch${IFS}" + (dir / "pwned").string() + ");d|e";
+    const bool started = LinkOpener::Open(url);
+    setenv("PATH", oldPath.c_str(), 1);
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 500 && !fs::exists(dir / "seen"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream seen(dir / "seen");
+    std::string count, first;
+    std::getline(seen, count);
+    std::getline(seen, first);
+    EXPECT_EQ(count, "1");
+    EXPECT_EQ(first, url);
+    EXPECT_FALSE(fs::exists(dir / "pwned"));
+    fs::remove_all(dir);
 }
 
 }  // namespace
