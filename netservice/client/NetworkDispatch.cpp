@@ -9,6 +9,19 @@ namespace netservice {
 
 namespace {
 
+// The behaviours whose OnSerializeNetworkView carries the view's stream: the observed list, or
+// when it is empty every NetworkBehaviour on the view's object, in component order.
+std::vector<NetworkBehaviour*> StreamParts(NetworkView* v) {
+    std::vector<NetworkBehaviour*> out;
+    if (!v->observed.empty()) {
+        for (auto& r : v->observed)
+            if (auto* b = dynamic_cast<NetworkBehaviour*>(r.get())) out.push_back(b);
+    } else {
+        out = v->gameObject()->GetComponents<NetworkBehaviour>();
+    }
+    return out;
+}
+
 std::string Signature(const std::string& method, const ValueArray& args) {
     std::string s = method + "(";
     for (size_t i = 0; i < args.size(); ++i) s += std::string(i ? ", " : "") + ValueTypeName(args[i].Type());
@@ -172,8 +185,7 @@ void Network::OnStream(const StreamEvent& e) {
     if (e.sender != v->ownerActor()) return;  // the server already drops these; belt and braces
     Stream s(e.values);
     NetworkMessageInfo info{e.sender, double(e.serverTime) / 1e6, v};
-    for (auto& ref : v->observed)
-        if (auto* b = dynamic_cast<NetworkBehaviour*>(ref.get())) b->OnSerializeNetworkView(s, info);
+    for (NetworkBehaviour* b : StreamParts(v)) b->OnSerializeNetworkView(s, info);
 }
 
 void Network::OnNetworkSend() {
@@ -185,13 +197,13 @@ void Network::OnNetworkSend() {
     const double interval = sendRate > 0 ? 1.0 / sendRate : 1e9;
     for (auto& [id, ref] : views) {
         NetworkView* v = ref.get();
-        if (!v || v->observed.empty() || now - v->lastSend < interval - 1e-6 || !v->isMine()) continue;
+        if (!v || now - v->lastSend < interval - 1e-6 || !v->isMine()) continue;
         if (!v->gameObject()->activeInHierarchy()) continue;
         v->lastSend = now;
         Stream s(true);
         NetworkMessageInfo info{localActor(), time(), v};
-        for (auto& r : v->observed)
-            if (auto* b = dynamic_cast<NetworkBehaviour*>(r.get()); b && b->isActiveAndEnabled()) b->OnSerializeNetworkView(s, info);
+        for (NetworkBehaviour* b : StreamParts(v))
+            if (b->isActiveAndEnabled()) b->OnSerializeNetworkView(s, info);
         if (s.Count() > 0) session_.SendStream(id, s.Values());
     }
     session_.Flush();

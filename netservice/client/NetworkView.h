@@ -27,7 +27,8 @@ class NetworkView final : public engine::Component {
     // Scene views carry a fixed id 1..499 in the scene data; views made by a networked
     // instantiate get theirs from the creator's range.
     int viewID = 0;
-    // The behaviours whose OnSerializeNetworkView writes (on the owner) and reads (on copies) the stream.
+    // The behaviours whose OnSerializeNetworkView writes (on the owner) and reads (on copies) the
+    // stream; when empty, every NetworkBehaviour on this object, in component order.
     std::vector<engine::Ref<engine::Component>> observed;
     OwnershipOption ownershipTransfer = OwnershipOption::Fixed;
 

@@ -22,6 +22,7 @@ NETWORK_RPCS(NetTestInventory) {
 }
 
 void NetTestPlayer::Awake() {
+    // Only this one carries the stream, not NetTestInventory beside it.
     if (auto* v = networkView()) v->Observe(this);
 }
 
@@ -49,6 +50,13 @@ void NetTestPlayer::KickPlayer(int32_t, const NetworkMessageInfo& info) {
     calls.push_back("KickPlayer:" + std::to_string(info.sender));
 }
 void NetTestPlayer::Ping(const NetworkMessageInfo& info) { calls.push_back("Ping:" + std::to_string(info.sender)); }
+
+ENGINE_REGISTER(NetTestMover) {}
+
+void NetTestMover::OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo&) {
+    if (stream.isWriting()) stream.SendNext(transform()->position());
+    else if (stream.ReceiveNext(received)) ++reads;
+}
 
 void NetTestInventory::UpdStateOnNew(int32_t, engine::Vector3, const NetworkMessageInfo& info) {
     calls.push_back("UpdStateOnNew:" + std::to_string(info.sender));

@@ -35,4 +35,13 @@ class NetTestInventory : public netservice::NetworkBehaviour {
     void UpdStateOnNew(int32_t itemViewId, engine::Vector3 point, const NetworkMessageInfo& info);
 };
 
+// Streams its position without being listed as observed: the view takes every behaviour then.
+class NetTestMover : public netservice::NetworkBehaviour {
+    ENGINE_COMPONENT(NetTestMover, netservice::NetworkBehaviour)
+
+    engine::Vector3 received;
+    int reads = 0;
+    void OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo& info) override;
+};
+
 }  // namespace nettest

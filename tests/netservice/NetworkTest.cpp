@@ -138,6 +138,19 @@ TEST(Network, TheOwnerStreamsAtTheSendRateAndCopiesRead) {
     EXPECT_NEAR(reader->received.x, 7, 1e-5);
 }
 
+TEST(Network, WithNothingListedEveryBehaviourOfTheObjectCarriesTheStream) {
+    WorldsHarness h;
+    Peer2& a = h.AddInRoom("A", "R");
+    Peer2& b = h.AddInRoom("B", "R");
+    engine::GameObject* o = h.In(a, [&] { return a.net->Instantiate("NetCrate", {4, 5, 6}, {}); });
+    int32_t id = o->GetComponent<NetworkView>()->ViewId();
+    ASSERT_TRUE(h.RunUntil([&] { return b.net->FindView(id); }));
+    h.Run(0.5f);
+    auto* copy = b.net->FindView(id)->GetComponent<NetTestMover>();
+    EXPECT_GE(copy->reads, 3);
+    EXPECT_NEAR(copy->received.z, 6, 1e-5);
+}
+
 TEST(Network, OwnershipFollowsTheViewsOption) {
     WorldsHarness h;
     Peer2& a = h.AddInRoom("A", "R");
