@@ -63,16 +63,18 @@ struct Arena {
             p->net->SetTransportFactory([this] { return hub.CreateClient(); });
             if (!p->world->LoadSceneNow("MainMenu")) return Fail("the start-up scene did not load");
             game::MultiplayerController::gameType = game::GameMode::PvP;
-            p->net->ConnectUsingSettings("1");  // the session controller's version
             peers.push_back(std::move(p));
         }
+        // The menu comes up (and drops any connection) in the first frames; connect after.
+        for (int i = 0; i < 3; ++i) Step();
+        for (auto& p : peers) p->net->ConnectUsingSettings("1");  // the session controller's version
         for (auto& p : peers) {
             Peer* raw = p.get();
             if (!RunUntil([&] {
                     auto st = raw->net->connectionState();
                     return st == ClientState::ConnectedToMaster || st == ClientState::InLobby;
                 }))
-                return Fail("a peer did not connect");
+                return Fail(std::string("a peer did not connect: ") + ClientStateName(raw->net->connectionState()));
             if (server.FindRoom("1", "B")) raw->net->JoinRoom("B");
             else {
                 RoomOptions o;
