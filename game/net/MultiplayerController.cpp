@@ -70,7 +70,9 @@ void MultiplayerController::Awake() {
         w->sceneLoaded.Subscribe(this, [this](const std::string&) { returningToMenu_ = false; });
 }
 
-void MultiplayerController::Start() { playerSelectedTeamID = TeamID::None; }
+void MultiplayerController::Start() {
+    if (instance.get() == this) playerSelectedTeamID = TeamID::None;  // a copy on its way out changes nothing
+}
 
 void MultiplayerController::OnDestroy() {
     if (instance.get() == this) instance = nullptr;

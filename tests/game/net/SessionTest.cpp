@@ -71,7 +71,7 @@ TEST_F(SessionTest, AnEmptyRoomNameBecomesGameAndANumberThatStaysForLater) {
 
     int low = 10000, high = 0;
     worlds.In(a, [&] {
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0; i < 300000; ++i) {  // misses an end of 1..9998 with odds of about e^-30
             const int n = std::stoi(Mc(a)->GenerateRoomName().substr(4));
             low = std::min(low, n);
             high = std::max(high, n);
