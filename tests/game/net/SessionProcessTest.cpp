@@ -177,3 +177,16 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
 }
+
+TEST(SessionProcess, BadSessionFlagsAreRefusedBeforeAnythingStarts) {
+    const char* cases[][2] = {
+        {"--server", "127.0.0.1:99999"}, {"--server", ":5055"}, {"--server", "host:port"},
+        {"--autoplay", "sandbox"},       {"--name", ""},
+    };
+    for (auto& c : cases) {
+        Child game;
+        ASSERT_TRUE(game.Start({GAME_PATH, "--headless", "--frames", "1", c[0], c[1]}));
+        EXPECT_EQ(game.Wait(20), 2) << c[0] << " " << c[1];
+        EXPECT_TRUE(game.Said(c[0])) << "the message names the flag";
+    }
+}
