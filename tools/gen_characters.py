@@ -21,10 +21,10 @@ def part(name, pos, scale, primitive, color, children=()):
 def cam_settings():
     """Over-the-shoulder camera records: near (the default) and far."""
     return {"type": "TPSCamSettingsList", "camSettingsList": [
-        {"mode": "TPSnear", "normalDistanceFromPivotToCamera": 1.6, "pivotShoulderLength": 0.55,
-         "pivotHeight": 1.6, "pivotXAngle": 3.28, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
-        {"mode": "TPSnormal", "normalDistanceFromPivotToCamera": 3.0, "pivotShoulderLength": 0.6,
-         "pivotHeight": 1.7, "pivotXAngle": 6, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
+        {"mode": "TPSnear", "normalDistanceFromPivotToCamera": 2.0, "pivotShoulderLength": 0.6,
+         "pivotHeight": 1.65, "pivotXAngle": 3.28, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
+        {"mode": "TPSnormal", "normalDistanceFromPivotToCamera": 3.4, "pivotShoulderLength": 0.7,
+         "pivotHeight": 1.8, "pivotXAngle": 6, "maxTopAng": 75, "maxBottompAng": -85, "camDistanceSpeed": 3},
     ]}
 
 
@@ -55,7 +55,8 @@ def character(cid, speed, body, skin, height=1.8):
                          children=[{"name": "GrenadePivot", "position": [0, 0.5, 0.6]}]),
                 ]},
             ]},
-            {"name": "Shadow", "position": [0, 0.02, 0], "scale": [0.8, 1, 0.8], "components": [
+            # The plane primitive is 10 units across: a blob shadow of 0.8.
+            {"name": "Shadow", "position": [0, 0.02, 0], "scale": [0.08, 1, 0.08], "components": [
                 {"type": "MeshRenderer", "primitive": "Plane", "shadowCastingMode": "Off", "receiveShadows": False,
                  "material": {"color": "#00000080", "lit": False, "transparent": True}}]},
             {"name": "HudPivot", "position": [0, height + 0.3, 0]},

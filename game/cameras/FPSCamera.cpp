@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/AimCast.h"
 #include "game/cameras/AimCrosshair.h"
@@ -187,13 +188,15 @@ void FPSCamera::UpdateBulletPoint() {
     ray = cam->ScreenPointToRay({aim.x, aim.y, 0});
     GameInputController* input = GameInputController::instance;
     const bool autoshoot = input && input->autoshootEnabled;
-    if (!AimCast::Cast(ray, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide, player->transform(),
-                       hitinfo)) {
+    engine::RaycastHit hitinfo;
+    rayHit = AimCast::Cast(ray, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide, player->transform(),
+                           hitinfo);
+    if (!rayHit) {
         bulletTargetPoint = ray.origin + ray.direction * MissDistance;
         if (hasTarget) LoseTarget(autoshoot);
         return;
     }
-    bulletTargetPoint = hitinfo.point;
+    hitPoint = bulletTargetPoint = hitinfo.point;
     // What a hit belongs to: a character among the collider's parents, if any.
     CharacterMotor* other = hitinfo.collider ? hitinfo.collider->GetComponentInParent<CharacterMotor>() : nullptr;
     if (other) {

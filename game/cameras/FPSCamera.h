@@ -10,7 +10,6 @@
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/WorldLocal.h"
-#include "engine/physics/RaycastHit.h"
 #include "game/cameras/BaseCamera.h"
 
 namespace engine {
@@ -41,8 +40,9 @@ class FPSCamera : public BaseCamera {
     float camInitAng = -1;       // -1 until the first look drag
     float offsY = 0, yAng = 0;
     engine::Vector3 moveOffset;
-    engine::Ray ray;
-    engine::RaycastHit hitinfo;
+    engine::Ray ray;             // the last aim ray
+    engine::Vector3 hitPoint;    // where it met something, when it did
+    bool rayHit = false;
     bool hasTarget = false;
     engine::Ref<CharacterMotor> targetCharacter;  // the enemy under the crosshair
     float aimDelay = 0;

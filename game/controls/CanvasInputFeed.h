@@ -17,6 +17,8 @@ public:
     CanvasInputFeed(engine::World& world, std::unique_ptr<engine::InputSource> inner);
 
     // Adds a feed of `T` to the world's input system; the inner source for writing events to.
+    // Attach before the canvas is first used, so that the canvas handles a frame's pointers
+    // after the input state of that frame is built.
     template <class T, class... A>
     static T& Attach(engine::World& world, A&&... args) {
         auto inner = std::make_unique<T>(std::forward<A>(args)...);

@@ -140,6 +140,12 @@ void GameInputController::EndLookDrag(int pointerId) {
 }
 
 void GameInputController::TrackLookDrag() {
+    // Dragging on against a pitch limit is not stored up: the drag restarts from where the
+    // finger was, so this frame's movement back already counts.
+    if ((moveOffset.y >= MaxPitch && mouseDelta.y > 0) || (moveOffset.y <= MinPitch && mouseDelta.y < 0)) {
+        baseMoveOffset = moveOffset;
+        startTouchPos = curTouchPos;
+    }
     if (IsMobile()) {
         const engine::Touch* t = FindTouch(fingerId);
         if (!t) {  // the finger went without its release reaching the look area
@@ -154,11 +160,6 @@ void GameInputController::TrackLookDrag() {
     } else {
         mouseDelta = Vector2::zero();
         return;
-    }
-    // Dragging on against a pitch limit is not stored up, so a drag back acts at once.
-    if ((moveOffset.y >= MaxPitch && mouseDelta.y > 0) || (moveOffset.y <= MinPitch && mouseDelta.y < 0)) {
-        baseMoveOffset = moveOffset;
-        startTouchPos = curTouchPos;
     }
     mouseDelta = {curTouchPos.x - prevTouchPos.x, curTouchPos.y - prevTouchPos.y};
     moveOffset = baseMoveOffset + Vector2{(curTouchPos.x - startTouchPos.x) * _inwWidthGrad,

@@ -1,0 +1,91 @@
+// The game client run headless with a script of touches: two seconds of walking forward on
+// the joystick, then a look drag; its report shows where the character went and where it
+// faces. A script it cannot read stops the run with the line at fault.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int rc = -1;
+    std::string output;
+    nlohmann::json report;
+};
+
+RunResult Play(const std::string& name, const std::string& script, double seconds) {
+    RunResult r;
+    const fs::path dir = fs::temp_directory_path() / ("scripted-" + std::to_string(getpid()) + "-" + name);
+    fs::create_directories(dir);
+    std::ofstream(dir / "run.script") << script;
+    const std::string cmd = "'" + std::string(GAME_PATH) + "' --headless --offline --map Farm --seconds " +
+                            std::to_string(seconds) + " --profile '" + (dir / "profile").string() + "' --report '" +
+                            (dir / "report.json").string() + "' --script '" + (dir / "run.script").string() +
+                            "' --log warning > '" + (dir / "out.txt").string() + "' 2>&1";
+    const int status = std::system(cmd.c_str());
+    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream out(dir / "out.txt");
+    std::stringstream text;
+    text << out.rdbuf();
+    r.output = text.str();
+    std::ifstream report(dir / "report.json");
+    if (report) r.report = nlohmann::json::parse(report, nullptr, false);
+    fs::remove_all(dir);
+    return r;
+}
+
+// The general spawn points of the map, from its scene file.
+std::vector<std::array<float, 3>> SpawnPoints() {
+    std::ifstream in(std::string(std::getenv("GAME_ASSETS")) + "/scenes/Farm.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    std::vector<std::array<float, 3>> out;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "SpawnPoints")
+            for (const auto& p : o["children"]) out.push_back({p["position"][0], p["position"][1], p["position"][2]});
+    return out;
+}
+
+TEST(ScriptedRun, TheJoystickWalksAndALookDragTurns) {
+    // Finger 0 on the joystick: half a radius up, then past the radius, held for two seconds.
+    // Then finger 1 drags 100 pixels to the right on the look area: 25 degrees.
+    const std::string script =
+        "phone\n"
+        "at 3.0 touch down 0 200 200\n"
+        "at 3.1 touch move 0 200 255\n"
+        "at 3.2 touch move 0 200 340\n"
+        "at 5.2 touch up 0 200 340\n"
+        "at 5.5 drag 1 700 450 800 450 0.5\n";
+    RunResult r = Play("walk", script, 7);
+    ASSERT_EQ(r.rc, 0) << r.output;
+    ASSERT_TRUE(r.report.is_object()) << r.output;
+    const auto& me = r.report["ourPlayer"];
+    ASSERT_TRUE(me.is_object()) << r.report.dump(2);
+    EXPECT_NEAR(me["heading"].get<float>(), 25.0f, 0.01f);
+    // From the spawn point it stood on, straight ahead (+z): 0.1 s at half speed, 2 s at full.
+    const float x = me["position"][0], z = me["position"][2];
+    const float expected = 0.1f * 0.5f * 5.0f + 2.0f * 5.0f;
+    bool fromASpawnPoint = false;
+    for (const auto& p : SpawnPoints())
+        if (std::fabs(x - p[0]) < 0.05f && std::fabs(z - p[2] - expected) < 0.3f) fromASpawnPoint = true;
+    EXPECT_TRUE(fromASpawnPoint) << me.dump();
+    EXPECT_TRUE(me["grounded"].get<bool>());
+}
+
+TEST(ScriptedRun, ABrokenScriptStopsTheRunWithItsLine) {
+    RunResult r = Play("broken", "phone\nat 1.0 touch down 0 200 200\nat soon touch up 0 200 200\n", 1);
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.output.find("run.script:3: \"soon\" is not a time in seconds"), std::string::npos) << r.output;
+}
+
+}  // namespace
