@@ -26,6 +26,7 @@ namespace game {
 class PlayerWeaponManager;
 class BaseWeaponScript;
 class CharacterInputController;
+class Vehicle;
 
 class CharacterMotor : public engine::Behaviour {
     ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
@@ -33,6 +34,9 @@ class CharacterMotor : public engine::Behaviour {
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerCrashed;
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerRespawned;
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, int>> DamagedBySomeone;
+    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerSitCar;
+    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerLeaveCar;
+    static constexpr float LeaveCarHeight = 2.0f;
 
     static constexpr float TurnSpeed = 600.0f;         // degrees per second towards the aim point
     static constexpr int JumpBufferFrames = 10;        // a jump pressed this many frames early still counts
@@ -60,6 +64,7 @@ class CharacterMotor : public engine::Behaviour {
     int lastKillerId = 0;
     std::vector<int> myDamagers;
     float survivalScore = 0;
+    engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded
     int mySittingCarViewId = -1;
     bool isInCar = false;
     float lastAtGunPointTime = 0;
@@ -105,6 +110,9 @@ class CharacterMotor : public engine::Behaviour {
     void ResetOnPlayAgain();
     void OnNewPlayerJoined();
     void CallBodyguard(const std::string& guardId);
+    // Control switcher, on the owner.
+    void OnEnterCar(Vehicle* car);
+    void OnLeaveCar(Vehicle* car);
 
     bool IsAlive() const { return playerInfo.hitPoints > 0; }
     bool IsGrounded() const;
@@ -124,6 +132,8 @@ class CharacterMotor : public engine::Behaviour {
     void EnterPauseModeRPC();
     void OutFromPauseModeRPC();
     void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
+    void OnEnterCarRPC(int carViewId);
+    void OnLeaveCarRPC(int carViewId);
 
 private:
     engine::Routine StartUp();
@@ -134,6 +144,8 @@ private:
     void FaceHeadingOf(engine::Vector3 point);
     BaseWeaponScript* CurrentWeapon() const;
     bool ThrowOf(BulletType type, int& count);
+    Vehicle* FindVehicle(int viewId) const;
+    void SetBodyCollision(bool on);
 
     engine::Ref<PlayerWeaponManager> weaponManager_;
     engine::Ref<CharacterInputController> inputController_;
