@@ -103,8 +103,9 @@ int main(int argc, char** argv) {
             heardAll = heardAll && streamsFrom.size() == size_t(peers - 1);
             if (heardAll && !sentDone) sentDone = s.SendRpc(myView, "Done", RpcTarget::Others, {});
             if (sentDone && doneFrom.size() == size_t(peers - 1) && leaveAt == 0) leaveAt = now + 300'000;
-            if (leaveAt && now >= leaveAt) s.LeaveRoom();
         }
+        // Outside the full-room check: the others may already be leaving when our moment comes.
+        if (leaveAt && now >= leaveAt && s.InRoom() && !left) s.LeaveRoom();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return fail("timed out");
