@@ -138,7 +138,7 @@ def screen():
         "children": [{"name": "Check", "components": [rect((0, 0.5), (14, 0), (16, 16)), image("#70E070")]},
                      label("AUTO", 18)]}
     legend = {"name": "KeyLegend", "components": [
-        rect((0, 1), (16, -16), (400, 330), pivot=(0, 1)), image("#00000070", raycast=False)],
+        rect((0, 1), (16, -16), (400, 268), pivot=(0, 1)), image("#00000070", raycast=False)],
         "children": [{"name": "Text", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -16]},
             {"type": "Text", "text": "", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},

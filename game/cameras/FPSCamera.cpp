@@ -82,6 +82,10 @@ void FPSCamera::SeatOnPivot() {
 
 void FPSCamera::Enable() {
     BaseCamera::Enable();
+    // Back from another view the body keeps the heading it has; the look goes on from there.
+    if (camInitAng != -1 && ourPlayer)
+        if (GameInputController* input = GameInputController::instance)
+            initAngles.y = ourPlayer->transform()->eulerAngles().y - input->moveOffset.x;
     SeatOnPivot();
     EnterSniperMode(false);
     // Back from the third-person view the character shoots without turning first.

@@ -8,6 +8,7 @@
 #include "game/cameras/AimCrosshair.h"
 #include "game/cameras/CharacterRig.h"
 #include "game/cameras/FPSCamera.h"
+#include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
@@ -105,6 +106,29 @@ TEST_F(FirstPersonFixture, WithoutAutomaticShootingAnEnemyIsOnlyHighlighted) {
     w.Frames(30);
     EXPECT_TRUE(w.fps->hasTarget);
     EXPECT_FALSE(w.player->isNowShooting);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FirstPersonFixture, SwitchingViewsKeepsTheHeading) {
+    Look(30, 0);
+    w.Frames(2);
+    w.input->ChangeCameraType();
+    ASSERT_TRUE(w.tps->enabled());
+    w.Frames(30);
+    // The view comes up behind the character; the body faces the aim point over the shoulder.
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(w.tps->pivotParent->eulerAngles().y, 30), 0, 0.5f);
+    const float bodyYaw = w.player->transform()->eulerAngles().y;
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(bodyYaw, 30), 0, 6.0f);
+    EXPECT_FLOAT_EQ(w.camera->fieldOfView, 60.0f);
+    w.input->ChangeCameraType();
+    ASSERT_TRUE(w.fps->enabled());
+    w.Frames(2);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(w.player->transform()->eulerAngles().y, bodyYaw), 0, 0.01f);
+    EXPECT_FLOAT_EQ(w.camera->fieldOfView, 65.0f);
+    EXPECT_EQ(w.camera->transform()->parent(), CharacterRig::FPSCameraPivot(w.player));
 }
 
 }  // namespace
