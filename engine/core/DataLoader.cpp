@@ -625,7 +625,10 @@ GameObject* CloneObject(World& world, const GameObject* original, const Vector3*
 }
 
 namespace Templates {
-GameObject* Instantiate(std::string_view name, Transform* parent, std::string* error) {
+namespace {
+// Builds the template; the pose (if any) is set before the tree joins the world.
+GameObject* Build(std::string_view name, const Vector3* position, const Quaternion* rotation, Transform* parent,
+                  std::string* error) {
     World* w = World::Current();
     if (!w) return nullptr;
     BuiltTree tree;
@@ -636,27 +639,23 @@ GameObject* Instantiate(std::string_view name, Transform* parent, std::string* e
         return nullptr;
     }
     GameObject* root = tree.roots.front();
-    AttachTree(*w, tree, parent);
+    if (position) root->transform()->SetLocalPosition(*position);
+    if (rotation) root->transform()->SetLocalRotation(*rotation);
+    const bool posed = position != nullptr;
+    AttachTree(*w, tree, posed ? nullptr : parent);
+    // A posed instance keeps its world pose under the parent.
+    if (posed && parent) root->transform()->SetParent(parent, true);
     return root;
+}
+}  // namespace
+
+GameObject* Instantiate(std::string_view name, Transform* parent, std::string* error) {
+    return Build(name, nullptr, nullptr, parent, error);
 }
 
 GameObject* Instantiate(std::string_view name, Vector3 position, Quaternion rotation, Transform* parent,
                         std::string* error) {
-    World* w = World::Current();
-    if (!w) return nullptr;
-    BuiltTree tree;
-    std::string err;
-    if (!BuildTemplate(*w, name, tree, err)) {
-        Log::Error(err);
-        if (error) *error = err;
-        return nullptr;
-    }
-    GameObject* root = tree.roots.front();
-    root->transform()->SetLocalPosition(position);
-    root->transform()->SetLocalRotation(rotation);
-    AttachTree(*w, tree, nullptr);
-    if (parent) root->transform()->SetParent(parent, true);
-    return root;
+    return Build(name, &position, &rotation, parent, error);
 }
 
 bool Exists(std::string_view name) {

@@ -1,7 +1,7 @@
 // Animator graphs and clips stepped frame by frame: events, transitions, Play by name.
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
+#include "support/TempAssets.h"
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace engine;
-using namespace animtest;
+using testsupport::TempAssets;
 
 // Receives clip events and state hooks by method name, as game components do.
 class EventLog final : public Behaviour {

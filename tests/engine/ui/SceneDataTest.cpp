@@ -1,7 +1,7 @@
 // Layouts from scene files: widgets and their event calls are reflected data.
 #include <gtest/gtest.h>
 
-#include "TempAssets.h"
+#include "support/TempAssets.h"
 #include "UiTestScene.h"
 #include "engine/ui/DebugOverlay.h"
 
@@ -9,6 +9,7 @@ namespace {
 
 using namespace engine;
 using namespace uitest;
+using testsupport::TempAssets;
 
 class PauseReceiver final : public Behaviour {
     ENGINE_COMPONENT(PauseReceiver, Behaviour)

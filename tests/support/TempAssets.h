@@ -5,13 +5,13 @@
 #include <random>
 #include <string>
 
-namespace animtest {
+namespace testsupport {
 
 class TempAssets {
 public:
     TempAssets() {
         std::random_device rd;
-        root_ = std::filesystem::temp_directory_path() / ("anim-assets-" + std::to_string(rd()) + std::to_string(rd()));
+        root_ = std::filesystem::temp_directory_path() / ("test-assets-" + std::to_string(rd()) + std::to_string(rd()));
         std::filesystem::create_directories(root_);
     }
     ~TempAssets() {
@@ -32,4 +32,4 @@ private:
     std::filesystem::path root_;
 };
 
-}  // namespace animtest
+}  // namespace testsupport
