@@ -106,7 +106,9 @@ void GameInputController::Update() {
 
 // ---- look drag ----
 
-void GameInputController::GeneralListenerAreaTouchDown(int pointerId) { BeginLookDrag(pointerId); }
+void GameInputController::GeneralListenerAreaTouchDown(int pointerId) {
+    if (!CapturedMousePointer(pointerId)) BeginLookDrag(pointerId);
+}
 void GameInputController::GeneralListenerAreaTouchUp(int pointerId) { EndLookDrag(pointerId); }
 
 void GameInputController::BeginLookDrag(int pointerId) {
@@ -195,12 +197,19 @@ bool GameInputController::DoesRectContainPoint(const engine::RectTransform* rect
 
 // ---- buttons ----
 
+// While the mouse is captured its buttons are keys: a press that still reaches the screen is not a touch.
+bool GameInputController::CapturedMousePointer(int pointerId) {
+    return pointerId == -1 && !IsMobile() && MouseCapture::captured.get();
+}
+
 void GameInputController::ShootBtnDown(int pointerId) {
+    if (CapturedMousePointer(pointerId)) return;
     BeginLookDrag(pointerId);
     ShootPressed();
 }
 
 void GameInputController::ShootBtnUp(int pointerId) {
+    if (CapturedMousePointer(pointerId)) return;
     EndLookDrag(pointerId);
     ShootReleased();
 }

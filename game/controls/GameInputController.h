@@ -108,6 +108,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     bool DoesRectContainPoint(const engine::RectTransform* rect, engine::Vector2 point) const;
     // Whether the control of an action does something now (the key legend greys the rest).
     bool IsActionAvailable(ControlAction action) const;
+    // A press of the captured mouse that reached the screen anyway.
+    static bool CapturedMousePointer(int pointerId);
 
 private:
     CharacterMotor* OurPlayer() const;

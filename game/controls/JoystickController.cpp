@@ -4,6 +4,7 @@
 #include "engine/platform/device/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/controls/GameInputController.h"
 #include "game/controls/IJoystickListener.h"
 #include "game/match/GameController.h"
 
@@ -64,6 +65,7 @@ bool JoystickController::DoesContainPoint(Vector2 p) const {
 }
 
 void JoystickController::OnTouchDown(int pointerId) {
+    if (GameInputController::CapturedMousePointer(pointerId)) return;
     if (!GameController::isMobile.get()) {
         touchStartPos = touchCurrentPos = Vector2(engine::Input::mousePosition().x, engine::Input::mousePosition().y);
         isActive = true;

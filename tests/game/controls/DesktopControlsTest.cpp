@@ -8,6 +8,7 @@
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
+#include "game/controls/JoystickController.h"
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/KeyLegend.h"
@@ -85,6 +86,16 @@ TEST_F(DesktopFixture, TheCapturedMouseLooksAndShootsUntilEscFreesIt) {
     w.Key(KeyCode::Mouse0, false);
     w.Frames(1);
     EXPECT_FALSE(w.player->isNowShooting);
+
+    // A press that still reaches the screen is not a drag or a joystick touch.
+    w.Mouse(InputEvent::MouseButton(0, true, {200, 200}));
+    w.Frames(1);
+    EXPECT_FALSE(w.joystick->isActive);
+    w.Mouse(InputEvent::MouseButton(0, false, {200, 200}));
+    w.Mouse(InputEvent::MouseButton(0, true, {800, 450}));
+    w.Frames(1);
+    EXPECT_EQ(w.input->fingerId, -1);
+    w.Mouse(InputEvent::MouseButton(0, false, {800, 450}));
 
     w.Key(KeyCode::Escape, true);
     w.Frames(1);
