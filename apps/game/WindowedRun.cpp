@@ -13,6 +13,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/draw/SdlUiInput.h"
+#include "game/controls/MouseCapture.h"
 #include "engine/ui/draw/UiImGuiRenderer.h"
 
 namespace app {
@@ -69,6 +70,10 @@ void WindowedRun::AttachCanvas(engine::World& world) {
 
 int WindowedRun::OnSdlEvent(void* self, SDL_Event* event) {
     auto* run = static_cast<WindowedRun*>(self);
+    // A captured mouse looks and shoots; its hidden cursor presses no widgets.
+    const bool mouseEvent = event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP ||
+                            event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEWHEEL;
+    if (mouseEvent && game::MouseCapture::captured.in(*run->world_)) return 0;
     int w = 0, h = 0;
     SDL_GetWindowSize(run->window_->handle(), &w, &h);
     engine::SdlUiInput::Feed(*event, engine::UiEventSystem::Of(*run->world_), w, h);

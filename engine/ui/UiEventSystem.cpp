@@ -107,9 +107,9 @@ void UiEventSystem::EnsureLayout() {
     if (layoutDirty_) LayoutAll();
 }
 
-std::vector<RaycastHit> UiEventSystem::RaycastAll(Vector2 p) {
+std::vector<UiRaycastHit> UiEventSystem::RaycastAll(Vector2 p) {
     EnsureLayout();
-    std::vector<RaycastHit> hits;
+    std::vector<UiRaycastHit> hits;
     std::vector<Canvas*> canvases = CanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         const auto& nodes = (*it)->nodes();
@@ -124,9 +124,9 @@ std::vector<RaycastHit> UiEventSystem::RaycastAll(Vector2 p) {
     return hits;
 }
 
-RaycastHit UiEventSystem::Raycast(Vector2 p) {
+UiRaycastHit UiEventSystem::Raycast(Vector2 p) {
     auto hits = RaycastAll(p);
-    return hits.empty() ? RaycastHit{} : hits.front();
+    return hits.empty() ? UiRaycastHit{} : hits.front();
 }
 
 bool UiEventSystem::IsPointerOverGameObject(int pointerId) const {
@@ -189,7 +189,7 @@ void UiEventSystem::Handle(const PointerEvent& e) {
 }
 
 void UiEventSystem::Down(PointerEventData& d) {
-    const RaycastHit hit = Raycast(d.position);
+    const UiRaycastHit hit = Raycast(d.position);
     GameObject* go = hit.gameObject;
     d.pressed = true;
     d.pressPosition = d.position;

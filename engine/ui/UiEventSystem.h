@@ -24,7 +24,7 @@ class Canvas;
 class Graphic;
 class Selectable;
 
-struct RaycastHit {
+struct UiRaycastHit {
     GameObject* gameObject = nullptr;
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
@@ -55,8 +55,8 @@ public:
     // Root canvases, lowest sorting order first (drawing order).
     std::vector<Canvas*> CanvasesInDrawOrder() const;
     // The topmost raycast target under a screen point, or every one, topmost first.
-    RaycastHit Raycast(Vector2 screenPoint);
-    std::vector<RaycastHit> RaycastAll(Vector2 screenPoint);
+    UiRaycastHit Raycast(Vector2 screenPoint);
+    std::vector<UiRaycastHit> RaycastAll(Vector2 screenPoint);
     // Whether a pressed pointer (-1 the mouse) is over a raycast target of a canvas.
     bool IsPointerOverGameObject(int pointerId = -1) const;
     const PointerEventData* pointer(int pointerId) const;

@@ -30,7 +30,7 @@ void MenuAutoplay::OnDraw() {
     if (!rect || !rect->laidOut()) return;
     const engine::Vector2 at = engine::ScriptedPointer::CenterOf(rect);
     // Only a press a finger could make: nothing (a loading window, a panel) may cover the button.
-    const engine::RaycastHit hit = events.Raycast(at);
+    const engine::UiRaycastHit hit = events.Raycast(at);
     if (!hit || hit.gameObject->GetComponentInParent<engine::Button>() != button) return;
     engine::Log::Info("autoplay: pressing ", button->gameObject()->name);
     engine::ScriptedPointer(events).Click(at);
