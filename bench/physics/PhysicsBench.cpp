@@ -26,7 +26,7 @@
 namespace {
 
 using bench::Parts;
-using bench::SceneSpec;
+using bench::SceneLayout;
 using engine::Vector3;
 
 constexpr float Gravity = 9.81f;
@@ -38,15 +38,15 @@ Vector3 WalkerStart(const bench::Walker& w) {
 // Our layer: components on game objects, stepped by the world.
 class EngineScene {
 public:
-    EngineScene(const SceneSpec& spec, Parts parts) : spec_(spec), parts_(parts) {
+    EngineScene(const SceneLayout& layout, Parts parts) : layout_(layout), parts_(parts) {
         engine::WorldScope scope(world_);
-        for (const auto& s : spec.statics) {
+        for (const auto& s : layout.statics) {
             auto* o = engine::GameObject::Create("Static");
             o->transform()->SetPosition(s.center);
             o->AddComponent<engine::BoxCollider>()->size = s.half * 2;
         }
         if (parts.bodies)
-            for (const auto& b : spec.bodies) {
+            for (const auto& b : layout.bodies) {
                 auto* o = engine::GameObject::Create("Body");
                 o->transform()->SetPosition(b.spawn);
                 if (b.sphere) o->AddComponent<engine::SphereCollider>()->radius = b.size;
@@ -54,7 +54,7 @@ public:
                 bodies_.push_back(o->AddComponent<engine::Rigidbody>());
             }
         if (parts.controllers)
-            for (const auto& w : spec.walkers) {
+            for (const auto& w : layout.walkers) {
                 auto* o = engine::GameObject::Create("Walker");
                 o->transform()->SetPosition(WalkerStart(w));
                 auto* cc = o->AddComponent<engine::CharacterController>();
@@ -66,32 +66,32 @@ public:
                 fall_.push_back(0);
             }
         engine::Physics::SyncTransforms();
-        world_.Step(SceneSpec::Dt);
+        world_.Step(SceneLayout::Dt);
     }
 
     void Step() {
         engine::WorldScope scope(world_);
         if (parts_.bodies)
-            for (int k = 0; k < SceneSpec::RedropsPerStep; ++k) {
-                const std::size_t i = static_cast<std::size_t>(step_ * SceneSpec::RedropsPerStep + k) % bodies_.size();
+            for (int k = 0; k < SceneLayout::RedropsPerStep; ++k) {
+                const std::size_t i = static_cast<std::size_t>(step_ * SceneLayout::RedropsPerStep + k) % bodies_.size();
                 engine::Rigidbody* rb = bodies_[i];
-                rb->transform()->SetPositionAndRotation(spec_.bodies[i].spawn, engine::Quaternion::identity());
+                rb->transform()->SetPositionAndRotation(layout_.bodies[i].spawn, engine::Quaternion::identity());
                 rb->SetVelocity(Vector3::zero());
                 rb->SetAngularVelocity(Vector3::zero());
             }
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
             engine::CharacterController* cc = walkers_[w];
             // A character motor's gravity: reset on the ground, accumulate in the air.
-            fall_[w] = cc->isGrounded ? -1.0f : fall_[w] - Gravity * SceneSpec::Dt;
-            const Vector3 v = spec_.WalkVelocity(static_cast<int>(w), step_);
-            cc->Move(Vector3(v.x, fall_[w], v.z) * SceneSpec::Dt);
+            fall_[w] = cc->isGrounded ? -1.0f : fall_[w] - Gravity * SceneLayout::Dt;
+            const Vector3 v = layout_.WalkVelocity(static_cast<int>(w), step_);
+            cc->Move(Vector3(v.x, fall_[w], v.z) * SceneLayout::Dt);
         }
         if (parts_.rays) {
             engine::RaycastHit hit;
-            for (const auto& r : spec_.rays)
-                if (engine::Physics::Raycast(r.origin, r.direction, hit, SceneSpec::RayLength)) checksum_ += hit.distance;
+            for (const auto& r : layout_.rays)
+                if (engine::Physics::Raycast(r.origin, r.direction, hit, SceneLayout::RayLength)) checksum_ += hit.distance;
         }
-        world_.Step(SceneSpec::Dt);
+        world_.Step(SceneLayout::Dt);
         ++step_;
     }
 
@@ -104,7 +104,7 @@ public:
     }
 
 private:
-    const SceneSpec& spec_;
+    const SceneLayout& layout_;
     Parts parts_;
     engine::World world_;
     std::vector<engine::Rigidbody*> bodies_;
@@ -118,12 +118,12 @@ private:
 // controller walks the same circles; transforms of awake bodies are copied out as a game would.
 class BulletScene {
 public:
-    BulletScene(const SceneSpec& spec, Parts parts) : spec_(spec), parts_(parts) {
+    BulletScene(const SceneLayout& layout, Parts parts) : layout_(layout), parts_(parts) {
         dispatcher_ = std::make_unique<btCollisionDispatcher>(&config_);
         world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
         world_->setForceUpdateAllAabbs(false);
         broadphase_.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback_);
-        for (const auto& s : spec.statics) {
+        for (const auto& s : layout.statics) {
             auto shape = std::make_unique<btBoxShape>(btVector3(s.half.x, s.half.y, s.half.z));
             auto o = std::make_unique<btCollisionObject>();
             o->setCollisionShape(shape.get());
@@ -135,7 +135,7 @@ public:
             statics_.push_back(std::move(o));
         }
         if (parts.bodies)
-            for (const auto& b : spec.bodies) {
+            for (const auto& b : layout.bodies) {
                 std::unique_ptr<btCollisionShape> shape;
                 if (b.sphere) shape = std::make_unique<btSphereShape>(b.size);
                 else shape = std::make_unique<btBoxShape>(btVector3(b.size, b.size, b.size));
@@ -151,7 +151,7 @@ public:
             }
         poses_.resize(bodies_.size());
         if (parts.controllers)
-            for (const auto& w : spec.walkers) {
+            for (const auto& w : layout.walkers) {
                 auto ghost = std::make_unique<btPairCachingGhostObject>();
                 const Vector3 p = WalkerStart(w) + Vector3(0, 0.9f, 0);
                 ghost->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
@@ -165,7 +165,7 @@ public:
                 ghosts_.push_back(std::move(ghost));
                 walkers_.push_back(std::move(cc));
             }
-        world_->stepSimulation(SceneSpec::Dt, 0);
+        world_->stepSimulation(SceneLayout::Dt, 0);
     }
 
     ~BulletScene() {
@@ -177,28 +177,28 @@ public:
 
     void Step() {
         if (parts_.bodies)
-            for (int k = 0; k < SceneSpec::RedropsPerStep; ++k) {
-                const std::size_t i = static_cast<std::size_t>(step_ * SceneSpec::RedropsPerStep + k) % bodies_.size();
+            for (int k = 0; k < SceneLayout::RedropsPerStep; ++k) {
+                const std::size_t i = static_cast<std::size_t>(step_ * SceneLayout::RedropsPerStep + k) % bodies_.size();
                 btRigidBody& b = *bodies_[i];
-                b.setWorldTransform(Spawn(spec_.bodies[i]));
+                b.setWorldTransform(Spawn(layout_.bodies[i]));
                 b.setInterpolationWorldTransform(b.getWorldTransform());
                 b.setLinearVelocity(btVector3(0, 0, 0));
                 b.setAngularVelocity(btVector3(0, 0, 0));
                 b.activate(true);
             }
         for (std::size_t w = 0; w < walkers_.size(); ++w) {
-            const Vector3 v = spec_.WalkVelocity(static_cast<int>(w), step_) * SceneSpec::Dt;
+            const Vector3 v = layout_.WalkVelocity(static_cast<int>(w), step_) * SceneLayout::Dt;
             walkers_[w]->setWalkDirection(btVector3(v.x, v.y, v.z));
         }
         if (parts_.rays)
-            for (const auto& r : spec_.rays) {
+            for (const auto& r : layout_.rays) {
                 const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
-                const btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * SceneSpec::RayLength;
+                const btVector3 to = from + btVector3(r.direction.x, r.direction.y, r.direction.z) * SceneLayout::RayLength;
                 btCollisionWorld::ClosestRayResultCallback cb(from, to);
                 world_->rayTest(from, to, cb);
-                if (cb.hasHit()) checksum_ += cb.m_closestHitFraction * SceneSpec::RayLength;
+                if (cb.hasHit()) checksum_ += cb.m_closestHitFraction * SceneLayout::RayLength;
             }
-        world_->stepSimulation(SceneSpec::Dt, 0);
+        world_->stepSimulation(SceneLayout::Dt, 0);
         for (std::size_t i = 0; i < bodies_.size(); ++i)
             if (bodies_[i]->isActive()) poses_[i] = bodies_[i]->getWorldTransform();
         ++step_;
@@ -216,7 +216,7 @@ private:
         return btTransform(btQuaternion::getIdentity(), btVector3(b.spawn.x, b.spawn.y, b.spawn.z));
     }
 
-    const SceneSpec& spec_;
+    const SceneLayout& layout_;
     Parts parts_;
     btDefaultCollisionConfiguration config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -235,9 +235,9 @@ private:
     double checksum_ = 0;
 };
 
-const SceneSpec& Spec() {
-    static const SceneSpec spec = SceneSpec::Make();
-    return spec;
+const SceneLayout& Layout() {
+    static const SceneLayout layout = SceneLayout::Make();
+    return layout;
 }
 
 // The first drop settles during the warm-up; then the re-drops keep part of the pile moving.
@@ -247,7 +247,7 @@ constexpr int MeasuredSteps = 500;
 
 template <class Scene>
 void StepScene(benchmark::State& state, Parts parts) {
-    Scene scene(Spec(), parts);
+    Scene scene(Layout(), parts);
     for (int i = 0; i < WarmupSteps; ++i) scene.Step();
     for (auto _ : state) scene.Step();
     benchmark::DoNotOptimize(scene.checksum());
