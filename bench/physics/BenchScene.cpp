@@ -16,8 +16,8 @@ struct Random {
 };
 }  // namespace
 
-SceneSpec SceneSpec::Make() {
-    SceneSpec s;
+SceneLayout SceneLayout::Make() {
+    SceneLayout s;
     Random r;
     s.statics.push_back({{0, -0.5f, 0}, {100, 0.5f, 100}});
     for (int i = 0; i < 40; ++i)  // pillars and low walls among the bodies
@@ -39,7 +39,7 @@ SceneSpec SceneSpec::Make() {
     return s;
 }
 
-engine::Vector3 SceneSpec::WalkVelocity(int w, int step) const {
+engine::Vector3 SceneLayout::WalkVelocity(int w, int step) const {
     const Walker& k = walkers[static_cast<std::size_t>(w)];
     const float angle = k.phase + static_cast<float>(step) * Dt * k.speed / k.radius;
     return engine::Vector3(-std::sin(angle), 0, std::cos(angle)) * k.speed;

@@ -29,7 +29,7 @@ struct RaySpec {
     engine::Vector3 origin, direction;
 };
 
-struct SceneSpec {
+struct SceneLayout {
     static constexpr int Bodies = 500;
     static constexpr int Walkers = 20;
     static constexpr int Rays = 2000;
@@ -42,7 +42,7 @@ struct SceneSpec {
     std::vector<Walker> walkers;
     std::vector<RaySpec> rays;
 
-    static SceneSpec Make();
+    static SceneLayout Make();
     // Where walker `w` wants to go during step `step`, per second.
     engine::Vector3 WalkVelocity(int w, int step) const;
 };
