@@ -32,10 +32,6 @@ bool HasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-std::string StartScene(const std::string& assetDir) {
-    (void)assetDir;
-    return "MainMenu";
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -94,7 +90,7 @@ int main(int argc, char** argv) {
         engine::PlayerPrefs::Store();
         app::SetUpSession(world, options);
         std::string sceneError;
-        if (!world.LoadSceneNow(StartScene(options.assetDir), &sceneError)) {
+        if (!world.LoadSceneNow(world.startSceneName(), &sceneError)) {
             engine::Log::Error("start-up scene not loaded: ", sceneError);
             return 1;
         }

@@ -492,6 +492,8 @@ void LoadProjectSettings(World& world) {
     if (doc.contains("tags") && doc["tags"].is_array())
         for (auto& t : doc["tags"])
             if (t.is_string()) tl.AddTag(t.get<std::string>());
+    if (doc.contains("startScene") && doc["startScene"].is_string())
+        world.SetStartSceneName(doc["startScene"].get<std::string>());
     if (doc.contains("fixedTimestep") && doc["fixedTimestep"].is_number())
         world.clock().fixedDeltaTime = doc["fixedTimestep"].get<float>();
 }

@@ -102,6 +102,9 @@ public:
     // Loads at once; false (and `error`) when the scene file is refused, the old scene stays.
     bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
     const std::string& activeSceneName() const { return activeScene_; }
+    // The scene a player starts in, from project.json ("startScene"); empty when it names none.
+    const std::string& startSceneName() const { return startScene_; }
+    void SetStartSceneName(std::string name) { startScene_ = std::move(name); }
     Event<const std::string&> sceneLoaded;
 
     DataCache& dataCache() { return *dataCache_; }
@@ -162,6 +165,7 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
 
     std::string activeScene_;
+    std::string startScene_;
     std::string pendingScene_;
     bool scenePending_ = false;
     double accumulator_ = 0;

@@ -1,6 +1,7 @@
 #include "game/character/CharacterMotor.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GeneralUtils.h"
 #include "engine/core/Mathf.h"
@@ -142,13 +143,17 @@ engine::Routine CharacterMotor::JumpAttempt() {
     }
 }
 
-float CharacterMotor::HorizontalDeltaAngleToTarget() const {
-    Vector3 to = TargetAndLookPoint - transform()->position();
+std::optional<float> CharacterMotor::HeadingTowards(Vector3 point) const {
+    Vector3 to = point - transform()->position();
     to.y = 0;
-    if (to.sqrMagnitude() < 1e-8f) return 0;
-    const float target = engine::Quaternion::LookRotation(to).eulerAngles().y;
+    if (to.sqrMagnitude() < 1e-8f) return std::nullopt;
+    return engine::Quaternion::LookRotation(to).eulerAngles().y;
+}
+
+float CharacterMotor::HorizontalDeltaAngleToTarget() const {
+    const std::optional<float> target = HeadingTowards(TargetAndLookPoint);
     // Wrapped, so that 359 and 1 degrees are 2 apart.
-    return std::fabs(engine::Mathf::DeltaAngle(transform()->eulerAngles().y, target));
+    return target ? std::fabs(engine::Mathf::DeltaAngle(transform()->eulerAngles().y, *target)) : 0.0f;
 }
 
 void CharacterMotor::StartRotating(std::function<void()> onDone) { StartRoutine(RotateToTarget(std::move(onDone))); }
@@ -157,10 +162,7 @@ engine::Routine CharacterMotor::RotateToTarget(std::function<void()> onDone) {
     GameController* gc = GameController::instance;
     if (!gc || gc->cameraMode != CameraMode::TPS) co_return;
     while (HorizontalDeltaAngleToTarget() > 1.0f) {
-        Vector3 to = TargetAndLookPoint - transform()->position();
-        to.y = 0;
-        const float target = engine::Quaternion::LookRotation(to).eulerAngles().y;
-        const float heading = engine::Mathf::MoveTowardsAngle(transform()->eulerAngles().y, target,
+        const float heading = engine::Mathf::MoveTowardsAngle(transform()->eulerAngles().y, *HeadingTowards(TargetAndLookPoint),
                                                               TurnSpeed * engine::Time::deltaTime());
         transform()->SetRotation(engine::Quaternion::Euler(0, heading, 0));
         isInRotatingState = true;
@@ -171,10 +173,8 @@ engine::Routine CharacterMotor::RotateToTarget(std::function<void()> onDone) {
 }
 
 void CharacterMotor::FaceHeadingOf(Vector3 point) {
-    Vector3 to = point - transform()->position();
-    to.y = 0;
-    if (to.sqrMagnitude() < 1e-8f) return;
-    transform()->SetRotation(engine::Quaternion::Euler(0, engine::Quaternion::LookRotation(to).eulerAngles().y, 0));
+    if (const std::optional<float> heading = HeadingTowards(point))
+        transform()->SetRotation(engine::Quaternion::Euler(0, *heading, 0));
 }
 
 void CharacterMotor::SetTargetAndLookPoint(Vector3 point, CamMode camMode) {

@@ -3,6 +3,7 @@
 // and stop of shooting, grenades, pause mode and the trigger zones it reacts to.
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -142,6 +143,8 @@ private:
     void StartRotating(std::function<void()> onDone = {});
     void MarkVisibleEnemies();
     void FaceHeadingOf(engine::Vector3 point);
+    // Heading in degrees from here to `point` on the ground plane; none when it is straight above or below.
+    std::optional<float> HeadingTowards(engine::Vector3 point) const;
     BaseWeaponScript* CurrentWeapon() const;
     bool ThrowOf(BulletType type, int& count);
     Vehicle* FindVehicle(int viewId) const;

@@ -4,7 +4,6 @@
 
 #include "engine/core/Templates.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/EnumText.h"
 #include "game/match/GameController.h"
 #include "netservice/client/Network.h"
 
