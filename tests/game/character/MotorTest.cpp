@@ -100,7 +100,10 @@ TEST_P(JumpBuffer, EarlyPressIsKeptForNineFrames) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, JumpBuffer,
                          ::testing::Values(JumpBufferCase{0, true}, JumpBufferCase{9, true},
-                                           JumpBufferCase{10, false}, JumpBufferCase{14, false}));
+                                           JumpBufferCase{10, false}, JumpBufferCase{14, false}),
+                         [](const ::testing::TestParamInfo<JumpBufferCase>& info) {
+                             return "PressedEarlyBy" + std::to_string(info.param.framesEarly);
+                         });
 
 TEST_F(MotorFixture, ThirdPersonShotTurnsFirst) {
     controller->cameraMode = CameraMode::TPS;

@@ -77,7 +77,10 @@ TEST_P(RoomLimits, CloseRoomsWithoutASaneLimit) {
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RoomLimits,
                          ::testing::Values(LimitCase{0, false}, LimitCase{25, false}, LimitCase{21, false},
-                                           LimitCase{20, true}, LimitCase{8, true}));
+                                           LimitCase{20, true}, LimitCase{8, true}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                             return "Limit" + std::to_string(info.param.maxPlayers);
+                         });
 
 TEST(Match, NonMasterWritesStartTimeAfterThirtyFrames) {
     GameWorlds w;
