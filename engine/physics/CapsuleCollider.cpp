@@ -10,13 +10,7 @@ ENGINE_REGISTER(CapsuleCollider) {
 }
 
 ColliderShape CapsuleCollider::Describe() const {
-    ColliderShape s;
-    s.type = ShapeType::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = direction;
-    return s;
+    return ColliderShape::Capsule(center, radius, height, direction);
 }
 
 }  // namespace engine

@@ -19,13 +19,7 @@ ENGINE_REGISTER(CharacterController) {
 }
 
 ColliderShape CharacterController::Describe() const {
-    ColliderShape s;
-    s.type = ShapeType::Capsule;
-    s.center = center;
-    s.radius = radius;
-    s.height = height;
-    s.direction = 1;
-    return s;
+    return ColliderShape::Capsule(center, radius, height, 1);
 }
 
 CollisionFlags CharacterController::Move(Vector3 motion) {

@@ -21,6 +21,17 @@ struct ColliderShape {
     std::shared_ptr<const TriangleMesh> mesh;
 
     bool operator==(const ColliderShape&) const = default;
+
+    // Capsule colliders and character controllers describe the same shape.
+    static ColliderShape Capsule(Vector3 center, float radius, float height, int direction) {
+        ColliderShape s;
+        s.type = ShapeType::Capsule;
+        s.center = center;
+        s.radius = radius;
+        s.height = height;
+        s.direction = direction;
+        return s;
+    }
 };
 
 }  // namespace engine
