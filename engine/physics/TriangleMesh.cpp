@@ -11,10 +11,6 @@ namespace engine {
 
 namespace {
 
-bool EndsWith(std::string_view s, std::string_view tail) {
-    return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
-}
-
 std::string_view NextToken(std::string_view& line) {
     std::size_t a = line.find_first_not_of(" \t\r");
     if (a == std::string_view::npos) {
@@ -144,8 +140,8 @@ std::shared_ptr<TriangleMesh> TriangleMesh::Load(const std::string& path, std::s
     auto mesh = std::make_shared<TriangleMesh>();
     std::string why;
     bool ok = false;
-    if (EndsWith(path, ".obj")) ok = ParseObj(text, *mesh, why);
-    else if (EndsWith(path, ".json")) ok = ParseJson(text, *mesh, why);
+    if (path.ends_with(".obj")) ok = ParseObj(text, *mesh, why);
+    else if (path.ends_with(".json")) ok = ParseJson(text, *mesh, why);
     else why = "mesh files end in .obj or .json";
     if (!ok) {
         error = path + ": " + why;
