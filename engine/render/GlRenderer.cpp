@@ -315,7 +315,8 @@ void GlRenderer::RenderSprites(const CameraView& view, const FrameData& frame) {
     }
     for (const TrailRenderer* t : view.trails) {
         // The points, oldest first, then the object itself as the head.
-        std::vector<std::pair<Vector3, float>> pts;
+        auto& pts = trailPoints_;
+        pts.clear();
         for (const auto& p : t->points()) pts.push_back({p.position, t->AgeFraction(p)});
         Vector3 head = t->transform()->position();
         if (t->emitting && (pts.empty() || Vector3::Distance(pts.back().first, head) > 1e-4f)) pts.push_back({head, 0});

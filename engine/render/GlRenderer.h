@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FrameData.h"
@@ -65,6 +66,7 @@ private:
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint whiteTexture_ = 0, particleTexture_ = 0;
     std::vector<SpriteVertex> sprites_;
+    std::vector<std::pair<Vector3, float>> trailPoints_;  // one trail's points and ages, kept between frames
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
     std::unordered_map<std::string, GLuint> textures_;  // by asset id; 0 marks a file that failed
     std::vector<GLuint> frameTextures_;                 // FrameData texture index -> GL name
