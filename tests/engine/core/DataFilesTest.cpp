@@ -103,3 +103,17 @@ TEST(DataFiles, SceneReferencesAcrossRootsResolve) {
 }
 
 }  // namespace
+
+namespace {
+TEST(DataFiles, DebugDumpListsReflectedFields) {
+    World w(WorldOptions{TestAssets()});
+    WorldScope s(w);
+    GameObject* turret = Templates::Instantiate("Turret");
+    turret->GetComponent<Holder>()->count = 42;
+    const std::string dump = DumpObject(turret);
+    EXPECT_NE(dump.find("\"type\": \"Holder\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"count\": 42"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\"ref\": \"Barrel\""), std::string::npos) << dump;  // references by object name
+    EXPECT_NE(dump.find("\"name\": \"Tip\""), std::string::npos) << dump;    // children, nested templates too
+}
+}  // namespace
