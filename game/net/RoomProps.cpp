@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/core/GeneralUtils.h"
+
 namespace game {
 
 std::vector<std::string> RoomProps::LobbyKeys() { return {StartTime, Mode, Map, Password}; }
@@ -14,7 +16,7 @@ std::optional<int> RoomProps::ReadByte(const netservice::Value* value) {
     else if (const auto* i = value->Get<std::int32_t>()) n = *i;
     else if (const auto* l = value->Get<std::int64_t>()) n = *l;
     else if (const auto* text = value->Get<std::string>()) {
-        if (text->empty() || text->size() > 3 || text->find_first_not_of("0123456789") != std::string::npos)
+        if (text->empty() || text->size() > 3 || !engine::GeneralUtils::IsDigitsOnly(*text))
             return std::nullopt;
         n = std::stoll(*text);
     } else {

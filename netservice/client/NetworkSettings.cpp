@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "engine/core/GeneralUtils.h"
+
 namespace netservice {
 
 bool NetworkSettings::Parse(const std::string& text, NetworkSettings& out) {
@@ -12,7 +14,7 @@ bool NetworkSettings::Parse(const std::string& text, NetworkSettings& out) {
     if (s.host.empty()) return false;
     if (colon != std::string::npos) {
         std::string port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (port.empty() || port.size() > 5 || !engine::GeneralUtils::IsDigitsOnly(port)) return false;
         long p = std::strtol(port.c_str(), nullptr, 10);
         if (p < 1 || p > 65535) return false;
         s.port = uint16_t(p);
