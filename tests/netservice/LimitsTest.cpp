@@ -102,10 +102,8 @@ TEST(Limits, AFloodingClientIsCutOffForItsRate) {
     config.messagesPerSecond = 50;
     config.messageBurst = 100;
     ServiceHarness h({}, config);
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     int32_t v = b->AllocateViewIds(1, false).front();
     b->SendInstantiate(Instantiate{{v}, "X", {}, {}, 0, {}, false});
     // 40 calls a second for two seconds is fine...
@@ -124,10 +122,8 @@ TEST(Limits, AFloodingClientIsCutOffForItsRate) {
 
 TEST(Limits, ASilentClientTimesOutAndASilentServerIsNoticed) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     h.frozen.push_back(&b);  // B's app hangs: no pings, no acks of its own
     ASSERT_TRUE(h.RunUntil([&] { return a.Count(SessionEventType::PlayerLeft) == 1; }, 20'000, 100));
     EXPECT_EQ(h.server.ClientCount(), 1u);

@@ -51,10 +51,8 @@ TEST(Room, MasterSwitchesToTheLowestActorWhenTheMasterLeaves) {
 
 TEST(Room, PropertiesWithAnExpectedValueAreWrittenOnlyIfItStillHolds) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     // Both race to write the start time only if none is there yet; one wins.
     a->SetRoomProperties({{"st", Value(10.0)}}, {{"st", Value()}});
     b->SetRoomProperties({{"st", Value(20.0)}}, {{"st", Value()}});
@@ -80,10 +78,8 @@ TEST(Room, PropertiesWithAnExpectedValueAreWrittenOnlyIfItStillHolds) {
 
 TEST(Room, BufferedCallAndInstantiateReplayToALateJoinerAndVanishWithTheirSender) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     int32_t soldier = Spawn(b, "Soldier", false, {Value(uint8_t(2))});
     b->SendRpc(soldier, "SetTeam", RpcTarget::AllBuffered, {Value(uint8_t(2))});
     b->SendRpc(soldier, "Wave", RpcTarget::Others, {});  // not buffered
@@ -141,10 +137,8 @@ TEST(Room, DestroyPurgesTheViewsCachedCalls) {
 
 TEST(Room, RoomObjectsOutliveTheirCreatorAndFollowTheMaster) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     int32_t flag = Spawn(a, "Flag", true);
     EXPECT_GE(flag, kFirstRoomObjectView);
     EXPECT_LE(flag, kLastRoomObjectView);
@@ -168,10 +162,8 @@ TEST(Room, RoomObjectsOutliveTheirCreatorAndFollowTheMaster) {
 
 TEST(Room, InstantiateRefusesViewIdsOutsideTheSendersRange) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     int32_t theirs = a->LocalActor() * kViewsPerActor + 1;
     struct Case {
         std::vector<int32_t> ids;
@@ -242,10 +234,8 @@ TEST(Room, OwnershipRequestReachesTheOwnerWhoMayTransfer) {
 
 TEST(Room, NicknamesTravel) {
     ServiceHarness h;
-    Peer& a = h.Connect("A");
-    Peer& b = h.Connect("B");
-    h.Create(a, "R");
-    h.Join(b, "R");
+    Peer& a = h.ConnectAndCreate("A", "R");
+    Peer& b = h.ConnectAndJoin("B", "R");
     b->SetNickname("Player");
     ASSERT_TRUE(h.RunUntil([&] { return a.Count(SessionEventType::NicknameChanged) == 1; }));
     EXPECT_EQ(a->Room()->players.at(b->LocalActor()), "Player");

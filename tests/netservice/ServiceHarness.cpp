@@ -86,6 +86,18 @@ void ServiceHarness::Join(Peer& peer, const std::string& room, const std::string
     ASSERT_TRUE(RunUntil([&] { return peer->InRoom(); })) << "joining " << room;
 }
 
+Peer& ServiceHarness::ConnectAndCreate(const std::string& nickname, const std::string& room) {
+    Peer& p = Connect(nickname);
+    Create(p, room);
+    return p;
+}
+
+Peer& ServiceHarness::ConnectAndJoin(const std::string& nickname, const std::string& room) {
+    Peer& p = Connect(nickname);
+    Join(p, room);
+    return p;
+}
+
 void ServiceHarness::Step(double ms) {
     clock.AdvanceMs(ms);
     server.Service();

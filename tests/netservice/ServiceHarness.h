@@ -39,6 +39,9 @@ public:
     void Create(Peer& peer, const std::string& room, RoomOptions options = {}, Table properties = {},
                 const std::string& password = "");
     void Join(Peer& peer, const std::string& room, const std::string& password = "");
+    // Connect, then Create or Join: the usual start of a test in one room.
+    Peer& ConnectAndCreate(const std::string& nickname, const std::string& room);
+    Peer& ConnectAndJoin(const std::string& nickname, const std::string& room);
 
     void Step(double ms = 10);
     // Steps until `done` holds; false if it never did within `maxMs` of simulated time.
