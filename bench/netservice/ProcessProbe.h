@@ -10,13 +10,18 @@
 
 namespace netbench {
 
-// User plus system CPU seconds the process has used.
-inline double ProcessCpuSeconds(pid_t pid) {
+struct CpuSeconds {
+    double user = 0;
+    double system = 0;
+};
+
+// Fields 14 and 15 of /proc/PID/stat; zero when the process is gone.
+inline CpuSeconds ProcessCpuTimes(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
     std::getline(in, line);
     auto close = line.rfind(')');
-    if (close == std::string::npos) return 0;
+    if (close == std::string::npos) return {};
     std::istringstream rest(line.substr(close + 2));
     std::string field;
     unsigned long long utime = 0, stime = 0;
@@ -24,22 +29,18 @@ inline double ProcessCpuSeconds(pid_t pid) {
         if (i == 14) utime = std::stoull(field);
         if (i == 15) stime = std::stoull(field);
     }
-    return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return {double(utime) / tick, double(stime) / tick};
+}
+
+// User plus system CPU seconds the process has used.
+inline double ProcessCpuSeconds(pid_t pid) {
+    const CpuSeconds t = ProcessCpuTimes(pid);
+    return t.user + t.system;
 }
 
 // The kernel's share of it.
-inline double ProcessSystemSeconds(pid_t pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(in, line);
-    auto close = line.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(line.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 15 && rest >> field; ++i)
-        if (i == 15) return double(std::stoull(field)) / double(sysconf(_SC_CLK_TCK));
-    return 0;
-}
+inline double ProcessSystemSeconds(pid_t pid) { return ProcessCpuTimes(pid).system; }
 
 inline uint64_t ProcessRssKb(pid_t pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/status");
