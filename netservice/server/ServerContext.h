@@ -27,8 +27,11 @@ public:
     ServerContext(const Clock& clock, ServerConfig config, LogSink log);
 
     uint64_t Now() const { return clock.NowMicros(); }
-    // The server clock: microseconds since the server started, 64 bits, never wraps.
-    uint64_t ServerTime() const { return clock.NowMicros() - startMicros; }
+    // The room clock the peers share: microseconds since the server started plus `ClockEpochMicros`,
+    // 64 bits, never wraps. A client reads 0 while it does not know the clock yet, so the room's
+    // clock never reads that small: a peer can tell "not known" from "just started".
+    static constexpr uint64_t ClockEpochMicros = 10'000'000;
+    uint64_t ServerTime() const { return clock.NowMicros() - startMicros + ClockEpochMicros; }
 
     void Log(LogLevel level, const std::string& line) const;
     static std::vector<uint8_t> Frame(const Message& m);

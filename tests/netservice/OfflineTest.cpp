@@ -3,6 +3,7 @@
 
 #include "netservice/client/ClientSession.h"
 #include "netservice/protocol/ManualClock.h"
+#include "netservice/server/ServerContext.h"
 
 using namespace netservice;
 
@@ -45,4 +46,20 @@ TEST(Offline, ALocalRoomOffersTheSameOperations) {
     // The mode switches only while disconnected.
     ASSERT_TRUE(s.SetOfflineMode(false));
     EXPECT_FALSE(s.Connect("1", "Solo"));  // no transport for online play was given
+}
+
+// The match waits for "network time at least 1 s" to know the clock; a fresh local room's clock
+// is past that as soon as it is known, so no second is lost waiting on it.
+TEST(Offline, AFreshRoomClockIsKnownPastTheFirstSecond) {
+    ManualClock clock;
+    ClientSession s(clock);
+    ASSERT_TRUE(s.SetOfflineMode(true));
+    EXPECT_EQ(s.NetworkTime(), 0.0);  // not known before the server has answered
+    ASSERT_TRUE(s.Connect("1", "Solo"));
+    ASSERT_TRUE(Pump(s, clock, [&] { return s.NetworkTime() > 0.0; }));
+    const double known = s.NetworkTime();
+    EXPECT_GE(known, 1.0);
+    EXPECT_LT(known, 1.0 + double(ServerContext::ClockEpochMicros) / 1e6);
+    clock.AdvanceMs(500);
+    EXPECT_NEAR(s.NetworkTime() - known, 0.5, 0.001);
 }
