@@ -97,6 +97,18 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--name") {
             if (!value(o.playerName)) return false;
             if (!ValidName(o.playerName)) return error = "--name needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--fixed-step") {
+            o.fixedStep = true;
+        } else if (a == "--seed") {
+            long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n > 0xFFFFFFFFL) return error = "--seed needs a whole number 0..4294967295, not \"" + v + "\"", false;
+            o.seed = static_cast<unsigned>(n);
+        } else if (a == "--max-fps") {
+            long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n > 1000) return error = "--max-fps needs 0 (no cap) to 1000, not \"" + v + "\"", false;
+            o.maxFps = static_cast<int>(n);
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
@@ -128,7 +140,18 @@ std::string AppUsage() {
            "                    GAME_ROOM_SERVER, else 127.0.0.1:5055)\n"
            "  --autoplay WHAT   press the main menu's offline or teamfight button once the menu is up\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
+           "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
+           "                    and --screenshot)\n"
+           "  --seed N          seed every random source from N (fixed-step runs: a fixed default)\n"
+           "  --max-fps N       cap a window's frames a second, 0 for none (default: the MaxFps\n"
+           "                    setting, else 60)\n"
            "  --help            this text\n";
+}
+
+std::optional<unsigned> AppOptions::RandomSeed() const {
+    if (seed) return seed;
+    if (UsesFixedStep()) return DefaultFixedSeed;
+    return std::nullopt;
 }
 
 std::string DefaultProfileDir() {

@@ -26,7 +26,26 @@ struct AppOptions {
     std::string server;      // --server HOST:PORT of the room service (else the settings)
     std::string autoplay;    // --autoplay offline|teamfight: that main-menu button, once the menu is up
     std::string playerName;  // --name: stored as the player's name before the menu starts
+    // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.
+    // Implied by --script and --screenshot, so frame N is the same moment on any machine.
+    bool fixedStep = false;
+    std::optional<unsigned> seed;   // --seed N: random sources seeded from N (fixed-step runs: a default)
+    std::optional<int> maxFps;      // --max-fps N: windowed frame cap, 0 for none (else the setting, else 60)
+
+    // Fixed frame time: asked for, or a scripted or pictured run.
+    bool UsesFixedStep() const { return fixedStep || !scriptFile.empty() || !screenshotPath.empty(); }
+    // The seed of every random source: given, the fixed default of a fixed-step run, else none.
+    std::optional<unsigned> RandomSeed() const;
 };
+
+// The seed of scripted and pictured runs when no --seed is given.
+constexpr unsigned DefaultFixedSeed = 12345;
+// One frame of a fixed-step run.
+constexpr float FixedFrameTime = 1.0f / 60.0f;
+// The frame cap of windowed play when neither --max-fps nor the setting says otherwise.
+constexpr int DefaultMaxFps = 60;
+// The player's setting of the frame cap (frames a second, 0 for none).
+constexpr const char* MaxFpsSettingKey = "MaxFps";
 
 // False with a one-line `error` for a flag that is unknown or lacks a valid value.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);

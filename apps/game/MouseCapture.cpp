@@ -58,9 +58,6 @@ private:
 };
 }  // namespace
 
-void AttachMouseCapture(engine::World& world) {
-    engine::WorldScope scope(world);
-    world.AddSystem<engine::InputSystem>().AddSource<MouseCaptureSource>();
-}
+std::unique_ptr<engine::InputSource> MakeMouseCaptureSource() { return std::make_unique<MouseCaptureSource>(); }
 
 }  // namespace app

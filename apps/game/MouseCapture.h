@@ -2,14 +2,13 @@
 // window has focus, SDL's relative mode holds the pointer; its motion becomes look input and
 // its buttons keys, and the canvas gets no pointer from the mouse meanwhile.
 #pragma once
+#include <memory>
 
-namespace engine {
-class World;
-}
+#include "engine/input/InputSource.h"
 
 namespace app {
 
-// Adds the capture after the window's input source (call after WindowedRun::Attach).
-void AttachMouseCapture(engine::World& world);
+// Polled right after the window's source: it rewrites that frame's mouse events in place.
+std::unique_ptr<engine::InputSource> MakeMouseCaptureSource();
 
 }  // namespace app

@@ -22,7 +22,10 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     if (auto button = game::MenuAutoplay::Parse(options.autoplay)) world.AddSystem<game::MenuAutoplay>(*button);
 }
 
-OnlinePacer::OnlinePacer(const AppOptions& o) : active_(o.headless && o.autoplay == "teamfight") {}
+// Simulated frames against a real room server, whose clock is wall time: one frame per frame
+// time of wall time, so the run stays in step with the room.
+OnlinePacer::OnlinePacer(const AppOptions& o)
+    : active_(o.headless ? o.autoplay == "teamfight" : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop) {
     if (!active_) return !stop;

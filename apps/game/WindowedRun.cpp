@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <SDL.h>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -12,14 +14,33 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiEventSystem.h"
-#include "engine/ui/draw/SdlUiInput.h"
-#include "game/controls/MouseCapture.h"
+#include "apps/game/MouseCapture.h"
 #include "engine/ui/draw/UiImGuiRenderer.h"
+#include "engine/ui/input/UiInputBridge.h"
+#include "game/controls/CanvasInputFeed.h"
 
 namespace app {
 
-std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, std::string& error) {
-    std::unique_ptr<WindowedRun> run(new WindowedRun(options));
+namespace {
+// The window's events and, right after them, the mouse capture's rewrite of them: one source,
+// so the canvas sees a frame's events as the input state does.
+class WindowInput final : public engine::InputSource {
+public:
+    explicit WindowInput(SDL_Window* window)
+        : sdl_(std::make_unique<engine::SdlInputSource>(window)), capture_(MakeMouseCaptureSource()) {}
+    void Poll(std::int64_t frame, std::vector<engine::InputEvent>& out) override {
+        sdl_->Poll(frame, out);
+        capture_->Poll(frame, out);
+    }
+    void SetTextInputActive(bool active) override { sdl_->SetTextInputActive(active); }
+
+private:
+    std::unique_ptr<engine::InputSource> sdl_, capture_;
+};
+}  // namespace
+
+std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, int maxFps, std::string& error) {
+    std::unique_ptr<WindowedRun> run(new WindowedRun(options, maxFps));
     engine::WindowOptions w;
     w.title = "Pocket Arena";
     w.width = options.width;
@@ -31,16 +52,17 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, std::s
     return run;
 }
 
-WindowedRun::WindowedRun(const AppOptions& options) : options_(options) {}
+WindowedRun::WindowedRun(const AppOptions& options, int maxFps)
+    : options_(options), limiter_(maxFps, engine::FrameLimiter::SteadyClock()) {}
 
-WindowedRun::~WindowedRun() {
-    if (world_) SDL_DelEventWatch(&WindowedRun::OnSdlEvent, this);
-}
+WindowedRun::~WindowedRun() = default;
 
 void WindowedRun::Attach(engine::World& world) {
     engine::WorldScope scope(world);
     auto& input = world.AddSystem<engine::InputSystem>();
-    input.AddSource<engine::SdlInputSource>(window_->handle());
+    // The canvas gets the input layer's events: the same pointer ids and drawable pixels as
+    // Input::touches(), so a widget's pointer id finds its touch.
+    game::CanvasInputFeed::AttachFeed(world, std::make_unique<WindowInput>(window_->handle()));
     // On a desktop the mouse stands in for a finger, so touch controls can be tried.
     input.state().mouseAsTouch = !engine::Application::isMobilePlatform();
     render_ = &world.AddSystem<engine::RenderSystem>(window_.get());
@@ -58,29 +80,16 @@ void WindowedRun::AttachCanvas(engine::World& world) {
         return;
     }
     world_ = &world;
-    keyboardHost_ = std::make_unique<engine::SdlKeyboardHost>();
+    keyboardHost_ = std::make_unique<engine::InputSystemKeyboardHost>(world.AddSystem<engine::InputSystem>());
     engine::UiEventSystem::Of(world).SetKeyboardHost(keyboardHost_.get());
-    // Seen as SDL queues them, before the input source drains the queue, so both get every event.
-    SDL_AddEventWatch(&WindowedRun::OnSdlEvent, this);
     render_->overlay = [this](int w, int h) {
         engine::UiEventSystem::Of(*world_).SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
         canvas_->Render(*world_, {static_cast<float>(w), static_cast<float>(h)}, SDL_GetTicks() / 1000.0f);
     };
 }
 
-int WindowedRun::OnSdlEvent(void* self, SDL_Event* event) {
-    auto* run = static_cast<WindowedRun*>(self);
-    // A captured mouse looks and shoots; its hidden cursor presses no widgets.
-    const bool mouseEvent = event->type == SDL_MOUSEBUTTONDOWN || event->type == SDL_MOUSEBUTTONUP ||
-                            event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEWHEEL;
-    if (mouseEvent && game::MouseCapture::captured.in(*run->world_)) return 0;
-    int w = 0, h = 0;
-    SDL_GetWindowSize(run->window_->handle(), &w, &h);
-    engine::SdlUiInput::Feed(*event, engine::UiEventSystem::Of(*run->world_), w, h);
-    return 0;
-}
-
 float WindowedRun::NextFrameTime() {
+    limiter_.Wait();
     auto now = std::chrono::steady_clock::now();
     float dt = started_ ? std::chrono::duration<float>(now - last_).count() : 1.0f / 60;
     started_ = true;

@@ -1,5 +1,5 @@
 // The presentation side of the game client: the window, its input and sound, drawing each
-// frame, real frame times, and the screenshot of a given frame. Headless runs get the same
+// frame, real frame times held to the frame cap, and the screenshot of a given frame. Headless runs get the same
 // systems without devices, so game code finds input, cameras and sound state either way.
 #pragma once
 #include <chrono>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "apps/game/AppOptions.h"
+#include "engine/core/FrameLimiter.h"
 
 namespace engine {
 class World;
@@ -15,20 +16,22 @@ class RenderSystem;
 class UiImGuiRenderer;
 class IOnScreenKeyboardHost;
 }  // namespace engine
-union SDL_Event;
 
 namespace app {
 
 class WindowedRun {
 public:
-    // Null with `error` when no window can be opened.
-    static std::unique_ptr<WindowedRun> Open(const AppOptions& options, std::string& error);
+    // Null with `error` when no window can be opened. `maxFps` caps the frames a second (0: none).
+    static std::unique_ptr<WindowedRun> Open(const AppOptions& options, int maxFps, std::string& error);
     ~WindowedRun();
 
     // Adds the window's input, renderer and sound to the world.
     void Attach(engine::World& world);
-    // Seconds the next frame simulates: the real time since the last one, within limits.
+    // Waits for the frame cap, then the seconds the next frame simulates: the real time since
+    // the last one, within limits.
     float NextFrameTime();
+    // Only the wait for the cap (fixed-step runs, whose frames have a set length).
+    void WaitForCap() { limiter_.Wait(); }
     // Before frame `frame` (counting from 0) is stepped.
     void BeforeFrame(long frame);
     // After a frame; false when the player closed the window.
@@ -37,11 +40,11 @@ public:
     int Finish();
 
 private:
-    explicit WindowedRun(const AppOptions& options);
-    // The interface canvas: drawn over the 3-D view, fed with the window's pointer and text events.
+    WindowedRun(const AppOptions& options, int maxFps);
+    // The interface canvas: drawn over the 3-D view.
     void AttachCanvas(engine::World& world);
-    static int OnSdlEvent(void* self, SDL_Event* event);
     AppOptions options_;
+    engine::FrameLimiter limiter_;
     std::unique_ptr<engine::Window> window_;
     engine::RenderSystem* render_ = nullptr;
     engine::World* world_ = nullptr;

@@ -1,4 +1,5 @@
 // The game client: reads its flags, builds the world and runs frames until told to stop.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,11 +11,11 @@
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
 #include "apps/game/InputScript.h"
-#include "apps/game/MouseCapture.h"
 #include "apps/game/OfflineMatch.h"
 #include "apps/game/SessionSetup.h"
 #include "apps/game/WindowedRun.h"
 #include "engine/core/Log.h"
+#include "engine/core/RandomSeeds.h"
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Window.h"
@@ -56,12 +57,6 @@ int main(int argc, char** argv) {
         std::fputs("game: no display found; run with --headless to play without a window\n", stderr);
         return 2;
     }
-    std::unique_ptr<app::WindowedRun> windowed;
-    if (!options.headless && !(windowed = app::WindowedRun::Open(options, error))) {
-        std::fprintf(stderr, "game: %s; run with --headless to play without a window\n", error.c_str());
-        return 2;
-    }
-
     if (options.profileDir.empty()) options.profileDir = app::DefaultProfileDir();
     if (options.assetDir.empty()) options.assetDir = app::FindAssetDir(argv[0]);
     std::error_code ec;
@@ -70,18 +65,37 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
-    engine::World world(engine::WorldOptions{options.assetDir, options.profileDir, !options.headless});
+    // Headless and fixed-step frames are simulated: frame N is the same moment on any machine.
+    // Windowed play runs on real time. Either way the network reads the world's clock, so game
+    // time and network time never drift apart.
+    const bool fixedStep = options.headless || options.UsesFixedStep();
+    engine::World world(engine::WorldOptions{options.assetDir, options.profileDir, !fixedStep});
     world.SetLogFile((std::filesystem::path(options.profileDir) / "game.log").string());
-    // Headless frames are simulated: the network's time follows them, not the wall clock.
+    if (auto seed = options.RandomSeed()) engine::RandomSeeds::Fix(world, *seed);
     app::FrameClock frameClock(world);
-    if (options.headless) {
+    {
         engine::WorldScope scope(world);
         world.AddSystem<netservice::Network>(&frameClock);
+    }
+
+    std::unique_ptr<app::WindowedRun> windowed;
+    if (!options.headless) {
+        int maxFps = app::DefaultMaxFps;
+        if (options.maxFps) maxFps = *options.maxFps;
+        else {
+            engine::WorldScope scope(world);
+            maxFps = std::clamp(engine::PlayerPrefs::GetInt(app::MaxFpsSettingKey, app::DefaultMaxFps), 0, 1000);
+        }
+        // A picture run goes as fast as it can: its frames have a set length anyway.
+        if (!options.screenshotPath.empty()) maxFps = 0;
+        if (!(windowed = app::WindowedRun::Open(options, maxFps, error))) {
+            std::fprintf(stderr, "game: %s; run with --headless to play without a window\n", error.c_str());
+            return 2;
+        }
     }
     {
         if (windowed) windowed->Attach(world);
         else app::AttachHeadless(world);
-        if (windowed) app::AttachMouseCapture(world);
         if (!options.scriptFile.empty() && !app::AttachInputScript(world, options.scriptFile, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             return 2;
@@ -116,7 +130,7 @@ int main(int argc, char** argv) {
         if (!out) engine::Log::Error("report not written to ", options.reportFile);
     };
 
-    float frameTime = 1.0f / 60.0f;
+    float frameTime = app::FixedFrameTime;
     app::OnlinePacer pacer(options);
     long frame = 0;
     double gameTime = 0;
@@ -124,7 +138,8 @@ int main(int argc, char** argv) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && gameTime + 1e-9 >= *options.seconds) break;
         if (windowed) {
-            frameTime = windowed->NextFrameTime();
+            if (fixedStep) windowed->WaitForCap();
+            else frameTime = windowed->NextFrameTime();
             windowed->BeforeFrame(frame);
         }
         if (!pacer.BeforeFrame(frameTime, stopRequested)) break;

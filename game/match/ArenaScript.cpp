@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/RandomSeeds.h"
+
 namespace game {
 
 ENGINE_REGISTER(ArenaScript) {
@@ -36,7 +38,7 @@ engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& p
 
 void ArenaScript::Awake() {
     instance = this;
-    random_.seed(std::random_device{}());
+    random_.seed(engine::RandomSeeds::Next());
     FillFromChildren(RespawnPointsContainer, RespawnPoints);
     FillFromChildren(TeamAPointsContainer, TeanARespawnPoints);
     FillFromChildren(TeamBPointsContainer, TeanBRespawnPoints);

@@ -15,6 +15,7 @@
 #include "game/data/GameEnums.h"
 #include "netservice/protocol/Enums.h"
 #include "netservice/protocol/Records.h"
+#include "engine/core/RandomSeeds.h"
 
 namespace netservice {
 class Network;
@@ -111,7 +112,7 @@ private:
     void OnDisconnected(netservice::DisconnectCause cause);
     void OnRoomPropertiesChanged(std::uint8_t settings);
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{engine::RandomSeeds::Next()};
     bool connecting_ = false;  // a connection we started has not been greeted yet
     AfterDisconnect afterDisconnect_ = AfterDisconnect::Nothing;
     std::optional<CreateRequest> createWhenConnected_;

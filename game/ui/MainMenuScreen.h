@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ui/BaseScreen.h"
+#include "engine/core/RandomSeeds.h"
 
 namespace engine {
 class Button;
@@ -72,7 +73,7 @@ private:
     void StopWaiting();
     engine::Camera* MenuCamera() const;
 
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{engine::RandomSeeds::Next()};
 };
 
 }  // namespace game
