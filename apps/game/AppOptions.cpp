@@ -80,7 +80,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(o.map)) return false;
         } else if (a == "--team") {
             if (!value(o.team)) return false;
-            if (o.team != "A" && o.team != "B") return error = "--team needs A or B, not \"" + o.team + "\"", false;
+            if (o.team != "A" && o.team != "B" && o.team != "choose")
+                return error = "--team needs A, B or choose, not \"" + o.team + "\"", false;
         } else if (a == "--report") {
             if (!value(o.reportFile)) return false;
         } else if (a == "--script") {
@@ -133,7 +134,8 @@ std::string AppUsage() {
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"
            "  --map MAPID       the map of the match, e.g. Farm\n"
-           "  --team A|B        a team fight on that side (default: deathmatch, no team)\n"
+           "  --team A|B|choose a team fight on that side, or with the team panel waiting for a choice\n"
+           "                    (default: deathmatch, no team)\n"
            "  --report FILE     write a JSON summary of the match when the run ends\n"
            "  --script FILE     play timed touches, mouse moves and keys from FILE\n"
            "  --server H:P      the room service's address (default: the profile's settings.json, else\n"

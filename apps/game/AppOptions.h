@@ -20,7 +20,7 @@ struct AppOptions {
     // A match in a local room with no server, straight from the command line.
     bool offline = false;
     std::string map;         // MapID name of the map scene
-    std::string team;        // "A" or "B": a team fight on that side
+    std::string team;        // "A" or "B": a team fight on that side; "choose": the team panel waits
     std::string reportFile;  // JSON summary written when the run ends
     std::string scriptFile;  // --script: timed touches, mouse and keys (apps/game/InputScript.h)
     std::string server;      // --server HOST:PORT of the room service (else the settings)

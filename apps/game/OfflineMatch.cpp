@@ -19,6 +19,7 @@ bool OfflineMatch::Begin(engine::World& world, const std::string& mapName, const
     }
     world_ = &world;
     team_ = team == "A" ? TeamID::TeamA : team == "B" ? TeamID::TeamB : TeamID::None;
+    teamFight_ = !team.empty();
     return true;
 }
 
@@ -29,13 +30,13 @@ void OfflineMatch::Poll() {
     // Once start-up is over, as a press of the menu's offline button would come.
     if (!started_ && mc && game::DataModel::isTemplatesLoaded.get()) {
         // A deathmatch, or a team fight when a side is given.
-        MultiplayerController::gameType = team_ == TeamID::None ? GameMode::PvP : GameMode::TeamFight;
+        MultiplayerController::gameType = teamFight_ ? GameMode::TeamFight : GameMode::PvP;
         mc->selectedMapID = map_;
         mc->StartOfflineMode();
         mc->CreateRoomWithSelectedParams(false);
         started_ = true;
     }
-    // No team panel yet: the side comes from the command line.
+    // The side from the command line stands in for the team panel's choice.
     if (started_ && !joined_ && team_ != TeamID::None && game::GameController::instance.get()) {
         MultiplayerController::JoinToTeam(team_);
         joined_ = true;

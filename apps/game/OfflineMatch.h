@@ -13,7 +13,7 @@ namespace app {
 
 class OfflineMatch {
 public:
-    // False (and `error`) for a map name that is not a map.
+    // False (and `error`) for a map name that is not a map. `team`: "A", "B", "choose" or empty.
     bool Begin(engine::World& world, const std::string& mapName, const std::string& team, std::string& error);
     // Each frame, before the world steps.
     void Poll();
@@ -21,7 +21,8 @@ public:
 private:
     engine::World* world_ = nullptr;
     game::MapID map_ = game::MapID::Farm;
-    game::TeamID team_ = game::TeamID::None;
+    game::TeamID team_ = game::TeamID::None;  // None in a team fight: left to the team panel
+    bool teamFight_ = false;
     bool started_ = false;
     bool joined_ = false;
 };

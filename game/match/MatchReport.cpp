@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/FPSCamera.h"
+#include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "netservice/client/Network.h"
@@ -22,6 +26,19 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"heading", c->transform()->eulerAngles().y},
             {"grounded", c->IsGrounded()}};
 }
+// Which view the main camera shows: a first- or third-person view needs our character to look
+// from; anything else is the scene's own overview.
+nlohmann::json DescribeCamera(const GameController* gc) {
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return nullptr;
+    const bool ours = gc && gc->OurPlayer;
+    const char* view = "Overview";
+    const FPSCamera* fps = cam->gameObject()->GetComponent<FPSCamera>();
+    const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
+    if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
+    else if (ours && tps && tps->enabled()) view = "ThirdPerson";
+    return {{"object", cam->gameObject()->name}, {"view", view}};
+}
 }  // namespace
 
 std::string MatchReportJson() {
@@ -39,6 +56,7 @@ std::string MatchReportJson() {
         for (auto& p : gc->OtherPlayers)
             if (p) others.push_back(Describe(p.get()));
     r["otherPlayers"] = others;
+    r["camera"] = DescribeCamera(gc);
     return r.dump(2);
 }
 

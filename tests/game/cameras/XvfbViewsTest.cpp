@@ -1,6 +1,7 @@
-// The game client drawn under a virtual X server with Mesa's software renderer: a scripted
-// offline match seen in the first-person view and, after the view key, from behind the
-// shoulder. The pictures are checked by their pixels.
+// The game client drawn under a virtual X server with Mesa's software renderer: scripted
+// offline matches seen in the first-person view, from behind the shoulder after the view key,
+// and, before any team is chosen, from the scene's overview camera. Each case checks the run's
+// report (our character, the live view) first, then the picture's pixels.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,9 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "engine/render/PngFile.h"
 
 namespace {
@@ -22,22 +26,27 @@ struct Shot {
     int rc = -1;
     std::string log;
     engine::Image image;
+    nlohmann::json report;
 };
 
-// The game with a window under xvfb-run, writing frame `frames` as a PNG.
-Shot RunAndShoot(const std::string& name, const std::string& script, int frames) {
+// The game with a window under xvfb-run: frame `frames` of an offline match on Farm as a PNG,
+// and the run's report. Its frames have a set length, so frame N is the same moment anywhere.
+Shot RunAndShoot(const std::string& name, const std::string& team, const std::string& script, int frames) {
     Shot s;
     const fs::path dir = fs::temp_directory_path() / ("views-" + std::to_string(getpid()) + "-" + name);
     fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt";
+    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
+                   report = dir / "report.json";
     std::ofstream(scriptFile) << script;
+    // Only a display that another run took is tried again.
     for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
         const int display = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + name.size() * 17) % 800);
         std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
                           " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                          "' --offline --map Farm --team A --size 1280x720 --frames " + std::to_string(frames) +
-                          " --screenshot '" + png.string() + "' --profile '" + (dir / "profile").string() +
-                          "' --script '" + scriptFile.string() + "' --log warning > '" + log.string() + "' 2>&1";
+                          "' --offline --map Farm --team " + team + " --size 1280x720 --frames " +
+                          std::to_string(frames) + " --screenshot '" + png.string() + "' --profile '" +
+                          (dir / "profile").string() + "' --script '" + scriptFile.string() + "' --report '" +
+                          report.string() + "' --log warning > '" + log.string() + "' 2>&1";
         s.rc = std::system(cmd.c_str());
     }
     std::ifstream in(log);
@@ -46,6 +55,8 @@ Shot RunAndShoot(const std::string& name, const std::string& script, int frames)
     s.log = text.str();
     std::string error;
     if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
+    std::ifstream reportIn(report);
+    s.report = nlohmann::json::parse(reportIn, nullptr, false);
     if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
         fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
     fs::remove_all(dir);
@@ -71,33 +82,81 @@ int CountIn(const engine::Image& im, int x0, int y0, int x1, int y1, bool (*test
     return n;
 }
 
-#define NEED_XVFB()                                                                  \
-    do {                                                                             \
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)                 \
-            GTEST_SKIP() << "xvfb-run is not installed";                             \
-    } while (false)
+using Checks = std::vector<std::string>;  // the checks that failed
 
-TEST(MatchViews, FirstPersonSeesTheMapFromTheEyes) {
-    NEED_XVFB();
-    Shot s = RunAndShoot("fps", "# the default view\n", 200);
-    ASSERT_EQ(s.rc, 0) << s.log;
-    ASSERT_EQ(s.image.width, 1280);
-    // Sky over the horizon, grass below it, and none of the character's own body in view.
-    EXPECT_GT(CountIn(s.image, 440, 20, 1000, 120, Sky), 300);
-    EXPECT_GT(CountIn(s.image, 440, 560, 760, 700, Grass), 150);
-    EXPECT_EQ(CountIn(s.image, 420, 200, 860, 720, Skin), 0);
+// From the eyes: the horizon level across the middle, sky down to just above it, grass below,
+// and none of the character's own body in view. The overview camera looks down on the map.
+Checks FirstPersonPixels(const engine::Image& im) {
+    Checks failed;
+    if (CountIn(im, 440, 20, 1000, 120, Sky) <= 300) failed.push_back("sky at the top");
+    if (CountIn(im, 440, 150, 1000, 280, Sky) <= 2000) failed.push_back("sky down to the horizon");
+    if (CountIn(im, 440, 560, 760, 700, Grass) <= 150) failed.push_back("grass below");
+    if (CountIn(im, 420, 200, 860, 720, Skin) != 0) failed.push_back("no skin in view");
+    return failed;
 }
 
-TEST(MatchViews, ThirdPersonSeesTheCharacterFromBehindTheShoulder) {
-    NEED_XVFB();
-    Shot s = RunAndShoot("tps", "at 2.5 press c 0.1\n", 240);
-    ASSERT_EQ(s.rc, 0) << s.log;
-    ASSERT_EQ(s.image.width, 1280);
-    EXPECT_GT(CountIn(s.image, 440, 20, 1000, 120, Sky), 300);
-    // The character stands left of the crosshair, its head and arms in view, the map beyond.
-    EXPECT_GT(CountIn(s.image, 280, 200, 640, 720, Skin), 40);
-    EXPECT_EQ(CountIn(s.image, 760, 200, 1000, 720, Skin), 0);
-    EXPECT_GT(CountIn(s.image, 700, 380, 1000, 560, Grass), 100);
+// From behind the shoulder: the character left of the crosshair, its head and arms in view,
+// the map beyond on the right.
+Checks ThirdPersonPixels(const engine::Image& im) {
+    Checks failed;
+    if (CountIn(im, 440, 20, 1000, 120, Sky) <= 300) failed.push_back("sky at the top");
+    if (CountIn(im, 280, 200, 640, 720, Skin) <= 40) failed.push_back("skin left of the crosshair");
+    if (CountIn(im, 760, 200, 1000, 720, Skin) != 0) failed.push_back("no skin right of it");
+    if (CountIn(im, 700, 380, 1000, 560, Grass) <= 100) failed.push_back("grass beyond");
+    return failed;
 }
+
+std::string Joined(const Checks& c) {
+    std::string out;
+    for (const std::string& s : c) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+struct ViewCase {
+    const char* name;
+    const char* team;    // --team
+    const char* script;
+    int frame;           // the frame pictured: frame / 60 seconds into the run
+    bool ourCharacter;   // the report must list our character
+    const char* view;    // the report's live view
+    Checks (*pixels)(const engine::Image&);
+    bool pixelsHold;     // false: a case that the checks must reject
+};
+
+const ViewCase Cases[] = {
+    {"first-person", "A", "# the default view\n", 200, true, "FirstPerson", FirstPersonPixels, true},
+    {"third-person", "A", "at 2.5 press c 0.1\n", 240, true, "ThirdPerson", ThirdPersonPixels, true},
+    // A team fight with no team chosen has no character: the overview must not pass for the eyes.
+    {"no-team-yet", "choose", "# the default view\n", 200, false, "Overview", FirstPersonPixels, false},
+};
+
+void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
+
+class MatchViews : public testing::TestWithParam<ViewCase> {};
+
+TEST_P(MatchViews, ReportThenPicture) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const ViewCase& c = GetParam();
+    Shot s = RunAndShoot(c.name, c.team, c.script, c.frame);
+    ASSERT_EQ(s.rc, 0) << s.log;
+    ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
+    EXPECT_EQ(s.report["scene"], "Farm");
+    EXPECT_EQ(!s.report["ourPlayer"].is_null(), c.ourCharacter) << s.report.dump(2);
+    if (c.ourCharacter) EXPECT_EQ(s.report["ourPlayer"]["team"], "TeamA");
+    ASSERT_TRUE(s.report["camera"].is_object()) << s.report.dump(2);
+    EXPECT_EQ(s.report["camera"]["view"], c.view);
+    ASSERT_EQ(s.image.width, 1280);
+    ASSERT_EQ(s.image.height, 720);
+    const Checks failed = c.pixels(s.image);
+    if (c.pixelsHold) EXPECT_TRUE(failed.empty()) << "failed: " << Joined(failed);
+    else EXPECT_FALSE(failed.empty()) << "the checks took this picture for the view they test";
+}
+
+INSTANTIATE_TEST_SUITE_P(Farm, MatchViews, testing::ValuesIn(Cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
 
 }  // namespace
