@@ -38,15 +38,20 @@ KeyCode SdlInputSource::KeyFromSdl(std::int32_t sym) {
     return KeyCode::None;
 }
 
-Vector2 SdlInputSource::ToScreen(float x, float y) const {
-    int ww = 1, wh = 1, dw = 1, dh = 1;
+SdlInputSource::Surface SdlInputSource::CurrentSurface() const {
+    Surface s = fixed_;
     if (window_) {
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GL_GetDrawableSize(window_, &dw, &dh);
+        SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
+        SDL_GL_GetDrawableSize(window_, &s.drawableWidth, &s.drawableHeight);
     }
-    if (ww <= 0 || wh <= 0) return {x, y};
-    float sx = float(dw) / float(ww), sy = float(dh) / float(wh);
-    return {x * sx, float(dh) - y * sy};
+    return s;
+}
+
+Vector2 SdlInputSource::ToScreen(float x, float y) const {
+    const Surface s = CurrentSurface();
+    if (s.windowWidth <= 0 || s.windowHeight <= 0) return {x, y};
+    float sx = float(s.drawableWidth) / float(s.windowWidth), sy = float(s.drawableHeight) / float(s.windowHeight);
+    return {x * sx, float(s.drawableHeight) - y * sy};
 }
 
 int SdlInputSource::FingerIdFor(std::int64_t sdlFinger, bool create) {
@@ -104,9 +109,9 @@ bool SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            int ww = 1, wh = 1;
-            if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-            Vector2 p = ToScreen(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+            // Fingers come as fractions of the window.
+            const Surface surface = CurrentSurface();
+            Vector2 p = ToScreen(e.tfinger.x * float(surface.windowWidth), e.tfinger.y * float(surface.windowHeight));
             int id = FingerIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (id < 0) return false;
             InputEventType t = e.type == SDL_FINGERDOWN ? InputEventType::TouchDown
