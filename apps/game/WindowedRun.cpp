@@ -84,7 +84,9 @@ void WindowedRun::AttachCanvas(engine::World& world) {
     engine::UiEventSystem::Of(world).SetKeyboardHost(keyboardHost_.get());
     render_->overlay = [this](int w, int h) {
         engine::UiEventSystem::Of(*world_).SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        canvas_->Render(*world_, {static_cast<float>(w), static_cast<float>(h)}, SDL_GetTicks() / 1000.0f);
+        // The world's clock, so a fixed-step picture shows the same blink phase every run.
+        canvas_->Render(*world_, {static_cast<float>(w), static_cast<float>(h)},
+                        static_cast<float>(world_->clock().realtimeSinceStartup));
     };
 }
 
