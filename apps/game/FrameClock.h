@@ -1,5 +1,5 @@
-// The network's clock for headless runs: the world's own time, so that a run of simulated
-// frames sees the network time those frames add up to.
+// The network's clock: the world's own. Simulated frames (headless, fixed-step) see the network
+// time those frames add up to; windowed play, whose world runs on real time, sees real time.
 #pragma once
 #include "engine/core/World.h"
 #include "netservice/protocol/Clock.h"
