@@ -79,9 +79,10 @@ bool SdlInputSource::Translate(const SDL_Event& e, std::vector<InputEvent>& out)
             return false;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
-            if (e.key.repeat) return false;
             KeyCode k = KeyFromSdl(e.key.keysym.sym);
             if (k == KeyCode::None) return false;
+            // A held backspace goes on deleting in a text field; other repeats are no new press.
+            if (e.key.repeat && k != KeyCode::Backspace) return false;
             out.push_back(InputEvent::Key(k, e.type == SDL_KEYDOWN));
             return true;
         }

@@ -133,4 +133,21 @@ TEST(SdlInputPath, TheMouseIsThePointerOfMinusOneInDrawablePixels) {
     EXPECT_EQ(w.input->fingerId, -1);
 }
 
+TEST(SdlInputPath, AHeldBackspaceRepeatsAndOtherKeysDoNot) {
+    engine::SdlInputSource sdl(HighDensity);
+    auto translate = [&](SDL_Keycode sym, bool repeat) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat ? 1 : 0;
+        std::vector<engine::InputEvent> out;
+        sdl.Translate(e, out);
+        return out.size();
+    };
+    EXPECT_EQ(translate(SDLK_BACKSPACE, false), 1u);
+    EXPECT_EQ(translate(SDLK_BACKSPACE, true), 1u);  // the text field deletes one more
+    EXPECT_EQ(translate(SDLK_w, false), 1u);
+    EXPECT_EQ(translate(SDLK_w, true), 0u);
+}
+
 }  // namespace
