@@ -7,6 +7,7 @@
 #include "game/cameras/AimCast.h"
 #include "game/cameras/AimCrosshair.h"
 #include "game/cameras/CharacterRig.h"
+#include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
@@ -31,6 +32,32 @@ void FPSCamera::Awake() {
     cam = GetComponent<engine::Camera>();
     if (layerMask == 0)
         layerMask = static_cast<int>(engine::LayerMask::GetMask({"Default", "Player", "Vehicle", "Ground"}).value);
+    // The camera buttons reach the views through the controls' requests (the controls sit below).
+    GameInputController::SniperModeRequested->Subscribe(this, [this](engine::GameObject* on) {
+        if (on == gameObject() && enabled()) EnterSniperMode();
+    });
+    GameInputController::CameraTypeChangeRequested->Subscribe(this, [this](engine::GameObject* on) {
+        if (on == gameObject()) SwitchViewType();
+    });
+    GameInputController::CameraOfferAsked->Subscribe(
+        this, [this](engine::GameObject* on, GameInputController::CameraOffer& offer) {
+            if (on != gameObject()) return;
+            offer.viewToggle = offer.viewToggle || GetComponent<TPSCamera>() != nullptr;
+            offer.sniperZoom = offer.sniperZoom || enabled();
+        });
+}
+
+void FPSCamera::SwitchViewType() {
+    TPSCamera* tps = GetComponent<TPSCamera>();
+    if (!tps) return;
+    // The one switched off goes first, so that the view switched on sets the lens last.
+    if (enabled() && !tps->enabled()) {
+        Disable();
+        tps->Enable();
+    } else if (!enabled()) {
+        tps->Disable();
+        Enable();
+    }
 }
 
 void FPSCamera::Start() { StartRoutine(StartUp()); }

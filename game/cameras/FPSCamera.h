@@ -50,6 +50,8 @@ class FPSCamera : public BaseCamera {
 
     // When created: the camera of its own object, the default mask.
     void Awake() override;
+    // The camera-type button: the first-person and the over-the-shoulder views on this object swap.
+    void SwitchViewType();
     // Before the first frame: the start-up routine (waits for the local character).
     void Start() override;
     // Each time enabled: the nearer clip plane of the first-person view.

@@ -41,6 +41,13 @@ void TPSCamera::Awake() {
     cam = GetComponent<engine::Camera>();
     // A camera without a mask in its data is blocked by the world's solid layers.
     if (LayerCast == 0) LayerCast = static_cast<int>(engine::LayerMask::GetMask({"Default", "Vehicle", "Ground"}).value);
+    GameInputController::CameraDistanceToggleRequested->Subscribe(this, [this](engine::GameObject* on) {
+        if (on == gameObject() && enabled()) ToggleModes();
+    });
+    GameInputController::CameraOfferAsked->Subscribe(
+        this, [this](engine::GameObject* on, GameInputController::CameraOffer& offer) {
+            if (on == gameObject()) offer.distanceToggle = offer.distanceToggle || enabled();
+        });
 }
 
 CharacterMotor* TPSCamera::OurPlayer() const {

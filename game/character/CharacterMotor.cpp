@@ -12,8 +12,8 @@
 #include "engine/render/Camera.h"
 #include "game/character/CharacterInputController.h"
 #include "game/data/DataModel.h"
-#include "game/match/ArenaScript.h"
-#include "game/match/GameController.h"
+#include "game/data/ArenaScript.h"
+#include "game/character/CharacterMatch.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -57,7 +57,7 @@ void CharacterMotor::Awake() {
     inputController_ = GetComponent<CharacterInputController>();
     view_ = GetComponent<netservice::NetworkView>();
     if (!characterController) characterController = GetComponent<engine::CharacterController>();
-    const float k = GameController::globalScaleKoeff.get();
+    const float k = CharacterMatch::globalScaleKoeff.get();
     transform()->SetLocalScale(transform()->localScale() * k);
     lastActTime = engine::Time::time();
     // The team travels as the first instantiation datum; anything outside TeamID reads as None.
@@ -79,14 +79,14 @@ engine::Routine CharacterMotor::StartUp() {
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
         transform()->SetLocalEulerAngles({e.x, -100.0f, e.z});
-        co_await engine::Until([] { return GameController::instance.get() != nullptr; });
+        co_await engine::Until([] { return CharacterMatch::current.get() != nullptr; });
         if (shadowPlane) shadowPlane->SetActive(false);
     }
     co_await engine::NextFrame();
     currentSpeed = SpeedValue;
     if (!IsMine()) {
-        if (GameController* gc = GameController::instance) {
-            gc->OnOtherPlayerConnected(gameObject());
+        if (CharacterMatch::current.get()) {
+            OtherPlayerStarted->Raise(this);
             reportedToController_ = true;
         }
     }
@@ -159,8 +159,8 @@ float CharacterMotor::HorizontalDeltaAngleToTarget() const {
 void CharacterMotor::StartRotating(std::function<void()> onDone) { StartRoutine(RotateToTarget(std::move(onDone))); }
 
 engine::Routine CharacterMotor::RotateToTarget(std::function<void()> onDone) {
-    GameController* gc = GameController::instance;
-    if (!gc || gc->cameraMode != CameraMode::TPS) co_return;
+    CharacterMatch* match = CharacterMatch::current;
+    if (!match || match->CurrentCameraMode() != CameraMode::TPS) co_return;
     while (HorizontalDeltaAngleToTarget() > 1.0f) {
         const float heading = engine::Mathf::MoveTowardsAngle(transform()->eulerAngles().y, *HeadingTowards(TargetAndLookPoint),
                                                               TurnSpeed * engine::Time::deltaTime());
@@ -188,8 +188,8 @@ void CharacterMotor::StartShoot(float) {
     BaseWeaponScript* weapon = CurrentWeapon();
     const float duration = weapon ? weapon->shootDuration : 0.0f;
     if (engine::Time::time() - lastShootTime < duration || (weapon && weapon->isReloading)) return;
-    GameController* gc = GameController::instance;
-    if (gc && gc->cameraMode == CameraMode::TPS) {
+    CharacterMatch* match = CharacterMatch::current;
+    if (match && match->CurrentCameraMode() == CameraMode::TPS) {
         if (isInRotatingState) return;
         if (HorizontalDeltaAngleToTarget() > 1.0f) {
             StartRotating([this] { StartShoot(); });
@@ -276,7 +276,7 @@ void CharacterMotor::OutFromPauseMode() {
     if (!isInCar && IsMine()) {
         // Placed as the respawn places it: a general point outside the team modes.
         if (ArenaScript* arena = ArenaScript::instance) {
-            engine::Transform* p = GameController::IsTeamMode() ? arena->GetRespawnPoint(myTeam)
+            engine::Transform* p = CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(myTeam)
                                                                 : arena->GetRandomRespawnPoint();
             if (p) transform()->SetPosition(p->position());
         }
@@ -322,13 +322,13 @@ void CharacterMotor::CallBodyguard(const std::string& guardId) {
 }
 
 void CharacterMotor::MarkVisibleEnemies() {
-    GameController* gc = GameController::instance;
-    if (!gc) return;
+    CharacterMatch* match = CharacterMatch::current;
+    if (!match) return;
     const float now = engine::Time::time();
     engine::Camera* cam = engine::Camera::main();
-    for (CharacterMotor* other : gc->OtherPlayers) {
+    for (CharacterMotor* other : match->OtherCharacters()) {
         if (!other) continue;
-        if (GameController::gameType() == GameMode::TeamFight && gc->IsTeamMate(other->myTeam)) {
+        if (MultiplayerController::gameType.get() == GameMode::TeamFight && match->IsTeamMate(other->myTeam)) {
             other->lastAtGunPointTime = now;
             continue;
         }
@@ -432,7 +432,7 @@ void CharacterMotor::OnLeaveCarRPC(int carViewId) {
 }
 
 void CharacterMotor::OnDestroy() {
-    if (GameController* gc = GameController::instance) gc->OnOtherPlayerDisconnected(this);
+    CharacterDestroyed->Raise(this);
 }
 
 }  // namespace game

@@ -37,6 +37,10 @@ class CharacterMotor : public engine::Behaviour {
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, int>> DamagedBySomeone;
     static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerSitCar;
     static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerLeaveCar;
+    // Another peer's character is ready here (raised once a match listens), and any
+    // character's end: the match keeps its player lists from them.
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> OtherPlayerStarted;
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> CharacterDestroyed;
     static constexpr float LeaveCarHeight = 2.0f;
 
     static constexpr float TurnSpeed = 600.0f;         // degrees per second towards the aim point
@@ -87,7 +91,7 @@ class CharacterMotor : public engine::Behaviour {
     void Start() override;
     // Each frame on the owner, unless paused: walk, gravity, jumps, visibility marking.
     void Update() override;
-    // When destroyed: the match controller forgets the character.
+    // When destroyed: tells the match (CharacterDestroyed).
     void OnDestroy() override;
     // Pickups and the sensing zones of vehicles.
     void OnTriggerEnter(engine::Collider* other) override;

@@ -8,8 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/cameras/FPSCamera.h"
-#include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/JoystickController.h"
 #include "game/controls/LongTapButton.h"
@@ -247,31 +245,15 @@ void GameInputController::SmokeGrenadeThrowBtnClick() {
 
 // On foot the camera button switches the over-the-shoulder view between near and far.
 void GameInputController::OnToggleCamerasBtnTap() {
-    engine::GameObject* cam = MainCameraObject();
-    TPSCamera* tps = cam ? cam->GetComponent<TPSCamera>() : nullptr;
-    if (tps && tps->enabled()) tps->ToggleModes();
+    if (engine::GameObject* cam = MainCameraObject()) CameraDistanceToggleRequested->Raise(cam);
 }
 
 void GameInputController::SwitchCameraToSniperMode() {
-    engine::GameObject* cam = MainCameraObject();
-    FPSCamera* fps = cam ? cam->GetComponent<FPSCamera>() : nullptr;
-    if (fps && fps->enabled()) fps->EnterSniperMode();
+    if (engine::GameObject* cam = MainCameraObject()) SniperModeRequested->Raise(cam);
 }
 
 void GameInputController::ChangeCameraType() {
-    engine::GameObject* cam = MainCameraObject();
-    if (!cam) return;
-    FPSCamera* fps = cam->GetComponent<FPSCamera>();
-    TPSCamera* tps = cam->GetComponent<TPSCamera>();
-    if (!fps || !tps) return;
-    // The one switched off goes first, so that the view switched on sets the lens last.
-    if (fps->enabled() && !tps->enabled()) {
-        fps->Disable();
-        tps->Enable();
-    } else if (!fps->enabled()) {
-        tps->Disable();
-        fps->Enable();
-    }
+    if (engine::GameObject* cam = MainCameraObject()) CameraTypeChangeRequested->Raise(cam);
 }
 
 void GameInputController::OnAutoshootToggle(bool on) {
@@ -310,7 +292,8 @@ void GameInputController::StopAll() {
 }
 
 bool GameInputController::IsActionAvailable(ControlAction action) const {
-    engine::GameObject* cam = MainCameraObject();
+    CameraOffer offer;
+    if (engine::GameObject* cam = MainCameraObject()) CameraOfferAsked->Raise(cam, offer);
     switch (action) {
         case ControlAction::Reload:
         case ControlAction::Vehicle: return false;  // bound when weapons and vehicles land
@@ -321,16 +304,10 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
             if (!w) return false;
             return (action == ControlAction::Grenade ? w->grenadesCount : w->smokeGrenadesCount) > 0;
         }
-        case ControlAction::CameraToggle: return cam && cam->GetComponent<FPSCamera>() && cam->GetComponent<TPSCamera>();
-        case ControlAction::CameraDistance: {
-            TPSCamera* tps = cam ? cam->GetComponent<TPSCamera>() : nullptr;
-            return tps && tps->enabled();
-        }
+        case ControlAction::CameraToggle: return offer.viewToggle;
+        case ControlAction::CameraDistance: return offer.distanceToggle;
         case ControlAction::Jetpack: return JetpackFlightStartRequested->count() > 0;
-        case ControlAction::SniperZoom: {
-            FPSCamera* fps = cam ? cam->GetComponent<FPSCamera>() : nullptr;
-            return sniperModeBtn && sniperModeBtn->activeSelf() && fps && fps->enabled();
-        }
+        case ControlAction::SniperZoom: return sniperModeBtn && sniperModeBtn->activeSelf() && offer.sniperZoom;
         case ControlAction::Shoot: return MouseCapture::captured.get() || IsMobile();
         case ControlAction::ReleaseMouse: return MouseCapture::captured.get();
         case ControlAction::Walk:

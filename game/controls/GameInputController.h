@@ -36,6 +36,18 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     // the control is shown as not available.
     static inline engine::WorldLocal<engine::Event<>> JetpackFlightStartRequested;
     static inline engine::WorldLocal<engine::Event<>> JetpackFlightStopRequested;
+    // The camera buttons. The cameras sit above the controls and listen; each request names
+    // the main camera's object, and only the views on that object answer.
+    static inline engine::WorldLocal<engine::Event<engine::GameObject*>> CameraDistanceToggleRequested;
+    static inline engine::WorldLocal<engine::Event<engine::GameObject*>> SniperModeRequested;
+    static inline engine::WorldLocal<engine::Event<engine::GameObject*>> CameraTypeChangeRequested;
+    // What the views on the main camera offer the camera buttons now; they fill it in when asked.
+    struct CameraOffer {
+        bool viewToggle = false;      // both views are there to switch between
+        bool distanceToggle = false;  // the over-the-shoulder view is on
+        bool sniperZoom = false;      // the first-person view is on
+    };
+    static inline engine::WorldLocal<engine::Event<engine::GameObject*, CameraOffer&>> CameraOfferAsked;
 
     static constexpr float MaxPitch = 60;   // looking up
     static constexpr float MinPitch = -70;  // looking down

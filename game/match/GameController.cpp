@@ -7,7 +7,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
-#include "game/match/ArenaScript.h"
+#include "game/data/ArenaScript.h"
 #include "game/net/MultiplayerController.h"
 #include "netservice/client/Network.h"
 
@@ -20,13 +20,20 @@ ENGINE_REGISTER(GameController) {
 }
 
 GameMode GameController::gameType() { return MultiplayerController::gameType.get(); }
-bool GameController::IsTeamMode() {
-    return gameType() == GameMode::TeamFight || gameType() == GameMode::CaptureFlag;
-}
 
 void GameController::Awake() {
     instance = this;
+    current = this;
     isMobile = engine::Application::isMobilePlatform();
+    // The characters and the session sit below the match: they tell it through their events.
+    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
+    CharacterMotor::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
+    MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
+    MultiplayerController::LostInMatch->Subscribe(this, [this](bool& handled) {
+        if (handled || IsInMainMenu()) return;
+        handled = true;
+        JustGoToMainMenu();
+    });
 }
 
 void GameController::Start() { StartRoutine(StartRoutineBody()); }
@@ -183,6 +190,7 @@ void GameController::OnDestroy() {
     CancelInvoke();
     MultiplayerController::OnGameSceneLeave();
     if (instance.get() == this) instance = nullptr;
+    if (current.get() == this) current = nullptr;
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/data/GameConfigData.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerConfigData.h"
+#include "game/character/CharacterMatch.h"
 
 namespace game {
 
@@ -23,13 +24,13 @@ struct TeamsScores {
     int TeamBScore = 0;
 };
 
-class GameController : public engine::Behaviour {
+// The characters read it through CharacterMatch (globalScaleKoeff and IsTeamMode live there).
+class GameController : public engine::Behaviour, public CharacterMatch {
     ENGINE_COMPONENT(GameController, engine::Behaviour)
 
     static inline engine::WorldLocal<GameController*> instance{nullptr};
     static inline engine::WorldLocal<GameConfigData> gameConfigData{};
     static inline engine::WorldLocal<PlayerConfigData> playerConfigData{};
-    static inline engine::WorldLocal<float> globalScaleKoeff{1.0f};
     static inline engine::WorldLocal<bool> isMobile{false};
 
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> OurPlayerCreated;
@@ -54,7 +55,7 @@ class GameController : public engine::Behaviour {
     double gameStartTime = 0;
     int prevMatchIndex = -1, matchIndex = -1;
 
-    // When created: becomes the instance.
+    // When created: becomes the instance and the characters' match.
     void Awake() override;
     // Before the first frame: room limits, scores, then the start-time agreement.
     void Start() override;
@@ -70,14 +71,15 @@ class GameController : public engine::Behaviour {
     std::vector<CharacterMotor*> AllPlayersNotDublicated() const { return AllPlayers(); }
 
     engine::Color GetTeamColor(TeamID team) const;
-    bool IsTeamMate(TeamID team) const;
+    bool IsTeamMate(TeamID team) const override;
+    CameraMode CurrentCameraMode() const override { return cameraMode; }
+    const std::vector<engine::Ref<CharacterMotor>>& OtherCharacters() const override { return OtherPlayers; }
     engine::Color GetTemRelColor(TeamID team) const;
     static bool IsInMainMenu();
     void GoToMainMenu();
     void JustGoToMainMenu();
 
     static GameMode gameType();
-    static bool IsTeamMode();
 
 private:
     engine::Routine StartRoutineBody();

@@ -9,7 +9,6 @@
 #include "engine/core/World.h"
 #include "game/data/EnumText.h"
 #include "game/data/StorageController.h"
-#include "game/match/GameController.h"
 #include "game/net/RoomProps.h"
 #include "netservice/client/Network.h"
 
@@ -252,7 +251,7 @@ void MultiplayerController::LeaveRoomWithMessage(const std::string& message) {
 
 void MultiplayerController::JoinToTeam(TeamID team) {
     playerSelectedTeamID = team;
-    if (GameController* gc = GameController::instance) gc->OnCompletlyConnected();
+    TeamJoined->Raise();
 }
 
 void MultiplayerController::OnGameSceneLeave() {
@@ -337,9 +336,10 @@ void MultiplayerController::OnDisconnected(DisconnectCause cause) {
     const bool ourRequest = cause == DisconnectCause::ClientRequest;
     if (wasConnecting && !ourRequest) ConnectionFailed.Raise();
     // Lost in a match: straight back to the menu, once, without leaving a room that is gone.
-    if (!ourRequest && GameController::instance.get() && !returningToMenu_ && !GameController::IsInMainMenu()) {
-        returningToMenu_ = true;
-        GameController::instance->JustGoToMainMenu();
+    if (!ourRequest && !returningToMenu_) {
+        bool handled = false;
+        LostInMatch->Raise(handled);
+        returningToMenu_ = handled;
     }
     const AfterDisconnect next = afterDisconnect_;
     afterDisconnect_ = AfterDisconnect::Nothing;

@@ -41,6 +41,11 @@ class MultiplayerController : public engine::Behaviour {
     static inline engine::WorldLocal<engine::Event<>> NetworkConnected;
     static inline engine::WorldLocal<engine::Event<>> MasterClientChanged;
     static inline engine::WorldLocal<engine::Event<>> JoinedToLobby;
+    // The session sits below the match and tells it through these: the local player has a
+    // team (JoinToTeam), and the connection was lost; a running match sets `handled` once it
+    // leads back to the menu.
+    static inline engine::WorldLocal<engine::Event<>> TeamJoined;
+    static inline engine::WorldLocal<engine::Event<bool&>> LostInMatch;
 
     int networkGameVersion = 1;  // its decimal text is the version given to the service
     // The mode of the next room and of the room in progress.

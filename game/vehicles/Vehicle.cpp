@@ -1,6 +1,5 @@
 #include "game/vehicles/Vehicle.h"
 
-#include "game/character/CharacterMotor.h"
 #include "netservice/client/NetworkView.h"
 
 namespace game {
@@ -10,7 +9,8 @@ ENGINE_REGISTER(Vehicle) {
     t.Field("PlayerPlacePivot", &Vehicle::PlayerPlacePivot);
 }
 
-bool Vehicle::AreFreeForSitting() const { return !myDriver; }
+// The driver is only known by its reference here: the character sits above the vehicles.
+bool Vehicle::AreFreeForSitting() const { return myDriver.GetObject() == nullptr; }
 void Vehicle::OnPlayerSitMe(CharacterMotor*) {}
 void Vehicle::OnPlayerSitMeRPC(int) {}
 void Vehicle::OnPlayerLeaveMe(CharacterMotor*) {}

@@ -1,4 +1,4 @@
-#include "game/match/ArenaScript.h"
+#include "game/data/ArenaScript.h"
 
 #include <algorithm>
 #include <random>
