@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Fails when the includes between the game's subsystems form a cycle or point upwards.
+"""Fails when the includes between the game's subsystems form a cycle, point upwards, or differ
+from the table of uses in game/README.md.
 
 The subsystems are the folders under game/ (ui/match is one of its own), in the order that
 game/CMakeLists.txt lists them in GAME_SUBSYSTEMS, from the bottom up. A file may include
 its own subsystem and the ones listed before it; a lower subsystem tells a higher one
-through the game's events instead (game/README.md).
+through the game's events instead. The table of uses in game/README.md must say the same.
 
 Usage: check_game_layers.py [SOURCE_ROOT]   (default: the repository holding this script)
 """
@@ -81,6 +82,19 @@ def find_cycle(nodes, edges):
     return None
 
 
+def readme_table(root, subsystems):
+    """{subsystem: set of game subsystems} from the "uses (directly)" table of game/README.md."""
+    readme = root / "game" / "README.md"
+    if not readme.exists():
+        return None
+    table = {}
+    for line in readme.read_text().splitlines():
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) == 2 and cells[0] in subsystems:
+            table[cells[0]] = {u.strip() for u in cells[1].split(",") if u.strip() in subsystems}
+    return table
+
+
 def check(root):
     subsystems = subsystem_order(root)
     rank = {s: i for i, s in enumerate(subsystems)}
@@ -92,6 +106,16 @@ def check(root):
     for (a, b), where in sorted(edges.items()):
         if rank[b] > rank[a]:
             problems.append(f"{a} uses {b}, which GAME_SUBSYSTEMS lists above it: {where}")
+    table = readme_table(root, subsystems)
+    if table is not None:
+        for s in subsystems:
+            uses = {b for (a, b) in edges if a == s}
+            if s not in table:
+                if uses or (root / "game" / s).is_dir():
+                    problems.append(f"game/README.md: no row for {s} in the table of uses")
+            elif table[s] != uses:
+                problems.append(f"game/README.md: {s} uses {', '.join(sorted(uses)) or 'no subsystem'}, "
+                                f"the table says {', '.join(sorted(table[s])) or 'none'}")
     return problems, edges
 
 
