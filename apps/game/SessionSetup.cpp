@@ -5,18 +5,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/StorageController.h"
-#include "game/net/ServiceAddress.h"
 #include "game/ui/MenuAutoplay.h"
 #include "netservice/client/Network.h"
+#include "netservice/client/NetworkSettings.h"
 
 namespace app {
 
 void SetUpSession(engine::World& world, const AppOptions& options) {
     engine::WorldScope scope(world);
     std::vector<std::string> problems;
-    const netservice::NetworkSettings address = game::ServiceAddress::Resolve(options.profileDir, options.server, problems);
+    const auto address = netservice::NetworkSettings::Resolve(options.profileDir, options.server, problems);
     for (const std::string& p : problems) engine::Log::Warning("room service address: ", p, "; not used");
-    game::ServiceAddress::Apply(netservice::Network::Of(world), address);
+    netservice::Network::Of(world).SetTransportFactory(netservice::EnetTransportFactory(address));
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
     if (auto button = game::MenuAutoplay::Parse(options.autoplay)) world.AddSystem<game::MenuAutoplay>(*button);

@@ -6,7 +6,6 @@
 #include "engine/core/Templates.h"
 #include "netservice/client/NetworkSettings.h"
 #include "netservice/protocol/SteadyClock.h"
-#include "netservice/transport/EnetClientTransport.h"
 
 namespace netservice {
 
@@ -62,12 +61,8 @@ double Network::Now() const {
 }
 
 void Network::SetTransportFactory(TransportFactory f) {
-    if (!f) {
-        f = [] {
-            NetworkSettings s = NetworkSettings::FromEnvironment();
-            return std::make_unique<EnetClientTransport>(s.host, s.port);
-        };
-    }
+    // Read at each connection, so a change of the environment reaches the next one.
+    if (!f) f = [] { return EnetTransportFactory(NetworkSettings::FromEnvironment())(); };
     session_.SetTransportFactory(std::move(f));
 }
 

@@ -1,10 +1,58 @@
 #include "netservice/client/NetworkSettings.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GeneralUtils.h"
+#include "netservice/transport/EnetClientTransport.h"
 
 namespace netservice {
+
+namespace {
+
+constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
+
+// The "server" entry of the profile's settings file; empty when there is none.
+std::string FromFile(const std::string& profileDir, std::vector<std::string>& problems) {
+    if (profileDir.empty()) return {};
+    const std::filesystem::path path = std::filesystem::path(profileDir) / NetworkSettings::SettingsFile;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {};
+    const std::string where = NetworkSettings::SettingsFile;
+    if (std::filesystem::file_size(path, ec) > kMaxSettingsBytes || ec) {
+        problems.push_back(where + ": too large or unreadable");
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        problems.push_back(where + ": not a JSON object");
+        return {};
+    }
+    auto it = doc.find("server");
+    if (it == doc.end()) return {};
+    if (!it->is_string()) {
+        problems.push_back(where + ": \"server\" must be text like \"host:port\"");
+        return {};
+    }
+    return it->get<std::string>();
+}
+
+void Take(const std::string& text, const std::string& source, NetworkSettings& into,
+          std::vector<std::string>& problems) {
+    if (text.empty()) return;
+    if (!NetworkSettings::Parse(text, into))
+        problems.push_back(source + ": \"" + text + "\" is not host:port (port 1..65535)");
+}
+
+}  // namespace
 
 bool NetworkSettings::Parse(const std::string& text, NetworkSettings& out) {
     if (text.empty() || text.size() > 255) return false;
@@ -23,10 +71,24 @@ bool NetworkSettings::Parse(const std::string& text, NetworkSettings& out) {
     return true;
 }
 
-NetworkSettings NetworkSettings::FromEnvironment() {
+NetworkSettings NetworkSettings::Resolve(const std::string& profileDir, const std::string& flag,
+                                         std::vector<std::string>& problems) {
+    // From the lowest up, each sound one over the last: a broken source is named even when a
+    // higher one wins.
     NetworkSettings s;
-    if (const char* env = std::getenv("GAME_ROOM_SERVER")) Parse(env, s);
+    Take(FromFile(profileDir, problems), SettingsFile, s, problems);
+    if (const char* env = std::getenv(EnvironmentVariable)) Take(env, EnvironmentVariable, s, problems);
+    Take(flag, "--server", s, problems);
     return s;
+}
+
+NetworkSettings NetworkSettings::FromEnvironment() {
+    std::vector<std::string> ignored;
+    return Resolve({}, {}, ignored);
+}
+
+TransportFactory EnetTransportFactory(NetworkSettings settings) {
+    return [settings] { return std::make_unique<EnetClientTransport>(settings.host, settings.port); };
 }
 
 }  // namespace netservice

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "SessionWorlds.h"
-#include "game/net/ServiceAddress.h"
+#include "netservice/client/NetworkSettings.h"
+#include "support/TempAssets.h"
 
-using game::ServiceAddress;
+using netservice::NetworkSettings;
 
 namespace {
 
@@ -21,7 +21,7 @@ struct Case {
     size_t problems;
 };
 
-TEST(ServiceAddressTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
+TEST(NetworkSettingsTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
     const Case cases[] = {
         {"nothing set", nullptr, nullptr, "", "127.0.0.1", 5055, 0},
         {"file", R"({"server": "rooms.example.org:6000"})", nullptr, "", "rooms.example.org", 6000, 0},
@@ -33,14 +33,16 @@ TEST(ServiceAddressTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
         {"env over file", R"({"server": "a:1000"})", "b:2000", "", "b", 2000, 0},
         {"flag over all", R"({"server": "a:1000"})", "b:2000", "c:3000", "c", 3000, 0},
         {"bad env", nullptr, "b:port", "", "127.0.0.1", 5055, 1},
+        {"bad env falls to the file", R"({"server": "a:1000"})", "b:port", "", "a", 1000, 1},
+        {"bad flag falls to the env", nullptr, "b:2000", "c:", "b", 2000, 1},
     };
     for (const Case& c : cases) {
-        sessiontest::TestAssets profile;  // a throw-away folder
-        if (c.file) profile.Write(ServiceAddress::SettingsFile, c.file);
+        testsupport::TempAssets profile;  // a throw-away folder
+        if (c.file) profile.Write(NetworkSettings::SettingsFile, c.file);
         if (c.env) setenv("GAME_ROOM_SERVER", c.env, 1);
         else unsetenv("GAME_ROOM_SERVER");
         std::vector<std::string> problems;
-        const auto s = ServiceAddress::Resolve(profile.root(), c.flag, problems);
+        const auto s = NetworkSettings::Resolve(profile.root(), c.flag, problems);
         EXPECT_EQ(s.host, c.host) << c.name;
         EXPECT_EQ(s.port, c.port) << c.name;
         EXPECT_EQ(problems.size(), c.problems) << c.name;
