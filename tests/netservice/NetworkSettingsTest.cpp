@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "netservice/client/NetworkSettings.h"
-#include "support/TempAssets.h"
+#include "support/TempFolder.h"
 
 using netservice::NetworkSettings;
 
@@ -37,7 +37,7 @@ TEST(NetworkSettingsTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
         {"bad flag falls to the env", nullptr, "b:2000", "c:", "b", 2000, 1},
     };
     for (const Case& c : cases) {
-        testsupport::TempAssets profile;  // a throw-away folder
+        testsupport::TempFolder profile;  // a throw-away folder
         if (c.file) profile.Write(NetworkSettings::SettingsFile, c.file);
         if (c.env) setenv("GAME_ROOM_SERVER", c.env, 1);
         else unsetenv("GAME_ROOM_SERVER");

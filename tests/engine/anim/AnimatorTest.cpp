@@ -1,7 +1,7 @@
 // Animator graphs and clips stepped frame by frame: events, transitions, Play by name.
 #include <gtest/gtest.h>
 
-#include "support/TempAssets.h"
+#include "support/TempFolder.h"
 #include "engine/anim/AnimAssets.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
@@ -11,7 +11,7 @@
 namespace {
 
 using namespace engine;
-using testsupport::TempAssets;
+using testsupport::TempFolder;
 
 // Receives clip events and state hooks by method name, as game components do.
 class EventLog final : public Behaviour {
@@ -68,7 +68,7 @@ const char* kGraph = R"({
   ]})";
 
 struct AnimWorld {
-    TempAssets assets;
+    TempFolder assets;
     World world;
     WorldScope scope;
     GameObject* character = nullptr;
@@ -84,7 +84,7 @@ struct AnimWorld {
         log = character->AddComponent<EventLog>();
         animator = character->AddComponent<Animator>();
     }
-    static std::string Prepare(TempAssets& a) {
+    static std::string Prepare(TempFolder& a) {
         a.Write("anim/attack.json", kAttack);
         a.Write("anim/idle.json", kIdle);
         a.Write("anim/back.json", kBack);

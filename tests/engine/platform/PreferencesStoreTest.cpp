@@ -8,20 +8,14 @@
 #include <fstream>
 
 #include "engine/platform/PreferencesStore.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char tmpl[] = "/tmp/prefs-test-XXXXXX";
-        path = mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using TempDir = testsupport::TempFolder;
 
 TEST(PreferencesStore, KeepsTypedValuesAcrossReopen) {
     TempDir dir;

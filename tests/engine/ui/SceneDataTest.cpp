@@ -1,7 +1,7 @@
 // Layouts from scene files: widgets and their event calls are reflected data.
 #include <gtest/gtest.h>
 
-#include "support/TempAssets.h"
+#include "support/TempFolder.h"
 #include "UiTestScene.h"
 #include "engine/ui/DebugOverlay.h"
 
@@ -9,7 +9,7 @@ namespace {
 
 using namespace engine;
 using namespace uitest;
-using testsupport::TempAssets;
+using testsupport::TempFolder;
 
 class PauseReceiver final : public Behaviour {
     ENGINE_COMPONENT(PauseReceiver, Behaviour)
@@ -45,7 +45,7 @@ const char* kScene = R"({
 })";
 
 struct SceneFixture {
-    TempAssets assets;
+    TempFolder assets;
     World world;
     WorldScope scope;
     UiEventSystem* events = nullptr;
@@ -56,7 +56,7 @@ struct SceneFixture {
         std::string error;
         EXPECT_TRUE(world.LoadSceneNow("Menu", &error)) << error;
     }
-    static std::string Prepare(TempAssets& a) {
+    static std::string Prepare(TempFolder& a) {
         a.Write("scenes/Menu.json", kScene);
         return a.root();
     }

@@ -1,8 +1,6 @@
 #include "DataTestSupport.h"
 
-#include <atomic>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace datatest {
 
@@ -14,23 +12,14 @@ std::string GameAssets() {
 }
 
 DeviceWorld::DeviceWorld() {
-    static std::atomic<int> counter{0};
-    profile_ = std::filesystem::temp_directory_path() /
-               ("game-data-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(profile_);
-    std::filesystem::create_directories(profile_);
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{GameAssets(), profile_.string()});
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{GameAssets(), profile_.root()});
 }
 
 void DeviceWorld::Restart() {
     world_.reset();  // closes the profile, writing it to disk
-    world_ = std::make_unique<engine::World>(engine::WorldOptions{GameAssets(), profile_.string()});
+    world_ = std::make_unique<engine::World>(engine::WorldOptions{GameAssets(), profile_.root()});
 }
 
-DeviceWorld::~DeviceWorld() {
-    world_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(profile_, ec);
-}
+DeviceWorld::~DeviceWorld() { world_.reset(); }
 
 }  // namespace datatest

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/data/ICatalogueItem.h"
+#include "support/TempFolder.h"
 
 namespace datatest {
 
@@ -19,10 +20,10 @@ public:
     engine::World& world() { return *world_; }
     // The next run of the game on the same device: a new world on the same profile.
     void Restart();
-    const std::filesystem::path& profileDir() const { return profile_; }
+    const std::filesystem::path& profileDir() const { return profile_.path; }
 
 private:
-    std::filesystem::path profile_;
+    testsupport::TempFolder profile_{"game-data-test"};  // outlives the world, which writes it on closing
     std::unique_ptr<engine::World> world_;
 };
 

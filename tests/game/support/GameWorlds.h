@@ -9,32 +9,19 @@
 
 #include "engine/core/World.h"
 #include "game/data/GameEnums.h"
-#include "netservice/client/Network.h"
-#include "netservice/protocol/ManualClock.h"
-#include "netservice/server/RoomServer.h"
-#include "netservice/transport/LoopbackHub.h"
+#include "support/TempFolder.h"
+#include "support/Worlds.h"
 
 namespace gametest {
 
 // A fresh profile directory, removed afterwards.
-struct TempProfile {
-    std::filesystem::path path;
-    TempProfile();
-    ~TempProfile();
-};
+using TempProfile = testsupport::TempFolder;
 
-struct GamePeer {
-    TempProfile profile;
-    std::unique_ptr<engine::World> world;
-    netservice::Network* net = nullptr;
-    std::vector<std::string> log;
-};
+using GamePeer = testsupport::WorldPeer;
 
-class GameWorlds {
+// The multi-world harness (tests/support/Worlds.h) on the game's own assets.
+class GameWorlds : public testsupport::Worlds {
 public:
-    GameWorlds();
-    ~GameWorlds();
-
     // A world that went through start-up (catalogue, profile) and is connected to the service.
     GamePeer& AddPeer(const std::string& nickname);
     // A peer with the network only: no start-up scene, no session controller, no match.
@@ -43,22 +30,6 @@ public:
     // controller then loads the map scene, which this waits for on game peers.
     void EnterMatch(GamePeer& p, const std::string& room, game::MapID map, game::GameMode mode,
                     std::uint8_t maxPlayers = 20);
-    void Step(float seconds = 1.0f / 60);
-    bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10);
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60) Step();
-    }
-    void Remove(GamePeer& p);
-    template <class F> auto In(GamePeer& p, F&& fn) {
-        engine::WorldScope scope(*p.world);
-        return fn();
-    }
-
-    netservice::ManualClock clock;
-    netservice::LoopbackHub hub;
-    std::unique_ptr<netservice::ServerTransport> serverEnd;
-    netservice::RoomServer server;
-    std::vector<std::unique_ptr<GamePeer>> peers;
 };
 
 // A world with the game's assets and no network, for single-character tests.

@@ -1,0 +1,79 @@
+#include "support/Worlds.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+bool WorldPeer::Logged(const std::string& part) const {
+    for (const auto& l : log)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+int WorldPeer::ScenesNamed(const std::string& name) const {
+    int n = 0;
+    for (const auto& s : scenes) n += s == name;
+    return n;
+}
+
+Worlds::Worlds(netservice::LinkConditions link)
+    : clock(5'000'000), hub(clock), serverEnd((hub.SetConditions(link), hub.CreateServer())), server(*serverEnd, clock) {}
+
+// Worlds go first: their objects talk to their Network while being torn down.
+Worlds::~Worlds() { peers.clear(); }
+
+WorldPeer& Worlds::Add(const WorldSetup& setup) {
+    auto p = std::make_unique<WorldPeer>();
+    engine::WorldOptions o;
+    o.assetRoot = setup.assetRoot;
+    if (setup.profile) o.profileDir = p->profile.emplace("world-profile").root();
+    p->world = std::make_unique<engine::World>(o);
+    WorldPeer* raw = p.get();
+    if (setup.keepLog) {
+        const bool all = setup.logAll;
+        p->world->logHook = [raw, all](engine::LogLevel level, std::string_view line) {
+            if (all || level >= engine::LogLevel::Warning) raw->log.emplace_back(line);
+        };
+    }
+    p->world->sceneLoaded.Subscribe([raw](const std::string& name) { raw->scenes.push_back(name); });
+    {
+        engine::WorldScope scope(*p->world);
+        p->net = &p->world->AddSystem<netservice::Network>(&clock);
+        if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
+        else p->net->SetTransportFactory([] { return std::unique_ptr<netservice::ClientTransport>(); });
+        if (!setup.nickname.empty()) p->net->SetNickname(setup.nickname);
+        if (setup.beforeScene) setup.beforeScene();
+        if (!setup.scene.empty()) {
+            std::string error;
+            EXPECT_TRUE(p->world->LoadSceneNow(setup.scene, &error)) << error;
+        }
+    }
+    peers.push_back(std::move(p));
+    return *raw;
+}
+
+void Worlds::Remove(WorldPeer& p) {
+    std::erase_if(peers, [&](const std::unique_ptr<WorldPeer>& q) { return q.get() == &p; });
+}
+
+void Worlds::Step(float seconds) {
+    clock.AdvanceMs(seconds * 1000.0);
+    if (serverRunning) server.Service();
+    for (auto* s : plainSessions) s->Service();
+    for (auto& p : peers) p->world->Step(seconds);
+    if (serverRunning) server.Service();
+}
+
+bool Worlds::RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    for (float t = 0; t <= maxSeconds; t += 1.0f / 60) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
+void Worlds::Run(float seconds) {
+    for (float t = 0; t < seconds; t += 1.0f / 60) Step();
+}
+
+}  // namespace testsupport
