@@ -124,6 +124,26 @@ TEST_F(DesktopFixture, KeysJumpAndSwitchTheView) {
     EXPECT_EQ(w.controller->cameraMode, CameraMode::FPS);
 }
 
+// The controls ask the views through events; what they offer follows the view that is on.
+TEST_F(DesktopFixture, TheCameraButtonsFollowTheViewThatIsOn) {
+    engine::WorldScope scope(*w.world);
+    ASSERT_TRUE(w.fps->enabled() && !w.tps->enabled());
+    EXPECT_TRUE(w.input->IsActionAvailable(ControlAction::CameraToggle));
+    EXPECT_FALSE(w.input->IsActionAvailable(ControlAction::CameraDistance));
+    w.input->ChangeCameraType();
+    ASSERT_TRUE(w.tps->enabled() && !w.fps->enabled());
+    EXPECT_TRUE(w.input->IsActionAvailable(ControlAction::CameraToggle));
+    EXPECT_TRUE(w.input->IsActionAvailable(ControlAction::CameraDistance));
+    EXPECT_FALSE(w.input->IsActionAvailable(ControlAction::SniperZoom));
+    // The sniper button reaches only a first-person view that is on.
+    w.input->SwitchCameraToSniperMode();
+    EXPECT_FALSE(w.fps->isInSniperMode);
+    w.input->ChangeCameraType();
+    ASSERT_TRUE(w.fps->enabled());
+    w.input->SwitchCameraToSniperMode();
+    EXPECT_TRUE(w.fps->isInSniperMode);
+}
+
 TEST_F(DesktopFixture, TheLegendGreysWhatLaterPartsBindAndTheJetpackKeyWaitsForAListener) {
     engine::WorldScope scope(*w.world);
     std::string legend = KeyLegend::Build(w.input);
