@@ -5,9 +5,9 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/device/Application.h"
 #include "game/character/CharacterMotor.h"
+#include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
-#include "game/data/ArenaScript.h"
 #include "game/net/MultiplayerController.h"
 #include "netservice/client/Network.h"
 

@@ -10,10 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/WorldLocal.h"
+#include "game/character/CharacterMatch.h"
 #include "game/data/GameConfigData.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerConfigData.h"
-#include "game/character/CharacterMatch.h"
 
 namespace game {
 
