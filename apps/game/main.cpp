@@ -11,6 +11,7 @@
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
 #include "apps/game/InputScript.h"
+#include "apps/game/MatchReport.h"
 #include "apps/game/OfflineMatch.h"
 #include "apps/game/SessionSetup.h"
 #include "apps/game/WindowedRun.h"
@@ -19,7 +20,6 @@
 #include "engine/core/World.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Window.h"
-#include "game/match/MatchReport.h"
 #include "netservice/client/Network.h"
 #include <fstream>
 

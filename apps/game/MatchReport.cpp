@@ -1,4 +1,4 @@
-#include "game/match/MatchReport.h"
+#include "apps/game/MatchReport.h"
 
 #include <nlohmann/json.hpp>
 
