@@ -7,9 +7,11 @@
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
+#include "game/data/ShopItem.h"
 #include "game/data/StorageController.h"
 #include "game/net/MultiplayerController.h"
 #include "netservice/client/Network.h"
+#include "netservice/client/NetworkTemplates.h"
 
 namespace game {
 
@@ -34,6 +36,22 @@ void GameController::Awake() {
         handled = true;
         JustGoToMainMenu();
     });
+    RegisterNetworkTemplates();
+}
+
+void GameController::RegisterNetworkTemplates() {
+    using netservice::NetworkCreator;
+    using netservice::NetworkTemplates;
+    const DataModel* data = DataModel::instance;
+    if (!data) return;
+    // Characters are instantiated under their shop id, bodyguards under their object name.
+    for (const auto& ref : data->Players)
+        if (const engine::GameObject* o = ref.get())
+            if (const auto* item = o->GetComponent<ShopItem>(); item && !item->id.empty())
+                NetworkTemplates::Register(item->id, {NetworkCreator::AnyPlayer, CharacterBudget, "character"});
+    for (const auto& ref : data->Bodyguards)
+        if (const engine::GameObject* o = ref.get())
+            NetworkTemplates::Register(o->name, {NetworkCreator::AnyPlayer, BodyguardBudget, "bodyguard"});
 }
 
 void GameController::Start() { StartRoutine(StartRoutineBody()); }

@@ -80,6 +80,12 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void JustGoToMainMenu();
 
     static GameMode gameType();
+    // The templates peers may create over the network in a match: the catalogue's characters
+    // (one live per player) and bodyguards (one called, one still dying). Projectiles and
+    // effects never are: every peer takes its own from the pool.
+    static void RegisterNetworkTemplates();
+    static constexpr int CharacterBudget = 1;
+    static constexpr int BodyguardBudget = 2;
 
 private:
     engine::Routine StartRoutineBody();

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "netservice/client/NetworkSettings.h"
+#include "netservice/client/NetworkTemplates.h"
 #include "netservice/protocol/SteadyClock.h"
 
 namespace netservice {
@@ -183,6 +184,11 @@ engine::GameObject* Network::Spawn(const std::string& templateName, engine::Vect
         Log(engine::LogLevel::Error, "networked instantiate of " + templateName + " outside a room");
         return nullptr;
     }
+    // The others would refuse it: better not to have a copy only this peer sees.
+    if (std::string why = InstantiateRefusal(templateName, localActor(), roomObject); !why.empty()) {
+        Log(engine::LogLevel::Error, "networked instantiate of " + templateName + " refused: " + why);
+        return nullptr;
+    }
     Pending p;
     p.ids = session_.AllocateViewIds(kMaxViewsPerObject, roomObject);
     if (p.ids.empty()) {
@@ -218,6 +224,28 @@ engine::GameObject* Network::Spawn(const std::string& templateName, engine::Vect
         return nullptr;
     }
     return root;
+}
+
+std::string Network::InstantiateRefusal(const std::string& templateName, int32_t actor, bool roomObject) const {
+    const NetworkTemplateRule* rule = NetworkTemplates::Find(templateName);
+    if (!rule) return "not a network template";
+    if (rule->creator == NetworkCreator::Master) {
+        // The server lets only the master make room objects; a player's own object must come from him now.
+        if (!roomObject && actor != masterClient()) return "only the master client creates it";
+    } else if (roomObject) {
+        return "a player's own object, not a room object";
+    }
+    int live = 0;
+    for (const auto& [id, ref] : objects) {
+        const engine::GameObject* o = ref.get();
+        const NetworkView* v = o ? o->GetComponent<NetworkView>() : nullptr;
+        if (!v || o->isDestroyed()) continue;
+        const bool same = roomObject ? v->isRoomObject() : (!v->isRoomObject() && v->creatorActor() == actor);
+        if (same && NetworkTemplates::GroupOf(v->templateName()) == rule->group) ++live;
+    }
+    if (live >= rule->budget)
+        return "over the budget of " + std::to_string(rule->budget) + " live " + rule->group + " per peer";
+    return {};
 }
 
 engine::GameObject* Network::Build(Pending p, engine::Vector3 position, engine::Quaternion rotation) {

@@ -126,6 +126,11 @@ public:
     const ClientSession& session() const { return session_; }
     // Remote calls dropped because their sender was not allowed, or named no handler.
     uint64_t refusedCalls() const { return refusedCalls_; }
+    // Instantiates from other peers not built: not a network template, a creator it does not
+    // allow, or over the creator's budget.
+    uint64_t refusedInstantiates() const { return refusedInstantiates_; }
+    // Why `actor` may not create `templateName` now (empty: he may). Room objects are the master's.
+    std::string InstantiateRefusal(const std::string& templateName, int32_t actor, bool roomObject) const;
 
 private:
     struct Pending {
@@ -162,6 +167,7 @@ private:
     std::unique_ptr<Pending> pending;
     std::vector<SessionEvent> held;
     uint64_t refusedCalls_ = 0;
+    uint64_t refusedInstantiates_ = 0;
     engine::World* world = nullptr;
 
     double keepAliveSeconds = 0;

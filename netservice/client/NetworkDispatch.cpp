@@ -83,6 +83,12 @@ void Network::Dispatch(SessionEvent& e) {
 void Network::OnInstantiated(SessionEvent& e) {
     const Instantiated& m = e.instantiated;
     if (FindView(m.viewIds.front())) return;  // already here
+    if (std::string why = InstantiateRefusal(m.templateName, m.creator, m.roomObject); !why.empty()) {
+        ++refusedInstantiates_;
+        Log(engine::LogLevel::Warning, "instantiate of \"" + m.templateName + "\" from actor " +
+                                           std::to_string(m.creator) + " refused: " + why);
+        return;
+    }
     Pending p;
     p.ids = m.viewIds;
     p.creator = m.roomObject ? 0 : m.creator;

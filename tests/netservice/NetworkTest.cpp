@@ -5,6 +5,7 @@
 #include "NetTestComponents.h"
 #include "WorldsHarness.h"
 #include "engine/core/GameObject.h"
+#include "netservice/client/NetworkTemplates.h"
 
 using namespace nettest;
 using namespace netservice;
@@ -296,4 +297,95 @@ TEST(Network, TheConnectionOutlivesAShortPauseButNotTheKeepAlive) {
     a.net->OnApplicationPause(false);
     ASSERT_TRUE(h.RunUntil([&] { return a.net->connectionState() == ClientState::Disconnected; }));
     EXPECT_EQ(cause, DisconnectCause::BackgroundTimeout);
+}
+
+namespace {
+// What a hostile client can send past its own checks: an instantiate straight to the session.
+bool SendRawInstantiate(Peer2& p, const std::string& templateName, int slot) {
+    Instantiate m;
+    const int32_t first = p.net->localActor() * kViewsPerActor + 100 * slot + 1;
+    m.viewIds = {first, first + 1};
+    m.templateName = templateName;
+    return p.net->session().SendInstantiate(m);
+}
+}  // namespace
+
+TEST(Network, OnlyNetworkTemplatesByTheirAllowedCreatorsAreBuilt) {
+    struct Case {
+        const char* what;
+        const char* templateName;
+        bool built;
+    };
+    const Case cases[] = {
+        {"a network template of any player", "NetSoldier", true},
+        {"a template that is not a network template", "NetCrate", false},
+        {"a master-only template from a non-master", "NetFlag", false},
+    };
+    int slot = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldsHarness h;
+        Peer2& master = h.AddInRoom("A", "R");
+        Peer2& b = h.AddInRoom("B", "R");
+        // On the master NetCrate is an ordinary template: it exists, but is not for the network.
+        h.In(master, [] {
+            NetworkTemplates::Clear();
+            NetworkTemplates::Register("NetSoldier", {NetworkCreator::AnyPlayer, 1, ""});
+            NetworkTemplates::Register("NetFlag", {NetworkCreator::Master, 1, ""});
+            return 0;
+        });
+        const int32_t root = b.net->localActor() * kViewsPerActor + 100 * slot + 1;
+        ASSERT_TRUE(h.In(b, [&] { return SendRawInstantiate(b, c.templateName, slot); }));
+        h.Run(0.3f);
+        EXPECT_EQ(master.net->FindView(root) != nullptr, c.built);
+        EXPECT_EQ(master.net->refusedInstantiates(), c.built ? 0u : 1u);
+        if (!c.built) {
+            EXPECT_TRUE(master.Logged("\"" + std::string(c.templateName) + "\" from actor " +
+                                      std::to_string(b.net->localActor()) + " refused"));
+        }
+        ++slot;
+    }
+}
+
+TEST(Network, APeerOverItsBudgetOfLiveObjectsIsRefusedUntilOneGoes) {
+    WorldsHarness h;
+    Peer2& a = h.AddInRoom("A", "R");
+    Peer2& b = h.AddInRoom("B", "R");
+    for (Peer2* p : {&a, &b})
+        h.In(*p, [] { NetworkTemplates::Register("NetSoldier", {NetworkCreator::AnyPlayer, 2, "soldier"}); return 0; });
+    // Three from a hostile B: two are built on A, the third is not.
+    for (int slot = 1; slot <= 3; ++slot) h.In(b, [&] { return SendRawInstantiate(b, "NetSoldier", slot); });
+    h.Run(0.3f);
+    auto built = [&](int slot) { return a.net->FindView(b.net->localActor() * kViewsPerActor + 100 * slot + 1) != nullptr; };
+    EXPECT_TRUE(built(1));
+    EXPECT_TRUE(built(2));
+    EXPECT_FALSE(built(3));
+    EXPECT_TRUE(a.Logged("over the budget of 2"));
+    // A's budget is its own: B's objects do not count against it. The honest client refuses
+    // itself over budget, before sending, and may create again once one of its objects went.
+    engine::GameObject* first = h.In(a, [&] { return a.net->Instantiate("NetSoldier", {}, {}); });
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(h.In(a, [&] { return a.net->Instantiate("NetSoldier", {}, {}); }), nullptr);
+    EXPECT_EQ(h.In(a, [&] { return a.net->Instantiate("NetSoldier", {}, {}); }), nullptr);
+    EXPECT_TRUE(a.Logged("NetSoldier refused: over the budget"));
+    h.In(a, [&] { return a.net->Destroy(first); });
+    h.Step();
+    EXPECT_NE(h.In(a, [&] { return a.net->Instantiate("NetSoldier", {}, {}); }), nullptr);
+}
+
+TEST(Network, ARoomObjectOfAPlayersTemplateOrFromANonMasterBuildsNothing) {
+    WorldsHarness h;
+    Peer2& a = h.AddInRoom("A", "R");
+    Peer2& b = h.AddInRoom("B", "R");
+    // The master itself cannot make a player's character a room object.
+    EXPECT_EQ(h.In(a, [&] { return a.net->InstantiateRoomObject("NetSoldier", {}, {}); }), nullptr);
+    // A non-master's room object is refused (by the server, and by the client before it).
+    Instantiate m;
+    m.viewIds = {kFirstRoomObjectView + 7};
+    m.templateName = "NetFlag";
+    m.roomObject = true;
+    h.In(b, [&] { return b.net->session().SendInstantiate(m); });
+    h.Run(0.3f);
+    EXPECT_EQ(a.net->FindView(kFirstRoomObjectView + 7), nullptr);
+    EXPECT_EQ(h.In(b, [&] { return b.net->InstantiateRoomObject("NetFlag", {}, {}); }), nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "netservice/client/NetworkTemplates.h"
+
 namespace nettest {
 
 using namespace netservice;
@@ -11,7 +13,13 @@ Peer2& WorldsHarness::AddWorld(const std::string& nickname) {
     setup.assetRoot = NET_TEST_ASSETS;
     setup.nickname = nickname;
     setup.profile = false;
-    return Add(setup);
+    Peer2& p = Add(setup);
+    // The test templates as network templates; a test narrows them when it needs to.
+    engine::WorldScope scope(*p.world);
+    for (const char* name : {"NetSoldier", "NetCrate", "NetCar"})
+        NetworkTemplates::Register(name, {NetworkCreator::AnyPlayer, 4, ""});
+    NetworkTemplates::Register("NetFlag", {NetworkCreator::Master, 4, ""});
+    return p;
 }
 
 Peer2& WorldsHarness::AddInRoom(const std::string& nickname, const std::string& room) {
