@@ -197,3 +197,36 @@ TEST(Arena, EmptyPointListsFallBackToTheOthers) {
 }
 
 }  // namespace
+
+namespace {
+// A hostile peer's instantiate sent straight to the session, past its own client's checks.
+void SendRawInstantiate(GameWorlds& w, GamePeer& p, const std::string& templateName, int slot) {
+    w.In(p, [&] {
+        netservice::Instantiate m;
+        m.viewIds = {p.net->localActor() * netservice::kViewsPerActor + 200 + slot};
+        m.templateName = templateName;
+        m.data = {netservice::Value(std::uint8_t(0))};
+        p.net->session().SendInstantiate(m);
+    });
+}
+}  // namespace
+
+TEST(Match, APeersInstantiateOfAMatchControllerOrOfMoreCharactersBuildsNothingElsewhere) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] {
+        return Controller(w, a)->OtherPlayers.size() == 1 && Controller(w, b)->OtherPlayers.size() == 1;
+    }));
+    GameController* before = Controller(w, a);
+    const std::string character = w.In(b, [] { return DataModel::instance->FirstPlayerId(); });
+    SendRawInstantiate(w, b, "GameController", 1);
+    for (int i = 2; i < 12; ++i) SendRawInstantiate(w, b, character, i);
+    w.Run(0.5f);
+    EXPECT_EQ(Controller(w, a), before);
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<GameController>().size(); }), 1u);
+    EXPECT_EQ(Controller(w, a)->OtherPlayers.size(), 1u);
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<CharacterMotor>().size(); }), 2u);
+    EXPECT_EQ(a.net->refusedInstantiates(), 11u);
+}
