@@ -6,7 +6,11 @@ namespace engine {
 
 PreferencesStore& PlayerPrefs::Store() {
     auto& slot = store_.get();
-    if (!slot) slot = PreferencesStore::Open(World::Current()->options().profileDir);
+    if (!slot) {
+        slot = PreferencesStore::Open(World::Current()->options().profileDir);
+        // The profile is written through: a crash or kill loses at most the change being written.
+        slot->SetWriteThrough(true);
+    }
     return *slot;
 }
 

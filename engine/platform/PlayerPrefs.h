@@ -1,4 +1,5 @@
-// The current world's preferences store, read the way game code expects.
+// The current world's preferences store, read the way game code expects. Every change is
+// written through to the disk; group changes that belong together in a PreferencesStore::Batch.
 #pragma once
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ struct PlayerPrefs {
     static void DeleteKey(std::string_view key) { Store().DeleteKey(key); }
     static void DeleteAll() { Store().DeleteAll(); }
     static bool Save() { return Store().Save(); }
+    // What the player should be told about the profile (could not be read, cannot be saved).
+    static const std::string& Problem() { return Store().problem(); }
 
 private:
     static inline WorldLocal<std::shared_ptr<PreferencesStore>> store_;

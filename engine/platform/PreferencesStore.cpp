@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 
@@ -42,26 +44,50 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& dire
     std::error_code ec;
     fs::create_directories(directory, ec);
     const std::string path = (fs::path(directory) / FileName).string();
+    const bool existed = fs::exists(path, ec);
     std::string error;
-    if (store->OpenFile(path, error)) return store;
+    if (store->OpenFile(path, error)) {
+        if (store->readOnly_) {
+            store->problem_ = "the profile at " + path + " is read-only: changes will not be saved";
+            Log::Error(store->problem_);
+            if (notice) *notice = store->problem_;
+        }
+        return store;
+    }
 
-    if (store->db_) sqlite3_close(store->db_);
-    store->db_ = nullptr;
-    store->values_.clear();
-    const std::string aside = AsideName(path);
-    fs::rename(path, aside, ec);
-    for (const char* suffix : {"-wal", "-shm"})
-        if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
-    std::string text = "preferences at " + path + " could not be read (" + error + "); kept as " + aside +
-                       ", starting with fresh preferences";
-    Log::Warning(text);
-    if (notice) *notice = text;
-    if (!store->OpenFile(path, error)) {
-        Log::Error("preferences cannot be stored at ", path, " (", error, "); they last until the game ends");
+    auto closeAndForget = [&] {
         if (store->db_) sqlite3_close(store->db_);
         store->db_ = nullptr;
         store->values_.clear();
+    };
+    closeAndForget();
+    std::string text;
+    if (existed) {
+        const std::string aside = AsideName(path);
+        fs::rename(path, aside, ec);
+        if (ec) {
+            text = "the profile at " + path + " could not be read (" + error + ") nor moved aside (" + ec.message() +
+                   "); playing with a fresh profile that will not be saved";
+            Log::Error(text);
+            store->problem_ = text;
+            if (notice) *notice = text;
+            return store;
+        }
+        for (const char* suffix : {"-wal", "-shm"})
+            if (fs::exists(path + suffix)) fs::rename(path + suffix, aside + suffix, ec);
+        text = "the profile at " + path + " could not be read (" + error + "); the old file was kept as " + aside +
+               " and a fresh profile started";
+        Log::Warning(text);
     }
+    std::string second;
+    if (!store->OpenFile(path, second)) {
+        closeAndForget();
+        if (!text.empty()) text += "; ";
+        text += "the profile cannot be saved at " + path + " (" + second + "): progress lasts until the game ends";
+        Log::Error(text);
+    }
+    store->problem_ = text;
+    if (notice && !text.empty()) *notice = text;
     return store;
 }
 
@@ -72,8 +98,10 @@ bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
         return false;
     }
     sqlite3_busy_timeout(db_, 2000);
+    // A file we may not write is read as it is and kept, never moved aside for being read-only.
+    readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     // WAL with full sync: a save that returned survives a crash or kill.
-    if (!Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
+    if (!readOnly_ && !Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
@@ -101,6 +129,7 @@ bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
             error = "not a preferences store";
             return false;
         }
+        if (readOnly_) return true;  // an empty file: nothing to read
         if (!Exec(db_,
                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
                   "PRAGMA user_version=1;",
@@ -116,10 +145,22 @@ bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
     }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        switch (sqlite3_column_int(st, 1)) {
-            case kInt: values_[key] = sqlite3_column_int(st, 2); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(st, 2)); break;
+        const unsigned char* k = sqlite3_column_text(st, 0);
+        if (!k) continue;
+        std::string key(reinterpret_cast<const char*>(k));
+        // What the row really holds wins over the type it claims, so that a reader can tell
+        // a wrong type (and repair it) from a missing key.
+        const int declared = sqlite3_column_int(st, 1);
+        switch (sqlite3_column_type(st, 2)) {
+            case SQLITE_INTEGER:
+                if (declared == kString) values_[key] = std::to_string(sqlite3_column_int64(st, 2));
+                else values_[key] = static_cast<long long>(sqlite3_column_int64(st, 2));
+                break;
+            case SQLITE_FLOAT:
+                if (declared == kString) values_[key] = std::to_string(sqlite3_column_double(st, 2));
+                else values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
+                break;
+            case SQLITE_NULL: break;
             default: {
                 const unsigned char* t = sqlite3_column_text(st, 2);
                 values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
@@ -139,11 +180,28 @@ PreferencesStore::~PreferencesStore() {
     if (db_) sqlite3_close(db_);
 }
 
-int PreferencesStore::GetInt(std::string_view key, int def) const {
+PreferencesStore::Stored PreferencesStore::TypeOf(std::string_view key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return def;
-    if (auto* i = std::get_if<int>(&it->second)) return *i;
-    return def;
+    if (it == values_.end()) return Stored::Missing;
+    if (std::holds_alternative<long long>(it->second)) return Stored::Int;
+    if (std::holds_alternative<float>(it->second)) return Stored::Float;
+    return Stored::String;
+}
+
+bool PreferencesStore::GetInt64(std::string_view key, long long& out) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return false;
+    if (auto* i = std::get_if<long long>(&it->second)) {
+        out = *i;
+        return true;
+    }
+    return false;
+}
+
+int PreferencesStore::GetInt(std::string_view key, int def) const {
+    long long v;
+    if (!GetInt64(key, v)) return def;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float def) const {
@@ -160,11 +218,16 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     return std::string(def);
 }
 
+void PreferencesStore::Changed() {
+    if (writeThrough_ && batchDepth_ == 0) Save();
+}
+
 void PreferencesStore::Set(std::string_view key, Value v) {
     values_.insert_or_assign(std::string(key), std::move(v));
     dirty_.insert_or_assign(std::string(key), true);
+    Changed();
 }
-void PreferencesStore::SetInt(std::string_view key, int value) { Set(key, value); }
+void PreferencesStore::SetInt(std::string_view key, int value) { Set(key, static_cast<long long>(value)); }
 void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, value); }
 void PreferencesStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 bool PreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
@@ -174,21 +237,28 @@ void PreferencesStore::DeleteKey(std::string_view key) {
     if (it == values_.end()) return;
     values_.erase(it);
     dirty_.insert_or_assign(std::string(key), false);
+    Changed();
 }
 
 void PreferencesStore::DeleteAll() {
     values_.clear();
     dirty_.clear();
     clearAll_ = true;
+    Changed();
 }
 
 bool PreferencesStore::Save() {
-    if (!db_ || (dirty_.empty() && !clearAll_)) return true;
+    if (dirty_.empty() && !clearAll_) return true;
+    if (!db_) return problem_.empty();  // a store in memory by choice has nothing to write
+    if (readOnly_) return false;
     std::string error;
-    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) {
+    auto failed = [&] {
+        // Said once to the player; the log has every failure.
+        if (problem_.empty()) problem_ = "the profile cannot be saved at " + path_ + " (" + error + ")";
         Log::Error("preferences not saved: ", error);
         return false;
-    }
+    };
+    if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return failed();
     bool ok = !clearAll_ || Exec(db_, "DELETE FROM prefs", &error);
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
@@ -202,9 +272,9 @@ bool PreferencesStore::Save() {
         sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         if (present) {
             const Value& v = values_.find(key)->second;
-            if (auto* i = std::get_if<int>(&v)) {
+            if (auto* i = std::get_if<long long>(&v)) {
                 sqlite3_bind_int(st, 2, kInt);
-                sqlite3_bind_int(st, 3, *i);
+                sqlite3_bind_int64(st, 3, *i);
             } else if (auto* f = std::get_if<float>(&v)) {
                 sqlite3_bind_int(st, 2, kFloat);
                 sqlite3_bind_double(st, 3, *f);
@@ -221,8 +291,7 @@ bool PreferencesStore::Save() {
     sqlite3_finalize(del);
     if (!ok || !Exec(db_, "COMMIT", &error)) {
         Exec(db_, "ROLLBACK");
-        Log::Error("preferences not saved: ", error);
-        return false;
+        return failed();
     }
     dirty_.clear();
     clearAll_ = false;

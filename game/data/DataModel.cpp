@@ -221,7 +221,7 @@ int DataModel::PlayerExp() { return StorageKeys::PlayerExp.Get(); }
 
 void DataModel::AddExp(int val) {
     const long long total = static_cast<long long>(PlayerExp()) + val;
-    StorageKeys::PlayerExp.Set(static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX)));
+    StorageKeys::PlayerExp.Set(static_cast<int>(std::clamp<long long>(total, 0, INT_MAX)));
 }
 
 int DataModel::LevelIndexFor(int exp, const std::vector<int>& levels) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/data/AnaliticsManager.h"
 #include "game/data/DataModel.h"
 #include "game/data/ShopItem.h"
@@ -65,8 +66,13 @@ bool LocalStore::BuyItem(ShopItem* item) {
     if (!item || item->price < 0) return false;
     const int balance = currencyBalance();
     if (balance < item->price) return false;
-    item->SetIsBought(true);
-    SetCurrencyBalance(balance - item->price);
+    // The bought flag and the price paid reach the disk together or not at all.
+    {
+        engine::PreferencesStore::Batch purchase(engine::PlayerPrefs::Store());
+        item->SetIsBought(true);
+        StorageKeys::Currency.Set(balance - item->price);
+    }
+    CurrencyBalanceChanged->Raise(currencyBalance());
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "game/data/ShopItem.h"
 
-#include "engine/platform/PlayerPrefs.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageKeys.h"
 
@@ -20,7 +19,6 @@ bool ShopItem::IsBought() const { return isFreeGood || StorageKeys::ItemBought.G
 
 void ShopItem::SetIsBought(bool bought) {
     StorageKeys::ItemBought.Set(id, bought ? 1 : 0);
-    engine::PlayerPrefs::Save();
 }
 
 bool ShopItem::IsLocked() const {

@@ -8,7 +8,8 @@
 namespace game::StorageKeys {
 
 // StorageController: choices, settings and records.
-inline constexpr IntPref IsFirstLaunch{"IsFirstLaunch", 0};  // 0 while the first launch is not done
+// 0 while the first launch is not done; a damaged value means a profile existed: not a first launch.
+inline constexpr IntPref IsFirstLaunch{"IsFirstLaunch", 0, 0, 1, 1};
 inline constexpr StringPref SelectedArenaId{"SelectedArenaId", ""};
 inline constexpr IntPref IsVibroAllowed{"IsVibroAllowed", 0};
 inline constexpr StringPref PlayerName{"PlayerName", ""};
@@ -23,10 +24,11 @@ inline constexpr IntPrefById PlayerTextureIndex{"", "TextureIndex", 0};  // char
 inline constexpr IntPref Autoshoot{"Autoshoot", 0};
 
 // DataModel: the experience total.
-inline constexpr IntPref PlayerExp{"PlayerExp", 0};
+inline constexpr IntPref PlayerExp{"PlayerExp", 0, 0, INT_MAX, 0};
 
-// LocalStore: the coin balance; -1 until the first start on this device.
-inline constexpr IntPref Currency{"Currency", -1};
+// LocalStore: the coin balance; -1 until the first start on this device. A damaged balance
+// is never taken for that: what cannot be read as a number becomes 0.
+inline constexpr IntPref Currency{"Currency", -1, 0, INT_MAX, 0};
 
 // The shop: 1 once the item with that id is bought (id + "_").
 inline constexpr IntPrefById ItemBought{"", "_", 0};
