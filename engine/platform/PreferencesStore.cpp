@@ -160,7 +160,7 @@ bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
                 if (declared == kString) values_[key] = std::to_string(sqlite3_column_double(st, 2));
                 else values_[key] = static_cast<float>(sqlite3_column_double(st, 2));
                 break;
-            case SQLITE_NULL: break;
+            case SQLITE_NULL: values_[key] = std::string(); break;  // present, if damaged
             default: {
                 const unsigned char* t = sqlite3_column_text(st, 2);
                 values_[key] = std::string(t ? reinterpret_cast<const char*>(t) : "");
