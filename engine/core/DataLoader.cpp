@@ -1,5 +1,6 @@
 #include "engine/core/DataLoader.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -56,16 +57,44 @@ bool IsSafeAssetName(std::string_view name) {
 
 namespace {
 
+// Deeper data than this is refused before anything walks it recursively (scenes and
+// templates are a few levels deep; a hostile or broken file can be thousands).
+constexpr int kMaxJsonDepth = 256;
+constexpr int kMaxObjectDepth = 64;
+
+struct TooDeep {
+    std::size_t depth;
+};
+
 bool ReadJsonFile(const std::string& path, json& out, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = path + ": " + (std::filesystem::exists(path, ec) ? "not a file" : "cannot be read");
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = path + ": cannot be read";
         return false;
     }
+    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth) throw TooDeep{static_cast<std::size_t>(depth)};
+        return true;
+    };
     try {
-        out = json::parse(in, nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+        out = json::parse(in, limitDepth, true, /*ignore_comments=*/true);
+    } catch (const TooDeep&) {
+        error = path + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
+    } catch (const json::out_of_range& e) {
+        // A number too large for a double, such as 1e400.
+        error = path + ": a number out of range (" + e.what() + ")";
+        return false;
+    } catch (const json::exception& e) {
         error = path + ": not valid JSON (" + e.what() + ")";
+        return false;
+    } catch (const std::exception& e) {
+        error = path + ": cannot be read (" + e.what() + ")";
         return false;
     }
     return true;
@@ -105,6 +134,15 @@ public:
 
     GameObject* BuildNode(const json& node, const std::string& where, GameObject* parent, GameObject* scopeRoot) {
         if (!node.is_object()) return Fail(where, "an object must be a JSON object"), nullptr;
+        if (objectDepth_ >= kMaxObjectDepth)
+            return Fail(where, "children nest deeper than " + std::to_string(kMaxObjectDepth) + " levels"), nullptr;
+        ++objectDepth_;
+        GameObject* built = BuildNodeBody(node, where, parent, scopeRoot);
+        --objectDepth_;
+        return built;
+    }
+
+    GameObject* BuildNodeBody(const json& node, const std::string& where, GameObject* parent, GameObject* scopeRoot) {
         if (node.contains("template")) return BuildInstance(node, where, parent);
         static const char* keys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                      "components", "children"};
@@ -321,6 +359,8 @@ private:
                 if (!v.is_number()) return Fail(where, "expected a number");
                 double d = v.get<double>();
                 if (!std::isfinite(d)) return Fail(where, "expected a finite number");
+                if (f.kind == FieldKind::Float && std::fabs(d) > FLT_MAX)
+                    return Fail(where, "a number too large for this field");
                 if (!CheckRange(f, d, where)) return false;
                 if (f.kind == FieldKind::Float) *static_cast<float*>(p) = static_cast<float>(d);
                 else *static_cast<double*>(p) = d;
@@ -470,6 +510,7 @@ private:
     std::vector<PendingRef> refs_;
     std::string error_;
     int templateDepth_ = 0;
+    int objectDepth_ = 0;
 };
 
 }  // namespace
@@ -494,8 +535,15 @@ void LoadProjectSettings(World& world) {
             if (t.is_string()) tl.AddTag(t.get<std::string>());
     if (doc.contains("startScene") && doc["startScene"].is_string())
         world.SetStartSceneName(doc["startScene"].get<std::string>());
-    if (doc.contains("fixedTimestep") && doc["fixedTimestep"].is_number())
-        world.clock().fixedDeltaTime = doc["fixedTimestep"].get<float>();
+    if (doc.contains("fixedTimestep")) {
+        const json& v = doc["fixedTimestep"];
+        const double step = v.is_number() ? v.get<double>() : -1;
+        if (!(step >= kMinFixedTimestep && step <= kMaxFixedTimestep))
+            Log::Error(path, ": fixedTimestep: ", v.dump(), " is not a step between ", kMinFixedTimestep, " and ",
+                       kMaxFixedTimestep, " seconds; keeping ", world.clock().fixedDeltaTime);
+        else
+            world.clock().fixedDeltaTime = static_cast<float>(step);
+    }
 }
 
 bool BuildScene(World& world, const std::string& name, BuiltTree& out, std::string& error) {

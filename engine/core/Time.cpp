@@ -27,7 +27,7 @@ std::int64_t Time::frameCount() { return Clock().frameCount; }
 float Time::timeScale() { return Clock().timeScale; }
 void Time::SetTimeScale(float s) { Clock().timeScale = s < 0 ? 0 : s; }
 void Time::SetFixedDeltaTime(float s) {
-    if (s > 0) Clock().fixedDeltaTime = s;
+    if (s >= kMinFixedTimestep && s <= kMaxFixedTimestep) Clock().fixedDeltaTime = s;
 }
 
 }  // namespace engine

@@ -4,6 +4,12 @@
 
 namespace engine {
 
+// The fixed step lies in [kMinFixedTimestep, kMaxFixedTimestep]; one frame runs at most
+// kMaxFixedStepsPerFrame steps (a slow machine then runs slow rather than freezing).
+inline constexpr double kMinFixedTimestep = 0.001;
+inline constexpr double kMaxFixedTimestep = 1.0;
+inline constexpr int kMaxFixedStepsPerFrame = 64;
+
 // Kept by each world; stepped once per frame.
 struct WorldClock {
     double time = 0;               // scaled time since the world started

@@ -100,8 +100,13 @@ void World::RunFixedSteps() {
     WorldClock& c = clock_;
     accumulator_ += c.deltaTime;
     const double step = c.fixedDeltaTime;
-    if (step <= 0) return;
+    if (!(step >= kMinFixedTimestep)) return;
+    int steps = 0;
     while (accumulator_ + 1e-9 >= step) {
+        if (++steps > kMaxFixedStepsPerFrame) {
+            accumulator_ = 0;  // the time we could not catch up on is dropped
+            break;
+        }
         accumulator_ -= step;
         c.inFixedStep = true;
         c.fixedTime += step;
