@@ -1,5 +1,7 @@
 #include "apps/game/AppOptions.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -10,15 +12,23 @@ namespace app {
 namespace fs = std::filesystem;
 
 namespace {
-bool ParseLong(const std::string& s, long& out) {
+// Runs longer than these are no runs anyone asks for; beyond them numbers stop being exact.
+constexpr long kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = 10'000'000;
+
+bool ParseLong(const std::string& s, long& out, long max = kMaxFrames) {
+    if (s.empty() || s.front() == '-' || s.front() == '+' || s.front() == ' ') return false;
+    errno = 0;
     char* end = nullptr;
     out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && out >= 0;
+    return errno == 0 && *end == '\0' && out >= 0 && out <= max;
 }
 bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty() || s.front() == ' ') return false;
+    errno = 0;
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0' && out >= 0;
+    return errno == 0 && *end == '\0' && std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
 }
 bool ParseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
@@ -55,12 +65,16 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         else if (a == "--frames") {
             long n;
             if (!value(v)) return false;
-            if (!ParseLong(v, n)) return error = "--frames needs a whole number, not \"" + v + "\"", false;
+            if (!ParseLong(v, n))
+                return error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not \"" + v +
+                               "\"",
+                       false;
             o.frames = n;
         } else if (a == "--seconds") {
             double s;
             if (!value(v)) return false;
-            if (!ParseDouble(v, s)) return error = "--seconds needs a number, not \"" + v + "\"", false;
+            if (!ParseDouble(v, s))
+                return error = "--seconds needs a number from 0 to 10000000, not \"" + v + "\"", false;
             o.seconds = s;
         } else if (a == "--profile") {
             if (!value(o.profileDir)) return false;
@@ -86,6 +100,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(o.reportFile)) return false;
         } else if (a == "--script") {
             if (!value(o.scriptFile)) return false;
+            std::error_code ec;
+            if (!fs::is_regular_file(o.scriptFile, ec))
+                return error = "--script needs a file, not \"" + o.scriptFile + "\"", false;
         } else if (a == "--server") {
             if (!value(o.server)) return false;
             netservice::NetworkSettings checked;
@@ -103,7 +120,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--seed") {
             long n;
             if (!value(v)) return false;
-            if (!ParseLong(v, n) || n > 0xFFFFFFFFL) return error = "--seed needs a whole number 0..4294967295, not \"" + v + "\"", false;
+            if (!ParseLong(v, n, 0xFFFFFFFFL)) return error = "--seed needs a whole number 0..4294967295, not \"" + v + "\"", false;
             o.seed = static_cast<unsigned>(n);
         } else if (a == "--max-fps") {
             long n;
