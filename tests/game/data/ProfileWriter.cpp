@@ -1,0 +1,42 @@
+// A stand-in for a running game that the profile kill test shoots: from change `first` on it
+// changes the profile through the game's own store (name, coins, selected character, a
+// purchase), one change at a time, and prints the number of each change once it returned,
+// that is once it is on the disk. What change n does is fixed by n (see ProfileKillTest).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "game/data/LocalStore.h"
+#include "game/data/ShopItem.h"
+#include "game/data/StorageController.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: profile_writer PROFILE_DIR FIRST COUNT\n");
+        return 2;
+    }
+    const long first = std::atol(argv[2]);
+    const long count = std::atol(argv[3]);
+    engine::World world(engine::WorldOptions{"", argv[1]});
+    engine::WorldScope scope(world);
+    for (long n = first; n < first + count; ++n) {
+        const std::string index = std::to_string(n);
+        switch (n % 4) {
+            case 0: game::StorageController::SetPlayerName("P" + index); break;
+            case 1: game::LocalStore::SetCurrencyBalance(100000 + static_cast<int>(n)); break;
+            case 2: game::StorageController::SetSelectedPlayer("C" + index); break;
+            case 3: {
+                auto* item = engine::GameObject::Create("I" + index)->AddComponent<game::ShopItem>();
+                item->id = "I" + index;
+                item->price = 5;
+                if (!game::LocalStore::BuyItem(item)) return 3;
+                break;
+            }
+        }
+        std::printf("%ld\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}
