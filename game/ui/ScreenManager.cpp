@@ -1,6 +1,10 @@
 #include "game/ui/ScreenManager.h"
 
+#include <cctype>
+
 #include "engine/core/Templates.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/Text.h"
 #include "engine/render/Camera.h"
 #include "game/ui/BaseScreen.h"
 #include "game/ui/MainMenuScreen.h"
@@ -24,6 +28,9 @@ ENGINE_REGISTER(ScreenManager) {
     t.Field("loadingIndicator", &ScreenManager::loadingIndicator);
     t.Field("notEnoughMoneyPanel", &ScreenManager::notEnoughMoneyPanel);
     t.Method("HideNotEnoughMoneyPanel", &ScreenManager::HideNotEnoughMoneyPanel);
+    t.Field("profileNoticePanel", &ScreenManager::profileNoticePanel);
+    t.Field("profileNoticeText", &ScreenManager::profileNoticeText);
+    t.Method("HideProfileNotice", &ScreenManager::HideProfileNotice);
 }
 
 void ScreenManager::Awake() {
@@ -32,6 +39,22 @@ void ScreenManager::Awake() {
     // A button is never offered for a screen this build does not have.
     for (ScreenSlotButton* b : engine::FindObjectsOfType<ScreenSlotButton>(true))
         if (!Screen(b->slot)) b->gameObject()->SetActive(false);
+}
+
+void ScreenManager::Update() {
+    const std::string& problem = engine::PlayerPrefs::Problem();
+    if (problem.empty() || problem == shownProfileProblem.get() || !profileNoticePanel) return;
+    shownProfileProblem = problem;
+    if (engine::Text* text = profileNoticeText.get()) {
+        std::string shown = problem;
+        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+        text->text = shown + ".";
+    }
+    profileNoticePanel->SetActive(true);
+}
+
+void ScreenManager::HideProfileNotice() {
+    if (engine::GameObject* o = profileNoticePanel.get()) o->SetActive(false);
 }
 
 void ScreenManager::OnDestroy() {

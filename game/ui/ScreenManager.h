@@ -7,6 +7,7 @@
 #include "game/ui/ScreenSlot.h"
 
 namespace engine {
+class Text;
 class Camera;
 }
 
@@ -20,6 +21,8 @@ class ScreenManager : public engine::Behaviour {
 
     static constexpr const char* MenuScene = "MainMenu";
     static inline engine::WorldLocal<ScreenManager*> instance{nullptr};
+    // The profile trouble last shown, so that each is told once per run, not at every menu visit.
+    static inline engine::WorldLocal<std::string> shownProfileProblem{};
 
     engine::Ref<BaseScreen> currentScreen;  // in data: the screen shown when the scene starts
     engine::Ref<MainMenuScreen> mainMenuScreen;
@@ -35,12 +38,18 @@ class ScreenManager : public engine::Behaviour {
     engine::Ref<BaseScreen> gamblingScreen;
     engine::Ref<engine::GameObject> loadingIndicator;
     engine::Ref<engine::GameObject> notEnoughMoneyPanel;
+    // Tells the player, once per trouble, that the profile could not be read or cannot be saved.
+    engine::Ref<engine::GameObject> profileNoticePanel;
+    engine::Ref<engine::Text> profileNoticeText;
     engine::Ref<engine::Camera> cam;
 
     // When created: the first manager keeps the instance; takes the main camera; hides the
     // buttons of screens that this build does not have.
     void Awake() override;
     void OnDestroy() override;
+    // Shows the profile notice when the store has trouble the player was not told of yet.
+    void Update() override;
+    void HideProfileNotice();
 
     void ShowScreen(BaseScreen* screen);
     void HideScreen(BaseScreen* screen);

@@ -97,4 +97,70 @@ TEST(PreferencesStore, ForeignDatabaseIsNotTakenOver) {
     EXPECT_FALSE(s->HasKey("x"));
 }
 
+TEST(PreferencesStore, AFolderThatCannotHoldTheFileSaysSoAndClaimsNoCopy) {
+    TempDir dir;
+    const fs::path notAFolder = dir.path / "profile";
+    std::ofstream(notAFolder) << "a file where the folder should be";
+    std::string notice;
+    auto s = PreferencesStore::Open(notAFolder.string(), &notice);
+    EXPECT_FALSE(s->persistent());
+    EXPECT_NE(notice.find("cannot be saved"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("kept as"), std::string::npos) << notice;
+    EXPECT_EQ(s->problem(), notice);
+    s->SetInt("Coins", 3);  // still usable for this run
+    EXPECT_EQ(s->GetInt("Coins"), 3);
+    EXPECT_FALSE(s->Save());
+}
+
+// Root writes whatever the permissions say, so these two only mean something for a user.
+TEST(PreferencesStore, AReadOnlyFileIsReadAndKeptAndEverySaveIsRefused) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    {
+        auto s = PreferencesStore::Open(dir.path);
+        s->SetInt("Coins", 40);
+        ASSERT_TRUE(s->Save());
+    }
+    const fs::path file = dir.path / PreferencesStore::FileName;
+    fs::permissions(file, fs::perms::owner_read);
+    std::string notice;
+    auto s = PreferencesStore::Open(dir.path, &notice);
+    EXPECT_EQ(s->GetInt("Coins"), 40);
+    EXPECT_NE(notice.find("read-only"), std::string::npos) << notice;
+    s->SetInt("Coins", 41);
+    EXPECT_FALSE(s->Save());
+    EXPECT_TRUE(fs::exists(file));  // not moved aside
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST(PreferencesStore, AReadOnlyFolderGivesAStoreInMemoryAndSaysSo) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
+    std::string notice;
+    auto s = PreferencesStore::Open(dir.path.string(), &notice);
+    fs::permissions(dir.path, fs::perms::owner_all);
+    EXPECT_FALSE(s->persistent());
+    EXPECT_NE(notice.find("cannot be saved"), std::string::npos) << notice;
+    EXPECT_EQ(notice.find("kept as"), std::string::npos) << notice;
+}
+
+TEST(PreferencesStore, ChangesWrittenThroughAndBatchesCommitTogether) {
+    TempDir dir;
+    auto s = PreferencesStore::Open(dir.path);
+    s->SetWriteThrough(true);
+    s->SetInt("Coins", 9);
+    EXPECT_EQ(PreferencesStore::Open(dir.path)->GetInt("Coins"), 9);  // on the disk without a Save
+    {
+        PreferencesStore::Batch purchase(*s);
+        s->SetInt("Rifle_", 1);
+        s->SetInt("Coins", 4);
+        EXPECT_FALSE(PreferencesStore::Open(dir.path)->HasKey("Rifle_"));  // not until the batch ends
+        EXPECT_EQ(PreferencesStore::Open(dir.path)->GetInt("Coins"), 9);
+    }
+    auto again = PreferencesStore::Open(dir.path);
+    EXPECT_EQ(again->GetInt("Rifle_"), 1);
+    EXPECT_EQ(again->GetInt("Coins"), 4);
+}
+
 }  // namespace

@@ -4,11 +4,15 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <fstream>
+#include <functional>
 
 #include "DataTestSupport.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/data/DataModel.h"
 #include "game/data/LocalStore.h"
+#include "engine/ui/Text.h"
+#include "game/ui/ScreenManager.h"
 
 using namespace game;
 using engine::PlayerPrefs;
@@ -93,6 +97,85 @@ TEST(StoredValues, AMissingBalanceIsTheFirstRun) {
     device.world().Step(0.02f);
     EXPECT_EQ(LocalStore::currencyBalance(), LocalStore::FirstRunCoins);
     EXPECT_EQ(DataModel::PlayerExp(), LocalStore::FirstRunExp);
+}
+
+}  // namespace
+
+namespace {
+
+struct NoticeCase {
+    const char* name;
+    std::function<void(const std::filesystem::path& profile)> damage;
+    std::vector<std::string> told;  // parts of the notice
+};
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileNotice : public ::testing::TestWithParam<NoticeCase> {};
+
+// The panel and its text as the menu scene wires them (an inactive object cannot be found by name).
+engine::GameObject* NoticePanel() {
+    game::ScreenManager* m = game::ScreenManager::instance;
+    return m ? m->profileNoticePanel.get() : nullptr;
+}
+std::string NoticeText() {
+    game::ScreenManager* m = game::ScreenManager::instance;
+    engine::Text* t = m ? m->profileNoticeText.get() : nullptr;
+    return t ? t->text : std::string();
+}
+
+TEST_P(ProfileNotice, TellsThePlayerOnceOnTheMenu) {
+    datatest::DeviceWorld device;
+    {
+        engine::WorldScope scope(device.world());
+        PlayerPrefs::SetString("PlayerName", "Kept");
+    }
+    device.world().logHook = [](engine::LogLevel, std::string_view) {};
+    device.Restart();
+    GetParam().damage(device.profileDir());
+    device.Restart();
+    device.world().logHook = [](engine::LogLevel, std::string_view) {};
+    engine::WorldScope scope(device.world());
+    std::string error;
+    ASSERT_TRUE(device.world().LoadSceneNow("MainMenu", &error)) << error;
+    for (int i = 0; i < 3; ++i) device.world().Step(0.02f);
+    ASSERT_NE(NoticePanel(), nullptr);
+    EXPECT_TRUE(NoticePanel()->activeInHierarchy());
+    for (const std::string& part : GetParam().told) EXPECT_NE(NoticeText().find(part), std::string::npos) << NoticeText();
+    game::ScreenManager::instance.get()->HideProfileNotice();
+    EXPECT_FALSE(NoticePanel()->activeSelf());
+    // Back on the menu later in the same run: not told again.
+    ASSERT_TRUE(device.world().LoadSceneNow("MainMenu", &error)) << error;
+    for (int i = 0; i < 3; ++i) device.world().Step(0.02f);
+    ASSERT_NE(NoticePanel(), nullptr);
+    EXPECT_FALSE(NoticePanel()->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileNotice,
+    ::testing::Values(
+        NoticeCase{"DamagedFile",
+                   [](const std::filesystem::path& p) {
+                       std::filesystem::remove(p / "prefs.db-wal");
+                       std::filesystem::remove(p / "prefs.db-shm");
+                       std::ofstream(p / "prefs.db", std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+                   },
+                   {"could not be read", "kept as", "prefs.db.broken-"}},
+        NoticeCase{"FolderThatIsAFile",
+                   [](const std::filesystem::path& p) {
+                       std::filesystem::remove_all(p);
+                       std::ofstream(p) << "not a folder";
+                   },
+                   {"cannot be saved"}}),
+    [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+
+TEST(ProfileNotice, AnIntactProfileShowsNone) {
+    datatest::DeviceWorld device;
+    engine::WorldScope scope(device.world());
+    std::string error;
+    ASSERT_TRUE(device.world().LoadSceneNow("MainMenu", &error)) << error;
+    for (int i = 0; i < 3; ++i) device.world().Step(0.02f);
+    ASSERT_NE(NoticePanel(), nullptr);
+    EXPECT_FALSE(NoticePanel()->activeSelf());
 }
 
 }  // namespace
