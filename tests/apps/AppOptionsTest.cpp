@@ -31,8 +31,6 @@ TEST(AppOptions, NumbersAreRangeCheckedAndTheScriptMustBeAFile) {
         {{"--seconds", "1e400"}, false, "--seconds needs a number"},
         {{"--seconds", "inf"}, false, "--seconds"},
         {{"--seconds", "nan"}, false, "--seconds"},
-        {{"--seed", "4294967295"}, true, ""},
-        {{"--seed", "4294967296"}, false, "--seed"},
         {{"--script", script}, true, ""},
         {{"--script", dir.string()}, false, "--script needs a file"},
         {{"--script", (dir / "missing.txt").string()}, false, "--script needs a file"},

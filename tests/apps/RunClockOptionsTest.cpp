@@ -1,5 +1,9 @@
 // The flags that set a run's clock, seeds and frame cap.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "apps/game/AppOptions.h"
 
@@ -12,12 +16,16 @@ struct ClockCase {
 };
 
 TEST(RunClockOptions, ScriptsAndPicturesRunOnFixedFramesWithAFixedSeed) {
+    // --script takes only a file that is there.
+    const std::string script =
+        (std::filesystem::temp_directory_path() / ("run-clock-" + std::to_string(::getpid()) + ".txt")).string();
+    std::ofstream(script) << "0.5 key W down\n";
     const ClockCase cases[] = {
         {{}, false, std::nullopt},                                        // play: real time, random
-        {{"--script", "s.txt"}, true, app::DefaultFixedSeed},
+        {{"--script", script}, true, app::DefaultFixedSeed},
         {{"--frames", "10", "--screenshot", "f.png"}, true, app::DefaultFixedSeed},
         {{"--fixed-step"}, true, app::DefaultFixedSeed},
-        {{"--script", "s.txt", "--seed", "4294967295"}, true, 4294967295u},
+        {{"--script", script, "--seed", "4294967295"}, true, 4294967295u},
         {{"--seed", "0"}, false, 0u},                                     // a seed alone fixes only the seeds
     };
     for (const ClockCase& c : cases) {
@@ -27,6 +35,7 @@ TEST(RunClockOptions, ScriptsAndPicturesRunOnFixedFramesWithAFixedSeed) {
         EXPECT_EQ(o.UsesFixedStep(), c.fixedStep) << testing::PrintToString(c.args);
         EXPECT_EQ(o.RandomSeed(), c.seed) << testing::PrintToString(c.args);
     }
+    std::filesystem::remove(script);
 }
 
 TEST(RunClockOptions, BadValuesAreRefusedWithTheFlagNamed) {
