@@ -66,7 +66,7 @@ bool AnimationClip::Parse(const std::string& text, const std::string& file, Anim
     json doc;
     try {
         doc = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also numbers out of range, such as 1e400
         return Fail(error, file, "root", std::string("not valid JSON (") + e.what() + ")");
     }
     if (!doc.is_object()) return Fail(error, file, "root", "a clip is a JSON object");

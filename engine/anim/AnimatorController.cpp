@@ -218,7 +218,7 @@ bool AnimatorController::Parse(const std::string& text, const std::string& file,
     json doc;
     try {
         doc = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also numbers out of range, such as 1e400
         error = file + ": not valid JSON (" + e.what() + ")";
         return false;
     }

@@ -93,7 +93,7 @@ bool TriangleMesh::ParseJson(std::string_view text, TriangleMesh& out, std::stri
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also numbers out of range, such as 1e400
         return error = std::string("not valid JSON (") + e.what() + ")", false;
     }
     if (!doc.is_object() || !doc.contains("vertices") || !doc.contains("triangles") || !doc["vertices"].is_array() ||

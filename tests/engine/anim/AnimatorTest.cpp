@@ -236,6 +236,15 @@ TEST(AnimatorTest, BrokenGraphIsRefusedWithTheFileNamed) {
     EXPECT_FALSE(AnimAssets::Controller(w.world, "anim/bad2.json", error));
     EXPECT_NE(error.find("bad2.json"), std::string::npos) << error;
     EXPECT_FALSE(AnimAssets::Controller(w.world, "../etc/passwd", error));
+    // A number beyond a double, in the graph and in a clip it names: refused, not thrown.
+    w.assets.Write("anim/huge.json", R"({"layers": [{"name": "L", "weight": 1e400, "states": []}]})");
+    EXPECT_FALSE(AnimAssets::Controller(w.world, "anim/huge.json", error));
+    EXPECT_NE(error.find("huge.json"), std::string::npos) << error;
+    w.assets.Write("anim/hugeclip.json", R"({"length": 1e400})");
+    w.assets.Write("anim/usesclip.json",
+                   R"({"layers": [{"name": "L", "states": [{"name": "A", "clip": "anim/hugeclip.json"}]}]})");
+    EXPECT_FALSE(AnimAssets::Controller(w.world, "anim/usesclip.json", error));
+    EXPECT_NE(error.find("hugeclip.json"), std::string::npos) << error;
 }
 
 TEST(LegacyAnimationTest, PlaysClipsByNameWithEvents) {

@@ -212,6 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"json_negative_index", false, R"({"vertices": [[0,0,0]], "triangles": [0,0,-1]})", -1, "missing vertex"},
         ParseCase{"json_text_vertex", false, R"({"vertices": [["a",0,0]], "triangles": []})", -1, "three numbers"},
         ParseCase{"json_not_json", false, "{vertices", -1, "not valid JSON"},
+        ParseCase{"json_number_beyond_a_double", false, R"({"vertices": [[0,1e400,0]], "triangles": []})", -1,
+                  "not valid JSON"},
         ParseCase{"json_no_lists", false, R"({"points": []})", -1, "\"vertices\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
