@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "apps/game/AppOptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,10 +16,10 @@ struct FlagCase {
 };
 
 TEST(AppOptions, NumbersAreRangeCheckedAndTheScriptMustBeAFile) {
-    const auto dir = std::filesystem::temp_directory_path() / ("app-options-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    testsupport::TempFolder folder("app-options");
+    const std::filesystem::path& dir = folder.path;
+    folder.Write("moves.txt", "0.5 key W down\n");
     const std::string script = (dir / "moves.txt").string();
-    std::ofstream(script) << "0.5 key W down\n";
     const FlagCase cases[] = {
         {{"--frames", "120"}, true, ""},
         {{"--frames", "99999999999999999999"}, false, "--frames needs a whole number"},
@@ -44,7 +43,6 @@ TEST(AppOptions, NumbersAreRangeCheckedAndTheScriptMustBeAFile) {
             EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
         }
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

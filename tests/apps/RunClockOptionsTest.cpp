@@ -1,11 +1,8 @@
 // The flags that set a run's clock, seeds and frame cap.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 
 #include "apps/game/AppOptions.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -17,9 +14,9 @@ struct ClockCase {
 
 TEST(RunClockOptions, ScriptsAndPicturesRunOnFixedFramesWithAFixedSeed) {
     // --script takes only a file that is there.
-    const std::string script =
-        (std::filesystem::temp_directory_path() / ("run-clock-" + std::to_string(::getpid()) + ".txt")).string();
-    std::ofstream(script) << "0.5 key W down\n";
+    testsupport::TempFolder folder("run-clock");
+    folder.Write("s.txt", "0.5 key W down\n");
+    const std::string script = (folder.path / "s.txt").string();
     const ClockCase cases[] = {
         {{}, false, std::nullopt},                                        // play: real time, random
         {{"--script", script}, true, app::DefaultFixedSeed},
@@ -35,7 +32,6 @@ TEST(RunClockOptions, ScriptsAndPicturesRunOnFixedFramesWithAFixedSeed) {
         EXPECT_EQ(o.UsesFixedStep(), c.fixedStep) << testing::PrintToString(c.args);
         EXPECT_EQ(o.RandomSeed(), c.seed) << testing::PrintToString(c.args);
     }
-    std::filesystem::remove(script);
 }
 
 TEST(RunClockOptions, BadValuesAreRefusedWithTheFlagNamed) {

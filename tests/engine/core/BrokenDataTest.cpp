@@ -8,7 +8,7 @@
 #include "CoreTestComponents.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
-#include "support/TempAssets.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
@@ -39,7 +39,7 @@ void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 class BrokenScenes : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenScenes, AreRefusedWithTheFileAndThePlace) {
-    testsupport::TempAssets assets;
+    testsupport::TempFolder assets;
     assets.Write("project.json", "{}");
     if (GetParam().sceneText.empty()) std::filesystem::create_directories(assets.root() + "/scenes/Broken.json");
     else assets.Write("scenes/Broken.json", GetParam().sceneText);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.name); });
 
 TEST(BrokenData, ADeepTemplateIsRefusedOnInstantiate) {
-    testsupport::TempAssets assets;
+    testsupport::TempFolder assets;
     assets.Write("project.json", "{}");
     assets.Write("templates/Deep.json", Nested(16000));
     World w(WorldOptions{assets.root()});
@@ -89,13 +89,13 @@ TEST(BrokenData, ATinyFixedStepIsRefusedAndAFrameRunsBoundedSteps) {
     for (const StepCase& c : {StepCase{"1e-9", 0.02f}, StepCase{"0", 0.02f}, StepCase{"-1", 0.02f},
                               StepCase{"\"fast\"", 0.02f}, StepCase{"0.01", 0.01f}}) {
         SCOPED_TRACE(c.text);
-        testsupport::TempAssets assets;
+        testsupport::TempFolder assets;
         assets.Write("project.json", std::string(R"({"fixedTimestep": )") + c.text + "}");
         World w(WorldOptions{assets.root()});
         EXPECT_FLOAT_EQ(w.clock().fixedDeltaTime, c.expectedStep);
     }
     // A step set at the floor and a long frame: the frame ends, having run a bounded number of steps.
-    testsupport::TempAssets assets;
+    testsupport::TempFolder assets;
     assets.Write("project.json", "{}");
     World w(WorldOptions{assets.root()});
     WorldScope scope(w);
