@@ -93,8 +93,9 @@ TEST(ProfileKill, EveryRestartFindsTheLastSavedChangeAndNoUnpaidPurchase) {
         Writer w = Start(profile, saved + 1);
         ASSERT_GT(w.pid, 0);
         ASSERT_NE(w.out, nullptr);
-        // Let it report a few changes, then shoot it somewhere inside the next ones.
-        const int reports = std::uniform_int_distribution<int>(1, 6)(random);
+        // Let it report a few changes (or none: it may die while it opens the profile), then shoot
+        // it somewhere inside the next ones.
+        const int reports = std::uniform_int_distribution<int>(0, 6)(random);
         long n = 0;
         for (int r = 0; r < reports && std::fscanf(w.out, "%ld", &n) == 1; ++r) saved = n;
         usleep(std::uniform_int_distribution<int>(0, 2500)(random));
