@@ -18,6 +18,16 @@ void AnimationPose::Add(const AnimationClip& clip, float t, float weight, bool s
     }
 }
 
+void AnimationPose::KeepOnly(const std::vector<std::string>& paths) {
+    auto inside = [&](const std::string& p) {
+        for (const std::string& m : paths)
+            if (m.empty() || p == m || (p.size() > m.size() && p.compare(0, m.size(), m) == 0 && p[m.size()] == '/'))
+                return true;
+        return false;
+    };
+    for (auto it = entries_.begin(); it != entries_.end();) it = inside(it->first.first) ? std::next(it) : entries_.erase(it);
+}
+
 Vector3 ReadProperty(Transform* t, CurveProperty p) {
     switch (p) {
         case CurveProperty::LocalPosition: return t->localPosition();

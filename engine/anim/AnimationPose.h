@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Object.h"
@@ -21,6 +22,8 @@ public:
     // Lays this pose over `base` with a layer weight (1 replaces what this pose animates).
     void OverlayOnto(AnimationPose& base, float layerWeight, Transform* root, class TransformPaths& paths) const;
     void Apply(Transform* root, TransformPaths& paths) const;
+    // Drops what lies outside the given child paths and their descendants ("" keeps everything).
+    void KeepOnly(const std::vector<std::string>& paths);
     void Clear() { entries_.clear(); }
     bool empty() const { return entries_.empty(); }
 

@@ -360,6 +360,7 @@ void Animator::Evaluate(float dt) {
     for (int l = 0; l < layerCount(); ++l) {
         layerPose.Clear();
         SamplePose(l, layerPose);
+        if (!graph_->layers[l].mask.empty()) layerPose.KeepOnly(graph_->layers[l].mask);
         layerPose.OverlayOnto(result, l == 0 ? 1.0f : layers_[l].weight, transform(), paths_);
     }
     result.Apply(transform(), paths_);

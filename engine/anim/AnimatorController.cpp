@@ -181,6 +181,14 @@ public:
             AnimatorLayer layer;
             layer.name = l["name"].get<std::string>();
             if (l.contains("weight") && l["weight"].is_number()) layer.weight = l["weight"].get<float>();
+            if (l.contains("mask")) {
+                const json& m = l["mask"];
+                if (!m.is_array()) return Fail(at + ".mask", "expected a list of child paths");
+                for (std::size_t k = 0; k < m.size(); ++k) {
+                    if (!m[k].is_string()) return Fail(at + ".mask[" + std::to_string(k) + "]", "expected a child path");
+                    layer.mask.push_back(m[k].get<std::string>());
+                }
+            }
             for (std::size_t s = 0; s < l["states"].size(); ++s) {
                 AnimatorState st;
                 if (!State(l["states"][s], at + ".states[" + std::to_string(s) + "]", st)) return false;

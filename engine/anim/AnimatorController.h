@@ -1,7 +1,7 @@
 // An animator graph from asset JSON: parameters, layers, states (a clip or a 1-D blend tree
 // on a float parameter), transitions on conditions, exit times and triggers.
 //   {"parameters": [{"name": "Speed_f", "type": "float", "default": 0.5}, {"name": "IsAttack", "type": "bool"}],
-//    "layers": [{"name": "TopMovement", "weight": 1, "defaultState": "Idle",
+//    "layers": [{"name": "TopMovement", "weight": 1, "defaultState": "Idle", "mask": ["Hips/Spine"],
 //      "states": [{"name": "Idle", "clip": "anim/idle.json"},
 //                 {"name": "Move", "blendTree": {"parameter": "Speed_f",
 //                      "motions": [{"threshold": 0, "clip": "anim/back.json"}, {"threshold": 1, "clip": "anim/run.json"}]}},
@@ -64,6 +64,8 @@ struct AnimatorLayer {
     std::string name;
     float weight = 1;
     int defaultState = 0;
+    // Child paths this layer may move (each with everything under it); empty: all of them.
+    std::vector<std::string> mask;
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     int FindState(const std::string& n) const;

@@ -23,6 +23,9 @@ public:
     std::string name;
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;  // three per triangle
+    // Named vertex groups of a mesh file ("g" in OBJ): the group of each vertex, or empty.
+    std::vector<std::string> groups;
+    std::vector<std::uint16_t> vertexGroups;
 
     // After changing vertices or indices: new bounds, and the GPU copy is refreshed.
     void Changed();

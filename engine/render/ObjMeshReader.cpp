@@ -1,5 +1,6 @@
 #include "engine/render/ObjMeshReader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -46,7 +47,8 @@ std::shared_ptr<Mesh> ObjMeshReader::Parse(std::string_view text, std::string& e
     std::vector<Vector3> positions, normals;
     std::vector<Vector2> uvs;
     auto mesh = std::make_shared<Mesh>();
-    std::map<std::tuple<long, long, long>, std::uint32_t> corners;
+    std::map<std::tuple<long, long, long, int>, std::uint32_t> corners;
+    int group = -1;  // index into mesh->groups of the faces being read; -1 before any "g"
     bool hasNormals = true;
     std::istringstream lines{std::string(text)};
     std::string line;
@@ -81,7 +83,7 @@ std::shared_ptr<Mesh> ObjMeshReader::Parse(std::string_view text, std::string& e
                 long idx[3];
                 if (!ParseCorner(c, counts, idx)) return fail("bad face corner \"" + c + "\"");
                 if (idx[2] == 0) hasNormals = false;
-                auto key = std::make_tuple(idx[0], idx[1], idx[2]);
+                auto key = std::make_tuple(idx[0], idx[1], idx[2], group);
                 auto it = corners.find(key);
                 if (it == corners.end()) {
                     if (mesh->vertices.size() >= MaxVertices) return fail("too many vertices");
@@ -90,6 +92,7 @@ std::shared_ptr<Mesh> ObjMeshReader::Parse(std::string_view text, std::string& e
                     if (idx[1]) v.uv = uvs[std::size_t(idx[1] - 1)];
                     if (idx[2]) v.normal = normals[std::size_t(idx[2] - 1)];
                     mesh->vertices.push_back(v);
+                    if (!mesh->groups.empty()) mesh->vertexGroups.resize(mesh->vertices.size(), static_cast<std::uint16_t>(std::max(group, 0)));
                     it = corners.emplace(key, std::uint32_t(mesh->vertices.size() - 1)).first;
                 }
                 face.push_back(it->second);
@@ -98,8 +101,23 @@ std::shared_ptr<Mesh> ObjMeshReader::Parse(std::string_view text, std::string& e
             // Mirroring X turned the winding around; put it back.
             for (std::size_t i = 1; i + 1 < face.size(); ++i)
                 mesh->indices.insert(mesh->indices.end(), {face[0], face[i + 1], face[i]});
+        } else if (tag == "g") {
+            // Named groups bind their vertices to the bone of that name (SkinnedMesh).
+            std::string name;
+            in >> name;
+            if (name.empty()) return fail("a group needs a name");
+            if (mesh->groups.empty() && !mesh->vertices.empty()) mesh->groups.push_back("");
+            auto it = std::find(mesh->groups.begin(), mesh->groups.end(), name);
+            if (it == mesh->groups.end()) {
+                if (mesh->groups.size() >= 0xFFFF) return fail("too many groups");
+                mesh->groups.push_back(name);
+                it = mesh->groups.end() - 1;
+            }
+            group = static_cast<int>(it - mesh->groups.begin());
+            if (!mesh->vertices.empty() && mesh->vertexGroups.size() < mesh->vertices.size())
+                mesh->vertexGroups.resize(mesh->vertices.size(), 0);
         }
-        // Other statements (o, g, s, usemtl, mtllib) do not change the shape.
+        // Other statements (o, s, usemtl, mtllib) do not change the shape.
     }
     if (mesh->indices.empty()) {
         error = "no faces";

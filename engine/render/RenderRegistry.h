@@ -12,12 +12,14 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class SkinnedMesh;
 class TrailRenderer;
 
 struct RenderRegistry {
     std::vector<Camera*> cameras;  // in the order they were enabled
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> meshRenderers;
+    std::vector<SkinnedMesh*> skinnedMeshes;  // bent before each frame is built
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
 

@@ -247,6 +247,29 @@ TEST(AnimatorTest, BrokenGraphIsRefusedWithTheFileNamed) {
     EXPECT_NE(error.find("hugeclip.json"), std::string::npos) << error;
 }
 
+TEST(AnimatorTest, MaskedLayerMovesOnlyTheBonesUnderItsPaths) {
+    AnimWorld w;
+    // The upper layer's clip moves the body and the arm, its mask lets only the arm through, so
+    // the body keeps the walk of the layer below: the legs walk while the arms shoot.
+    w.assets.Write("anim/both.json", R"({"length": 1, "loop": true, "curves": [
+        {"path": "Body", "property": "localPosition", "keys": [{"t": 0, "v": [5, 5, 5]}]},
+        {"path": "Body/Arm", "property": "localPosition", "keys": [{"t": 0, "v": [0, 3, 0]}]}]})");
+    w.assets.Write("anim/masked.json", R"({"layers": [
+        {"name": "Base", "states": [{"name": "Walk", "clip": "anim/back.json"}]},
+        {"name": "Top", "mask": ["Body/Arm"], "states": [{"name": "Aim", "clip": "anim/both.json"}]}]})");
+    w.assets.Write("anim/badmask.json", R"({"layers": [{"name": "L", "mask": "Body", "states": [{"name": "A"}]}]})");
+    std::string error;
+    auto c = AnimAssets::Controller(w.world, "anim/masked.json", error);
+    ASSERT_TRUE(c) << error;
+    w.animator->SetController(c);
+    w.Frames(2, 0.1f);
+    EXPECT_NEAR(w.body->localPosition().z, -1, 1e-5f);  // the base layer's walk
+    EXPECT_NEAR(w.body->localPosition().x, 0, 1e-5f);
+    EXPECT_NEAR(w.arm->localPosition().y, 3, 1e-5f);     // the top layer's arm
+    EXPECT_FALSE(AnimAssets::Controller(w.world, "anim/badmask.json", error));
+    EXPECT_NE(error.find("mask"), std::string::npos) << error;
+}
+
 TEST(LegacyAnimationTest, PlaysClipsByNameWithEvents) {
     AnimWorld w;
     GameObject* gun = GameObject::Create("Gun");
