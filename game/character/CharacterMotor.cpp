@@ -10,8 +10,11 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMatch.h"
+#include "game/character/PlayerClothingManager.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/vehicles/Vehicle.h"
@@ -37,6 +40,7 @@ ENGINE_REGISTER(CharacterMotor) {
     t.Field("hudPivot", &CharacterMotor::hudPivot);
     t.Field("shadowPlaneLayers", &CharacterMotor::shadowPlaneLayers);
     t.Field("grenagePivot", &CharacterMotor::grenagePivot);
+    t.Field("characterAnimation", &CharacterMotor::characterAnimation);
     t.Method("PushBullet", &CharacterMotor::PushBullet);
 }
 
@@ -56,6 +60,9 @@ void CharacterMotor::Awake() {
     weaponManager_ = GetComponent<PlayerWeaponManager>();
     inputController_ = GetComponent<CharacterInputController>();
     view_ = GetComponent<netservice::NetworkView>();
+    if (!characterAnimation) characterAnimation = GetComponent<CharacterAnimation>();
+    playerClothingManager = GetComponent<PlayerClothingManager>();
+    characterAudioController = GetComponent<CharacterAudioController>();
     if (!characterController) characterController = GetComponent<engine::CharacterController>();
     const float k = CharacterMatch::globalScaleKoeff.get();
     transform()->SetLocalScale(transform()->localScale() * k);
@@ -84,6 +91,7 @@ engine::Routine CharacterMotor::StartUp() {
     }
     co_await engine::NextFrame();
     currentSpeed = SpeedValue;
+    if (playerClothingManager) playerClothingManager->ApplySkinClothing(*this);
     if (!IsMine()) {
         if (CharacterMatch::current.get()) {
             OtherPlayerStarted->Raise(this);
@@ -207,6 +215,7 @@ void CharacterMotor::StartShootRPC() {
     if (BaseWeaponScript* weapon = CurrentWeapon()) {
         lastShootTime = engine::Time::time();
         weapon->StartShooting();
+        if (characterAnimation) characterAnimation->Shoot();
     }
 }
 
@@ -218,6 +227,7 @@ void CharacterMotor::StopShooting() {
 
 void CharacterMotor::StopShootingRPC() {
     isNowShooting = false;
+    if (characterAnimation) characterAnimation->UnShoot();
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
 }
 
@@ -251,6 +261,7 @@ void CharacterMotor::ThrowGrenadeRPC(std::uint8_t grenadeType) {
         grenadeType != static_cast<std::uint8_t>(BulletType::SmokeGrenade))
         return;
     curGrenadeType = static_cast<BulletType>(grenadeType);
+    if (characterAnimation) characterAnimation->ThrowGrenade();
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->OnPlyerThrowGrenade();
 }
 
@@ -264,6 +275,7 @@ void CharacterMotor::EnterPauseMode() {
         StopShooting();
     }
     if (view_ && IsMine()) view_->RPC("EnterPauseModeRPC", RpcTarget::All);
+    if (characterAnimation) characterAnimation->EnterPauseMode();
 }
 
 void CharacterMotor::EnterPauseModeRPC() {
@@ -288,6 +300,7 @@ void CharacterMotor::OutFromPauseModeRPC() {
     isPaused = false;
     gameObject()->SetActive(true);
     isInPauseMode = false;
+    if (characterAnimation) characterAnimation->OnRespawn();
 }
 
 void CharacterMotor::ResetOnPlayAgain() {

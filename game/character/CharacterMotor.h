@@ -28,6 +28,9 @@ class PlayerWeaponManager;
 class BaseWeaponScript;
 class CharacterInputController;
 class Vehicle;
+class CharacterAnimation;
+class PlayerClothingManager;
+class CharacterAudioController;
 
 class CharacterMotor : public engine::Behaviour {
     ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
@@ -84,6 +87,9 @@ class CharacterMotor : public engine::Behaviour {
     int shadowPlaneLayers = 0;
     engine::Ref<engine::Transform> grenagePivot;
     BulletType curGrenadeType = BulletType::Grenade;
+    engine::Ref<CharacterAnimation> characterAnimation;
+    engine::Ref<PlayerClothingManager> playerClothingManager;        // found on the object
+    engine::Ref<CharacterAudioController> characterAudioController;  // found on the object
 
     // When created: companions from the object, scale by the match's global factor.
     void Awake() override;

@@ -10,6 +10,10 @@ class BaseWeaponScript : public engine::Behaviour {
 
     float shootDuration = 0.1f;  // shortest time between two starts of shooting
     bool isReloading = false;
+    float animIndex = 0;                  // the character animator's "WeaponIndex" for this gun
+    bool isLoopShooting = false;          // the attack animation loops while the button is held
+    bool hasShootCycle = false;           // the attack animation ends its own cycle
+    bool continueSootAfterReload = true;  // resume shooting after a reload if still held
 
     // The character entered its shooting state on this peer.
     virtual void StartShooting() {}
@@ -18,6 +22,12 @@ class BaseWeaponScript : public engine::Behaviour {
     virtual void PushBullet() {}
     // The character began a grenade throw.
     virtual void OnPlyerThrowGrenade() {}
+    // The reload began on this peer ("ReloadR"): the gun stops shooting.
+    virtual void OnReload() { StopShooting(); }
+    // The reload animation ended.
+    virtual void OnReloadFinished() { isReloading = false; }
+    // The reload animation's sound cue.
+    virtual void PlayReloadSound() {}
 };
 
 }  // namespace game

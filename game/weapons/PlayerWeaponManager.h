@@ -2,6 +2,7 @@
 // gun lists, switching and their remote calls build on it.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "game/weapons/BaseWeaponScript.h"
 
@@ -19,6 +20,11 @@ class PlayerWeaponManager : public engine::Behaviour {
     // When created: full grenade counts.
     void Awake() override;
     BaseWeaponScript* currentWeapon() const { return CurrentWeapon.get(); }
+    // The active gun's animator index (0 without a gun).
+    float WeaponIndexForAnimator() const { return CurrentWeapon ? CurrentWeapon->animIndex : 0.0f; }
+
+    // Raised after the active gun changed.
+    engine::Event<> WeaponSwitched;
 };
 
 }  // namespace game
