@@ -13,7 +13,7 @@ class CharacterMotor;
 
 struct CharacterRig {
     static constexpr const char* FPSCameraPivotPath = "FPSCameraRoot/FPSCameraPivot";
-    static constexpr const char* SpineBonePath = "FullBody/Spine";
+    static constexpr const char* SpineBonePath = "Model/Hips/Spine";
 
     static engine::Transform* FPSCameraPivot(const CharacterMotor* character);
     static engine::Transform* SpineBone(const CharacterMotor* character);

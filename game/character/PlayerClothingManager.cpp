@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/EnumText.h"
+#include "game/match/GameController.h"
 #include "netservice/client/NetworkView.h"
 
 namespace game {
@@ -28,22 +29,40 @@ void PlayerClothingManager::SetUpBody(bool isTerr, int viewId) {
         engine::Log::Error("\"", gameObject()->name, "\" has no ", isTerr ? "TerrSets" : "SwatSets");
         return;
     }
-    const PlayerSet& set = (isTerr ? TerrSets : SwatSets)[index];
+    wornTerr_ = isTerr;
+    worn_ = index;
     auto* motor = GetComponent<CharacterMotor>();
-    const bool mine = !motor || motor->IsMine();
-    auto show = [](const engine::Ref<engine::GameObject>& o) {
-        if (o) o->SetActive(true);
+    ShowWorn(motor && !motor->IsMine());
+}
+
+const PlayerSet* PlayerClothingManager::wornSet() const {
+    const auto& sets = wornTerr_ ? TerrSets : SwatSets;
+    return worn_ >= 0 && worn_ < static_cast<int>(sets.size()) ? &sets[worn_] : nullptr;
+}
+
+void PlayerClothingManager::ShowWorn(bool wholeBody) {
+    const PlayerSet* set = wornSet();
+    if (!set) return;
+    shownWhole_ = wholeBody;
+    auto show = [](const engine::Ref<engine::GameObject>& o, bool on) {
+        if (o) o->SetActive(on);
     };
-    if (mine) {
-        show(set.LeftArm);
-        show(set.RightArm);
-        show(set.Legs);
-    } else {
-        show(set.FullBody);
-        show(set.Head);
-        show(set.Legs);
-        for (const auto& e : set.Equips) show(e);
-    }
+    show(set->LeftArm, !wholeBody);
+    show(set->RightArm, !wholeBody);
+    show(set->FullBody, wholeBody);
+    show(set->Head, wholeBody);
+    show(set->Legs, true);
+    for (const auto& e : set->Equips) show(e, wholeBody);
+}
+
+// The first-person camera sits inside the head, so its owner wears only arms and legs; from
+// behind the shoulder a body without head or torso would be plainly wrong, so it wears all.
+void PlayerClothingManager::Update() {
+    auto* motor = GetComponent<CharacterMotor>();
+    if (!motor || !motor->IsMine() || !wornSet()) return;
+    GameController* gc = GameController::instance;
+    const bool third = gc && gc->cameraMode == CameraMode::TPS;
+    if (third != shownWhole_) ShowWorn(third);
 }
 
 void PlayerClothingManager::ApplySkinClothing(CharacterMotor& motor) {

@@ -22,6 +22,19 @@ class PlayerClothingManager : public engine::Behaviour {
     void ApplySkinClothing(CharacterMotor& motor);
     // The set a character of this team and view id wears, or -1 when the team has none.
     int SetIndexFor(bool isTerr, int viewId) const;
+    // The worn set, or null before SetUpBody found one.
+    const PlayerSet* wornSet() const;
+
+    // Each frame on the owner: the whole body while a third-person camera looks at it.
+    void Update() override;
+
+private:
+    // What one viewer may see of the worn set: the first-person parts or the whole body.
+    void ShowWorn(bool wholeBody);
+
+    bool wornTerr_ = false;
+    int worn_ = -1;
+    bool shownWhole_ = false;
 };
 
 }  // namespace game
