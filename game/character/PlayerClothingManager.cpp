@@ -31,8 +31,9 @@ void PlayerClothingManager::SetUpBody(bool isTerr, int viewId) {
     }
     wornTerr_ = isTerr;
     worn_ = index;
+    // A figure without a motor is a display piece (the menu stage): the whole body.
     auto* motor = GetComponent<CharacterMotor>();
-    ShowWorn(motor && !motor->IsMine());
+    ShowWorn(!motor || !motor->IsMine());
 }
 
 const PlayerSet* PlayerClothingManager::wornSet() const {

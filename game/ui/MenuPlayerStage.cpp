@@ -4,6 +4,7 @@
 #include "engine/core/Templates.h"
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/PlayerClothingManager.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
 
@@ -41,6 +42,8 @@ void MenuPlayerStage::CreateMenuPlayer() {
         engine::DestroyImmediate(motor);
     }
     for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
+    // Dressed in its first outfit, the whole body: the stage is nobody's first-person view.
+    if (auto* clothing = figure->GetComponent<PlayerClothingManager>()) clothing->SetUpBody(false, 0);
     figure->transform()->SetParent(pivot, false);
     figure->transform()->SetLocalPosition({});
     figure->transform()->SetLocalRotation(engine::Quaternion::identity());
