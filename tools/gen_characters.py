@@ -647,9 +647,10 @@ def idle_legs():
 
 
 # Upper body poses: the gun level in the right hand, the left hand under the barrel.
+# At the ready the gun points 35 degrees down in front of the hips; aiming, level at the shoulder.
 LOW_READY = {"Spine": (4, 12, 0), "Chest": (0, 6, 0), "Neck": (0, -10, 0), "Head": (-2, -8, 0),
-             "RightArm": (-38, -8, 8), "RightForeArm": (-52, 0, 0), "RightHand": (0, 0, 0),
-             "LeftArm": (-48, 34, -4), "LeftForeArm": (-40, 0, 0), "LeftHand": (0, 0, 0)}
+             "RightArm": (-12, -8, 8), "RightForeArm": (-43, 0, 0), "RightHand": (0, 0, 0),
+             "LeftArm": (-30, 34, -4), "LeftForeArm": (-36, 0, 0), "LeftHand": (0, 0, 0)}
 AIM = {"Spine": (0, 18, 0), "Chest": (0, 10, 0), "Neck": (0, -14, 0), "Head": (4, -12, 0),
        "RightArm": (-78, -12, 10), "RightForeArm": (-14, 0, 0), "RightHand": (0, 0, 0),
        "LeftArm": (-80, 40, -6), "LeftForeArm": (-18, 0, 0), "LeftHand": (0, 0, 0)}
@@ -710,10 +711,10 @@ def reload_clip():
         u = t / length
         down = math.sin(math.pi * min(1.0, max(0.0, (u - 0.1) / 0.8)))
         p = lerp_pose(LOW_READY, LOW_READY, 0)
-        p["LeftArm"] = (-48 + 30 * down, 34 - 20 * down, -4)
-        p["LeftForeArm"] = (-40 - 30 * down, 0, 0)
+        p["LeftArm"] = (-30 + 25 * down, 34 - 20 * down, -4)
+        p["LeftForeArm"] = (-36 - 40 * down, 0, 0)
         p["Head"] = (-2 + 20 * down, -8, 0)
-        p["RightArm"] = (-38 + 8 * down, -8, 8)
+        p["RightArm"] = (-12 - 20 * down, -8, 8)
         return p
     return clip("Reload", length, False, pose_at, UPPER_BONES, 10,
                 [(0.1, "PlayReloadSound"), (1.4, "OnReloadFinished")])
@@ -727,8 +728,8 @@ def throw_clip():
         p = dict(LOW_READY)
         if u < 0.4:
             w = math.sin(0.5 * math.pi * u / 0.4)
-            p["RightArm"] = (-38 - 120 * w, -8 - 20 * w, 30 * w)
-            p["RightForeArm"] = (-52 - 40 * w, 0, 0)
+            p["RightArm"] = (-12 - 146 * w, -8 - 20 * w, 30 * w)
+            p["RightForeArm"] = (-43 - 49 * w, 0, 0)
             p["Spine"] = (4 - 10 * w, 12 - 30 * w, 0)
         else:
             w = min(1.0, (u - 0.4) / 0.25)
@@ -749,11 +750,11 @@ def top_pose_clip(name, pose):
 
 DEATHS = [
     # name, hips end rotation, hips end position (x, y, z), legs, arms
-    ("DeathBack", (-90, 0, 0), (0, 0.13, -0.45), (10, 25), (-160, 60)),
-    ("DeathForward", (88, 0, 0), (0, 0.14, 0.5), (-5, 10), (-150, -50)),
-    ("DeathLeft", (0, 0, 88), (-0.5, 0.15, 0), (30, 50), (-90, 40)),
-    ("DeathRight", (0, 0, -88), (0.5, 0.15, 0), (35, 45), (-100, -30)),
-    ("DeathCrumple", (-86, 35, 0), (0, 0.14, -0.3), (70, 90), (-40, 80)),
+    ("DeathBack", (-90, 0, 0), (0, 0.13, -0.45), (10, 25), (8, 55)),
+    ("DeathForward", (88, 0, 0), (0, 0.14, 0.5), (-5, 10), (-8, 50)),
+    ("DeathLeft", (0, 0, 88), (-0.5, 0.15, 0), (30, 50), (-40, 30)),
+    ("DeathRight", (0, 0, -88), (0.5, 0.15, 0), (35, 45), (-45, 25)),
+    ("DeathCrumple", (-86, 35, 0), (0, 0.14, -0.3), (70, 90), (5, 75)),
 ]
 
 
@@ -772,8 +773,9 @@ def death_clip(name, rot, end, legs, arms, stand):
             p[side + "UpLeg"] = (-legs[0] * kneel * 0.6 - legs[0] * 0.4 * fall, 0, -sx * 6 * fall)
             p[side + "Leg"] = (legs[1] * kneel * (1 - 0.6 * fall) + legs[1] * 0.3 * fall, 0, 0)
             p[side + "Foot"] = (-10 * fall, 0, 0)
-            p[side + "Arm"] = (arms[0] * 0.3 * fall, 0, -sx * abs(arms[1]) * fall)
-            p[side + "ForeArm"] = (-30 * fall, 0, 0)
+            # The arms drop beside the body, spread on the ground.
+            p[side + "Arm"] = (arms[0] * fall, 0, -sx * abs(arms[1]) * fall)
+            p[side + "ForeArm"] = (-15 * fall, 0, 0)
             p[side + "Hand"] = (0, 0, 0)
         p["Spine"] = (-10 * fall, 0, 0)
         p["Chest"] = (-5 * fall, 0, 0)

@@ -1,0 +1,267 @@
+// A character seen from another peer, drawn under a virtual X server with Mesa's software
+// renderer: the copy standing, walking in mid-stride, shooting and lying dead. Each picture
+// is checked first by the state it shows (the copy, its clothing, its animator, the camera
+// that drew it), then by its pixels; every pixel check also has a picture it must reject.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "../support/GameWorlds.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterMotor.h"
+#include "game/character/PlayerClothingManager.h"
+#include "game/character/SpineRotation.h"
+#include "game/match/GameController.h"
+
+using namespace game;
+using engine::Vector3;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Outside Xvfb: runs this same test again inside xvfb-run and reports its result.
+// Inside: returns false so the test body runs.
+bool RelaunchUnderXvfb() {
+    if (std::getenv("GAME_XVFB_CHILD")) return false;
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        ADD_FAILURE() << "cannot find this test program";
+        return true;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+    const fs::path log = fs::temp_directory_path() / ("xvfb-" + std::to_string(getpid()) + "-" + info->name() + ".log");
+    int rc = -1;
+    std::stringstream text;
+    // Tests run in parallel: each tries displays from a number of its own, again on a race.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int first = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + 53) % 800);
+        const std::string cmd = "xvfb-run -a -n " + std::to_string(first) +
+                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
+                                std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
+        rc = std::system(cmd.c_str());
+        std::ifstream in(log);
+        text.str("");
+        text << in.rdbuf();
+        if (rc == 0 || text.str().find("[ RUN      ]") != std::string::npos) break;
+    }
+    fs::remove(log);
+    EXPECT_EQ(rc, 0) << "under Xvfb:\n" << text.str();
+    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
+    return true;
+}
+
+const engine::Color kBackdrop(1, 0, 1);  // no outfit is magenta
+
+bool IsBody(const std::uint8_t* p) { return !(p[0] > 200 && p[1] < 60 && p[2] > 200); }
+
+// What a picture shows of the character, measured in metres at the copy's depth.
+struct Picture {
+    engine::Image image;
+    engine::Camera* camera = nullptr;
+    Vector3 origin;  // the copy's feet
+
+    // Pixel column and row (from the top) where the camera sees a world point.
+    std::pair<int, int> Pixel(Vector3 p) const {
+        const Vector3 s = camera->WorldToScreenPoint(p);
+        return {static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y)};
+    }
+    float MetresPerPixel() const {
+        const auto a = Pixel(origin), b = Pixel(origin + Vector3{0, 1, 0});
+        return 1.0f / static_cast<float>(a.second - b.second);
+    }
+    // Runs of body pixels along the row at a height above the feet, 1.5 m either side.
+    int RunsAt(float height) const {
+        const auto l = Pixel(origin + Vector3{-1.5f, height, 0}), r = Pixel(origin + Vector3{1.5f, height, 0});
+        int runs = 0;
+        bool in = false;
+        for (int x = std::max(0, l.first); x < std::min(image.width, r.first); ++x) {
+            const bool body = IsBody(image.At(x, l.second));
+            if (body && !in) ++runs;
+            in = body;
+        }
+        return runs;
+    }
+    // How far forward (+X, the copy's heading) the body reaches at a height, in metres.
+    float ReachAt(float height) const {
+        const auto c = Pixel(origin + Vector3{0, height, 0});
+        int last = c.first;
+        for (int x = c.first; x < image.width; ++x)
+            if (IsBody(image.At(x, c.second))) last = x;
+        return static_cast<float>(last - c.first) * MetresPerPixel();
+    }
+    // Height and width of the box around every body pixel, in metres.
+    std::pair<float, float> Extent() const {
+        int x0 = image.width, x1 = -1, y0 = image.height, y1 = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (IsBody(image.At(x, y))) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        if (x1 < 0) return {0, 0};
+        return {static_cast<float>(y1 - y0) * MetresPerPixel(), static_cast<float>(x1 - x0) * MetresPerPixel()};
+    }
+};
+
+// The verdicts the pictures are judged by.
+bool Stands(const Picture& p) {
+    auto [h, w] = p.Extent();
+    return h > 1.6f && h < 2.0f && h > 1.5f * w;
+}
+bool LegsApart(const Picture& p) { return p.RunsAt(0.3f) >= 2; }
+bool Aims(const Picture& p) { return p.ReachAt(1.38f) > 0.45f; }
+bool LiesDown(const Picture& p) {
+    auto [h, w] = p.Extent();
+    return h < 0.8f && w > 1.4f && w > 2 * h;
+}
+// The measures behind the verdicts, for the failure message.
+std::string Measures(const Picture& p) {
+    auto [h, w] = p.Extent();
+    return "height " + std::to_string(h) + " m, width " + std::to_string(w) + " m, leg runs " +
+           std::to_string(p.RunsAt(0.3f)) + ", reach at the shoulder " + std::to_string(p.ReachAt(1.38f)) + " m";
+}
+
+CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
+    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
+}
+
+TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 && !std::getenv("GAME_XVFB_CHILD"))
+        GTEST_SKIP() << "xvfb-run is not installed";
+    if (RelaunchUnderXvfb()) return;
+
+    std::string error;
+    std::unique_ptr<engine::Window> window = engine::Window::Open({"characters", 640, 480, false, false}, error);
+    ASSERT_TRUE(window) << error;
+    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
+    gametest::GameWorlds& w = *worlds;
+    gametest::GamePeer& a = w.AddPeer("Ann");
+    gametest::GamePeer& b = w.AddPeer("Bob");
+    engine::RenderSystem* render = w.In(b, [&] { return &b.world->AddSystem<engine::RenderSystem>(window.get()); });
+    ASSERT_TRUE(render->ready()) << render->error();
+    for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] {
+        return OursIn(w, a) && OursIn(w, b) && w.In(b, [] { return GameController::instance->OtherPlayers.size() == 1; });
+    }));
+    w.Run(0.3f);
+    CharacterMotor* ann = OursIn(w, a);
+    CharacterMotor* copy = w.In(b, [] { return GameController::instance->OtherPlayers[0].get(); });
+    auto* anim = copy->GetComponent<CharacterAnimation>();
+    engine::Animator* animator = anim->animator.get();
+
+    // Bob's view of Ann's copy: from its left side, against a plain backdrop away from the map.
+    // Until the character stream carries them, the copy's place, heading, spine angles and walk
+    // input are set on it here, as the stream would set them.
+    const Vector3 at{300, 0, 300};
+    engine::Camera* cam = w.In(b, [&] {
+        copy->transform()->SetPosition(at);
+        copy->transform()->SetRotation(engine::Quaternion::Euler(0, 90, 0));
+        anim->SetSpineEulers({0, 90, 0});
+        engine::GameObject* o = engine::GameObject::Create("PictureCamera");
+        auto* c = o->AddComponent<engine::Camera>();
+        c->depth = 100;
+        c->clearFlags = engine::CameraClearFlags::SolidColor;
+        c->backgroundColor = kBackdrop;
+        c->fieldOfView = 40;
+        c->farClipPlane = 20;
+        o->transform()->SetPosition(at + Vector3{0, 1.0f, -5.5f});
+        o->transform()->LookAt(at + Vector3{0, 0.9f, 0});
+        return c;
+    });
+
+    // The pictures are measured with Bob's camera and screen.
+    std::optional<engine::WorldScope> inBob(std::in_place, *b.world);
+    const char* keep = std::getenv("GAME_KEEP_SHOTS");
+    auto shoot = [&](const char* name) {
+        Picture p;
+        p.camera = cam;
+        p.origin = at;
+        render->CaptureNextFrame(&p.image);
+        w.Step();
+        render->CaptureNextFrame(nullptr);
+        EXPECT_EQ(p.image.width, 640) << name;
+        // The picture is this camera's: the last view drawn.
+        const engine::FrameData& f = render->lastFrame();
+        EXPECT_TRUE(f.viewCount > 0 && f.views[f.viewCount - 1].camera == cam) << name;
+        if (keep && *keep && p.image.width > 0) {
+            std::string err;
+            engine::PngFile::Write((fs::path(keep) / (std::string("copy_") + name + ".png")).string(), p.image, err);
+        }
+        return p;
+    };
+
+    // What exists: a copy that is not Bob's, dressed for other peers, posing its own spine.
+    EXPECT_FALSE(w.In(b, [&] { return copy->IsMine(); }));
+    auto* clothing = copy->GetComponent<PlayerClothingManager>();
+    ASSERT_NE(clothing->wornSet(), nullptr);
+    EXPECT_TRUE(clothing->wornSet()->FullBody->activeSelf() && clothing->wornSet()->Head->activeSelf());
+    EXPECT_FALSE(clothing->wornSet()->LeftArm->activeSelf());
+    EXPECT_TRUE(anim->spineBoneRot->enabled());
+
+    w.Run(0.5f);
+    const Picture standing = shoot("standing");
+    SCOPED_TRACE("standing: " + Measures(standing));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed_f"), 0.5f);
+    EXPECT_TRUE(Stands(standing));
+    EXPECT_FALSE(LegsApart(standing));
+    EXPECT_FALSE(Aims(standing));
+    EXPECT_FALSE(LiesDown(standing));
+
+    // Walking forward, caught where the stride is widest (a quarter into the cycle).
+    w.In(b, [&] { copy->moveNormalDir = {0, 1}; });
+    w.Step();
+    w.In(b, [&] { animator->Play("Movement.Move", -1, 0.24f); });
+    const Picture walking = shoot("walking");
+    SCOPED_TRACE("walking: " + Measures(walking));
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed_f"), 1.0f);
+    EXPECT_TRUE(LegsApart(walking));
+    EXPECT_FALSE(LiesDown(walking));
+
+    // Ann shoots on her peer; the remote call starts the attack on Bob's copy.
+    w.In(b, [&] { copy->moveNormalDir = {0, 0}; });
+    w.In(a, [&] { ann->StartShoot(); });
+    ASSERT_TRUE(w.RunUntil([&] { return copy->isNowShooting; }, 1.0f));
+    w.Run(0.4f);
+    const Picture shooting = shoot("shooting");
+    SCOPED_TRACE("shooting: " + Measures(shooting));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(animator->GetLayerIndex("TopMovement")).IsName("Attack"));
+    EXPECT_TRUE(Aims(shooting));
+    EXPECT_FALSE(LiesDown(shooting));
+
+    // Death: the copy's death sequence, falling on its back (the first of the five clips).
+    w.In(a, [&] { ann->StopShooting(); });
+    w.Run(0.2f);
+    w.In(b, [&] {
+        anim->OnDie();
+        animator->SetFloat("DeathAnimIndex", 0);
+    });
+    w.Run(1.5f);
+    const Picture dead = shoot("dead");
+    SCOPED_TRACE("dead: " + Measures(dead));
+    EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(animator->GetLayerIndex("Death")).IsName("Death"));
+    EXPECT_NEAR(animator->transform()->localPosition().y, 0.0f, 1e-5f);
+    EXPECT_TRUE(LiesDown(dead));
+    EXPECT_FALSE(Stands(dead));
+    EXPECT_FALSE(LegsApart(dead) && Stands(dead));
+
+    inBob.reset();
+    worlds.reset();
+}
+
+}  // namespace
