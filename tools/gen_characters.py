@@ -362,7 +362,8 @@ def head_part(W, s, build, o):
     if gear == "helmet":
         p.ellipsoid("Head", add(top, (0, 0.0, -0.005 * hs)), (0.118 * hs, 0.12 * hs, 0.128 * hs), o["gear"], seg=10, rings=8, top_only=True)
         p.box("Head", add(top, (0, 0.0, 0.115 * hs)), (0.2 * hs, 0.02 * hs, 0.03 * hs), o["gear"])
-        p.box("Head", add(c, (0, 0.005 * hs, r[2] + 0.01 * hs)), (0.13 * hs, 0.03 * hs, 0.012 * hs), o.get("visor", "#222831"))
+        # Goggles pushed up on the helmet's front, over the brow, leaving the eyes clear.
+        p.box("Head", add(c, (0, 0.075 * hs, r[2] + 0.012 * hs)), (0.13 * hs, 0.032 * hs, 0.016 * hs), o.get("visor", "#222831"))
     elif gear == "cap":
         p.ellipsoid("Head", add(top, (0, 0.01 * hs, -0.004 * hs)), (0.103 * hs, 0.1 * hs, 0.112 * hs), o["gear"], seg=10, rings=8, top_only=True)
         p.box("Head", add(top, (0, 0.012 * hs, 0.14 * hs)), (0.15 * hs, 0.014 * hs, 0.08 * hs), o["gear"])
