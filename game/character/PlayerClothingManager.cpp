@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/EnumText.h"
-#include "game/match/GameController.h"
+#include "game/character/CharacterMatch.h"
 #include "netservice/client/NetworkView.h"
 
 namespace game {
@@ -61,8 +61,8 @@ void PlayerClothingManager::ShowWorn(bool wholeBody) {
 void PlayerClothingManager::Update() {
     auto* motor = GetComponent<CharacterMotor>();
     if (!motor || !motor->IsMine() || !wornSet()) return;
-    GameController* gc = GameController::instance;
-    const bool third = gc && gc->cameraMode == CameraMode::TPS;
+    const CharacterMatch* match = CharacterMatch::current.get();
+    const bool third = match && match->CurrentCameraMode() == CameraMode::TPS;
     if (third != shownWhole_) ShowWorn(third);
 }
 
