@@ -12,7 +12,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/SkinnedMesh.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -196,8 +195,6 @@ void FrameBuilder::Build(FrameData& frame) {
     for (MeshRenderer* r : reg.meshRenderers) r->MarkVisible(false);
     for (ParticleSystem* p : reg.particleSystems) p->MarkVisible(false);
     for (TrailRenderer* t : reg.trails) t->MarkVisible(false);
-    // Bent meshes first: culling and batching see this frame's pose.
-    for (SkinnedMesh* sk : reg.skinnedMeshes) sk->Skin();
 
     Light* light = Light::MainDirectional();
     frame.hasLight = light != nullptr;

@@ -19,7 +19,7 @@ struct RenderRegistry {
     std::vector<Camera*> cameras;  // in the order they were enabled
     std::vector<Light*> lights;
     std::vector<MeshRenderer*> meshRenderers;
-    std::vector<SkinnedMesh*> skinnedMeshes;  // bent before each frame is built
+    std::vector<SkinnedMesh*> skinnedMeshes;  // bent before each drawn frame
     std::vector<ParticleSystem*> particleSystems;
     std::vector<TrailRenderer*> trails;
 

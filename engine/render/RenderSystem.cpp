@@ -4,6 +4,8 @@
 #include "engine/platform/device/Screen.h"
 #include "engine/platform/device/SystemInfo.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/SkinnedMesh.h"
 #include "engine/render/Window.h"
 
 namespace engine {
@@ -36,6 +38,10 @@ void RenderSystem::OnDraw() {
         if (SystemInfo::graphicsDeviceName() != window_->rendererName())
             SystemInfo::SetGraphicsDeviceName(window_->rendererName());
     }
+    // Bent meshes first, so culling and batching see this frame's pose; with nothing to draw
+    // on, the bending is left out (culling keeps the rest pose's bounds).
+    if (window_ && ready_)
+        for (SkinnedMesh* sk : RenderRegistry::Get().skinnedMeshes) sk->Skin();
     builder_.Build(frame_);
     if (!window_ || !ready_) {
         if (!screenshotPath_.empty()) {

@@ -24,7 +24,7 @@ class SkinnedMesh final : public Behaviour {
     void OnEnable() override;
     void OnDisable() override;
 
-    // Bends the copy to the bones' current pose; the frame builder calls it before culling.
+    // Bends the copy to the bones' current pose; the renderer calls it before each drawn frame.
     void Skin();
     // The bone a group follows, or null (a group without a bone stays where it is).
     Transform* BoneOf(int group) const;

@@ -5,7 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ObjMeshReader.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMesh.h"
 
 namespace engine {
@@ -25,7 +24,6 @@ f 1 2 3
 
 TEST(SkinnedMeshTest, GroupsFollowTheirBonesFromTheRestPose) {
     World world;
-    world.AddSystem<RenderSystem>(nullptr);
     WorldScope scope{world};
     std::string error;
     auto file = ObjMeshReader::Parse(kLeg, error);
@@ -42,7 +40,7 @@ TEST(SkinnedMeshTest, GroupsFollowTheirBonesFromTheRestPose) {
     r->SetSharedMesh(file);
     auto* skin = legs->AddComponent<SkinnedMesh>();
     skin->rootBone = model->transform();
-    world.Step(0.016f);  // binds at rest and bends: nothing moved yet
+    skin->Skin();  // binds at rest and bends: nothing moved yet
     ASSERT_NE(skin->skinnedMesh(), nullptr);
     EXPECT_EQ(r->sharedMesh(), skin->skinnedMesh());
     EXPECT_EQ(skin->BoneOf(1), knee);
@@ -59,7 +57,7 @@ TEST(SkinnedMeshTest, GroupsFollowTheirBonesFromTheRestPose) {
     // moving the whole model moves nothing inside the renderer's own space.
     knee->SetLocalEulerAngles({0, 0, 90});
     model->transform()->SetPosition({-3, 2, 1});
-    world.Step(0.016f);
+    skin->Skin();
     EXPECT_NEAR(Vector3::Distance(at(shinTip), {0.5f, 1, 0}), 0, 1e-4f) << at(shinTip).x << " " << at(shinTip).y;
     EXPECT_NEAR(Vector3::Distance(at(hips), {0, 2, 0}), 0, 1e-5f);
     EXPECT_NEAR(Vector3::Distance(file->vertices[shinTip].position, {0, 0.5f, 0}), 0, 1e-6f);  // the file's mesh untouched

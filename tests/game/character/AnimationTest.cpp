@@ -14,7 +14,11 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/BoneRotation.h"
 #include "game/character/PlayerClothingManager.h"
+#include "game/character/RootMotionOff.h"
+#include "game/character/SaveFixedRotation.h"
+#include "game/character/ShadowPlane.h"
 #include "game/character/SpineRotation.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -244,6 +248,60 @@ TEST_F(AnimFixture, DeathAndKillSoundsPlayOnceOnTheCharactersSource) {
     audio->PlayDeathSound();
     audio->PlayMakeKillSound();
     EXPECT_EQ(audio->audioSource->oneShotsPlaying(), 2);
+}
+
+TEST_F(AnimFixture, PosingComponentsOverrideTheAnimationAfterItRan) {
+    engine::Transform* arm = animator->transform()->Find("Hips/Spine/Chest/LeftArm");
+    engine::Transform* fore = arm->Find("LeftForeArm");
+    ASSERT_TRUE(arm && fore);
+    auto* local = motor->gameObject()->AddComponent<BoneRotation>();
+    local->bone = arm;
+    local->isLocal = true;
+    local->wantedRotation = {0, 0, 0};
+    local->SetZAngle(-40);
+    auto* fixed = fore->gameObject()->AddComponent<SaveFixedRotation>();
+    fixed->fixedRotationZ = 25;
+    Frames(2);  // the clips set both bones every frame; the components win
+    EXPECT_NEAR(arm->localEulerAngles().z, 320, 0.05f);
+    EXPECT_NEAR(fore->localEulerAngles().z, 25, 0.05f);
+    local->isLocal = false;
+    local->wantedRotation = {0, 45, 0};
+    Frames(1);
+    EXPECT_NEAR(arm->eulerAngles().y, 45, 0.05f);
+    // Death lets the animation have every bone again.
+    anim->OnDie();
+    EXPECT_FALSE(local->enabled());
+    anim->OnRespawn();
+    EXPECT_TRUE(local->enabled());
+}
+
+TEST_F(AnimFixture, TheDeathStateSwitchesRootMotionOffWhileItPlays) {
+    animator->applyRootMotion = true;
+    anim->OnDie();
+    Frames(2);
+    EXPECT_FALSE(animator->applyRootMotion);
+    anim->OnRespawn();
+    Frames(2);
+    EXPECT_TRUE(animator->applyRootMotion);
+}
+
+TEST_F(AnimFixture, AShadowPlaneFollowsItsObjectOnTheGroundAndHidesOverNothing) {
+    engine::GameObject* crate = engine::GameObject::Create("Crate");
+    crate->transform()->SetPosition({20, 3, 0});
+    engine::GameObject* plane = engine::GameObject::Create("Shadow", crate->transform());
+    auto* r = plane->AddComponent<engine::MeshRenderer>();
+    r->primitive = engine::PrimitiveType::Plane;
+    plane->AddComponent<ShadowPlane>()->shadowPlaneLayers = 1 << engine::LayerMask::NameToLayer("Ground");
+    Frames(2);
+    EXPECT_TRUE(r->enabled());
+    EXPECT_NEAR(plane->transform()->position().y, 0.02f, 0.01f);
+    crate->transform()->SetPosition({25, 2, 4});
+    Frames(1);
+    EXPECT_NEAR(plane->transform()->position().x, 25, 1e-4f);
+    EXPECT_NEAR(plane->transform()->position().y, 0.02f, 0.01f);
+    crate->transform()->SetPosition({500, 3, 0});  // off the floor
+    Frames(1);
+    EXPECT_FALSE(r->enabled());
 }
 
 // Three sets of empty parts, each part a child named after its set and role.
