@@ -275,6 +275,21 @@ TEST_F(AnimFixture, PosingComponentsOverrideTheAnimationAfterItRan) {
     EXPECT_TRUE(local->enabled());
 }
 
+TEST_F(AnimFixture, AThrowShowsTheGrenadeInTheHandUntilItsReleaseThenGoesBackToIdle) {
+    engine::GameObject* grenade = anim->grenade.get();
+    ASSERT_NE(grenade, nullptr);
+    EXPECT_FALSE(grenade->activeSelf());
+    motor->ThrowGrenadeRPC(static_cast<std::uint8_t>(BulletType::Grenade));
+    EXPECT_TRUE(TopIs("GrenadeThrow"));
+    EXPECT_TRUE(grenade->activeSelf());
+    Frames(30);  // the release is a little past half of the 1 s throw
+    EXPECT_TRUE(grenade->activeSelf());
+    Frames(6);
+    EXPECT_FALSE(grenade->activeSelf());
+    Frames(40);
+    EXPECT_TRUE(TopIs("Idle"));
+}
+
 TEST_F(AnimFixture, TheDeathStateSwitchesRootMotionOffWhileItPlays) {
     animator->applyRootMotion = true;
     anim->OnDie();
