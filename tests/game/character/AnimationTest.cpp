@@ -431,6 +431,18 @@ TEST(PlayerClothing, TheOwnerNeverSeesHisHeadOrBodyInFirstPersonOtherPeersDo) {
     w.In(a, [&] { ann->StartShoot(); });
     ASSERT_TRUE(w.RunUntil([&] { return annOnBob->isNowShooting; }, 1.0f));
     EXPECT_TRUE(copyAnim->IsInAttackMode());
+
+    // The gun's reload reaches every peer through the character's view, to the animation.
+    engine::Animator* copyAnimator = copyAnim->animator.get();
+    auto copyTop = [&] {
+        return copyAnimator->GetCurrentAnimatorStateInfo(copyAnimator->GetLayerIndex("TopMovement")).IsName("Reload");
+    };
+    w.In(a, [&] { ann->photonView()->RPC("ReloadR", netservice::RpcTarget::All); });
+    ASSERT_TRUE(w.RunUntil(copyTop, 1.0f));
+    EXPECT_TRUE(w.In(a, [&] {
+        auto* an = ann->GetComponent<CharacterAnimation>()->animator.get();
+        return an->GetCurrentAnimatorStateInfo(an->GetLayerIndex("TopMovement")).IsName("Reload");
+    }));
 }
 
 }  // namespace
