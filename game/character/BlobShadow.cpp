@@ -15,8 +15,9 @@ void BlobShadow::LateUpdate() {
     CharacterMotor* m = motor_.get();
     if (!m || !m->shadowPlane || m->isPaused) return;
     engine::GameObject* shadow = m->shadowPlane.get();
+    // A copy never shows one; a rider's comes back once he is on foot again.
     if (!m->IsMine() || m->isInCar) {
-        shadow->SetActive(false);  // for good: nobody else places it again
+        shadow->SetActive(false);
         return;
     }
     engine::Camera* cam = engine::Camera::main();
