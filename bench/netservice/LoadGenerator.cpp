@@ -118,7 +118,9 @@ public:
                 }
                 if (now >= c.nextStream) {
                     c.nextStream += streamEvery;
-                    Send(c.peer, StreamUpdate{c.view ? c.view : 1001, c.seq++, StreamValues(now)});
+                    ValueArray values = StreamValues(now);
+                    const auto count = uint16_t(values.size());
+                    Send(c.peer, StreamUpdate{c.view ? c.view : 1001, c.seq++, {count}, std::move(values)});
                 }
                 if (now >= c.nextRpc) {
                     c.nextRpc += rpcEvery;

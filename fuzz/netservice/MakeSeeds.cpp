@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         {"destroy", Destroy{1001}}, {"request_ownership", RequestOwnership{1001}},
         {"transfer_ownership", TransferOwnership{1001, 2}},
         {"rpc", Rpc{1001, "DamageRPC", RpcTarget::AllBuffered, {Value(uint8_t(10)), Value(int32_t(2001))}}},
-        {"stream", StreamUpdate{1001, 9, {Value(int16_t(100)), Value(int16_t(-100)), Value(int16_t(3599))}}},
+        {"stream", StreamUpdate{1001, 9, {2, 1}, {Value(int16_t(100)), Value(int16_t(-100)), Value(uint8_t(7))}}},
         {"remove_player", RemovePlayer{2}},
     };
     for (auto& [name, m] : toServer) Write(root / "server_packet", name, Framed(m));
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         {"destroyed", Destroyed{1001}}, {"ownership_requested", OwnershipRequested{1001, 2}},
         {"ownership_changed", OwnershipChanged{1001, 2, 1}},
         {"rpc_event", RpcEvent{1, 1001, "UpdateHP", {Value(uint8_t(70))}, 77}},
-        {"stream_event", StreamEvent{1, 1001, 4, 88, {Value(int16_t(5))}}},
+        {"stream_event", StreamEvent{1, 1001, 4, 88, {0, 1}, {Value(int16_t(5))}}},
         {"disconnecting", Disconnecting{DisconnectCause::RateLimit, "too many messages"}},
     };
     for (auto& [name, m] : toClient) Write(root / "client_packet", name, Framed(m));
@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     add(session, 0, Instantiate{{1001}, "Soldier", {}, {}, 0, {}, false});
     add(session, 1, Instantiate{{2001}, "Soldier", {}, {}, 0, {}, false});
     add(session, 0, Rpc{1001, "Hi", RpcTarget::AllBuffered, {Value(1)}});
-    add(session, 2 | 1, StreamUpdate{2001, 1, {Value(int16_t(1))}});
+    add(session, 2 | 1, StreamUpdate{2001, 1, {1}, {Value(int16_t(1))}});
     add(session, 1, RequestOwnership{1001});
     add(session, 0, TransferOwnership{1001, 2});
     add(session, 0, SetRoomProperties{{{"st", Value(2.0)}}, {}, kRoomOpen, 0, false, true});

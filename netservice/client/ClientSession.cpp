@@ -518,9 +518,9 @@ bool ClientSession::SendRpc(int32_t viewId, const std::string& method, RpcTarget
     return Send(Rpc{viewId, method, target, args});
 }
 
-bool ClientSession::SendStream(int32_t viewId, const ValueArray& values) {
+bool ClientSession::SendStream(int32_t viewId, std::vector<uint16_t> parts, ValueArray values) {
     if (!InRoom()) return false;
-    return Send(StreamUpdate{viewId, nextStreamSeq++, values});
+    return Send(StreamUpdate{viewId, nextStreamSeq++, std::move(parts), std::move(values)});
 }
 
 bool ClientSession::RequestOwnership(int32_t viewId) {

@@ -72,7 +72,8 @@ public:
     bool SendInstantiate(const Instantiate& m);
     bool SendDestroy(int32_t rootViewId);
     bool SendRpc(int32_t viewId, const std::string& method, RpcTarget target, const ValueArray& args);
-    bool SendStream(int32_t viewId, const ValueArray& values);
+    // `parts`: how many of `values` each observed part of the view wrote, in order.
+    bool SendStream(int32_t viewId, std::vector<uint16_t> parts, ValueArray values);
     bool RequestOwnership(int32_t viewId);
     bool TransferOwnership(int32_t viewId, int32_t newOwner);
 

@@ -93,8 +93,9 @@ public:
     bool Destroy(NetworkView* view) { return view && Destroy(view->gameObject()); }
     NetworkView* FindView(int32_t viewId) const;
 
-    // Stream writes per second on the owner.
-    int sendRate = 10;
+    // Stream ticks per second on the owner, on a grid of the world's clock: 8, so a character
+    // that writes at most every 0.125 s writes at every tick.
+    int sendRate = 8;
     // While false, what arrives waits (a scene is loading and its views do not exist yet).
     bool isMessageQueueRunning = true;
     // Loads a scene with the message queue paused until it is there.
@@ -131,6 +132,8 @@ public:
     uint64_t refusedInstantiates() const { return refusedInstantiates_; }
     // Why `actor` may not create `templateName` now (empty: he may). Room objects are the master's.
     std::string InstantiateRefusal(const std::string& templateName, int32_t actor, bool roomObject) const;
+    // Streams dropped because their parts did not match the view's here.
+    uint64_t refusedStreams() const { return refusedStreams_; }
 
 private:
     struct Pending {
@@ -151,6 +154,7 @@ private:
     void OnDestroyed(int32_t rootViewId);
     void OnRpc(const RpcEvent& e);
     void OnStream(const StreamEvent& e);
+    double StreamTime(uint32_t serverTimeMs);
     void OnOwnershipRequested(int32_t viewId, int32_t requester);
     void DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args, const NetworkMessageInfo& info);
     void DestroyNetworkObjects();
@@ -168,6 +172,8 @@ private:
     std::vector<SessionEvent> held;
     uint64_t refusedCalls_ = 0;
     uint64_t refusedInstantiates_ = 0;
+    uint64_t refusedStreams_ = 0;
+    int64_t lastSendTick_ = INT64_MIN;
     engine::World* world = nullptr;
 
     double keepAliveSeconds = 0;

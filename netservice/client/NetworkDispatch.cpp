@@ -1,5 +1,7 @@
 // Network's frame phases: what the session reports is turned into game events, objects,
 // remote calls and stream reads in the receive phase; owned streams go out in the send phase.
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkBehaviour.h"
@@ -185,32 +187,73 @@ void Network::DeliverCall(NetworkView* view, const std::string& method, const Va
     }
 }
 
+// A stream names how many values each observed part wrote; a copy whose parts are not the
+// owner's would read one part's values as another's, so such a stream is dropped, once logged.
 void Network::OnStream(const StreamEvent& e) {
     NetworkView* v = FindView(e.viewId);
     if (!v || v->isMine()) return;
     if (e.sender != v->ownerActor()) return;  // the server already drops these; belt and braces
-    Stream s(e.values);
-    NetworkMessageInfo info{e.sender, double(e.serverTime) / 1e6, v};
-    for (NetworkBehaviour* b : StreamParts(v)) b->OnSerializeNetworkView(s, info);
+    const std::vector<NetworkBehaviour*> parts = StreamParts(v);
+    if (parts.size() != e.parts.size()) {
+        ++refusedStreams_;
+        if (v->streamMismatchLogged) return;
+        v->streamMismatchLogged = true;
+        Log(engine::LogLevel::Warning, "stream of view " + std::to_string(e.viewId) + " dropped: it has " +
+                                           std::to_string(e.parts.size()) + " parts, the view here " +
+                                           std::to_string(parts.size()));
+        return;
+    }
+    size_t total = 0;
+    for (uint16_t n : e.parts) total += n;
+    if (total != e.values.size()) return;  // the decoder refuses these; never sliced past the end
+    NetworkMessageInfo info{e.sender, StreamTime(e.serverTimeMs), v};
+    size_t at = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const size_t n = e.parts[i];
+        // A part its owner had switched off sent nothing, and one switched off here reads nothing.
+        if (n > 0 && parts[i]->isActiveAndEnabled()) {
+            Stream s(ValueArray(e.values.begin() + std::ptrdiff_t(at), e.values.begin() + std::ptrdiff_t(at + n)));
+            parts[i]->OnSerializeNetworkView(s, info);
+        }
+        at += n;
+    }
 }
 
+// The ms clock of a stream's relay, modulo 2^32, placed on this peer's network time.
+double Network::StreamTime(uint32_t serverTimeMs) {
+    const double now = time();
+    const auto nowMs = uint32_t(uint64_t(now * 1000.0));
+    const auto ago = int32_t(nowMs - serverTimeMs);
+    return now - ago / 1000.0;
+}
+
+// Streams go out on one grid of 1/sendRate seconds of the world's clock, so a component that
+// writes at most every 1/sendRate seconds gets every tick, whatever the frame times.
 void Network::OnNetworkSend() {
     if (paused || !inRoom()) {
         if (!paused) session_.Flush();
         return;
     }
     const double now = Now();
-    const double interval = sendRate > 0 ? 1.0 / sendRate : 1e9;
+    const auto tick = sendRate > 0 ? int64_t(std::floor(now * sendRate + 1e-6)) : lastSendTick_;
+    if (tick == lastSendTick_) {
+        session_.Flush();
+        return;
+    }
+    lastSendTick_ = tick;
     for (auto& [id, ref] : views) {
         NetworkView* v = ref.get();
-        if (!v || now - v->lastSend < interval - 1e-6 || !v->isMine()) continue;
-        if (!v->gameObject()->activeInHierarchy()) continue;
-        v->lastSend = now;
-        Stream s(true);
+        if (!v || !v->isMine() || !v->gameObject()->activeInHierarchy()) continue;
         NetworkMessageInfo info{localActor(), time(), v};
-        for (NetworkBehaviour* b : StreamParts(v))
+        std::vector<uint16_t> counts;
+        ValueArray values;
+        for (NetworkBehaviour* b : StreamParts(v)) {
+            Stream s(true);
             if (b->isActiveAndEnabled()) b->OnSerializeNetworkView(s, info);
-        if (s.Count() > 0) session_.SendStream(id, s.Values());
+            counts.push_back(uint16_t(s.Count()));
+            for (Value& x : s.Values()) values.push_back(std::move(x));
+        }
+        if (!values.empty()) session_.SendStream(id, std::move(counts), std::move(values));
     }
     session_.Flush();
 }

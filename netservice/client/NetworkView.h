@@ -69,7 +69,7 @@ private:
     uint8_t group_ = 0;
     std::string template_;
     ValueArray data;
-    double lastSend = -1e9;
+    bool streamMismatchLogged = false;
 };
 
 }  // namespace netservice

@@ -104,10 +104,11 @@ struct Rpc {
 };
 struct StreamUpdate {
     int32_t viewId = 0;
-    uint32_t sequence = 0;  // per view, rising; older ones are dropped
+    uint32_t sequence = 0;  // per sender, rising; older ones are dropped
+    std::vector<uint16_t> parts;  // values written by each observed part, in order
     ValueArray values;
     template <class S> bool Serialize(S& s) {
-        return SerializeViewId(s, viewId) && s.U32(sequence) && SerializeArray(s, values, 0);
+        return SerializeVarViewId(s, viewId) && s.VarU32(sequence) && SerializeStreamValues(s, parts, values);
     }
 };
 struct RemovePlayer {
@@ -250,12 +251,13 @@ struct RpcEvent {
 struct StreamEvent {
     int32_t sender = 0;
     int32_t viewId = 0;
-    uint32_t sequence = 0;  // the server's, per view, rising
-    uint64_t serverTime = 0;
+    uint32_t sequence = 0;      // the server's, per view, rising
+    uint32_t serverTimeMs = 0;  // server clock in milliseconds, modulo 2^32 (the receiver knows the rest)
+    std::vector<uint16_t> parts;
     ValueArray values;
     template <class S> bool Serialize(S& s) {
-        return SerializeActor(s, sender) && SerializeViewId(s, viewId) && s.U32(sequence) && s.U64(serverTime) &&
-               SerializeArray(s, values, 0);
+        return SerializeVarActor(s, sender) && SerializeVarViewId(s, viewId) && s.VarU32(sequence) &&
+               s.VarU32(serverTimeMs) && SerializeStreamValues(s, parts, values);
     }
 };
 struct Disconnecting {

@@ -11,6 +11,38 @@ template <class S> bool SerializeActor(S& s, int32_t& a) { return SerializeInt<S
 // 0 means "nobody" or "the room" depending on the field.
 template <class S> bool SerializeActorOrZero(S& s, int32_t& a) { return SerializeInt<S, int32_t>(s, a, 0, kMaxActor); }
 template <class S> bool SerializeViewId(S& s, int32_t& v) { return SerializeInt<S, int32_t>(s, v, 1, kMaxViewId); }
+// The same ranges as varints, for the stream messages that go out many times a second.
+template <class S> bool SerializeVarRange(S& s, int32_t& v, int32_t lo, int32_t hi) {
+    if constexpr (!S::kReading) {
+        if (v < lo || v > hi) return s.Fail("integer out of range");
+    }
+    uint32_t u = uint32_t(v);
+    if (!s.VarU32(u)) return false;
+    if constexpr (S::kReading) {
+        if (u < uint32_t(lo) || u > uint32_t(hi)) return s.Fail("integer out of range");
+        v = int32_t(u);
+    }
+    return true;
+}
+template <class S> bool SerializeVarActor(S& s, int32_t& a) { return SerializeVarRange(s, a, 1, kMaxActor); }
+template <class S> bool SerializeVarViewId(S& s, int32_t& v) { return SerializeVarRange(s, v, 1, kMaxViewId); }
+
+// What a view's stream holds this tick: how many values each of its observed parts wrote (0
+// for a part that was off), then all the values as runs.
+template <class S> bool SerializeStreamValues(S& s, std::vector<uint16_t>& parts, ValueArray& values) {
+    uint32_t total = 0;
+    bool ok = SerializeList(s, parts, uint32_t(kMaxStreamParts), [&total](S& st, uint16_t& n) {
+        uint32_t c = n;
+        if (!SerializeCount(st, c, uint32_t(kMaxContainerItems))) return false;
+        n = uint16_t(c);
+        total += c;
+        return true;
+    });
+    if (!ok) return false;
+    if (total > kMaxContainerItems) return s.Fail("too many stream values");
+    return SerializeRuns(s, values, total);
+}
+
 template <class S> bool SerializeName(S& s, std::string& v) { return SerializeString(s, v, kMaxNameBytes, 1); }
 
 struct PlayerEntry {

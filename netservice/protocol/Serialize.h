@@ -161,11 +161,18 @@ template <class S> bool SerializeTable(S& s, Table& t, int depth = 0) {
     }
 }
 
+template <class S> bool SerializeValuePayload(S& s, uint8_t tag, Value& v, int depth);
+
 template <class S> bool SerializeValue(S& s, Value& v, int depth) {
     if (depth > kMaxValueDepth) return s.Fail("values nested too deep");
     uint8_t tag = uint8_t(v.Type());
     if (!s.U8(tag)) return false;
     if (tag >= kValueTypeCount) return s.Fail("unknown value type");
+    return SerializeValuePayload(s, tag, v, depth);
+}
+
+// The payload of a value whose tag is already known (written or read by the caller).
+template <class S> bool SerializeValuePayload(S& s, uint8_t tag, Value& v, int depth) {
     if constexpr (S::kReading) {
         switch (ValueType(tag)) {
         case ValueType::Null: v = Value(); return true;
@@ -202,6 +209,44 @@ template <class S> bool SerializeValue(S& s, Value& v, int depth) {
             else if constexpr (std::is_same_v<T, ValueArray>) return SerializeArray(s, x, depth);
             else return SerializeTable(s, x, depth);
         }, v.data);
+    }
+}
+
+// Stream values, `total` of them, in runs of one type: [tag u8][n varint >= 1][n payloads].
+// Neighbouring runs differ in type, so a list has one encoding; a stream of nine shorts costs
+// 2 bytes of types instead of 9.
+template <class S> bool SerializeRuns(S& s, ValueArray& a, uint32_t total) {
+    if constexpr (S::kReading) {
+        a.clear();
+        int prevTag = -1;
+        while (a.size() < total) {
+            uint8_t tag = 0;
+            uint32_t n = 0;
+            if (!s.U8(tag)) return false;
+            if (tag >= kValueTypeCount) return s.Fail("unknown value type");
+            if (int(tag) == prevTag) return s.Fail("two runs of one type");
+            if (!SerializeCount(s, n, total - uint32_t(a.size()))) return false;
+            if (n == 0) return s.Fail("empty run");
+            for (uint32_t i = 0; i < n; ++i) {
+                Value v;
+                if (!SerializeValuePayload(s, tag, v, 1)) return false;
+                a.push_back(std::move(v));
+            }
+            prevTag = tag;
+        }
+        return true;
+    } else {
+        if (a.size() != total) return s.Fail("stream value count differs from its parts");
+        for (size_t i = 0; i < a.size();) {
+            uint8_t tag = uint8_t(a[i].Type());
+            size_t j = i;
+            while (j < a.size() && a[j].Type() == a[i].Type()) ++j;
+            uint32_t n = uint32_t(j - i);
+            if (!s.U8(tag) || !s.VarU32(n)) return false;
+            for (; i < j; ++i)
+                if (!SerializeValuePayload(s, tag, a[i], 1)) return false;
+        }
+        return true;
     }
 }
 

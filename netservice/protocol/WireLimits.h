@@ -6,7 +6,7 @@
 namespace netservice {
 
 // Bumped whenever the byte layout changes; a client with another one is refused.
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 
 inline constexpr size_t kMaxPacketBytes = 64 * 1024;        // one transport packet, any channel
 inline constexpr size_t kMaxReliablePayload = 16 * 1024;    // one message on the reliable channel
@@ -19,6 +19,7 @@ inline constexpr size_t kMaxByteArray = 8192;
 inline constexpr size_t kMaxContainerItems = 512;   // array elements or table entries
 inline constexpr size_t kMaxKeyBytes = 64;           // table keys
 inline constexpr int kMaxValueDepth = 8;             // nesting of arrays and tables
+inline constexpr size_t kMaxStreamParts = 16;        // observed components of one view's stream
 
 inline constexpr size_t kMaxNameBytes = 64;          // room names, app versions, nicknames, method names
 inline constexpr size_t kMaxPasswordBytes = 64;

@@ -301,7 +301,8 @@ void Room::OnStream(ClientConnection& c, StreamUpdate& m) {
     e.sender = c.actor;
     e.viewId = m.viewId;
     e.sequence = ++rec->outSequence;
-    e.serverTime = ctx.ServerTime();
+    e.serverTimeMs = uint32_t(ctx.ServerTime() / 1000);
+    e.parts = std::move(m.parts);
     e.values = std::move(m.values);
     auto framed = ServerContext::Frame(e);
     if (framed.empty()) {

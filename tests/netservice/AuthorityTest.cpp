@@ -54,13 +54,13 @@ struct Scene {
     void Attempt(Role role, Op op) {
         ClientSession& s = *Sender(role).session;
         switch (op) {
-        case Op::Stream: s.SendStream(view, {Value(int16_t(1))}); break;
+        case Op::Stream: s.SendStream(view, {1}, {Value(int16_t(1))}); break;
         case Op::Destroy: s.SendDestroy(view); break;
         case Op::TransferOwnership: s.TransferOwnership(view, x->session->LocalActor() == s.LocalActor() ? o->session->LocalActor() : x->session->LocalActor()); break;
         case Op::RoomProperty: s.SetRoomProperties({{"k", Value(1)}}); break;
         case Op::CloseRoom: s.SetRoomSettings(kRoomOpen, 0, false, true); break;
         case Op::RemovePlayer: s.RemovePlayer(role == Role::OtherMember ? o->session->LocalActor() : x->session->LocalActor()); break;
-        case Op::RoomObjectStream: s.SendStream(roomObject, {Value(int16_t(1))}); break;
+        case Op::RoomObjectStream: s.SendStream(roomObject, {1}, {Value(int16_t(1))}); break;
         }
         h.Run(100);
     }

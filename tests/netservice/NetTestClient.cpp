@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
                 lastStream = now;
                 ValueArray values;
                 for (int i = 0; i < 9; ++i) values.push_back(Value(int16_t(i * 100)));
-                s.SendStream(myView, values);
+                s.SendStream(myView, {uint16_t(values.size())}, values);
             }
             bool heardAll = hellosFrom.size() == size_t(peers - 1);
             for (auto& [actor, n] : streamsFrom) heardAll = heardAll && n >= 3;

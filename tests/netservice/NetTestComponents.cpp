@@ -58,6 +58,13 @@ void NetTestMover::OnSerializeNetworkView(netservice::Stream& stream, const Netw
     else if (stream.ReceiveNext(received)) ++reads;
 }
 
+ENGINE_REGISTER(NetTestCounter) {}
+
+void NetTestCounter::OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo&) {
+    if (stream.isWriting()) stream.SendNext(value);
+    else if (stream.ReceiveNext(received)) ++reads;
+}
+
 void NetTestInventory::UpdStateOnNew(int32_t, engine::Vector3, const NetworkMessageInfo& info) {
     calls.push_back("UpdStateOnNew:" + std::to_string(info.sender));
 }

@@ -44,4 +44,14 @@ class NetTestMover : public netservice::NetworkBehaviour {
     void OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo& info) override;
 };
 
+// Streams one number; two of them on one object tell whose value is whose.
+class NetTestCounter : public netservice::NetworkBehaviour {
+    ENGINE_COMPONENT(NetTestCounter, netservice::NetworkBehaviour)
+
+    int32_t value = 0;
+    int32_t received = -1;
+    int reads = 0;
+    void OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo& info) override;
+};
+
 }  // namespace nettest

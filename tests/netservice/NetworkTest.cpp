@@ -126,8 +126,8 @@ TEST(Network, TheOwnerStreamsAtTheSendRateAndCopiesRead) {
     auto* reader = FindPlayer(b, id);
     int w0 = writer->writes, r0 = reader->reads;
     h.Run(2.0f);
-    EXPECT_NEAR(writer->writes - w0, 20, 2);  // 10 a second by default
-    EXPECT_NEAR(reader->reads - r0, 20, 2);
+    EXPECT_EQ(writer->writes - w0, 16);  // 8 a second by default, on the clock's grid
+    EXPECT_NEAR(reader->reads - r0, 16, 1);
     EXPECT_EQ(reader->writes, 0);
     EXPECT_NEAR(reader->received.y, 2, 1e-5);
 
@@ -388,4 +388,36 @@ TEST(Network, ARoomObjectOfAPlayersTemplateOrFromANonMasterBuildsNothing) {
     h.Run(0.3f);
     EXPECT_EQ(a.net->FindView(kFirstRoomObjectView + 7), nullptr);
     EXPECT_EQ(h.In(b, [&] { return b.net->InstantiateRoomObject("NetFlag", {}, {}); }), nullptr);
+}
+
+TEST(Network, AStreamSaysWhichPartWroteWhatAndAMismatchIsDroppedNotMisread) {
+    WorldsHarness h;
+    Peer2& a = h.AddInRoom("A", "R");
+    Peer2& b = h.AddInRoom("B", "R");
+    engine::GameObject* o = h.In(a, [&] { return a.net->Instantiate("NetPair", {}, {}); });
+    int32_t id = o->GetComponent<NetworkView>()->ViewId();
+    ASSERT_TRUE(h.RunUntil([&] { return b.net->FindView(id); }));
+    auto mine = o->GetComponents<NetTestCounter>();
+    auto copies = b.net->FindView(id)->gameObject()->GetComponents<NetTestCounter>();
+    ASSERT_EQ(mine.size(), 2u);
+    ASSERT_EQ(copies.size(), 2u);
+
+    // The first part is off at its owner: the second's value still reaches the second.
+    mine[0]->value = 7;
+    mine[0]->SetEnabled(false);
+    mine[1]->value = 42;
+    h.Run(0.5f);
+    EXPECT_EQ(copies[0]->reads, 0);
+    EXPECT_EQ(copies[1]->received, 42);
+    EXPECT_GE(copies[1]->reads, 3);
+
+    // A copy with a part more than its owner's cannot know whose values are whose.
+    h.In(b, [&] { return b.net->FindView(id)->gameObject()->AddComponent<NetTestCounter>(); });
+    mine[1]->value = 43;
+    h.Run(0.5f);
+    EXPECT_EQ(copies[1]->received, 42);
+    EXPECT_GE(b.net->refusedStreams(), 3u);
+    int logged = 0;
+    for (const auto& line : b.log) logged += line.find("has 2 parts, the view here 3") != std::string::npos;
+    EXPECT_EQ(logged, 1);
 }

@@ -102,7 +102,7 @@ TEST(Protocol, WriterRefusesWhatTheReaderWouldRefuse) {
         {"string too long", Rpc{1001, "M", RpcTarget::All, {Value(std::string(kMaxStringBytes + 1, 'a'))}}},
         {"invalid UTF-8", SetNickname{std::string("\xC3\x28", 2)}},
         {"no view ids", Instantiate{{}, "Soldier", {}, {}, 0, {}, false}},
-        {"payload over the stream limit", StreamUpdate{1001, 1, {Value(ByteArray(kMaxUnreliablePayload, 1))}}},
+        {"payload over the stream limit", StreamUpdate{1001, 1, {1}, {Value(ByteArray(kMaxUnreliablePayload, 1))}}},
         {"unknown settings bits", SetRoomProperties{{}, {}, 8, 0, true, true}},
     };
     for (const auto& c : cases) {
@@ -176,4 +176,45 @@ TEST(Protocol, HostileCountsDoNotAllocateAhead) {
     bytes.insert(bytes.end(), payload.begin(), payload.end());
     std::string why;
     EXPECT_FALSE(Decodes(bytes, kToServer, &why));
+}
+
+TEST(Protocol, AStreamCarriesItsPartsAndItsValuesInRunsOfOneType) {
+    const DecodeRules up{Direction::ToServer, Channel::Unreliable};
+    StreamUpdate m{1001, 300, {3, 0, 2},
+                   {Value(int16_t(100)), Value(int16_t(-100)), Value(int16_t(3599)), Value(true), Value(int16_t(5))}};
+    auto bytes = Encode(m);
+    // [16][len][view 1001 varint: E9 07][seq 300 varint: AC 02][parts 3: 03 00 02][runs]
+    const std::vector<uint8_t> expected = {16,   23,   0xE9, 0x07, 0xAC, 0x02, 0x03, 0x03, 0x00, 0x02, 0x03, 0x03,
+                                           0x64, 0x00, 0x9C, 0xFF, 0x0F, 0x0E, 0x01, 0x01, 0x01, 0x03, 0x01, 0x05, 0x00};
+    EXPECT_EQ(bytes, expected);
+    std::vector<Message> out;
+    DecodeError e;
+    ASSERT_TRUE(PacketCodec::Decode(bytes.data(), bytes.size(), up, out, e)) << e.reason;
+    const auto& back = std::get<StreamUpdate>(out[0]);
+    EXPECT_EQ(back.parts, m.parts);
+    ASSERT_EQ(back.values.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_TRUE(back.values[i] == m.values[i]) << i;
+
+    // A character's state: nine shorts in one part are 13 bytes of stream instead of 28.
+    StreamUpdate state{1001, 1, {9}, ValueArray(9, Value(int16_t(-1)))};
+    EXPECT_EQ(PacketCodec::Measure(state), 2u + 2 + 1 + 2 + 2 + 18);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> stream;  // what follows the sequence
+    };
+    const Case cases[] = {
+        {"two runs of one type", {0x01, 0x02, 0x03, 0x01, 0x01, 0x00, 0x03, 0x01, 0x02, 0x00}},
+        {"an empty run", {0x01, 0x01, 0x02, 0x00, 0x03, 0x01, 0x01, 0x00}},
+        {"a run longer than the parts", {0x01, 0x01, 0x03, 0x02, 0x01, 0x00, 0x02, 0x00}},
+        {"fewer values than the parts", {0x01, 0x02, 0x03, 0x01, 0x01, 0x00}},
+        {"too many parts", {0x11, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> b = {16, uint8_t(2 + 1 + c.stream.size()), 0xE9, 0x07, 0x01};
+        b.insert(b.end(), c.stream.begin(), c.stream.end());
+        std::string why;
+        EXPECT_FALSE(Decodes(b, up, &why)) << c.what;
+        EXPECT_FALSE(why.empty()) << c.what;
+    }
 }

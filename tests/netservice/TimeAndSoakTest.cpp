@@ -58,7 +58,7 @@ TEST(Soak, ReliableCallsSurviveLossDuplicatesAndReordering) {
     int sent = 0;
     for (int tick = 0; tick < 3000; ++tick) {  // 30 s at 10 ms
         if (tick % 3 == 0) a->SendRpc(v, "Seq", RpcTarget::Others, {Value(int32_t(sent++))});
-        if (tick % 12 == 0) a->SendStream(v, {Value(int16_t(tick))});
+        if (tick % 12 == 0) a->SendStream(v, {1}, {Value(int16_t(tick))});
         h.Step(10);
         maxInFlight = std::max(maxInFlight, h.hub.InFlight());
     }

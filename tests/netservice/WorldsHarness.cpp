@@ -16,7 +16,7 @@ Peer2& WorldsHarness::AddWorld(const std::string& nickname) {
     Peer2& p = Add(setup);
     // The test templates as network templates; a test narrows them when it needs to.
     engine::WorldScope scope(*p.world);
-    for (const char* name : {"NetSoldier", "NetCrate", "NetCar"})
+    for (const char* name : {"NetSoldier", "NetCrate", "NetCar", "NetPair"})
         NetworkTemplates::Register(name, {NetworkCreator::AnyPlayer, 4, ""});
     NetworkTemplates::Register("NetFlag", {NetworkCreator::Master, 4, ""});
     return p;
