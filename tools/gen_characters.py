@@ -563,6 +563,7 @@ def character(cid):
             {"type": "CharacterAudioController", "audioSource": {"ref": ""},
              "makeKillSound": "sounds/character/make_kill.wav", "deathSound": "sounds/character/death.wav"},
             {"type": "BlobShadow"},
+            {"type": "CharacterSync", "spineBone": {"ref": "Model/Hips/Spine"}},
             cam_settings(),
         ],
         "children": [

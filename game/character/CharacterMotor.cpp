@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/core/GeneralUtils.h"
+#include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
@@ -14,6 +14,7 @@
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMatch.h"
+#include "game/character/CharacterSync.h"
 #include "game/character/PlayerClothingManager.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -51,7 +52,6 @@ NETWORK_RPCS(CharacterMotor) {
     t.Rpc("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC, RpcCaller::Owner);
     t.Rpc("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC, RpcCaller::Owner);
     t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
-    t.Rpc("UpdStateOnNew", &CharacterMotor::UpdStateOnNew, RpcCaller::Owner);
     t.Rpc("OnEnterCarRPC", &CharacterMotor::OnEnterCarRPC, RpcCaller::Owner);
     t.Rpc("OnLeaveCarRPC", &CharacterMotor::OnLeaveCarRPC, RpcCaller::Owner);
 }
@@ -313,16 +313,7 @@ void CharacterMotor::ResetOnPlayAgain() {
 }
 
 void CharacterMotor::OnNewPlayerJoined() {
-    if (!IsMine() || !view_) return;
-    view_->RPC("UpdStateOnNew", RpcTarget::Others, engine::GeneralUtils::ByteIt(playerInfo.hitPoints),
-               engine::GeneralUtils::ByteIt(static_cast<float>(fragsCount)),
-               engine::GeneralUtils::ByteIt(static_cast<float>(playerInfo.score)), std::uint8_t{0});
-}
-
-void CharacterMotor::UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t) {
-    playerInfo.hitPoints = newHP;
-    playerInfo.score = score;
-    fragsCount = frags;
+    if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->OnNewPlayerJoined();
 }
 
 void CharacterMotor::CallBodyguard(const std::string& guardId) {
@@ -400,23 +391,26 @@ void CharacterMotor::OnEnterCar(Vehicle* car) {
 }
 
 void CharacterMotor::OnEnterCarRPC(int carViewId) {
-    isInCar = true;
-    if (Vehicle* car = FindVehicle(carViewId)) {
-        transform()->SetParent(car->transform());
-        if (IsMine()) car->OnPlayerSitMe(this);
-        else car->OnPlayerSitMeRPC(ViewId());
-        if (engine::Transform* seat = car->PlayerPlacePivot.get()) {
-            transform()->SetPosition(seat->position());
-            transform()->SetParent(seat);
-        } else {
-            transform()->SetLocalPosition({});
-        }
-        if (inputController_) inputController_->Disable();
-        SetBodyCollision(false);
-        car->myDriver = this;
-        transform()->SetLocalRotation(engine::Quaternion::identity());
-        PlayerSitCar->Raise(car);
+    Vehicle* car = FindVehicle(carViewId);
+    if (!car) {
+        engine::Log::Warning("character view ", ViewId(), ": vehicle view ", carViewId, " not found; not boarded");
+        return;
     }
+    isInCar = true;
+    transform()->SetParent(car->transform());
+    if (IsMine()) car->OnPlayerSitMe(this);
+    else car->OnPlayerSitMeRPC(ViewId());
+    if (engine::Transform* seat = car->PlayerPlacePivot.get()) {
+        transform()->SetPosition(seat->position());
+        transform()->SetParent(seat);
+    } else {
+        transform()->SetLocalPosition({});
+    }
+    if (inputController_) inputController_->Disable();
+    SetBodyCollision(false);
+    car->myDriver = this;
+    transform()->SetLocalRotation(engine::Quaternion::identity());
+    PlayerSitCar->Raise(car);
     if (shadowPlane) shadowPlane->SetActive(false);
 }
 

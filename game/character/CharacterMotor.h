@@ -76,7 +76,6 @@ class CharacterMotor : public engine::Behaviour {
     int mySittingCarViewId = -1;
     bool isInCar = false;
     float lastAtGunPointTime = 0;
-    std::vector<BufferRecord> BufferedPositions;
     engine::Ref<engine::Transform> hudPivot;
     engine::Vector3 bufMoveDir;
     float prevVelocityX = 0, prevVelocityY = 0;
@@ -119,6 +118,7 @@ class CharacterMotor : public engine::Behaviour {
     void EnterPauseMode();
     void OutFromPauseMode();
     void ResetOnPlayAgain();
+    // Our state for a newcomer, through the character's replication (CharacterSync).
     void OnNewPlayerJoined();
     void CallBodyguard(const std::string& guardId);
     // Control switcher, on the owner.
@@ -142,7 +142,6 @@ class CharacterMotor : public engine::Behaviour {
     void ThrowGrenadeRPC(std::uint8_t grenadeType);
     void EnterPauseModeRPC();
     void OutFromPauseModeRPC();
-    void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     void OnEnterCarRPC(int carViewId);
     void OnLeaveCarRPC(int carViewId);
 

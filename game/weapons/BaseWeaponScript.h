@@ -2,6 +2,7 @@
 // shooting starts and stops. The gun kinds and their firing cycles build on it.
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Vector3.h"
 
 namespace game {
 
@@ -28,6 +29,9 @@ class BaseWeaponScript : public engine::Behaviour {
     virtual void OnReloadFinished() { isReloading = false; }
     // The reload animation's sound cue.
     virtual void PlayReloadSound() {}
+    // On the other peers: one shot, or one throw, of the owner's copy of this gun.
+    virtual void ShootFromRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart) {}
+    virtual void ThrowFromRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) {}
 };
 
 }  // namespace game

@@ -1,0 +1,215 @@
+#include "game/character/CharacterSync.h"
+
+#include "engine/core/GeneralUtils.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "game/character/CharacterMotor.h"
+#include "game/weapons/BaseWeaponScript.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/RpcRegistry.h"
+
+namespace game {
+
+using engine::GeneralUtils;
+using engine::Quaternion;
+using engine::Vector3;
+using netservice::RpcCaller;
+using netservice::RpcTarget;
+
+ENGINE_REGISTER(CharacterSync) {
+    t.Field("spineBone", &CharacterSync::spineBone);
+}
+
+// Only the character's owner speaks for it; a hit is reported by whoever saw it.
+NETWORK_RPCS(CharacterSync) {
+    t.Rpc("UpdStateOnNew", &CharacterSync::UpdStateOnNew, RpcCaller::Owner);
+    t.Rpc("UpdStateOnNew2", &CharacterSync::UpdStateOnNew2, RpcCaller::Owner);
+    t.Rpc("DamageRPC", &CharacterSync::DamageRPC, RpcCaller::Anyone);
+    t.Rpc("UpdateHP", &CharacterSync::UpdateHP, RpcCaller::Owner);
+    t.Rpc("RespawnRPC", &CharacterSync::RespawnRPC, RpcCaller::Owner);
+    t.Rpc("PushBulletRPC", &CharacterSync::PushBulletRPC, RpcCaller::Owner);
+    t.Rpc("ThrowBulletRPC", &CharacterSync::ThrowBulletRPC, RpcCaller::Owner);
+    t.Rpc("OnStartJetFlyingRPC", &CharacterSync::OnStartJetFlyingRPC, RpcCaller::Owner);
+    t.Rpc("OnStopJetFlyingRPC", &CharacterSync::OnStopJetFlyingRPC, RpcCaller::Owner);
+    t.Rpc("SynsPropsR", &CharacterSync::SynsPropsR, RpcCaller::Owner);
+}
+
+void CharacterSync::Awake() {
+    motor_ = GetComponent<CharacterMotor>();
+    if (netservice::NetworkView* v = networkView()) v->Observe(this);
+}
+
+double CharacterSync::NetworkTime() const {
+    netservice::Network* net = netservice::Network::Current();
+    return net ? net->time() : 0.0;
+}
+
+// The 0.2 is single precision widened, as every peer computes it.
+double CharacterSync::myNetworkTime() const { return NetworkTime() - double(InterpolationBackTime); }
+
+void CharacterSync::OnSerializeNetworkView(netservice::Stream& stream, const netservice::NetworkMessageInfo&) {
+    if (stream.isWriting()) Write(stream);
+    else Read(stream);
+}
+
+void CharacterSync::Write(netservice::Stream& stream) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    // The send ticks lie on a grid of the same 0.125 s, so two ticks can be up to one frame
+    // closer than that; within a frame they still count as 0.125 s apart.
+    const float now = engine::Time::unscaledTime();
+    if (now - lastSendTime < SendInterval - engine::Time::unscaledDeltaTime() - 1e-4f) return;
+    lastSendTime = now;
+    const Vector3 p = transform()->position();
+    stream.SendNext(GeneralUtils::ShortIt(p.x * 100));
+    stream.SendNext(GeneralUtils::ShortIt(p.y * 100));
+    stream.SendNext(GeneralUtils::ShortIt(p.z * 100));
+    stream.SendNext(GeneralUtils::ShortIt(transform()->eulerAngles().y * 10));
+    stream.SendNext(GeneralUtils::ShortIt(m->moveNormalDir.x * 100));
+    stream.SendNext(GeneralUtils::ShortIt(m->moveNormalDir.y * 100));
+    // The aiming pose travels only when it changed by more than about 3 degrees, so copies
+    // hold still while the owner's aim trembles.
+    if (engine::Transform* spine = spineBone.get()) {
+        const Vector3 angles = spine->eulerAngles();
+        if ((angles - bufSpineAngles).sqrMagnitude() > SpineRefreshSqr) bufSpineAngles = angles;
+    }
+    stream.SendNext(GeneralUtils::ShortIt(bufSpineAngles.x * 10));
+    stream.SendNext(GeneralUtils::ShortIt(bufSpineAngles.y * 10));
+    stream.SendNext(GeneralUtils::ShortIt(bufSpineAngles.z * 10));
+}
+
+void CharacterSync::Read(netservice::Stream& stream) {
+    std::int16_t v[StateValues];
+    bool whole = stream.Count() == StateValues;
+    for (int i = 0; whole && i < StateValues; ++i) whole = stream.ReceiveNext(v[i]);
+    if (!whole) {
+        if (!badStreamLogged_)
+            engine::Log::Warning("character view ", networkView() ? networkView()->ViewId() : 0, ": a state of ",
+                                 stream.Count(), " values that are not nine shorts dropped");
+        badStreamLogged_ = true;
+        return;
+    }
+    recivedPlayerPos = {v[0] * 0.01f, v[1] * 0.01f, v[2] * 0.01f};
+    recivedPlayerRotY = v[3] * 0.1f;
+    if (CharacterMotor* m = motor()) m->moveNormalDir = {v[4] * 0.01f, v[5] * 0.01f};
+    cloneSpineEules = {v[6] * 0.1f, v[7] * 0.1f, v[8] * 0.1f};
+    BufferedPositions.push_back(BufferRecord{recivedPlayerPos, NetworkTime(), cloneSpineEules, recivedPlayerRotY});
+    if (BufferedPositions.size() > BufferSize) BufferedPositions.erase(BufferedPositions.begin());
+}
+
+void CharacterSync::PlaceAt(const BufferRecord& r) {
+    transform()->SetPosition(r.pos);
+    const Vector3 e = transform()->eulerAngles();
+    transform()->SetRotation(Quaternion::Euler(e.x, r.eulerY, e.z));
+    spineTarget = r.spineEulers;
+    spineTargetChanged.Raise(spineTarget);
+}
+
+void CharacterSync::LateUpdate() {
+    if (isMine() || BufferedPositions.empty()) return;
+    if (CharacterMotor* m = motor(); m && m->isInCar) return;  // the seat carries it
+    if (BufferedPositions.size() == 1) {
+        PlaceAt(BufferedPositions.front());
+        return;
+    }
+    bufNetworkTime = myNetworkTime();
+    index = -1;
+    for (int i = 0; i < int(BufferedPositions.size()); ++i)
+        if (lastBuf(BufferedPositions[i])) index = i;
+    if (index < 0) return;  // nothing that old yet: stay where it is
+    if (index == int(BufferedPositions.size()) - 1) {
+        PlaceAt(BufferedPositions.back());
+        return;
+    }
+    const BufferRecord& a = BufferedPositions[index];
+    const BufferRecord& b = BufferedPositions[index + 1];
+    // Two states of one arrival time have no span between them: the newer one is shown.
+    const double span = b.time - a.time;
+    const float u = span > 0 ? float((bufNetworkTime - a.time) / span) : 1.0f;
+    transform()->SetPosition(a.pos + (b.pos - a.pos) * engine::Mathf::Clamp01(u));
+    const Vector3 e = transform()->eulerAngles();
+    q1 = Quaternion::Euler(e.x, a.eulerY, e.z);
+    q2 = Quaternion::Euler(e.x, b.eulerY, e.z);
+    transform()->SetRotation(Quaternion::Slerp(q1, q2, u));
+    spineTarget = Quaternion::Slerp(Quaternion::Euler(a.spineEulers), Quaternion::Euler(b.spineEulers), u).eulerAngles();
+    spineTargetChanged.Raise(spineTarget);
+}
+
+void CharacterSync::OnNewPlayerJoined() {
+    CharacterMotor* m = motor();
+    netservice::NetworkView* v = networkView();
+    if (!m || !v || !isMine()) return;
+    const std::uint8_t hp = GeneralUtils::ByteIt(m->playerInfo.hitPoints);
+    const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount));
+    const std::uint8_t score = GeneralUtils::ByteIt(float(m->playerInfo.score));
+    // 0 until the weapon manager keeps a list of guns to index.
+    const std::uint8_t gun = currentGunIndex ? currentGunIndex() : 0;
+    if (m->mySittingCarViewId == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
+    else v->RPC("UpdStateOnNew2", RpcTarget::Others, hp, frags, score, m->mySittingCarViewId, gun);
+}
+
+void CharacterSync::ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    m->playerInfo.hitPoints = newHP;
+    m->playerInfo.score = score;
+    m->fragsCount = frags;
+    if (!createWeapon || !createWeapon(gunId))
+        engine::Log::Warning("character view ", m->ViewId(), ": gun index ", int(gunId), " names no gun here; ignored");
+}
+
+void CharacterSync::UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId) {
+    ApplyState(newHP, frags, score, gunId);
+}
+
+void CharacterSync::UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, int myCurrentSittingCar,
+                                   std::uint8_t gunId) {
+    ApplyState(newHP, frags, score, gunId);
+    if (CharacterMotor* m = motor(); m && myCurrentSittingCar != -1) m->OnEnterCarRPC(myCurrentSittingCar);
+}
+
+void CharacterSync::DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info) {
+    damageReceived.Raise(dmg, fromWhom, info.sender);
+}
+
+void CharacterSync::UpdateHP(std::uint8_t newHP) {
+    if (CharacterMotor* m = motor()) m->playerInfo.hitPoints = newHP;
+    hitPointsUpdated.Raise(float(newHP));
+}
+
+void CharacterSync::RespawnRPC() { respawnReceived.Raise(); }
+
+void CharacterSync::PushBulletRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
+    PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
+    if (BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
+}
+
+void CharacterSync::ThrowBulletRPC(Vector3 pos, Vector3 rot, float strength) {
+    PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
+    if (BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr) gun->ThrowFromRPC(pos, rot, strength);
+}
+
+void CharacterSync::OnStartJetFlyingRPC() {
+    if (CharacterMotor* m = motor()) m->isJetFlying = true;
+    jetFlyingChanged.Raise(true);
+}
+
+void CharacterSync::OnStopJetFlyingRPC() {
+    if (CharacterMotor* m = motor()) m->isJetFlying = false;
+    jetFlyingChanged.Raise(false);
+}
+
+void CharacterSync::SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount,
+                               std::uint8_t score) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    m->fragsCount = killsCount;
+    m->playerInfo.killAssistsCount = assistsCount;
+    m->playerInfo.deathCount = deathsCount;
+    m->playerInfo.score = score;
+    countersUpdated.Raise();
+}
+
+}  // namespace game
