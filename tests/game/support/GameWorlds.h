@@ -22,6 +22,9 @@ using GamePeer = testsupport::WorldPeer;
 // The multi-world harness (tests/support/Worlds.h) on the game's own assets.
 class GameWorlds : public testsupport::Worlds {
 public:
+    // Every link of the peers with `link`'s delay, jitter and loss (from the hub's fixed seed).
+    using testsupport::Worlds::Worlds;
+
     // A world that went through start-up (catalogue, profile) and is connected to the service.
     GamePeer& AddPeer(const std::string& nickname);
     // A peer with the network only: no start-up scene, no session controller, no match.
