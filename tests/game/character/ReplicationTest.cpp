@@ -6,6 +6,9 @@
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
@@ -338,3 +341,95 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereIsIgnoredAndLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PathPoint {
+    double time;
+    Vector3 pos;
+    float along;  // metres walked since the first point
+};
+
+// Nearest point to `p` on the path's segments between `from` and `to` seconds.
+std::pair<float, float> Nearest(const std::vector<PathPoint>& path, Vector3 p, double from, double to) {
+    float best = 1e9f, along = 0;
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        if (path[i + 1].time < from || path[i].time > to) continue;
+        const Vector3 a = path[i].pos, ab = path[i + 1].pos - a;
+        const float len2 = ab.sqrMagnitude();
+        const float u = len2 > 0 ? engine::Mathf::Clamp01(Vector3::Dot(p - a, ab) / len2) : 0;
+        const float d = (a + ab * u - p).magnitude();
+        if (d < best) {
+            best = d;
+            along = path[i].along + (path[i + 1].along - path[i].along) * u;
+        }
+    }
+    return {best, along};
+}
+
+}  // namespace
+
+TEST(LossyLink, TheCopyFollowsThePathOfTheLastEightTenthsOfASecondAndNeverGoesBack) {
+    netservice::LinkConditions link;
+    link.delayMs = 100;
+    link.jitterMs = 30;
+    link.lossRate = 0.05;
+    GameWorlds w(link);
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && CopyOn(w, b); }, 15.0f));
+    CharacterMotor* ann = Ours(w, a);
+    CharacterMotor* annOnBob = CopyOn(w, b);
+    // An open floor high above the map, for Ann only: the copy just follows her states.
+    w.In(a, [&] {
+        engine::GameObject* floor = engine::GameObject::Create("Floor");
+        floor->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+        floor->transform()->SetPosition({0, 99.5f, 0});
+        ann->transform()->SetPosition({-20, 100.1f, -20});
+        ann->transform()->SetRotation(engine::Quaternion::identity());
+    });
+    w.Run(1.0f);
+    ASSERT_TRUE(ann->IsGrounded());
+
+    std::vector<PathPoint> path;
+    auto record = [&] {
+        const Vector3 p = ann->transform()->position();
+        const float along = path.empty() ? 0 : path.back().along + (p - path.back().pos).magnitude();
+        path.push_back({w.clock.NowMicros() / 1e6, p, along});
+    };
+    record();
+    w.Run(1.0f);  // the copy's buffer fills with the standing state
+    record();
+    ASSERT_EQ(annOnBob->GetComponent<CharacterSync>()->BufferedPositions.size(), 4u);
+
+    // She holds the walk key.
+    w.In(a, [&] {
+        engine::InputSystem* input = a.world->GetSystem<engine::InputSystem>();
+        if (!input) input = &a.world->AddSystem<engine::InputSystem>();
+        input->AddSource<engine::ScriptedInputSource>().Push(engine::InputEvent::Key(engine::KeyCode::W, true));
+    });
+    float lastAlong = -1, worst = 0;
+    int checked = 0;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        // A gentle left curve, 30 degrees a second.
+        w.In(a, [&] {
+            const float heading = ann->transform()->eulerAngles().y - 30.0f / 60;
+            ann->transform()->SetRotation(engine::Quaternion::Euler(0, heading, 0));
+        });
+        w.Step();
+        record();
+        const double now = path.back().time;
+        auto [distance, along] = Nearest(path, annOnBob->transform()->position(), now - 0.8, now);
+        worst = std::max(worst, distance);
+        ASSERT_LE(distance, 0.3f) << "frame " << frame;
+        ASSERT_GE(along, lastAlong - 0.01f) << "frame " << frame;
+        lastAlong = along;
+        ++checked;
+    }
+    EXPECT_GT(path.back().along, 25.0f);  // she did walk
+    EXPECT_GT(lastAlong, 20.0f);          // and the copy came along
+    // 0.2 s of interpolation plus the link's 100 ms or more, at walking speed.
+    EXPECT_GT(path.back().along - lastAlong, 0.3f * ann->currentSpeed);
+    RecordProperty("worstDistance", std::to_string(worst));
+}
