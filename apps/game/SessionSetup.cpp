@@ -5,11 +5,35 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/data/StorageController.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
 #include "game/ui/MenuAutoplay.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkSettings.h"
 
 namespace app {
+
+namespace {
+
+// An online team fight takes its side from --team A or B, once in each match scene, as a
+// press of the team panel would.
+class CommandLineTeam final : public engine::WorldSystem {
+public:
+    explicit CommandLineTeam(game::TeamID team) : team_(team) {}
+    void OnDraw() override {
+        game::GameController* gc = game::GameController::instance;
+        if (!gc || gc == joinedIn_ || !game::GameController::IsTeamMode()) return;
+        engine::Log::Info("joining team ", team_ == game::TeamID::TeamA ? "A" : "B", " from the command line");
+        game::MultiplayerController::JoinToTeam(team_);
+        joinedIn_ = gc;
+    }
+
+private:
+    game::TeamID team_;
+    const game::GameController* joinedIn_ = nullptr;
+};
+
+}  // namespace
 
 void SetUpSession(engine::World& world, const AppOptions& options) {
     engine::WorldScope scope(world);
@@ -20,6 +44,8 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
     if (auto button = game::MenuAutoplay::Parse(options.autoplay)) world.AddSystem<game::MenuAutoplay>(*button);
+    if (!options.offline && (options.team == "A" || options.team == "B"))
+        world.AddSystem<CommandLineTeam>(options.team == "A" ? game::TeamID::TeamA : game::TeamID::TeamB);
 }
 
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame

@@ -1,5 +1,6 @@
 // The game client's session wiring: where the room service is (settings file, environment,
-// --server), the player's name from --name, and the --autoplay press of a menu button.
+// --server), the player's name from --name, the --autoplay press of a menu button, and the
+// side of an online team fight from --team.
 #pragma once
 #include <chrono>
 #include <csignal>

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -174,6 +175,77 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
         EXPECT_EQ(report.value("playerCount", 0), 2) << name;
     }
 
+    kill(server.pid, SIGTERM);
+    EXPECT_EQ(server.Wait(10), 0);
+}
+
+// Alpha walks by script; Bravo's copy of her ends where she ends, both standing still for
+// the last seconds. Each takes a side with --team, as the team panel would.
+TEST(SessionProcess, TheOtherClientSeesAWalkedCharacterWhereItsOwnerSeesIt) {
+    TempDir tmp;
+    Child server;
+    ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}));
+    const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
+    ASSERT_FALSE(listening.empty()) << "the room server did not start";
+    const std::string address = "127.0.0.1:" + After(listening, "127.0.0.1:");
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+    // Two seconds forward, from 9 s of her run; the run stops from outside later.
+    std::ofstream(tmp.path / "walk.script") << "at 9.0 key down w\nat 11.0 key up w\n";
+
+    auto client = [&](Child& c, const std::string& name, const std::string& team, bool script) {
+        const fs::path profile = tmp.path / name;
+        fs::create_directories(profile);
+        std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(),
+                                         "--server", address, "--autoplay", "teamfight", "--team", team, "--name", name,
+                                         "--seconds", "60", "--report", (profile / "report.json").string(), "--log", "info"};
+        if (script) args.insert(args.end(), {"--script", (tmp.path / "walk.script").string()});
+        return c.Start(args);
+    };
+    Child first, second;
+    const auto started = Clock::now();
+    ASSERT_TRUE(client(first, "Alpha", "A", true));
+    ASSERT_FALSE(first.WaitForLine("JoinedRoom ", 30).empty());
+    ASSERT_TRUE(client(second, "Bravo", "B", false));
+    ASSERT_FALSE(second.WaitForLine("JoinedRoom ", 30).empty());
+    // Her walk ends 11 s into her run; both then stand for two more seconds.
+    while (Clock::now() < started + std::chrono::seconds(13)) {
+        first.Drain(20);
+        second.Drain(20);
+    }
+    kill(first.pid, SIGTERM);
+    kill(second.pid, SIGTERM);
+    EXPECT_EQ(first.Wait(20), 0);
+    EXPECT_EQ(second.Wait(20), 0);
+
+    const nlohmann::json alpha = ReadReport(tmp.path / "Alpha" / "report.json");
+    const nlohmann::json bravo = ReadReport(tmp.path / "Bravo" / "report.json");
+    ASSERT_TRUE(alpha.is_object() && bravo.is_object());
+    const auto& her = alpha["ourPlayer"];
+    ASSERT_TRUE(her.is_object()) << alpha.dump(2);
+    ASSERT_EQ(bravo["otherPlayers"].size(), 1u) << bravo.dump(2);
+    const auto& copy = bravo["otherPlayers"][0];
+    EXPECT_EQ(copy["viewId"], her["viewId"]);
+    EXPECT_EQ(copy["name"], "Alpha");
+    float apart = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float d = her["position"][i].get<float>() - copy["position"][i].get<float>();
+        apart += d * d;
+    }
+    EXPECT_LT(std::sqrt(apart), 0.5f) << her.dump() << " / " << copy.dump();
+    // She did walk: two seconds straight on from one of team A's spawn points of the map.
+    std::ifstream in(std::string(assets) + "/scenes/Farm.json");
+    const nlohmann::json scene = nlohmann::json::parse(in, nullptr, false);
+    bool walkedFromASpawnPoint = false;
+    for (const auto& o : scene["objects"])
+        if (o.value("name", "") == "TeamASpawnPoints")
+            for (const auto& p : o["children"]) {
+                const float dx = her["position"][0].get<float>() - p["position"][0].get<float>();
+                const float dz = her["position"][2].get<float>() - p["position"][2].get<float>();
+                walkedFromASpawnPoint = walkedFromASpawnPoint || (std::fabs(dx) < 0.1f && std::fabs(dz) > 8);
+            }
+    EXPECT_TRUE(walkedFromASpawnPoint) << her.dump();
+    EXPECT_TRUE(first.Said("joining team A")) << "no side taken";
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
 }
