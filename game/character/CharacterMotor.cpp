@@ -258,8 +258,10 @@ void CharacterMotor::ThrowSmokeGrenade() {
 
 void CharacterMotor::ThrowGrenadeRPC(std::uint8_t grenadeType) {
     if (grenadeType != static_cast<std::uint8_t>(BulletType::Grenade) &&
-        grenadeType != static_cast<std::uint8_t>(BulletType::SmokeGrenade))
+        grenadeType != static_cast<std::uint8_t>(BulletType::SmokeGrenade)) {
+        engine::Log::Warning("character view ", ViewId(), ": grenade type ", int(grenadeType), " is no grenade; ignored");
         return;
+    }
     curGrenadeType = static_cast<BulletType>(grenadeType);
     if (characterAnimation) characterAnimation->ThrowGrenade();
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->OnPlyerThrowGrenade();

@@ -190,8 +190,8 @@ TEST(SessionProcess, TheOtherClientSeesAWalkedCharacterWhereItsOwnerSeesIt) {
     const std::string address = "127.0.0.1:" + After(listening, "127.0.0.1:");
     const char* assets = std::getenv("GAME_ASSETS");
     ASSERT_TRUE(assets);
-    // Two seconds forward, from 9 s of her run; the run stops from outside later.
-    std::ofstream(tmp.path / "walk.script") << "at 9.0 key down w\nat 11.0 key up w\n";
+    // Two seconds forward, from 7 s of her run; the run stops from outside later.
+    std::ofstream(tmp.path / "walk.script") << "at 7.0 key down w\nat 9.0 key up w\n";
 
     auto client = [&](Child& c, const std::string& name, const std::string& team, bool script) {
         const fs::path profile = tmp.path / name;
@@ -208,8 +208,8 @@ TEST(SessionProcess, TheOtherClientSeesAWalkedCharacterWhereItsOwnerSeesIt) {
     ASSERT_FALSE(first.WaitForLine("JoinedRoom ", 30).empty());
     ASSERT_TRUE(client(second, "Bravo", "B", false));
     ASSERT_FALSE(second.WaitForLine("JoinedRoom ", 30).empty());
-    // Her walk ends 11 s into her run; both then stand for two more seconds.
-    while (Clock::now() < started + std::chrono::seconds(13)) {
+    // Her walk ends 9 s into her run; both then stand for two more seconds.
+    while (Clock::now() < started + std::chrono::seconds(11)) {
         first.Drain(20);
         second.Drain(20);
     }
