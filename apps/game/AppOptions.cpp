@@ -151,12 +151,9 @@ std::string AppUsage() {
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"
            "  --map MAPID       the map of the match, e.g. Farm\n"
-           "  --team A|B|choose a team fight on that side, or with the team panel waiting for a choice
-"
-           "                    (default: deathmatch, no team); online, A or B is the side taken in
-"
-           "                    team fights
-"
+           "  --team A|B|choose a team fight on that side, or with the team panel waiting for a choice\n"
+           "                    (default: deathmatch, no team); online, A or B is the side taken in\n"
+           "                    team fights\n"
            "  --report FILE     write a JSON summary of the match when the run ends\n"
            "  --script FILE     play timed touches, mouse moves and keys from FILE\n"
            "  --server H:P      the room service's address (default: GAME_ROOM_SERVER, else the\n"

@@ -325,7 +325,8 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereIsIgnoredAndLogged) {
     GamePeer& a = w.AddPeer("Ann");
     GamePeer& b = w.AddPeer("Bob");
     for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
-    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && CopyOn(w, b); }));
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && CopyOn(w, b) && CopyOn(w, a); }));
+    w.Run(0.3f);  // the states each sent the other on meeting are in
     CharacterMotor* ann = Ours(w, a);
     w.In(a, [&] {
         ann->photonView()->RPC("UpdStateOnNew2", RpcTarget::Others, std::uint8_t(50), std::uint8_t(0), std::uint8_t(0),
