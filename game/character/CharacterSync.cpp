@@ -156,7 +156,9 @@ void CharacterSync::ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint
     m->playerInfo.hitPoints = newHP;
     m->playerInfo.score = score;
     m->fragsCount = frags;
-    if (!createWeapon || !createWeapon(gunId))
+    if (!createWeapon)
+        engine::Log::Info("character view ", m->ViewId(), ": gun index ", int(gunId), " not applied, no gun list here");
+    else if (!createWeapon(gunId))
         engine::Log::Warning("character view ", m->ViewId(), ": gun index ", int(gunId), " names no gun here; ignored");
 }
 

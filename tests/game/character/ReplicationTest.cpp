@@ -51,6 +51,7 @@ struct TwoPeers : ::testing::Test {
     void SetUp() override {
         for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
         ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOn(w, b) && CopyOn(w, a); }));
+        w.Run(0.3f);  // the states each sent the other on meeting are in
         ann = Ours(w, a);
         annOnBob = CopyOn(w, b);
         sync = ann->GetComponent<CharacterSync>();
@@ -278,6 +279,28 @@ TEST_F(TwoPeers, TheOwnersCallsReachTheCopy) {
     EXPECT_EQ(annOnBob->playerInfo.killAssistsCount, 3);
     EXPECT_EQ(annOnBob->playerInfo.deathCount, 2);
     EXPECT_EQ(annOnBob->playerInfo.score, 1);
+}
+
+TEST_F(TwoPeers, ANewcomersGunIndexGoesToTheGunListAndOneItDoesNotKnowIsLogged) {
+    std::vector<int> asked;
+    copy->createWeapon = [&](std::uint8_t gun) {
+        asked.push_back(gun);
+        return gun < 3;  // a list of three guns
+    };
+    for (std::uint8_t gun : {std::uint8_t(2), std::uint8_t(9)})
+        w.In(a, [&] {
+            ann->photonView()->RPC("UpdStateOnNew", RpcTarget::Others, std::uint8_t(60), std::uint8_t(1),
+                                   std::uint8_t(2), gun);
+        });
+    w.Run(0.2f);
+    EXPECT_EQ(asked, (std::vector<int>{2, 9}));
+    EXPECT_EQ(annOnBob->playerInfo.hitPoints, 60);
+    int warned = 0;
+    for (const auto& l : b.log) {
+        warned += l.find("gun index 9 names no gun here") != std::string::npos;
+        EXPECT_EQ(l.find("gun index 2"), std::string::npos) << l;
+    }
+    EXPECT_EQ(warned, 1);
 }
 
 // The same scene vehicle on a peer, as a map would hold it.
