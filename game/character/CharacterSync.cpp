@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -38,6 +39,7 @@ NETWORK_RPCS(CharacterSync) {
 
 void CharacterSync::Awake() {
     motor_ = GetComponent<CharacterMotor>();
+    animation_ = GetComponent<CharacterAnimation>();
     if (netservice::NetworkView* v = networkView()) v->Observe(this);
 }
 
@@ -103,8 +105,13 @@ void CharacterSync::PlaceAt(const BufferRecord& r) {
     transform()->SetPosition(r.pos);
     const Vector3 e = transform()->eulerAngles();
     transform()->SetRotation(Quaternion::Euler(e.x, r.eulerY, e.z));
-    spineTarget = r.spineEulers;
-    spineTargetChanged.Raise(spineTarget);
+    SetSpineTarget(r.spineEulers);
+}
+
+// The animation poses the spine after its own step.
+void CharacterSync::SetSpineTarget(Vector3 e) {
+    spineTarget = e;
+    if (CharacterAnimation* anim = animation_.get()) anim->SetSpineEulers(e);
 }
 
 void CharacterSync::LateUpdate() {
@@ -133,8 +140,7 @@ void CharacterSync::LateUpdate() {
     q1 = Quaternion::Euler(e.x, a.eulerY, e.z);
     q2 = Quaternion::Euler(e.x, b.eulerY, e.z);
     transform()->SetRotation(Quaternion::Slerp(q1, q2, u));
-    spineTarget = Quaternion::Slerp(Quaternion::Euler(a.spineEulers), Quaternion::Euler(b.spineEulers), u).eulerAngles();
-    spineTargetChanged.Raise(spineTarget);
+    SetSpineTarget(Quaternion::Slerp(Quaternion::Euler(a.spineEulers), Quaternion::Euler(b.spineEulers), u).eulerAngles());
 }
 
 void CharacterSync::OnNewPlayerJoined() {

@@ -16,6 +16,7 @@
 
 namespace game {
 
+class CharacterAnimation;
 class CharacterMotor;
 
 class CharacterSync : public netservice::NetworkBehaviour {
@@ -38,7 +39,7 @@ class CharacterSync : public netservice::NetworkBehaviour {
     double bufNetworkTime = 0;
     int index = 0;
     engine::Quaternion q1, q2;
-    // Where the spine of a copy is to point, in world Euler angles (the bone posing applies it).
+    // Where the spine of a copy is to point, in world Euler angles (the animation's bone posing applies it).
     engine::Vector3 spineTarget;
     // Owner: time of the last write and the aiming pose last sent.
     float lastSendTime = 0;
@@ -54,7 +55,6 @@ class CharacterSync : public netservice::NetworkBehaviour {
     engine::Event<> respawnReceived;
     engine::Event<bool> jetFlyingChanged;
     engine::Event<> countersUpdated;
-    engine::Event<engine::Vector3> spineTargetChanged;
 
     // When created: the character, and this component as a part of the view's stream.
     void Awake() override;
@@ -85,11 +85,13 @@ private:
     void Write(netservice::Stream& stream);
     void Read(netservice::Stream& stream);
     void PlaceAt(const BufferRecord& r);
+    void SetSpineTarget(engine::Vector3 e);
     void ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     double NetworkTime() const;
     CharacterMotor* motor() const { return motor_.get(); }
 
     engine::Ref<CharacterMotor> motor_;
+    engine::Ref<CharacterAnimation> animation_;
     bool badStreamLogged_ = false;
 };
 

@@ -5,13 +5,16 @@
 #include <cmath>
 
 #include "../support/GameWorlds.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
+#include "game/character/SpineRotation.h"
 #include "game/match/GameController.h"
 #include "game/vehicles/Vehicle.h"
 #include "netservice/client/NetworkView.h"
@@ -65,9 +68,10 @@ struct TwoPeers : ::testing::Test {
         copy->BufferedPositions.clear();
     }
     // One state as the owner would write it, read by the copy now.
-    void Feed(Vector3 pos, float heading = 0) {
+    void Feed(Vector3 pos, float heading = 0, engine::Vector2 walk = {}, Vector3 spine = {}) {
         ValueArray v;
-        for (float x : {pos.x * 100, pos.y * 100, pos.z * 100, heading * 10, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f})
+        for (float x : {pos.x * 100, pos.y * 100, pos.z * 100, heading * 10, walk.x * 100, walk.y * 100, spine.x * 10,
+                        spine.y * 10, spine.z * 10})
             v.push_back(Value(std::int16_t(x)));
         w.In(b, [&] {
             netservice::Stream s(v);
@@ -204,6 +208,20 @@ TEST_F(TwoPeers, ACopyWithNothingOldEnoughStaysAndWithOneStateTakesIt) {
     w.In(b, [&] { annOnBob->transform()->SetPosition({50, 0, 50}); });
     w.Step(kStep);
     EXPECT_NEAR(Shown().x, 50, 1e-4f);  // two, both newer than the render time: it waits
+}
+
+TEST_F(TwoPeers, TheCopysWalkInputAndAimingPoseReachItsAnimation) {
+    Quiet();
+    auto* anim = annOnBob->GetComponent<CharacterAnimation>();
+    ASSERT_TRUE(anim && anim->spineBoneRot && anim->animator);
+    Feed({1, 0, 1}, 90, {0, 1}, {12.5f, 90, 0});
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(anim->animator->GetFloat("Speed_f"), 1.0f);  // forward
+    EXPECT_NEAR(anim->spineBoneRot->e.x, 12.5f, 0.01f);
+    EXPECT_NEAR(anim->spineBoneRot->e.y, 90, 0.01f);
+    Feed({1, 0, 1}, 90, {0, 0}, {12.5f, 90, 0});
+    w.Step(kStep);
+    EXPECT_FLOAT_EQ(anim->animator->GetFloat("Speed_f"), 0.5f);  // standing
 }
 
 TEST_F(TwoPeers, TwoStatesOfOneArrivalTimeShowTheNewerOne) {

@@ -23,6 +23,7 @@
 #include "engine/render/Window.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/character/PlayerClothingManager.h"
 #include "game/character/SpineRotation.h"
 #include "game/match/GameController.h"
@@ -166,8 +167,11 @@ TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
     engine::Animator* animator = anim->animator.get();
 
     // Bob's view of Ann's copy: from its left side, against a plain backdrop away from the map.
-    // Until the character stream carries them, the copy's place, heading, spine angles and walk
-    // input are set on it here, as the stream would set them.
+    // Ann's stream is switched off, so the copy's place, heading, spine angles and walk input are
+    // set on it here, as her stream would set them, without her having to stand on nothing there.
+    w.In(a, [&] { ann->GetComponent<CharacterSync>()->SetEnabled(false); });
+    w.Run(0.5f);
+    copy->GetComponent<CharacterSync>()->BufferedPositions.clear();
     const Vector3 at{300, 0, 300};
     engine::Camera* cam = w.In(b, [&] {
         copy->transform()->SetPosition(at);
