@@ -31,6 +31,7 @@ public:
     uint64_t lastReceive;
     bool welcomed = false;
     Stage stage = Stage::Newcomer;  // as the gatekeeper counts it
+    uint64_t arrival = 0;           // order among newcomers
     bool behind = false;            // its backlog is over the soft bound: streams are dropped
     uint64_t behindSince = 0;
     uint64_t* queueDrops = nullptr;  // the server's count of streams dropped for being behind

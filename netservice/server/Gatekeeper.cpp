@@ -2,12 +2,9 @@
 
 namespace netservice {
 
-std::string Gatekeeper::AdmitNewcomer(const std::string& address) const {
-    if (Count(Stage::Newcomer) >= config.newcomerSlots) return "server busy; try again";
+bool Gatekeeper::AddressNewcomersFull(const std::string& address) const {
     auto it = addresses.find(address);
-    if (it != addresses.end() && it->second.newcomers >= config.newcomersPerAddress)
-        return "too many connections from your address; try again";
-    return {};
+    return it != addresses.end() && it->second.newcomers >= config.newcomersPerAddress;
 }
 
 std::string Gatekeeper::AdmitPlayer() const {

@@ -19,8 +19,10 @@ class Gatekeeper {
 public:
     explicit Gatekeeper(const ServerConfig& config) : config(config) {}
 
-    // Empty when a new connection from `address` may wait for its Hello; otherwise why not.
-    std::string AdmitNewcomer(const std::string& address) const;
+    // Whether one more newcomer would be over the bound; the server then lets the oldest
+    // newcomer (of that address) go, since an honest one says Hello within a round trip.
+    bool NewcomersFull() const { return Count(Stage::Newcomer) >= config.newcomerSlots; }
+    bool AddressNewcomersFull(const std::string& address) const;
     // Empty when a greeted newcomer may become a player.
     std::string AdmitPlayer() const;
     void Enter(const std::string& address, Stage stage);

@@ -59,7 +59,7 @@ std::string RoomServer::StatsLine() const {
     bool any = false;
     for (uint8_t i = 0; i < kErrorCodeCount; ++i)
         if (uint64_t n = ctx.stats.refusedBy[i]) {
-            s += std::string(any ? ", " : " ") + ErrorCodeName(ErrorCode(i)) + " " + std::to_string(n);
+            s += std::string(any ? ", " : " ") + ErrorCodeName(ErrorCode(i)) + ": " + std::to_string(n);
             any = true;
         }
     if (!any) s += " none";
@@ -67,7 +67,7 @@ std::string RoomServer::StatsLine() const {
     any = false;
     for (uint8_t i = 0; i < kDisconnectCauseCount; ++i)
         if (uint64_t n = ctx.stats.cutOffBy[i]) {
-            s += std::string(any ? ", " : " ") + DisconnectCauseName(DisconnectCause(i)) + " " + std::to_string(n);
+            s += std::string(any ? ", " : " ") + DisconnectCauseName(DisconnectCause(i)) + ": " + std::to_string(n);
             any = true;
         }
     if (!any) s += " none";
@@ -91,6 +91,7 @@ void RoomServer::Shutdown() {
 
 void RoomServer::SetStage(ClientConnection& c, Stage stage) {
     if (c.stage == stage) return;
+    if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
     gate.Leave(c.address, c.stage);
     gate.Enter(c.address, stage);
     c.stage = stage;
@@ -104,19 +105,34 @@ void RoomServer::OnConnected(PeerId peer, const std::string& address) {
     c.queueDrops = &ctx.stats.queueDrops;
     c.messages = RateLimiter(ctx.config.messagesPerSecond, ctx.config.messageBurst, now);
     c.bytes = RateLimiter(ctx.config.bytesPerSecond, ctx.config.byteBurst, now);
-    std::string refusal = gate.AdmitNewcomer(address);
+    if (gate.AddressNewcomersFull(address)) EvictOldestNewcomer(&address, "too many connections from your address");
+    else if (gate.NewcomersFull()) EvictOldestNewcomer(nullptr, "server busy");
+    c.arrival = nextArrival++;
+    newcomers.emplace(c.arrival, &c);
     clients.emplace(peer, std::move(owned));
     gate.Enter(address, Stage::Newcomer);
-    if (!refusal.empty()) CutOff(c, DisconnectCause::ServerFull, refusal);
 }
 
-void RoomServer::OnDisconnected(PeerId peer) {
+void RoomServer::EvictOldestNewcomer(const std::string* address, const std::string& why) {
+    for (auto& [arrival, c] : newcomers)
+        if (!address || c->address == *address) {
+            CutOff(*c, DisconnectCause::ServerFull, why + "; try again");
+            return;
+        }
+}
+
+// The connection's last trace: after this the peer id means nothing.
+void RoomServer::Forget(PeerId peer) {
     auto it = clients.find(peer);
     if (it == clients.end()) return;
-    Drop(*it->second);
-    gate.Leave(it->second->address, it->second->stage);
+    ClientConnection& c = *it->second;
+    Drop(c);
+    if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
+    gate.Leave(c.address, c.stage);
     clients.erase(it);
 }
+
+void RoomServer::OnDisconnected(PeerId peer) { Forget(peer); }
 
 // Takes the client out of everything it is part of; the connection object stays until erased.
 void RoomServer::Drop(ClientConnection& c) {
@@ -186,9 +202,7 @@ void RoomServer::CheckTimers() {
     for (PeerId p : gone) {
         // It had its chance to leave politely; whatever still waits for it is dropped.
         transport.DisconnectNow(p);
-        auto it = clients.find(p);
-        gate.Leave(it->second->address, it->second->stage);
-        clients.erase(it);
+        Forget(p);
     }
 }
 

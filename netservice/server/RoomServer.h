@@ -36,6 +36,8 @@ public:
 private:
     void OnConnected(PeerId peer, const std::string& address);
     void SetStage(ClientConnection& c, Stage stage);
+    void EvictOldestNewcomer(const std::string* address, const std::string& why);
+    void Forget(PeerId peer);
     void CheckBacklog(ClientConnection& c, uint64_t now);
     void SendHeldAnswer(ClientConnection& c);
     void OnDisconnected(PeerId peer);
@@ -64,6 +66,8 @@ private:
     Gatekeeper gate;
     std::unordered_map<PeerId, std::unique_ptr<ClientConnection>> clients;
     std::map<std::string, std::unique_ptr<AppSpace>> spaces;
+    std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first
+    uint64_t nextArrival = 1;
     size_t roomCount = 0;
     uint64_t lastFlush = 0;
     uint64_t lastTimerCheck = 0;
