@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "netservice/transport/EnetLibrary.h"
+
 namespace {
 
 pid_t Spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
@@ -90,4 +92,60 @@ TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
     close(out);
     pid_t bad = Spawn({ROOMSERVER_PATH, "--max-rooms", "none"});
     EXPECT_EQ(WaitFor(bad, 10), 2);
+}
+
+// One UDP socket on another loopback address opens ENet handshakes by the thousand and
+// never finishes most of them; the ones it does finish never say Hello. Meanwhile two
+// honest clients must still meet in a room and exchange calls and streams.
+TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
+    int out = -1;
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+
+    ASSERT_TRUE(netservice::EnsureEnetInitialized());
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.2");
+    constexpr size_t kFloodPeers = 4000;
+    ENetHost* flood = enet_host_create(&local, kFloodPeers, netservice::kEnetChannels, 0, 0);
+    ASSERT_NE(flood, nullptr);
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = port;
+    auto refill = [&] {
+        while (enet_host_connect(flood, &target, netservice::kEnetChannels, 0)) {}
+        enet_host_flush(flood);
+    };
+    refill();  // the first wave lands before anyone honest tries
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    std::vector<pid_t> clients;
+    const char* roles[] = {"create", "join"};
+    for (int i = 0; i < 2; ++i)
+        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", std::to_string(port), "--room", "calm", "--role", roles[i],
+                                 "--name", "honest" + std::to_string(i), "--peers", "2"}));
+    // Keep it up for a few seconds: drop every slot and open them all again, now and then
+    // answering the server so that some handshakes complete and sit there silent.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+        if (round % 3 == 2) {
+            ENetEvent ev;
+            while (enet_host_service(flood, &ev, 0) > 0)
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+        } else {
+            for (size_t i = 0; i < flood->peerCount; ++i)
+                if (flood->peers[i].state != ENET_PEER_STATE_CONNECTED) enet_peer_reset(&flood->peers[i]);
+        }
+        refill();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
+    enet_host_destroy(flood);
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
 }
