@@ -4,6 +4,8 @@
 
 #include "ServiceHarness.h"
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/transport/EnetClientTransport.h"
+#include "netservice/transport/EnetServerTransport.h"
 
 using namespace nettest;
 
@@ -527,4 +529,49 @@ TEST(Hostile, TheCountersGoToTheLogEveryMinute) {
             EXPECT_NE(l.find("room name taken: 1"), std::string::npos) << l;
         }
     EXPECT_EQ(stats, 1u);
+}
+
+// The ENet end counts what a peer has not yet acknowledged: that is what the server bounds.
+TEST(EnetTransport, BacklogIsWhatThePeerHasNotAcknowledged) {
+    EnetServerTransport server("127.0.0.1", 0, 8);
+    ASSERT_TRUE(server.Listening()) << server.Error();
+    EnetClientTransport client("127.0.0.1", server.Port());
+    ASSERT_TRUE(client.Connect());
+    std::vector<TransportEvent> serverEvents, clientEvents;
+    PeerId peer = 0;
+    bool clientUp = false;
+    for (int i = 0; i < 2000 && (peer == 0 || !clientUp); ++i) {  // bounded: loopback answers in microseconds
+        server.Wait(1);
+        serverEvents.clear();
+        server.Poll(serverEvents);
+        for (auto& e : serverEvents)
+            if (e.kind == TransportEventKind::Connected) {
+                peer = e.peer;
+                EXPECT_EQ(e.address, "127.0.0.1");
+            }
+        clientEvents.clear();
+        client.Poll(clientEvents);
+        for (auto& e : clientEvents) clientUp = clientUp || e.kind == TransportEventKind::Connected;
+    }
+    ASSERT_NE(peer, 0u);
+    EXPECT_EQ(server.Backlog(peer), 0u);
+    // The client stops reading: everything sent stays in the backlog.
+    std::vector<uint8_t> chunk(1000, 7);
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(server.Send(peer, Channel::Reliable, chunk.data(), chunk.size()));
+    server.Flush();
+    EXPECT_EQ(server.Backlog(peer), 50'000u);
+    // It reads again: the acknowledgements bring the backlog back to nothing.
+    for (int i = 0; i < 2000 && server.Backlog(peer) > 0; ++i) {
+        clientEvents.clear();
+        client.Poll(clientEvents);
+        client.Flush();
+        server.Wait(1);
+        serverEvents.clear();
+        server.Poll(serverEvents);
+    }
+    EXPECT_EQ(server.Backlog(peer), 0u);
+    // Cut at once: the slot is free and nothing is counted for it any more.
+    for (int i = 0; i < 10; ++i) server.Send(peer, Channel::Reliable, chunk.data(), chunk.size());
+    server.DisconnectNow(peer);
+    EXPECT_EQ(server.Backlog(peer), 0u);
 }
