@@ -53,14 +53,6 @@ void AppSpace::RemoveRoomIfEmpty(Room* room) {
     rooms.erase(room->Name());
 }
 
-Room* AppSpace::FindRandom(const Table& expected, uint8_t maxPlayers) {
-    Room* best = nullptr;
-    for (auto& [name, room] : rooms)
-        if (room->FitsRandom(expected, maxPlayers) && (!best || room->CreationOrder() < best->CreationOrder()))
-            best = room.get();
-    return best;
-}
-
 std::vector<Room*> AppSpace::RandomCandidates(const Table& expected, uint8_t maxPlayers) {
     std::vector<Room*> fits;
     for (auto& [name, room] : rooms)

@@ -18,8 +18,6 @@ public:
     Room* CreateRoom(std::string name, std::string password, RoomOptions options, Table properties,
                      std::string creatorAddress);
     void RemoveRoomIfEmpty(Room* room);
-    // The oldest room that fits and can take one more, or nullptr.
-    Room* FindRandom(const Table& expected, uint8_t maxPlayers);
     // Every room that fits, oldest first.
     std::vector<Room*> RandomCandidates(const Table& expected, uint8_t maxPlayers);
 

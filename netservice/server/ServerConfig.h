@@ -31,9 +31,10 @@ struct ServerConfig {
     double byteBurst = 384 * 1024;
     // What waits to go out to one client. Above the soft bound its streams are dropped;
     // a client above the hard bound, or above the soft one for longer than the grace, is cut.
-    size_t backlogSoftBytes = 64 * 1024;
-    size_t backlogHardBytes = 512 * 1024;
-    uint64_t backlogGraceMicros = 3'000'000;
+    // A joiner catching up on a full event cache (256 KiB) over a slow link stays within them.
+    size_t backlogSoftBytes = 128 * 1024;
+    size_t backlogHardBytes = 1024 * 1024;
+    uint64_t backlogGraceMicros = 5'000'000;
 
     // Wrong passwords: a budget per address (across reconnects), and per room a delay before
     // each wrong answer goes out, doubling with every wrong guess up to the maximum.

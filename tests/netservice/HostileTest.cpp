@@ -198,7 +198,7 @@ TEST(Hostile, AReaderThatFallsBehindLosesStreamsThenIsCutAndNobodyElseNotices) {
 
     // A 1.8 KB call every 20 ms is within the sender's rate limits.
     const std::string payload(1800, 'x');
-    Attack(h, calm, 8000, [&] {
+    Attack(h, calm, 12'000, [&] {
         if (!sender->InRoom()) return;
         sender->SendRpc(v, "Big", RpcTarget::Others, {Value(payload)});
         sender->SendStream(v, {Value(1.0f)});
@@ -211,8 +211,8 @@ TEST(Hostile, AReaderThatFallsBehindLosesStreamsThenIsCutAndNobodyElseNotices) {
     // The awake reader got every call.
     size_t big = 0;
     for (auto* e : awake.All(SessionEventType::Rpc)) big += e->rpc.method == "Big" ? 1 : 0;
-    EXPECT_GE(big, 350u);
-    calm.ExpectUndisturbed(8);
+    EXPECT_GE(big, 550u);
+    calm.ExpectUndisturbed(12);
     Peer& newcomer = h.ConnectAndJoin("Newcomer", "Busy");
     EXPECT_TRUE(newcomer->InRoom());
 }
