@@ -85,8 +85,14 @@ struct Bystanders {
         for (auto* e : b.All(SessionEventType::Rpc)) n += e->rpc.method == "Tick" ? 1 : 0;
         return n;
     }
-    // Every call arrived, and both kept getting pongs (one ping a second) and stayed in.
-    void ExpectUndisturbed(double seconds) {
+    // Every call arrived, and both kept getting pongs (one ping a second) and stayed in; and
+    // someone new, from an address of its own, still gets into their room.
+    void ExpectUndisturbed(double seconds, bool newcomerToo = true) {
+        if (newcomerToo) {
+            Peer& n = h.Connect("Newcomer", "1", {}, "newcomer-" + std::to_string(h.peers.size()));
+            EXPECT_EQ(n->State(), ClientState::ConnectedToMaster);
+            h.Join(n, "Calm");
+        }
         Call();
         EXPECT_TRUE(h.RunUntil([&] { return Received() == sent; }, 1000)) << Received() << " of " << sent;
         EXPECT_GT(sent, 0u);
@@ -181,7 +187,7 @@ TEST(Hostile, AFloodOfNewcomersNeverTakesAPlayersSlot) {
     ASSERT_TRUE(h.RunUntil([&] { return fifth->State() == ClientState::Disconnected; }));
     EXPECT_EQ(fifth->LastDisconnectCause(), DisconnectCause::ServerFull);
     EXPECT_EQ(waiting->State(), ClientState::ConnectedToMaster);
-    calm.ExpectUndisturbed(0);
+    calm.ExpectUndisturbed(0, false);  // every player's slot is taken by now
 }
 
 TEST(Hostile, AReaderThatFallsBehindLosesStreamsThenIsCutAndNobodyElseNotices) {

@@ -1,4 +1,5 @@
-// The real thing: roomserver on a free loopback port and three headless clients over ENet.
+// The real thing: roomserver on a free loopback port and headless clients over ENet, honest
+// and not.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "netservice/client/ClientSession.h"
+#include "netservice/protocol/SteadyClock.h"
+#include "netservice/transport/EnetClientTransport.h"
 #include "netservice/transport/EnetLibrary.h"
 
 namespace {
@@ -144,6 +148,68 @@ TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
     }
     for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
     enet_host_destroy(flood);
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+}
+
+// A reader that services its connection once a second falls ever further behind a sender
+// that is within its rate limits; the server lets the reader go and the sender carries on.
+TEST(Process, AReaderThatFallsBehindIsLetGo) {
+    using namespace netservice;
+    int out = -1;
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+
+    SteadyClock clock;
+    auto session = [&](const char* name) {
+        auto s = std::make_unique<ClientSession>(clock);
+        s->SetTransportFactory([port] { return std::make_unique<EnetClientTransport>("127.0.0.1", port); });
+        EXPECT_TRUE(s->Connect("proc-test", name));
+        return s;
+    };
+    auto sender = session("sender"), reader = session("reader");
+    bool created = false, joined = false, readerLeft = false, senderCut = false;
+    int32_t view = 0;
+    const std::string payload(1800, 'p');
+    uint64_t start = clock.NowMicros(), lastRead = 0, lastCall = 0;
+    while (clock.NowMicros() - start < 30'000'000 && !readerLeft && !senderCut) {
+        uint64_t now = clock.NowMicros();
+        sender->Service();
+        for (auto& e : sender->TakeEvents()) {
+            if (e.type == SessionEventType::ConnectedToMaster && !created) created = sender->CreateRoom("busy", {}, {});
+            if (e.type == SessionEventType::JoinedRoom) {
+                view = sender->AllocateViewIds(1, false).front();
+                sender->SendInstantiate(Instantiate{{view}, "X", {}, {}, 0, {}, false});
+            }
+            if (e.type == SessionEventType::PlayerLeft) readerLeft = true;
+            if (e.type == SessionEventType::Disconnected) senderCut = true;
+        }
+        // The reader joins, then looks at its connection once a second.
+        if (!joined || now - lastRead >= 1'000'000) {
+            lastRead = now;
+            reader->Service();
+            for (auto& e : reader->TakeEvents()) {
+                if (e.type == SessionEventType::ConnectedToMaster) reader->JoinRoom("busy");
+                if (e.type == SessionEventType::JoinedRoom) joined = true;
+                if (e.type == SessionEventType::JoinRoomFailed) reader->JoinRoom("busy");
+            }
+        }
+        if (joined && view != 0 && now - lastCall >= 20'000) {  // 90 KB/s: within the sender's limits
+            lastCall = now;
+            sender->SendRpc(view, "Big", RpcTarget::Others, {Value(payload)});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(readerLeft) << "the server kept queueing for a reader that cannot keep up";
+    EXPECT_FALSE(senderCut);
+    EXPECT_TRUE(sender->InRoom());
 
     kill(server, SIGTERM);
     EXPECT_EQ(WaitFor(server, 10), 0);
