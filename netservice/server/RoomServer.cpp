@@ -146,8 +146,9 @@ void RoomServer::Drop(ClientConnection& c) {
 }
 
 void RoomServer::CutOff(ClientConnection& c, DisconnectCause cause, const std::string& why) {
-    if (c.closing) return;
-    ctx.Log(LogLevel::Info, "peer " + std::to_string(c.peer) + " cut off: " + DisconnectCauseName(cause) +
+ if (c.closing) return;
+    // Newcomers let go come by the thousand in a flood: the counters tell of them instead.
+    ctx.Log(c.welcomed ? LogLevel::Info : LogLevel::Debug, "peer " + std::to_string(c.peer) + " cut off: " + DisconnectCauseName(cause) +
                                 (why.empty() ? "" : " (" + why + ")"));
     ++ctx.stats.cutOff;
     ++ctx.stats.cutOffBy[uint8_t(cause) % kDisconnectCauseCount];
