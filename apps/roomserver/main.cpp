@@ -1,4 +1,5 @@
 // The room server over ENet/UDP: one process, one thread, rooms for every app version.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,7 +23,8 @@ struct Options {
     std::string bind = "127.0.0.1";
     int port = 5055;
     long maxRooms = 1000;
-    long maxClients = 4000;
+    long maxClients = 3500;
+    long newcomerSlots = 500;
     int tickMs = 5;
     LogLevel level = LogLevel::Info;
 };
@@ -32,8 +34,10 @@ void Usage(std::FILE* out) {
                  "usage: roomserver [options]\n"
                  "  --port N         UDP port to listen on (default 5055; 0 picks a free one)\n"
                  "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
-                 "  --max-rooms N    most rooms at once (default 1000)\n"
-                 "  --max-clients N  most connected clients (default 4000, at most 4095)\n"
+                 "  --max-rooms N    most rooms at once per game version (default 1000)\n"
+                 "  --max-clients N  most players at once (default 3500)\n"
+                 "  --newcomer-slots N  connections that have not said Hello yet, kept apart\n"
+                 "                   from the players' (default 500; both together at most 4095)\n"
                  "  --tick-ms N      how often batched messages go out (default 5)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
@@ -76,7 +80,8 @@ int Parse(int argc, char** argv, Options& o) {
         if (a == "--port" && ParseNumber(v, 0, 65535, n)) o.port = int(n);
         else if (a == "--bind") o.bind = v;
         else if (a == "--max-rooms" && ParseNumber(v, 1, 1'000'000, n)) o.maxRooms = n;
-        else if (a == "--max-clients" && ParseNumber(v, 1, 4095, n)) o.maxClients = n;
+        else if (a == "--max-clients" && ParseNumber(v, 1, 4094, n)) o.maxClients = n;
+        else if (a == "--newcomer-slots" && ParseNumber(v, 1, 4094, n)) o.newcomerSlots = n;
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
@@ -84,6 +89,11 @@ int Parse(int argc, char** argv, Options& o) {
             Usage(stderr);
             return 2;
         }
+    }
+    if (o.maxClients + o.newcomerSlots > long(ENET_PROTOCOL_MAXIMUM_PEER_ID)) {
+        std::fprintf(stderr, "roomserver: --max-clients and --newcomer-slots together may be at most %d\n",
+                     int(ENET_PROTOCOL_MAXIMUM_PEER_ID));
+        return 2;
     }
     return 0;
 }
@@ -100,7 +110,10 @@ int main(int argc, char** argv) {
         if (level >= threshold && level < LogLevel::Off) std::fprintf(stderr, "[%s] %s\n", tags[int(level)], line.c_str());
     };
 
-    EnetServerTransport transport(o.bind, uint16_t(o.port), size_t(o.maxClients));
+    // Handshakes get half the newcomers' slots: the rest is for those that finished one.
+    EnetHandshakeLimits handshakes;
+    handshakes.total = size_t(std::max(1L, o.newcomerSlots / 2));
+    EnetServerTransport transport(o.bind, uint16_t(o.port), size_t(o.maxClients + o.newcomerSlots), handshakes);
     if (!transport.Listening()) {
         std::fprintf(stderr, "roomserver: %s\n", transport.Error().c_str());
         return 1;
@@ -109,6 +122,7 @@ int main(int argc, char** argv) {
     ServerConfig config;
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
+    config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     RoomServer server(transport, clock, config, log);
 
     struct sigaction sa {};
@@ -138,6 +152,7 @@ int main(int argc, char** argv) {
         if (next < now) next = now + tick;  // fell behind: do not try to catch up in a burst
     }
 
+ log(LogLevel::Info, server.StatsLine() + "; handshakes dropped " + std::to_string(transport.HandshakesDropped()));
     log(LogLevel::Info, "stopping: " + std::to_string(server.ClientCount()) + " clients, " +
                             std::to_string(server.RoomCount()) + " rooms");
     server.Shutdown();

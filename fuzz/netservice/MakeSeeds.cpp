@@ -112,5 +112,20 @@ int main(int argc, char** argv) {
     add(session, 1, JoinLobby{});
     add(session, 0, LeaveRoom{});
     Write(root / "room_server", "session", session);
+
+    // Limits: a password room guessed at, numbers used up by rejoining, names refused.
+    std::vector<uint8_t> limits;
+    add(limits, 0, CreateRoom{"Vault", "731", options, {}});
+    add(limits, 4 | 1, JoinRoom{"Vault", "100"});
+    add(limits, 8 | 1, JoinRoom{"Vault", "101"});
+    add(limits, 255 & ~1, SetNickname{"\x1B[2J"});
+    for (int i = 0; i < 12; ++i) {
+        add(limits, 1, JoinRoom{"Vault", "731"});
+        add(limits, 1, LeaveRoom{});
+    }
+    add(limits, 1, JoinRandomRoom{{}, 0});
+    add(limits, 1, CreateRoom{"\xE2\x80\xAEevil", "", options, {}});
+    add(limits, 0, SetRoomProperties{{{"k", Value(std::string(200, 'k'))}}, {}, 0, 0, false, true});
+    Write(root / "room_server", "limits", limits);
     return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "netservice/protocol/MessageTable.h"
@@ -19,6 +20,7 @@ struct TransportEvent {
     Channel channel = Channel::Reliable;
     std::vector<uint8_t> data;
     bool timedOut = false;  // a Disconnected that the transport decided on (no answer)
+    std::string address;    // on a server's Connected: where the peer comes from, without the port
 };
 
 class ServerTransport {
@@ -29,7 +31,14 @@ public:
     virtual bool Send(PeerId peer, Channel channel, const uint8_t* data, size_t size) = 0;
     // Ends a connection once what was sent before has gone out.
     virtual void Disconnect(PeerId peer) = 0;
+    // Ends a connection at once, dropping whatever still waits to go out to it.
+    virtual void DisconnectNow(PeerId peer) = 0;
     virtual void Flush() = 0;
+    // Bytes handed to Send for this peer that it has not yet acknowledged (reliable) or
+    // that have not yet left (unreliable): how far behind the peer is.
+    virtual size_t Backlog(PeerId peer) const = 0;
+    // Connections still in the transport's own handshake, not yet reported as Connected.
+    virtual size_t Handshaking() const { return 0; }
 };
 
 class ClientTransport {

@@ -1,5 +1,7 @@
 #include "netservice/server/AppSpace.h"
 
+#include <algorithm>
+
 #include "netservice/protocol/PacketCodec.h"
 
 namespace netservice {
@@ -36,9 +38,10 @@ Room* AppSpace::FindRoom(const std::string& name) {
     return it == rooms.end() ? nullptr : it->second.get();
 }
 
-Room* AppSpace::CreateRoom(std::string name, std::string password, RoomOptions options, Table properties) {
+Room* AppSpace::CreateRoom(std::string name, std::string password, RoomOptions options, Table properties,
+                           std::string creatorAddress) {
     auto room = std::make_unique<Room>(ctx, *this, name, std::move(password), std::move(options),
-                                       std::move(properties), nextCreationOrder++);
+                                       std::move(properties), nextCreationOrder++, std::move(creatorAddress));
     Room* r = room.get();
     rooms.emplace(std::move(name), std::move(room));
     return r;
@@ -50,12 +53,12 @@ void AppSpace::RemoveRoomIfEmpty(Room* room) {
     rooms.erase(room->Name());
 }
 
-Room* AppSpace::FindRandom(const Table& expected, uint8_t maxPlayers) {
-    Room* best = nullptr;
+std::vector<Room*> AppSpace::RandomCandidates(const Table& expected, uint8_t maxPlayers) {
+    std::vector<Room*> fits;
     for (auto& [name, room] : rooms)
-        if (room->FitsRandom(expected, maxPlayers) && (!best || room->CreationOrder() < best->CreationOrder()))
-            best = room.get();
-    return best;
+        if (room->FitsRandom(expected, maxPlayers)) fits.push_back(room.get());
+    std::sort(fits.begin(), fits.end(), [](Room* a, Room* b) { return a->CreationOrder() < b->CreationOrder(); });
+    return fits;
 }
 
 void AppSpace::JoinLobby(ClientConnection& c) {

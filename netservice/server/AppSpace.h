@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "netservice/server/Room.h"
 
@@ -14,10 +15,11 @@ public:
     AppSpace(ServerContext& ctx, std::string version) : ctx(ctx), version(std::move(version)) {}
 
     Room* FindRoom(const std::string& name);
-    Room* CreateRoom(std::string name, std::string password, RoomOptions options, Table properties);
+    Room* CreateRoom(std::string name, std::string password, RoomOptions options, Table properties,
+                     std::string creatorAddress);
     void RemoveRoomIfEmpty(Room* room);
-    // The oldest room that fits, or nullptr.
-    Room* FindRandom(const Table& expected, uint8_t maxPlayers);
+    // Every room that fits, oldest first.
+    std::vector<Room*> RandomCandidates(const Table& expected, uint8_t maxPlayers);
 
     void JoinLobby(ClientConnection& c);
     void LeaveLobby(ClientConnection& c);

@@ -9,11 +9,15 @@ namespace {
 constexpr size_t kBatchLimit[2] = {4096, kMaxUnreliablePacket};
 }
 
-ClientConnection::ClientConnection(ServerTransport& transport, PeerId peer, uint64_t now)
-    : peer(peer), connectedAt(now), lastReceive(now), transport(transport) {}
+ClientConnection::ClientConnection(ServerTransport& transport, PeerId peer, std::string address, uint64_t now)
+    : peer(peer), address(std::move(address)), connectedAt(now), lastReceive(now), transport(transport) {}
 
 void ClientConnection::Queue(Channel channel, const uint8_t* framed, size_t size) {
     if (closing) return;
+    if (channel == Channel::Unreliable && behind) {
+        if (queueDrops) ++*queueDrops;
+        return;
+    }
     auto& b = batch[uint8_t(channel)];
     if (!b.empty() && b.size() + size > kBatchLimit[uint8_t(channel)]) {
         transport.Send(peer, channel, b.data(), b.size());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "netservice/protocol/Transport.h"
+#include "netservice/server/Gatekeeper.h"
 #include "netservice/server/RateLimiter.h"
 
 namespace netservice {
@@ -15,18 +16,29 @@ class Room;
 
 class ClientConnection {
 public:
-    ClientConnection(ServerTransport& transport, PeerId peer, uint64_t now);
+    ClientConnection(ServerTransport& transport, PeerId peer, std::string address, uint64_t now);
 
-    // Queues an already framed message; full batches go to the transport at once.
+    // Queues an already framed message; full batches go to the transport at once. A client
+    // that is behind gets no streams: the next state it sees replaces what it missed.
     void Queue(Channel channel, const uint8_t* framed, size_t size);
     void Queue(Channel channel, const std::vector<uint8_t>& framed) { Queue(channel, framed.data(), framed.size()); }
     void Flush();
     bool HasPending() const { return !batch[0].empty() || !batch[1].empty(); }
 
     const PeerId peer;
+    const std::string address;  // without the port
     const uint64_t connectedAt;
     uint64_t lastReceive;
     bool welcomed = false;
+    Stage stage = Stage::Newcomer;  // as the gatekeeper counts it
+    uint64_t arrival = 0;           // order among newcomers
+    bool behind = false;            // its backlog is over the soft bound: streams are dropped
+    uint64_t behindSince = 0;
+    uint64_t* queueDrops = nullptr;  // the server's count of streams dropped for being behind
+    // A wrong password's answer waits until then; no other join is looked at meanwhile.
+    uint64_t answerDueAt = 0;
+    bool answerHeld = false;
+    std::vector<uint8_t> heldAnswer;
     bool closing = false;        // cut off: input ignored, waiting for the transport to let go
     uint64_t closingSince = 0;
     std::string nickname;
@@ -34,7 +46,7 @@ public:
     bool inLobby = false;
     Room* room = nullptr;
     int32_t actor = 0;           // in `room`
-    RateLimiter messages, bytes, passwordTries;
+    RateLimiter messages, bytes;
 
 private:
     ServerTransport& transport;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace netservice {
@@ -32,11 +33,18 @@ public:
 
     size_t Count() const { return entries.size(); }
     size_t Bytes() const { return totalBytes; }
+    // What one sender has in the cache.
+    size_t BytesOf(int32_t sender) const;
+    size_t CountOf(int32_t sender) const;
 
 private:
     template <class Pred> void RemoveIf(Pred pred);
     std::deque<CacheEntry> entries;
     size_t totalBytes = 0;
+    struct Share {
+        size_t bytes = 0, count = 0;
+    };
+    std::map<int32_t, Share> bySender;
     size_t maxEntries, maxBytes;
 };
 

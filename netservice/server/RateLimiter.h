@@ -21,6 +21,11 @@ public:
         return tokens >= cost;
     }
 
+    bool IsFull(uint64_t now) {
+        Refill(now);
+        return tokens >= burst;
+    }
+
 private:
     void Refill(uint64_t now) {
         if (now > last) {

@@ -10,26 +10,56 @@ namespace netservice {
 
 namespace {
 
+// 0 when the table would not encode at all (too many keys, a key too long, ...).
 size_t TableBytes(const Table& t) {
     MeasureStream ms;
-    SerializeTable(ms, const_cast<Table&>(t));
+    if (!SerializeTable(ms, const_cast<Table&>(t)) || ms.failed) return 0;
+    return ms.bytes;
+}
+
+size_t EntryBytes(const std::string& key, const Value& value) {
+    MeasureStream ms;
+    std::string k = key;
+    SerializeString(ms, k, kMaxKeyBytes, 1);
+    SerializeValue(ms, const_cast<Value&>(value));
     return ms.bytes;
 }
 
 }  // namespace
 
 Room::Room(ServerContext& ctx, AppSpace& space, std::string name, std::string password, RoomOptions options,
-           Table properties, uint64_t creationOrder)
+           Table properties, uint64_t creationOrder, std::string creatorAddress)
     : ctx(ctx), space(space), name(std::move(name)), password(std::move(password)), options(std::move(options)),
-      properties(std::move(properties)), creationOrder(creationOrder),
+      properties(std::move(properties)), creationOrder(creationOrder), creatorAddress(std::move(creatorAddress)),
       cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes) {}
 
-ErrorCode Room::CheckJoin(const std::string& given) const {
-    if (!options.isOpen) return ErrorCode::RoomClosed;
-    if (options.maxPlayers != 0 && players.size() >= options.maxPlayers) return ErrorCode::RoomFull;
-    if (players.size() >= kMaxListItems) return ErrorCode::RoomFull;
-    if (given != password) return ErrorCode::WrongPassword;
+ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {
+    auto refuse = [&](ErrorCode code, const char* text) {
+        if (why) *why = text;
+        return code;
+    };
+    if (!options.isOpen) return refuse(ErrorCode::RoomClosed, "room closed");
+    if (nextActor > ctx.config.maxActorNumber)
+        return refuse(ErrorCode::RoomClosed, "room has given out all its player numbers");
+    if (options.maxPlayers != 0 && players.size() >= options.maxPlayers) return refuse(ErrorCode::RoomFull, "room full");
+    if (players.size() >= kMaxListItems) return refuse(ErrorCode::RoomFull, "room full");
+    if (given != password) return refuse(ErrorCode::WrongPassword, "wrong password");
     return ErrorCode::Ok;
+}
+
+uint64_t Room::WrongGuessDelay(uint64_t now) {
+    if (now - lastWrongGuess > 60'000'000) wrongGuesses = 0;  // a quiet minute forgives
+    lastWrongGuess = now;
+    uint32_t doublings = std::min<uint32_t>(wrongGuesses++, 20);
+    return std::min(ctx.config.wrongPasswordDelayMicros << doublings, ctx.config.maxWrongPasswordDelayMicros);
+}
+
+std::string Room::PropertiesProblem(const Table& t, size_t maxBytes) {
+    if (t.size() > kMaxContainerItems) return "too many room properties";
+    size_t bytes = TableBytes(t);
+    if (bytes == 0) return "room properties cannot be encoded";
+    if (bytes > maxBytes) return "room properties too large";
+    return {};
 }
 
 bool Room::FitsRandom(const Table& expected, uint8_t maxPlayers) const {
@@ -73,22 +103,29 @@ void Room::BroadcastFramed(Channel channel, const std::vector<uint8_t>& framed, 
         if (actor != exceptActor) conn->Queue(channel, framed);
 }
 
-void Room::Join(ClientConnection& c, bool created) {
-    c.room = this;
-    c.actor = nextActor++;
-    players[c.actor] = &c;
-    if (master == 0) master = c.actor;
-
+JoinedRoom Room::Description(int32_t actor, bool created, const std::string& nickname) const {
     JoinedRoom j;
     j.name = name;
-    j.actor = c.actor;
-    j.master = master;
+    j.actor = actor;
+    j.master = master != 0 ? master : actor;
     j.created = created;
     j.hasPassword = HasPassword();
     j.options = options;
     j.properties = properties;
-    for (auto& [actor, conn] : players) j.players.push_back({actor, conn->nickname});
-    ctx.Send(c, j);
+    for (auto& [a, conn] : players) j.players.push_back({a, conn->nickname});
+    j.players.push_back({actor, nickname});  // numbers only grow: the newcomer is last
+    return j;
+}
+
+bool Room::Join(ClientConnection& c, bool created) {
+    auto framed = ServerContext::Frame(Description(nextActor, created, c.nickname));
+    if (framed.empty()) return false;
+    c.room = this;
+    c.actor = nextActor++;
+    players[c.actor] = &c;
+    if (master == 0) master = c.actor;
+    c.Queue(Channel::Reliable, framed);
+    ++ctx.stats.joinsAnswered;
     // The newcomer catches up in the order things happened, then learns who owns what now.
     cache.ForEach([&](const CacheEntry& e) { c.Queue(Channel::Reliable, e.framed); });
     for (auto [viewId, owner] : views.TransferredViews()) {
@@ -97,6 +134,7 @@ void Room::Join(ClientConnection& c, bool created) {
     }
     Broadcast(PlayerJoined{{c.actor, c.nickname}}, c.actor);
     ListingChanged();
+    return true;
 }
 
 void Room::Leave(ClientConnection& c, LeaveReason reason) {
@@ -154,22 +192,40 @@ void Room::OnSetProperties(ClientConnection& c, SetRoomProperties& m) {
         if (value.IsNull()) next.erase(key);
         else next[key] = value;
     }
-    if (TableBytes(next) > ctx.config.maxRoomPropertyBytes)
-        return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "room properties too large");
-
-    properties = std::move(next);
-    if (m.settings & kRoomMaxPlayers) options.maxPlayers = m.maxPlayers;
-    if (m.settings & kRoomOpen) options.isOpen = m.open;
-    if (m.settings & kRoomVisible) options.isVisible = m.visible;
+    std::string problem = PropertiesProblem(next, ctx.config.maxRoomPropertyBytes);
+    if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
+    if (c.actor != master) {
+        // What this member has set, after the change, against its share of the room's budget.
+        size_t mine = 0;
+        for (const auto& [key, value] : next) {
+            auto w = writerOf.find(key);
+            bool writes = m.properties.count(key) != 0;
+            if (writes || (w != writerOf.end() && w->second == c.actor)) mine += EntryBytes(key, value);
+        }
+        if (mine > MemberBudget(ctx.config.maxRoomPropertyBytes))
+            return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "your share of the room's properties is used up");
+    }
 
     RoomPropertiesChanged e;
     e.sender = c.actor;
     e.properties = m.properties;
     e.settings = m.settings;
-    e.maxPlayers = options.maxPlayers;
-    e.open = options.isOpen;
-    e.visible = options.isVisible;
-    Broadcast(e);
+    e.maxPlayers = (m.settings & kRoomMaxPlayers) ? m.maxPlayers : options.maxPlayers;
+    e.open = (m.settings & kRoomOpen) ? m.open : options.isOpen;
+    e.visible = (m.settings & kRoomVisible) ? m.visible : options.isVisible;
+    // Refused unless every member can be told: the members never disagree with the server.
+    auto framed = ServerContext::Frame(e);
+    if (framed.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "property change too large to send");
+
+    properties = std::move(next);
+    for (const auto& [key, value] : m.properties) {
+        if (value.IsNull()) writerOf.erase(key);
+        else writerOf[key] = c.actor;
+    }
+    options.maxPlayers = e.maxPlayers;
+    options.isOpen = e.open;
+    options.isVisible = e.visible;
+    BroadcastFramed(Channel::Reliable, framed, 0);
 
     bool lobbyVisible = m.settings != 0;
     for (const auto& [key, value] : m.properties)
@@ -215,10 +271,19 @@ void Room::OnInstantiate(ClientConnection& c, Instantiate& m) {
     auto framed = ServerContext::Frame(e);
     if (framed.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, root, "instantiation too large");
     if (!cache.HasRoomFor(framed.size())) return ctx.Refuse(c, op, ErrorCode::CacheFull, root);
+    if (!m.roomObject && !WithinCacheShare(c, framed.size()))
+        return ctx.Refuse(c, op, ErrorCode::CacheFull, root, "your share of the room's cache is used up");
 
     views.AddObject(m.viewIds, c.actor, m.roomObject);
     cache.Add({m.roomObject ? 0 : c.actor, root, CacheKind::Instantiate, framed});
     BroadcastFramed(Channel::Reliable, framed, c.actor);
+}
+
+// The master keeps the room going and may use the whole cache; anyone else a share of it.
+bool Room::WithinCacheShare(const ClientConnection& c, size_t bytes) const {
+    if (c.actor == master) return true;
+    return cache.BytesOf(c.actor) + bytes <= MemberBudget(ctx.config.cacheMaxBytes) &&
+           cache.CountOf(c.actor) + 1 <= std::max<size_t>(1, MemberBudget(ctx.config.cacheMaxEntries));
 }
 
 void Room::DestroyObject(int32_t root) {
@@ -269,8 +334,12 @@ void Room::OnRpc(ClientConnection& c, Rpc& m) {
     e.serverTime = ctx.ServerTime();
     auto framed = ServerContext::Frame(e);
     if (framed.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, m.viewId, "call too large");
-    if (IsBuffered(m.target) && !cache.Add({c.actor, m.viewId, CacheKind::BufferedRpc, framed}))
-        return ctx.Refuse(c, op, ErrorCode::CacheFull, m.viewId);
+    if (IsBuffered(m.target)) {
+        if (!WithinCacheShare(c, framed.size()))
+            return ctx.Refuse(c, op, ErrorCode::CacheFull, m.viewId, "your share of the room's cache is used up");
+        if (!cache.Add({c.actor, m.viewId, CacheKind::BufferedRpc, framed}))
+            return ctx.Refuse(c, op, ErrorCode::CacheFull, m.viewId);
+    }
 
     if (m.target == RpcTarget::MasterClient) {
         if (master != c.actor) {

@@ -18,11 +18,15 @@ class AppSpace;
 class Room {
 public:
     Room(ServerContext& ctx, AppSpace& space, std::string name, std::string password, RoomOptions options,
-         Table properties, uint64_t creationOrder);
+         Table properties, uint64_t creationOrder, std::string creatorAddress);
 
     const std::string& Name() const { return name; }
     uint64_t CreationOrder() const { return creationOrder; }
-    ErrorCode CheckJoin(const std::string& password) const;
+    // Ok, or why a join with this password is refused (with a text for the refusal).
+    ErrorCode CheckJoin(const std::string& password, std::string* why = nullptr) const;
+    // Wrong guesses at this room's password are answered after a delay that grows with each.
+    uint64_t WrongGuessDelay(uint64_t now);
+    const std::string& CreatorAddress() const { return creatorAddress; }
     bool HasPassword() const { return !password.empty(); }
     bool FitsRandom(const Table& expected, uint8_t maxPlayers) const;
     // Closed and hidden rooms are not in the lobby list.
@@ -33,8 +37,13 @@ public:
     int32_t Master() const { return master; }
     const EventCache& Cache() const { return cache; }
     const ViewTable& Views() const { return views; }
+    const Table& Properties() const { return properties; }
+    // Refusal text when a room created with these properties could not be told to a joiner.
+    static std::string PropertiesProblem(const Table& properties, size_t maxBytes);
 
-    void Join(ClientConnection& c, bool created);
+    // Sends JoinedRoom and what a newcomer catches up on; false (and nothing changed) when
+    // the room as it would be cannot be told to the newcomer.
+    bool Join(ClientConnection& c, bool created);
     void Leave(ClientConnection& c, LeaveReason reason);
 
     void OnSetProperties(ClientConnection& c, SetRoomProperties& m);
@@ -56,6 +65,9 @@ private:
     void CleanUpAfter(int32_t actor);
     void ChooseMaster();
     void ListingChanged();
+    bool WithinCacheShare(const ClientConnection& c, size_t bytes) const;
+    JoinedRoom Description(int32_t actor, bool created, const std::string& nickname) const;
+    size_t MemberBudget(size_t whole) const { return size_t(double(whole) * ctx.config.memberShare); }
 
     ServerContext& ctx;
     AppSpace& space;
@@ -64,6 +76,10 @@ private:
     RoomOptions options;
     Table properties;
     const uint64_t creationOrder;
+    const std::string creatorAddress;
+    std::map<std::string, int32_t> writerOf;  // property key -> the actor who last set it
+    uint32_t wrongGuesses = 0;
+    uint64_t lastWrongGuess = 0;
     std::map<int32_t, ClientConnection*> players;  // by actor number, lowest first
     int32_t nextActor = 1;
     int32_t master = 0;

@@ -1,11 +1,14 @@
 #include "netservice/server/RoomServer.h"
 
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/server/NameRules.h"
 
 namespace netservice {
 
 RoomServer::RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config, LogSink log)
-    : transport(transport), ctx(clock, config, std::move(log)) {}
+    : transport(transport), ctx(clock, config, std::move(log)), gate(ctx.config) {
+    lastStatsLog = ctx.Now();
+}
 
 RoomServer::~RoomServer() = default;
 
@@ -19,7 +22,7 @@ void RoomServer::Service() {
     transport.Poll(events);
     for (auto& e : events) {
         switch (e.kind) {
-        case TransportEventKind::Connected: OnConnected(e.peer); break;
+        case TransportEventKind::Connected: OnConnected(e.peer, e.address); break;
         case TransportEventKind::Disconnected: OnDisconnected(e.peer); break;
         case TransportEventKind::Received: {
             auto it = clients.find(e.peer);
@@ -33,12 +36,44 @@ void RoomServer::Service() {
         lastTimerCheck = now;
         CheckTimers();
     }
+    if (ctx.config.statsLogMicros != 0 && now - lastStatsLog >= ctx.config.statsLogMicros) {
+        lastStatsLog = now;
+        gate.Sweep(now);
+        ctx.Log(LogLevel::Info, StatsLine());
+    }
     for (auto& [v, space] : spaces) space->FlushLobby(now);
     if (now - lastFlush >= ctx.config.flushMicros) {
         lastFlush = now;
         for (auto& [peer, c] : clients) c->Flush();
         transport.Flush();
     }
+}
+
+std::string RoomServer::StatsLine() const {
+    std::string s = "stats: connections handshaking " + std::to_string(transport.Handshaking()) + ", newcomers " +
+                    std::to_string(gate.Count(Stage::Newcomer)) + ", players " +
+                    std::to_string(gate.Count(Stage::Player)) + ", closing " +
+                    std::to_string(gate.Count(Stage::Closing)) + "; rooms " + std::to_string(roomCount) +
+                    "; messages in " + std::to_string(ctx.stats.messagesIn) + "; joins " +
+                    std::to_string(ctx.stats.joinsAnswered) + "; refused";
+    bool any = false;
+    for (uint8_t i = 0; i < kErrorCodeCount; ++i)
+        if (uint64_t n = ctx.stats.refusedBy[i]) {
+            s += std::string(any ? ", " : " ") + ErrorCodeName(ErrorCode(i)) + ": " + std::to_string(n);
+            any = true;
+        }
+    if (!any) s += " none";
+    s += "; cut off";
+    any = false;
+    for (uint8_t i = 0; i < kDisconnectCauseCount; ++i)
+        if (uint64_t n = ctx.stats.cutOffBy[i]) {
+            s += std::string(any ? ", " : " ") + DisconnectCauseName(DisconnectCause(i)) + ": " + std::to_string(n);
+            any = true;
+        }
+    if (!any) s += " none";
+    s += "; behind: streams dropped " + std::to_string(ctx.stats.queueDrops) + ", cut " +
+         std::to_string(ctx.stats.backlogCuts);
+    return s;
 }
 
 void RoomServer::Shutdown() {
@@ -49,30 +84,55 @@ void RoomServer::Shutdown() {
         transport.Disconnect(peer);
         c->closing = true;
         c->closingSince = ctx.Now();
+        SetStage(*c, Stage::Closing);
     }
     transport.Flush();
 }
 
-void RoomServer::OnConnected(PeerId peer) {
-    auto c = std::make_unique<ClientConnection>(transport, peer, ctx.Now());
-    if (clients.size() >= ctx.config.maxClients) {
-        clients.emplace(peer, std::move(c));
-        CutOff(*clients[peer], DisconnectCause::ServerFull, "server full");
-        return;
-    }
-    uint64_t now = ctx.Now();
-    c->messages = RateLimiter(ctx.config.messagesPerSecond, ctx.config.messageBurst, now);
-    c->bytes = RateLimiter(ctx.config.bytesPerSecond, ctx.config.byteBurst, now);
-    c->passwordTries = RateLimiter(ctx.config.passwordTriesPerMinute / 60.0, ctx.config.passwordTriesPerMinute, now);
-    clients.emplace(peer, std::move(c));
+void RoomServer::SetStage(ClientConnection& c, Stage stage) {
+    if (c.stage == stage) return;
+    if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
+    gate.Leave(c.address, c.stage);
+    gate.Enter(c.address, stage);
+    c.stage = stage;
 }
 
-void RoomServer::OnDisconnected(PeerId peer) {
+void RoomServer::OnConnected(PeerId peer, const std::string& address) {
+    if (clients.count(peer)) return;
+    uint64_t now = ctx.Now();
+    auto owned = std::make_unique<ClientConnection>(transport, peer, address, now);
+    ClientConnection& c = *owned;
+    c.queueDrops = &ctx.stats.queueDrops;
+    c.messages = RateLimiter(ctx.config.messagesPerSecond, ctx.config.messageBurst, now);
+    c.bytes = RateLimiter(ctx.config.bytesPerSecond, ctx.config.byteBurst, now);
+    if (gate.AddressNewcomersFull(address)) EvictOldestNewcomer(&address, "too many connections from your address");
+    else if (gate.NewcomersFull()) EvictOldestNewcomer(nullptr, "server busy");
+    c.arrival = nextArrival++;
+    newcomers.emplace(c.arrival, &c);
+    clients.emplace(peer, std::move(owned));
+    gate.Enter(address, Stage::Newcomer);
+}
+
+void RoomServer::EvictOldestNewcomer(const std::string* address, const std::string& why) {
+    for (auto& [arrival, c] : newcomers)
+        if (!address || c->address == *address) {
+            CutOff(*c, DisconnectCause::ServerFull, why + "; try again");
+            return;
+        }
+}
+
+// The connection's last trace: after this the peer id means nothing.
+void RoomServer::Forget(PeerId peer) {
     auto it = clients.find(peer);
     if (it == clients.end()) return;
-    Drop(*it->second);
+    ClientConnection& c = *it->second;
+    Drop(c);
+    if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
+    gate.Leave(c.address, c.stage);
     clients.erase(it);
 }
+
+void RoomServer::OnDisconnected(PeerId peer) { Forget(peer); }
 
 // Takes the client out of everything it is part of; the connection object stays until erased.
 void RoomServer::Drop(ClientConnection& c) {
@@ -86,16 +146,39 @@ void RoomServer::Drop(ClientConnection& c) {
 }
 
 void RoomServer::CutOff(ClientConnection& c, DisconnectCause cause, const std::string& why) {
-    if (c.closing) return;
-    ctx.Log(LogLevel::Info, "peer " + std::to_string(c.peer) + " cut off: " + DisconnectCauseName(cause) +
+ if (c.closing) return;
+    // Newcomers let go come by the thousand in a flood: the counters tell of them instead.
+    ctx.Log(c.welcomed ? LogLevel::Info : LogLevel::Debug, "peer " + std::to_string(c.peer) + " cut off: " + DisconnectCauseName(cause) +
                                 (why.empty() ? "" : " (" + why + ")"));
     ++ctx.stats.cutOff;
-    ctx.Send(c, Disconnecting{cause, why.substr(0, kMaxReasonBytes)});
+    ++ctx.stats.cutOffBy[uint8_t(cause) % kDisconnectCauseCount];
+    ctx.Send(c, Disconnecting{cause, ClipText(why, kMaxReasonBytes)});
     c.Flush();
     Drop(c);
     c.closing = true;
     c.closingSince = ctx.Now();
+    SetStage(c, Stage::Closing);
     transport.Disconnect(c.peer);
+}
+
+// A client that does not read what it is sent holds memory on the server and, through its
+// room's broadcasts, time: above the soft bound it loses its streams (the newest state
+// replaces them anyway), and one that stays behind, or falls far behind, is let go.
+void RoomServer::CheckBacklog(ClientConnection& c, uint64_t now) {
+    size_t backlog = transport.Backlog(c.peer);
+    bool over = backlog > ctx.config.backlogSoftBytes;
+    if (over && !c.behind) c.behindSince = now;
+    c.behind = over;
+    if (backlog > ctx.config.backlogHardBytes || (over && now - c.behindSince > ctx.config.backlogGraceMicros)) {
+        ++ctx.stats.backlogCuts;
+        CutOff(c, DisconnectCause::Timeout, "not keeping up: " + std::to_string(backlog / 1024) + " KiB waiting");
+    }
+}
+
+void RoomServer::SendHeldAnswer(ClientConnection& c) {
+    c.answerHeld = false;
+    c.Queue(Channel::Reliable, c.heldAnswer);
+    c.heldAnswer.clear();
 }
 
 void RoomServer::CheckTimers() {
@@ -106,12 +189,22 @@ void RoomServer::CheckTimers() {
             if (now - c->closingSince > ctx.config.kickGraceMicros) gone.push_back(peer);
             continue;
         }
-        if (!c->welcomed && now - c->connectedAt > ctx.config.helloTimeoutMicros)
+        if (!c->welcomed && now - c->connectedAt > ctx.config.helloTimeoutMicros) {
             CutOff(*c, DisconnectCause::Timeout, "no hello");
-        else if (now - c->lastReceive > ctx.config.idleTimeoutMicros)
+            continue;
+        }
+        if (now - c->lastReceive > ctx.config.idleTimeoutMicros) {
             CutOff(*c, DisconnectCause::Timeout, "no traffic");
+            continue;
+        }
+        if (c->answerHeld && now >= c->answerDueAt) SendHeldAnswer(*c);
+        CheckBacklog(*c, now);
     }
-    for (PeerId p : gone) clients.erase(p);
+    for (PeerId p : gone) {
+        // It had its chance to leave politely; whatever still waits for it is dropped.
+        transport.DisconnectNow(p);
+        Forget(p);
+    }
 }
 
 void RoomServer::OnPacket(ClientConnection& c, Channel channel, const std::vector<uint8_t>& data) {
@@ -177,7 +270,14 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     if (m.protocolVersion != kProtocolVersion)
         return CutOff(c, DisconnectCause::ProtocolMismatch,
                       "server speaks protocol " + std::to_string(kProtocolVersion));
+    std::string bad = NameProblem(m.nickname);
+    if (!bad.empty()) return CutOff(c, DisconnectCause::ProtocolViolation, "nickname " + bad);
+    bad = NameProblem(m.appVersion);
+    if (!bad.empty()) return CutOff(c, DisconnectCause::ProtocolViolation, "app version " + bad);
+    std::string full = gate.AdmitPlayer();
+    if (!full.empty()) return CutOff(c, DisconnectCause::ServerFull, full);
     c.welcomed = true;
+    SetStage(c, Stage::Player);
     c.nickname = std::move(m.nickname);
     auto& space = spaces[m.appVersion];
     if (!space) space = std::make_unique<AppSpace>(ctx, m.appVersion);
@@ -203,38 +303,72 @@ void RoomServer::OnLeaveLobby(ClientConnection& c) {
 void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     const auto op = MessageType::CreateRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    std::string bad = NameProblem(m.name);
+    if (!bad.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "room name " + bad);
     if (c.space->FindRoom(m.name)) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
-    if (roomCount >= ctx.config.maxRooms) return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached);
-    if (PacketCodec::Measure(Message(RoomPropertiesChanged{0, m.properties})) > ctx.config.maxRoomPropertyBytes + 64)
-        return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "room properties too large");
-    Room* room = c.space->CreateRoom(m.name, std::move(m.password), std::move(m.options), std::move(m.properties));
+    if (c.space->RoomCount() >= ctx.config.maxRooms)
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
+    if (!gate.MayCreateRoom(c.address))
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
+    std::string problem = Room::PropertiesProblem(m.properties, ctx.config.maxRoomPropertyBytes);
+    if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
+    Room* room = c.space->CreateRoom(m.name, std::move(m.password), std::move(m.options), std::move(m.properties),
+                                     c.address);
     ++roomCount;
-    EnterRoom(c, *room, true);
+    gate.RoomCreated(c.address);
+    if (!EnterRoom(c, *room, true, op)) {
+        gate.RoomRemoved(c.address);
+        c.space->RemoveRoomIfEmpty(room);
+        --roomCount;
+    }
 }
 
 void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     const auto op = MessageType::JoinRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    if (c.answerHeld)
+        return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "wait for the answer to your last password");
     Room* room = c.space->FindRoom(m.name);
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
-    if (room->HasPassword() && !c.passwordTries.CanSpend(1, ctx.Now()))
-        return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords; wait a minute");
-    ErrorCode check = room->CheckJoin(m.password);
-    if (check == ErrorCode::WrongPassword) c.passwordTries.Spend(1, ctx.Now());
-    if (check != ErrorCode::Ok) return ctx.Refuse(c, op, check);
-    EnterRoom(c, *room, false);
+    uint64_t now = ctx.Now();
+    // Asked before the password is looked at: an answer either way would tell a guesser.
+    if (room->HasPassword() && !gate.HasPasswordTry(c.address, now))
+        return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
+    std::string why;
+    ErrorCode check = room->CheckJoin(m.password, &why);
+    if (check == ErrorCode::WrongPassword) {
+        // The answer to a wrong guess is held back, longer the more this room is guessed at;
+        // the right password goes in at once.
+        gate.WrongPassword(c.address, now);
+        ++ctx.stats.refused;
+        ++ctx.stats.refusedBy[uint8_t(check)];
+        c.answerHeld = true;
+        c.answerDueAt = now + room->WrongGuessDelay(now);
+        c.heldAnswer = ServerContext::RefusalFrame(op, check, 0, why);
+        return;
+    }
+    if (check != ErrorCode::Ok) return ctx.Refuse(c, op, check, 0, why);
+    EnterRoom(c, *room, false, op);
 }
 
 void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) {
-    if (c.room) return ctx.Refuse(c, MessageType::JoinRandomRoom, ErrorCode::AlreadyInRoom);
-    Room* room = c.space->FindRandom(m.expected, m.maxPlayers);
-    if (!room) return ctx.Refuse(c, MessageType::JoinRandomRoom, ErrorCode::NoMatchingRoom);
-    EnterRoom(c, *room, false);
+    const auto op = MessageType::JoinRandomRoom;
+    if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
+        if (room->Join(c, false)) {
+            if (c.inLobby) c.space->LeaveLobby(c);
+            return;
+        }
+    ctx.Refuse(c, op, ErrorCode::NoMatchingRoom);
 }
 
-void RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created) {
+bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op) {
+    if (!room.Join(c, created)) {
+        ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "room too large to join");
+        return false;
+    }
     if (c.inLobby) c.space->LeaveLobby(c);
-    room.Join(c, created);
+    return true;
 }
 
 void RoomServer::OnLeaveRoom(ClientConnection& c) {
@@ -247,12 +381,15 @@ void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
     if (!room) return;
     room->Leave(c, reason);
     if (room->Empty()) {
+        gate.RoomRemoved(room->CreatorAddress());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }
 }
 
 void RoomServer::OnSetNickname(ClientConnection& c, SetNickname& m) {
+    std::string bad = NameProblem(m.nickname);
+    if (!bad.empty()) return ctx.Refuse(c, MessageType::SetNickname, ErrorCode::InvalidArgument, 0, "nickname " + bad);
     c.nickname = std::move(m.nickname);
     if (c.room) c.room->OnNicknameChanged(c);
 }

@@ -9,6 +9,7 @@
 
 #include "netservice/protocol/Transport.h"
 #include "netservice/server/AppSpace.h"
+#include "netservice/server/Gatekeeper.h"
 
 namespace netservice {
 
@@ -24,13 +25,21 @@ public:
 
     uint64_t ServerTime() const { return ctx.ServerTime(); }
     const ServerStats& Stats() const { return ctx.stats; }
+    const Gatekeeper& Gate() const { return gate; }
+    // The counters in one line: connections by stage, refusals and cut-offs by reason, drops.
+    std::string StatsLine() const;
     size_t ClientCount() const { return clients.size(); }
     size_t RoomCount() const { return roomCount; }
     // For tests and tools: the room of that name in that app version, if any.
     const Room* FindRoom(const std::string& appVersion, const std::string& name) const;
 
 private:
-    void OnConnected(PeerId peer);
+    void OnConnected(PeerId peer, const std::string& address);
+    void SetStage(ClientConnection& c, Stage stage);
+    void EvictOldestNewcomer(const std::string* address, const std::string& why);
+    void Forget(PeerId peer);
+    void CheckBacklog(ClientConnection& c, uint64_t now);
+    void SendHeldAnswer(ClientConnection& c);
     void OnDisconnected(PeerId peer);
     void OnPacket(ClientConnection& c, Channel channel, const std::vector<uint8_t>& data);
     void OnMessage(ClientConnection& c, Message& m);
@@ -49,15 +58,20 @@ private:
     void OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m);
     void OnLeaveRoom(ClientConnection& c);
     void OnSetNickname(ClientConnection& c, SetNickname& m);
-    void EnterRoom(ClientConnection& c, Room& room, bool created);
+    // False (and the client told why) when the room could not take it.
+    bool EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op);
 
     ServerTransport& transport;
     ServerContext ctx;
+    Gatekeeper gate;
     std::unordered_map<PeerId, std::unique_ptr<ClientConnection>> clients;
     std::map<std::string, std::unique_ptr<AppSpace>> spaces;
+    std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first
+    uint64_t nextArrival = 1;
     size_t roomCount = 0;
     uint64_t lastFlush = 0;
     uint64_t lastTimerCheck = 0;
+    uint64_t lastStatsLog = 0;
     std::vector<TransportEvent> events;
 };
 

@@ -3,28 +3,52 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "netservice/protocol/WireLimits.h"
+
 namespace netservice {
 
 struct ServerConfig {
-    size_t maxRooms = 1000;
-    size_t maxClients = 4000;
-    uint64_t helloTimeoutMicros = 10'000'000;  // a connection that never says Hello
+    // Connections come in two pools so that a flood of newcomers never takes a player's
+    // slot: players (greeted) up to maxClients, newcomers (not yet greeted) up to
+    // newcomerSlots. One ENet host holds 4095 peers; the shipped split fills 4000 of them.
+    size_t maxClients = 3500;
+    size_t newcomerSlots = 500;
+    size_t newcomersPerAddress = 32;   // phones behind one carrier share addresses: generous
+    size_t maxRooms = 1000;            // per app version
+    size_t maxRoomsPerAddress = 32;
+
+    uint64_t helloTimeoutMicros = 3'000'000;   // a connection that never says Hello
     uint64_t idleTimeoutMicros = 15'000'000;   // no message at all (clients ping every second)
     uint64_t lobbyUpdateMicros = 1'000'000;    // room list changes go out at most this often
     uint64_t flushMicros = 0;                  // outgoing batches are sent this often; 0: every Service()
     uint64_t kickGraceMicros = 2'000'000;      // a cut-off peer is dropped after this even if it lingers
+    uint64_t statsLogMicros = 60'000'000;      // the counters go to the log this often
 
     // Per client: messages and bytes per second with a burst allowance.
     double messagesPerSecond = 300;
     double messageBurst = 600;
     double bytesPerSecond = 96 * 1024;
     double byteBurst = 384 * 1024;
-    double passwordTriesPerMinute = 10;        // wrong passwords cost a try; joins stop when none is left
+    // What waits to go out to one client. Above the soft bound its streams are dropped;
+    // a client above the hard bound, or above the soft one for longer than the grace, is cut.
+    // A joiner catching up on a full event cache (256 KiB) over a slow link stays within them.
+    size_t backlogSoftBytes = 128 * 1024;
+    size_t backlogHardBytes = 1024 * 1024;
+    uint64_t backlogGraceMicros = 5'000'000;
 
-    // Per room.
+    // Wrong passwords: a budget per address (across reconnects), and per room a delay before
+    // each wrong answer goes out, doubling with every wrong guess up to the maximum.
+    double passwordTriesPerMinute = 10;
+    uint64_t wrongPasswordDelayMicros = 250'000;
+    uint64_t maxWrongPasswordDelayMicros = 8'000'000;
+
+    // Per room, and the part of it one member other than the master may fill.
     size_t cacheMaxEntries = 1000;
     size_t cacheMaxBytes = 256 * 1024;
     size_t maxRoomPropertyBytes = 8 * 1024;
+    double memberShare = 0.25;
+    // Player numbers are never reused within a room; one that has handed out the last is closed.
+    int32_t maxActorNumber = kMaxActor;
 };
 
 }  // namespace netservice

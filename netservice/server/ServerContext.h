@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "netservice/protocol/Clock.h"
+#include "netservice/protocol/Enums.h"
 #include "netservice/protocol/MessageTable.h"
 #include "netservice/protocol/ServiceLog.h"
 #include "netservice/server/ClientConnection.h"
@@ -20,7 +21,15 @@ struct ServerStats {
     uint64_t streamsDropped = 0;  // from a non-owner, stale, or for an unknown view
     uint64_t refused = 0;         // OperationFailed sent
     uint64_t cutOff = 0;          // clients disconnected by the server
+    uint64_t refusedBy[kErrorCodeCount] = {};
+    uint64_t cutOffBy[kDisconnectCauseCount] = {};
+    uint64_t queueDrops = 0;      // streams not sent to a client that is behind
+    uint64_t backlogCuts = 0;     // clients cut for not keeping up
+    uint64_t joinsAnswered = 0;   // JoinedRoom sent
 };
+
+// At most `maxBytes` of `text`, cut at a character boundary.
+std::string ClipText(std::string text, size_t maxBytes);
 
 class ServerContext {
 public:
@@ -37,6 +46,8 @@ public:
     static std::vector<uint8_t> Frame(const Message& m);
     void Send(ClientConnection& to, const Message& m);
     void Refuse(ClientConnection& to, MessageType op, ErrorCode code, int32_t detail = 0, std::string message = {});
+    // The same, framed: for an answer that is held back and sent later.
+    static std::vector<uint8_t> RefusalFrame(MessageType op, ErrorCode code, int32_t detail, std::string message);
 
     const Clock& clock;
     const ServerConfig config;

@@ -1,13 +1,32 @@
 #include "netservice/transport/EnetServerTransport.h"
 
+#include <algorithm>
+
 namespace netservice {
 
 namespace {
 constexpr int kServerSocketBuffer = 4 * 1024 * 1024;  // the kernel caps it at net.core.rmem_max
 PeerId IdOf(ENetPeer* p) { return PeerId(reinterpret_cast<uintptr_t>(p->data)); }
+
+void Release(EnetServerTransport::Account* a) {
+    if (--a->refs == 0) delete a;
 }
 
-EnetServerTransport::EnetServerTransport(const std::string& bindAddress, uint16_t port, size_t maxPeers) {
+void OnPacketFreed(ENetPacket* packet) {
+    auto* a = static_cast<EnetServerTransport::Account*>(packet->userData);
+    if (!a) return;
+    a->bytes -= packet->dataLength;
+    Release(a);
+}
+
+bool InHandshake(const ENetPeer& p) {
+    return p.state >= ENET_PEER_STATE_CONNECTING && p.state <= ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+}  // namespace
+
+EnetServerTransport::EnetServerTransport(const std::string& bindAddress, uint16_t port, size_t maxPeers,
+                                         EnetHandshakeLimits limits)
+    : limits(limits) {
     if (!EnsureEnetInitialized()) {
         error = "enet_initialize failed";
         return;
@@ -31,10 +50,20 @@ EnetServerTransport::EnetServerTransport(const std::string& bindAddress, uint16_
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kServerSocketBuffer);
     ENetAddress bound{};
     boundPort = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : port;
+    handshakes.resize(host->peerCount);
 }
 
 EnetServerTransport::~EnetServerTransport() {
-    if (host) enet_host_destroy(host);
+    if (host) enet_host_destroy(host);  // frees the packets, which let go of their accounts
+    for (auto& [id, k] : peers) Release(k.account);
+}
+
+void EnetServerTransport::Forget(PeerId id) {
+    auto it = peers.find(id);
+    if (it == peers.end()) return;
+    it->second.peer->data = nullptr;
+    Release(it->second.account);
+    peers.erase(it);
 }
 
 void EnetServerTransport::Take(ENetEvent& ev, std::vector<TransportEvent>& out) {
@@ -42,15 +71,19 @@ void EnetServerTransport::Take(ENetEvent& ev, std::vector<TransportEvent>& out) 
     case ENET_EVENT_TYPE_CONNECT: {
         PeerId id = nextPeer++;
         ev.peer->data = reinterpret_cast<void*>(uintptr_t(id));
-        peers[id] = ev.peer;
+        peers[id] = {ev.peer, new Account};
         // Notice a silent client within 5..15 s.
         enet_peer_timeout(ev.peer, 32, 5000, 15000);
-        out.push_back({TransportEventKind::Connected, id, Channel::Reliable, {}, false});
+        TransportEvent e{TransportEventKind::Connected, id, Channel::Reliable, {}, false, {}};
+        char ip[64] = {};
+        if (enet_address_get_host_ip(&ev.peer->address, ip, sizeof ip) == 0) e.address = ip;
+        out.push_back(std::move(e));
         break;
     }
     case ENET_EVENT_TYPE_DISCONNECT: {
         PeerId id = IdOf(ev.peer);
-        if (peers.erase(id)) out.push_back({TransportEventKind::Disconnected, id, Channel::Reliable, {}, false});
+        if (peers.count(id)) out.push_back({TransportEventKind::Disconnected, id, Channel::Reliable, {}, false, {}});
+        Forget(id);
         ev.peer->data = nullptr;
         break;
     }
@@ -71,6 +104,47 @@ void EnetServerTransport::Take(ENetEvent& ev, std::vector<TransportEvent>& out) 
     }
 }
 
+// ENet never tells the application about a handshake in progress, so its slots are looked
+// at directly: a flood of CONNECTs that are never completed would otherwise hold every
+// slot for ENet's full timeout while the server sees nothing.
+void EnetServerTransport::CheckHandshakes() {
+    uint32_t now = enet_time_get();  // wraps after 49 days: only differences are used
+    struct Open {
+        uint32_t age;
+        size_t slot;
+    };
+    std::vector<Open> open;
+    std::unordered_map<uint32_t, size_t> perAddress;
+    for (size_t i = 0; i < host->peerCount; ++i) {
+        ENetPeer& p = host->peers[i];
+        Handshake& h = handshakes[i];
+        if (!InHandshake(p)) {
+            h.live = false;
+            continue;
+        }
+        if (!h.live || h.connectId != p.connectID) h = {p.connectID, now, true};
+        uint32_t age = now - h.since;
+        if (age > limits.timeoutMs || ++perAddress[p.address.host] > limits.perAddress) {
+            enet_peer_reset(&p);
+            h.live = false;
+            ++handshakesDropped;
+            continue;
+        }
+        open.push_back({age, i});
+    }
+    if (open.size() > limits.total) {
+        // The newest are kept: an honest handshake finishes within a round trip.
+        std::sort(open.begin(), open.end(), [](const Open& a, const Open& b) { return a.age < b.age; });
+        for (size_t k = limits.total; k < open.size(); ++k) {
+            enet_peer_reset(&host->peers[open[k].slot]);
+            handshakes[open[k].slot].live = false;
+            ++handshakesDropped;
+        }
+        open.resize(limits.total);
+    }
+    handshaking = open.size();
+}
+
 void EnetServerTransport::Wait(uint32_t timeoutMs) {
     if (!host) return;
     ENetEvent ev;
@@ -83,6 +157,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
     if (!host) return;
     ENetEvent ev;
     while (enet_host_service(host, &ev, 0) > 0) Take(ev, out);
+    CheckHandshakes();
 }
 
 bool EnetServerTransport::Send(PeerId peer, Channel channel, const uint8_t* data, size_t size) {
@@ -91,7 +166,12 @@ bool EnetServerTransport::Send(PeerId peer, Channel channel, const uint8_t* data
     uint32_t flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
     ENetPacket* packet = enet_packet_create(data, size, flags);
     if (!packet) return false;
-    if (enet_peer_send(it->second, uint8_t(channel), packet) != 0) {
+    Account* a = it->second.account;
+    a->bytes += size;
+    ++a->refs;
+    packet->userData = a;
+    packet->freeCallback = OnPacketFreed;
+    if (enet_peer_send(it->second.peer, uint8_t(channel), packet) != 0) {
         enet_packet_destroy(packet);
         return false;
     }
@@ -100,7 +180,20 @@ bool EnetServerTransport::Send(PeerId peer, Channel channel, const uint8_t* data
 
 void EnetServerTransport::Disconnect(PeerId peer) {
     auto it = peers.find(peer);
-    if (it != peers.end()) enet_peer_disconnect_later(it->second, 0);
+    if (it != peers.end()) enet_peer_disconnect_later(it->second.peer, 0);
+}
+
+void EnetServerTransport::DisconnectNow(PeerId peer) {
+    auto it = peers.find(peer);
+    if (it == peers.end()) return;
+    // Drops the queues and sends one unreliable goodbye; the slot is free at once.
+    enet_peer_disconnect_now(it->second.peer, 0);
+    Forget(peer);
+}
+
+size_t EnetServerTransport::Backlog(PeerId peer) const {
+    auto it = peers.find(peer);
+    return it == peers.end() ? 0 : it->second.account->bytes;
 }
 
 void EnetServerTransport::Flush() {

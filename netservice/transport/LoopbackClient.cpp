@@ -1,5 +1,7 @@
 #include "netservice/transport/LoopbackClient.h"
 
+#include <string>
+
 namespace netservice {
 
 LoopbackClient::~LoopbackClient() {
@@ -11,7 +13,9 @@ bool LoopbackClient::Connect() {
     if (link && !link->closed) return false;
     LinkConditions c = conditions;
     if (c.delayMs == 0 && c.jitterMs == 0 && c.lossRate == 0 && c.duplicateRate == 0) c = state->defaults;
-    link = std::make_shared<LoopbackHub::Link>(state->nextPeer++, c, state->rng);
+    PeerId peer = state->nextPeer++;
+    link = std::make_shared<LoopbackHub::Link>(peer, c, state->rng,
+                                               address.empty() ? "loopback-" + std::to_string(peer) : address);
     if (!state->serverUp) {
         link->closed = true;
         TransportEvent e;

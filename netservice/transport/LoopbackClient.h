@@ -8,8 +8,8 @@ namespace netservice {
 
 class LoopbackClient final : public ClientTransport {
 public:
-    LoopbackClient(std::shared_ptr<LoopbackHub::State> state, LinkConditions conditions)
-        : state(std::move(state)), conditions(conditions) {}
+    LoopbackClient(std::shared_ptr<LoopbackHub::State> state, LinkConditions conditions, std::string address)
+        : state(std::move(state)), conditions(conditions), address(std::move(address)) {}
     ~LoopbackClient() override;
 
     bool Connect() override;
@@ -21,6 +21,7 @@ public:
 private:
     std::shared_ptr<LoopbackHub::State> state;
     LinkConditions conditions;
+    std::string address;
     std::shared_ptr<LoopbackHub::Link> link;
     std::vector<TransportEvent> pending;  // events of a link that could not even start
 };

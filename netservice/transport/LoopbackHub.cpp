@@ -13,8 +13,8 @@ std::unique_ptr<ServerTransport> LoopbackHub::CreateServer() {
     return std::make_unique<LoopbackServer>(state);
 }
 
-std::unique_ptr<ClientTransport> LoopbackHub::CreateClient(LinkConditions conditions) {
-    return std::make_unique<LoopbackClient>(state, conditions);
+std::unique_ptr<ClientTransport> LoopbackHub::CreateClient(LinkConditions conditions, std::string address) {
+    return std::make_unique<LoopbackClient>(state, conditions, std::move(address));
 }
 
 void LoopbackHub::SetConditions(LinkConditions c) {
@@ -65,7 +65,7 @@ void LoopbackHub::State::Pump() {
         for (auto& d : got) {
             if (d.kind == FrameKind::Connect) {
                 link.serverSide = true;
-                serverEvents.push_back({TransportEventKind::Connected, link.peer, Channel::Reliable, {}, false});
+                serverEvents.push_back({TransportEventKind::Connected, link.peer, Channel::Reliable, {}, false, link.address});
                 link.toClient.SendReliable(FrameKind::Connect, {}, now);
             } else if (d.kind == FrameKind::Disconnect) {
                 Close(link, true, true, false);
@@ -73,7 +73,10 @@ void LoopbackHub::State::Pump() {
                 serverEvents.push_back({TransportEventKind::Received, link.peer, d.channel, std::move(d.data), false});
             }
         }
-        if (link.closed) continue;
+        if (link.closed || link.clientEvents.size() >= kLoopbackReceiveWindow) {
+            ++it;
+            continue;
+        }
         got.clear();
         link.toClient.Pump(now, link.toServer, got);
         for (auto& d : got) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "netservice/protocol/Clock.h"
@@ -21,7 +22,9 @@ public:
 
     // The hub's one server endpoint; it must outlive neither the hub nor be created twice.
     std::unique_ptr<ServerTransport> CreateServer();
-    std::unique_ptr<ClientTransport> CreateClient(LinkConditions conditions = {});
+    // Each client comes from an address of its own unless it is given one, so that tests of
+    // limits per address can put several clients behind one.
+    std::unique_ptr<ClientTransport> CreateClient(LinkConditions conditions = {}, std::string address = {});
     void SetConditions(LinkConditions c);  // for every link, present and future
     // Frames in flight or waiting for an ack, over all links: what the soak test watches.
     size_t InFlight() const;
@@ -35,15 +38,21 @@ private:
 
 // Shared by the hub and its endpoints; endpoints keep it alive.
 struct LoopbackHub::Link {
-    Link(PeerId peer, LinkConditions c, std::mt19937_64& rng) : peer(peer), toServer(c, rng), toClient(c, rng) {}
+    Link(PeerId peer, LinkConditions c, std::mt19937_64& rng, std::string address)
+        : peer(peer), address(std::move(address)), toServer(c, rng), toClient(c, rng) {}
     PeerId peer;
+    std::string address;
     LoopbackPipe toServer, toClient;
     bool connecting = false;   // client asked, server has not seen it yet
     bool serverSide = false;   // the server knows the connection
     bool clientSide = false;   // the client was told it is connected
     bool closed = false;
-    std::vector<TransportEvent> clientEvents;
+    std::vector<TransportEvent> clientEvents;  // delivered, not yet polled by the client
 };
+
+// A client that stops polling stops acknowledging once this many deliveries wait for it,
+// as a socket buffer fills; what the server sent stays unacknowledged in its backlog.
+inline constexpr size_t kLoopbackReceiveWindow = 256;
 
 struct LoopbackHub::State {
     const Clock& clock;

@@ -38,6 +38,7 @@ void LoopbackPipe::SendReliable(FrameKind kind, std::vector<uint8_t> data, uint6
     f.channel = Channel::Reliable;
     f.seq = seq;
     f.data = data;
+    unackedBytes += data.size();
     unacked[seq] = Pending{kind, std::move(data), now};
     Transmit(std::move(f), now);
 }
@@ -52,7 +53,9 @@ void LoopbackPipe::SendUnreliable(std::vector<uint8_t> data, uint64_t now) {
 }
 
 void LoopbackPipe::OnAck(uint32_t upTo) {
-    unacked.erase(unacked.begin(), unacked.upper_bound(upTo));
+    auto end = unacked.upper_bound(upTo);
+    for (auto it = unacked.begin(); it != end; ++it) unackedBytes -= it->second.data.size();
+    unacked.erase(unacked.begin(), end);
 }
 
 void LoopbackPipe::Pump(uint64_t now, LoopbackPipe& reverse, std::vector<Delivery>& out) {

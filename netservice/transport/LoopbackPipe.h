@@ -40,6 +40,7 @@ public:
     // through `reverse` (the other direction carries them back).
     void Pump(uint64_t now, LoopbackPipe& reverse, std::vector<Delivery>& out);
     bool AllAcked() const { return unacked.empty(); }
+    size_t UnackedBytes() const { return unackedBytes; }
     size_t InFlight() const { return inFlight.size() + unacked.size() + outOfOrder.size(); }
     void SetConditions(LinkConditions c) { conditions = c; }
 
@@ -60,6 +61,7 @@ private:
     // sender side
     uint32_t nextSeq = 1;
     std::map<uint32_t, Pending> unacked;
+    size_t unackedBytes = 0;
     uint32_t nextUnreliableSeq = 1;
     // receiver side
     uint32_t expected = 1;

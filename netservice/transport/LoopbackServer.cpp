@@ -25,4 +25,15 @@ void LoopbackServer::Disconnect(PeerId peer) {
     it->second->toClient.SendReliable(FrameKind::Disconnect, {}, state->clock.NowMicros());
 }
 
+void LoopbackServer::DisconnectNow(PeerId peer) {
+    auto it = state->links.find(peer);
+    if (it == state->links.end() || !it->second->serverSide) return;
+    state->Close(*it->second, false, true, false);
+}
+
+size_t LoopbackServer::Backlog(PeerId peer) const {
+    auto it = state->links.find(peer);
+    return it == state->links.end() ? 0 : it->second->toClient.UnackedBytes();
+}
+
 }  // namespace netservice

@@ -14,7 +14,9 @@ public:
     void Poll(std::vector<TransportEvent>& out) override;
     bool Send(PeerId peer, Channel channel, const uint8_t* data, size_t size) override;
     void Disconnect(PeerId peer) override;
+    void DisconnectNow(PeerId peer) override;
     void Flush() override {}
+    size_t Backlog(PeerId peer) const override;
 
 private:
     std::shared_ptr<LoopbackHub::State> state;

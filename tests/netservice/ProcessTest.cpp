@@ -1,23 +1,36 @@
-// The real thing: roomserver on a free loopback port and three headless clients over ENet.
+// The real thing: roomserver on a free loopback port and headless clients over ENet, honest
+// and not.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "netservice/client/ClientSession.h"
+#include "netservice/protocol/SteadyClock.h"
+#include "netservice/transport/EnetClientTransport.h"
+#include "netservice/transport/EnetLibrary.h"
+
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr) {
+pid_t Spawn(const std::vector<std::string>& args, int* stdoutFd = nullptr, const std::string& stderrPath = {}) {
     int fds[2] = {-1, -1};
     if (stdoutFd && pipe(fds) != 0) return -1;
     pid_t pid = fork();
     if (pid == 0) {
+        if (!stderrPath.empty()) {
+            int fd = open(stderrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd >= 0) dup2(fd, 2);
+        }
         if (stdoutFd) {
             dup2(fds[1], 1);
             close(fds[0]);
@@ -90,4 +103,147 @@ TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
     close(out);
     pid_t bad = Spawn({ROOMSERVER_PATH, "--max-rooms", "none"});
     EXPECT_EQ(WaitFor(bad, 10), 2);
+}
+
+// Two UDP sockets on other loopback addresses: one opens ENet handshakes by the thousand and
+// never finishes them, the other finishes every handshake it can and never says Hello.
+// Meanwhile two honest clients must still meet in a room and exchange calls and streams.
+TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
+    int out = -1;
+    const std::string logPath = testing::TempDir() + "roomserver-flood.log";
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "info"}, &out, logPath);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+
+    ASSERT_TRUE(netservice::EnsureEnetInitialized());
+    constexpr size_t kFloodPeers = 4000;
+    auto host = [&](const char* ip) {
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, ip);
+        return enet_host_create(&local, kFloodPeers, netservice::kEnetChannels, 0, 0);
+    };
+    ENetHost* halfOpen = host("127.0.0.2");
+    ENetHost* silent = host("127.0.0.3");
+    ASSERT_NE(halfOpen, nullptr);
+    ASSERT_NE(silent, nullptr);
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = port;
+    auto refill = [&](ENetHost* h) {
+        while (enet_host_connect(h, &target, netservice::kEnetChannels, 0)) {}
+        enet_host_flush(h);
+    };
+    auto answer = [](ENetHost* h) {
+        ENetEvent ev;
+        while (enet_host_service(h, &ev, 0) > 0)
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+    };
+    refill(halfOpen);  // the first wave lands before anyone honest tries
+    refill(silent);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    std::vector<pid_t> clients;
+    const char* roles[] = {"create", "join"};
+    for (int i = 0; i < 2; ++i)
+        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", std::to_string(port), "--room", "calm", "--role", roles[i],
+                                 "--name", "honest" + std::to_string(i), "--peers", "2"}));
+    // Keep it up for a few seconds: the half-open socket drops its slots and opens them all
+    // again; the silent one keeps answering and opens a new connection for each one lost.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(6);
+    for (int round = 0; std::chrono::steady_clock::now() < until; ++round) {
+        if (round % 10 == 0) {
+            for (size_t i = 0; i < halfOpen->peerCount; ++i) enet_peer_reset(&halfOpen->peers[i]);
+            refill(halfOpen);
+        }
+        answer(silent);
+        for (size_t i = 0; i < silent->peerCount; ++i)
+            if (silent->peers[i].state == ENET_PEER_STATE_DISCONNECTED) enet_host_connect(silent, &target, 2, 0);
+        enet_host_flush(silent);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
+    enet_host_destroy(halfOpen);
+    enet_host_destroy(silent);
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+    // The flood shows in the counters the server logs when it stops.
+    std::ifstream in(logPath);
+    std::stringstream log;
+    log << in.rdbuf();
+    std::string text = log.str();
+    auto stats = text.find("stats: ");
+    ASSERT_NE(stats, std::string::npos) << text.substr(0, 2000);
+    std::string statsLine = text.substr(stats, text.find('\n', stats) - stats);
+    auto dropped = statsLine.find("handshakes dropped ");
+    ASSERT_NE(dropped, std::string::npos) << statsLine;
+    EXPECT_GT(std::stoul(statsLine.substr(dropped + 19)), 1000u) << statsLine;
+    EXPECT_NE(statsLine.find("server full: "), std::string::npos) << "silent newcomers pushed out: " << statsLine;
+    EXPECT_LT(text.size(), 64u * 1024) << "the log was flooded too";
+}
+
+// A reader that services its connection once a second falls ever further behind a sender
+// that is within its rate limits; the server lets the reader go and the sender carries on.
+TEST(Process, AReaderThatFallsBehindIsLetGo) {
+    using namespace netservice;
+    int out = -1;
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+
+    SteadyClock clock;
+    auto session = [&](const char* name) {
+        auto s = std::make_unique<ClientSession>(clock);
+        s->SetTransportFactory([port] { return std::make_unique<EnetClientTransport>("127.0.0.1", port); });
+        EXPECT_TRUE(s->Connect("proc-test", name));
+        return s;
+    };
+    auto sender = session("sender"), reader = session("reader");
+    bool created = false, joined = false, readerLeft = false, senderCut = false;
+    int32_t view = 0;
+    const std::string payload(1800, 'p');
+    uint64_t start = clock.NowMicros(), lastRead = 0, lastCall = 0;
+    while (clock.NowMicros() - start < 30'000'000 && !readerLeft && !senderCut) {
+        uint64_t now = clock.NowMicros();
+        sender->Service();
+        for (auto& e : sender->TakeEvents()) {
+            if (e.type == SessionEventType::ConnectedToMaster && !created) created = sender->CreateRoom("busy", {}, {});
+            if (e.type == SessionEventType::JoinedRoom) {
+                view = sender->AllocateViewIds(1, false).front();
+                sender->SendInstantiate(Instantiate{{view}, "X", {}, {}, 0, {}, false});
+            }
+            if (e.type == SessionEventType::PlayerLeft) readerLeft = true;
+            if (e.type == SessionEventType::Disconnected) senderCut = true;
+        }
+        // The reader joins, then looks at its connection once a second.
+        if (!joined || now - lastRead >= 1'000'000) {
+            lastRead = now;
+            reader->Service();
+            for (auto& e : reader->TakeEvents()) {
+                if (e.type == SessionEventType::ConnectedToMaster) reader->JoinRoom("busy");
+                if (e.type == SessionEventType::JoinedRoom) joined = true;
+                if (e.type == SessionEventType::JoinRoomFailed) reader->JoinRoom("busy");
+            }
+        }
+        if (joined && view != 0 && now - lastCall >= 20'000) {  // 90 KB/s: within the sender's limits
+            lastCall = now;
+            sender->SendRpc(view, "Big", RpcTarget::Others, {Value(payload)});
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(readerLeft) << "the server kept queueing for a reader that cannot keep up";
+    EXPECT_FALSE(senderCut);
+    EXPECT_TRUE(sender->InRoom());
+
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "netservice/protocol/PacketCodec.h"
+
 namespace nettest {
 
 namespace {
@@ -11,13 +13,21 @@ namespace {
 // Passes everything through and keeps a copy of what arrives.
 class SniffingTransport final : public ClientTransport {
 public:
-    SniffingTransport(std::unique_ptr<ClientTransport> inner, std::shared_ptr<std::vector<uint8_t>> log)
-        : inner(std::move(inner)), log(std::move(log)) {}
+    SniffingTransport(std::unique_ptr<ClientTransport> inner, std::shared_ptr<std::vector<uint8_t>> log,
+                      std::shared_ptr<size_t> pongs)
+        : inner(std::move(inner)), log(std::move(log)), pongs(std::move(pongs)) {}
     bool Connect() override { return inner->Connect(); }
     void Poll(std::vector<TransportEvent>& out) override {
         size_t from = out.size();
         inner->Poll(out);
-        for (size_t i = from; i < out.size(); ++i) log->insert(log->end(), out[i].data.begin(), out[i].data.end());
+        for (size_t i = from; i < out.size(); ++i) {
+            log->insert(log->end(), out[i].data.begin(), out[i].data.end());
+            if (out[i].kind != TransportEventKind::Received) continue;
+            std::vector<Message> ms;
+            DecodeError err;
+            if (PacketCodec::Decode(out[i].data.data(), out[i].data.size(), {Direction::ToClient, out[i].channel}, ms, err))
+                for (auto& m : ms) *pongs += std::holds_alternative<Pong>(m) ? 1 : 0;
+        }
     }
     bool Send(Channel c, const uint8_t* d, size_t n) override { return inner->Send(c, d, n); }
     void Disconnect() override { inner->Disconnect(); }
@@ -26,6 +36,7 @@ public:
 private:
     std::unique_ptr<ClientTransport> inner;
     std::shared_ptr<std::vector<uint8_t>> log;
+    std::shared_ptr<size_t> pongs;
 };
 
 }  // namespace
@@ -51,18 +62,33 @@ std::vector<const SessionEvent*> Peer::All(SessionEventType t) const {
     return out;
 }
 
-ServiceHarness::ServiceHarness(LinkConditions link, ServerConfig config, uint64_t seed)
+ServiceHarness::ServiceHarness(LinkConditions link, ServerConfig config, uint64_t seed, LogSink log)
     : clock(1'000'000), hub(clock, seed), serverEnd((hub.SetConditions(link), hub.CreateServer())),
-      server(*serverEnd, clock, config) {}
+      server(*serverEnd, clock, config, std::move(log)) {}
 
-Peer& ServiceHarness::Connect(const std::string& nickname, const std::string& version, LinkConditions link) {
+namespace {
+Peer& NewPeer(ServiceHarness& h, LinkConditions link, const std::string& address) {
     auto peer = std::make_unique<Peer>();
-    peer->session = std::make_unique<ClientSession>(clock);
+    peer->session = std::make_unique<ClientSession>(h.clock);
     auto log = peer->received;
-    peer->session->SetTransportFactory(
-        [this, link, log] { return std::make_unique<SniffingTransport>(hub.CreateClient(link), log); });
-    Peer& p = *peer;
-    peers.push_back(std::move(peer));
+    auto pongs = peer->pongs;
+    peer->session->SetTransportFactory([&h, link, log, pongs, address] {
+        return std::make_unique<SniffingTransport>(h.hub.CreateClient(link, address), log, pongs);
+    });
+    h.peers.push_back(std::move(peer));
+    return *h.peers.back();
+}
+}  // namespace
+
+Peer& ServiceHarness::StartConnect(const std::string& nickname, const std::string& version, const std::string& address) {
+    Peer& p = NewPeer(*this, {}, address);
+    EXPECT_TRUE(p->Connect(version, nickname));
+    return p;
+}
+
+Peer& ServiceHarness::Connect(const std::string& nickname, const std::string& version, LinkConditions link,
+                              const std::string& address) {
+    Peer& p = NewPeer(*this, link, address);
     EXPECT_TRUE(p->Connect(version, nickname));
     EXPECT_TRUE(RunUntil([&] { return p->State() == ClientState::ConnectedToMaster; })) << nickname;
     return p;

@@ -19,6 +19,7 @@ struct Peer {
     std::unique_ptr<ClientSession> session;
     std::vector<SessionEvent> events;  // everything seen so far
     std::shared_ptr<std::vector<uint8_t>> received = std::make_shared<std::vector<uint8_t>>();  // every byte from the server
+    std::shared_ptr<size_t> pongs = std::make_shared<size_t>(0);  // answers to the session's pings
 
     ClientSession* operator->() { return session.get(); }
     size_t Count(SessionEventType t) const;
@@ -30,10 +31,13 @@ struct Peer {
 
 class ServiceHarness {
 public:
-    explicit ServiceHarness(LinkConditions link = {}, ServerConfig config = {}, uint64_t seed = 7);
+    explicit ServiceHarness(LinkConditions link = {}, ServerConfig config = {}, uint64_t seed = 7, LogSink log = {});
 
-    // A session connected and greeted (not in the lobby).
-    Peer& Connect(const std::string& nickname, const std::string& version = "1", LinkConditions link = {});
+    // A session connected and greeted (not in the lobby). An empty address is one of its own.
+    Peer& Connect(const std::string& nickname, const std::string& version = "1", LinkConditions link = {},
+                  const std::string& address = {});
+    // A session that has started to connect, nothing more.
+    Peer& StartConnect(const std::string& nickname, const std::string& version = "1", const std::string& address = {});
     Peer& ConnectToLobby(const std::string& nickname, const std::string& version = "1");
     // `peer` creates a room and is in it.
     void Create(Peer& peer, const std::string& room, RoomOptions options = {}, Table properties = {},

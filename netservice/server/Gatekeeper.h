@@ -1,0 +1,60 @@
+// Who may come in and how much each address may hold: connections by stage, newcomers and
+// rooms per address, wrong passwords per address. Kept apart from the rooms so that one
+// gatekeeper can stand in front of several room hosts; it is not locked, so a caller that
+// shares it across threads guards it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "netservice/server/RateLimiter.h"
+#include "netservice/server/ServerConfig.h"
+
+namespace netservice {
+
+enum class Stage : uint8_t { Newcomer, Player, Closing };
+
+class Gatekeeper {
+public:
+    explicit Gatekeeper(const ServerConfig& config) : config(config) {}
+
+    // Whether one more newcomer would be over the bound; the server then lets the oldest
+    // newcomer (of that address) go, since an honest one says Hello within a round trip.
+    bool NewcomersFull() const { return Count(Stage::Newcomer) >= config.newcomerSlots; }
+    bool AddressNewcomersFull(const std::string& address) const;
+    // Empty when a greeted newcomer may become a player.
+    std::string AdmitPlayer() const;
+    void Enter(const std::string& address, Stage stage);
+    void Leave(const std::string& address, Stage stage);
+
+    bool MayCreateRoom(const std::string& address) const;
+    void RoomCreated(const std::string& address);
+    void RoomRemoved(const std::string& address);
+
+    // A wrong password costs the address a try; false when it has none left.
+    bool HasPasswordTry(const std::string& address, uint64_t now);
+    void WrongPassword(const std::string& address, uint64_t now);
+
+    // Forgets addresses whose wrong passwords have been paid off.
+    void Sweep(uint64_t now);
+
+    size_t Count(Stage stage) const { return counts[uint8_t(stage)]; }
+    size_t AddressesKnown() const { return addresses.size(); }
+
+private:
+    struct PerAddress {
+        size_t newcomers = 0;
+        size_t rooms = 0;
+        bool guessed = false;  // `passwords` is in use
+        RateLimiter passwords;
+    };
+    PerAddress& At(const std::string& address, uint64_t now);
+    void Prune(const std::string& address);
+
+    const ServerConfig& config;
+    std::unordered_map<std::string, PerAddress> addresses;
+    size_t counts[3] = {};
+};
+
+}  // namespace netservice
