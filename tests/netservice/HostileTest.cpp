@@ -207,7 +207,7 @@ TEST(Hostile, AReaderThatFallsBehindLosesStreamsThenIsCutAndNobodyElseNotices) {
     Attack(h, calm, 12'000, [&] {
         if (!sender->InRoom()) return;
         sender->SendRpc(v, "Big", RpcTarget::Others, {Value(payload)});
-        sender->SendStream(v, {Value(1.0f)});
+        sender->SendStream(v, {1}, {Value(1.0f)});
     });
     EXPECT_TRUE(sender->InRoom());
     EXPECT_TRUE(awake->InRoom());
