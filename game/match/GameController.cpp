@@ -77,7 +77,16 @@ engine::Routine GameController::StartRoutineBody() {
     playerConfigData->SelectedSkinIndex = StorageController::SelectedPlayer();
     co_await engine::NextFrame();
     // Team modes wait for the team panel; the other modes play at once with no team.
-    if (!IsTeamMode()) MultiplayerController::JoinToTeam(TeamID::None);
+    // A side chosen already (on the command line) needs no panel.
+    const bool teamChosen = MultiplayerController::playerSelectedTeamID.get() != TeamID::None || OurPlayer;
+    if (IsTeamMode()) {
+        if (!teamChosen) {
+            waitingForTeam = true;
+            TeamJoiningRequested->Raise();
+        }
+    } else {
+        MultiplayerController::JoinToTeam(TeamID::None);
+    }
     StartRoutine(StartTimeRoutine());
 }
 
@@ -116,7 +125,10 @@ engine::Routine GameController::StartTimeRoutine() {
     }
 }
 
-void GameController::OnCompletlyConnected() { StartRoutine(CreateCharacterWhenTimeKnown()); }
+void GameController::OnCompletlyConnected() {
+    waitingForTeam = false;
+    StartRoutine(CreateCharacterWhenTimeKnown());
+}
 
 engine::Routine GameController::CreateCharacterWhenTimeKnown() {
     co_await engine::Until([this] { return NetworkTime() >= CharacterCreationNetworkTime; });

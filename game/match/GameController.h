@@ -39,6 +39,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     static inline engine::WorldLocal<engine::Event<>> PlayerKilled;
     static inline engine::WorldLocal<engine::Event<>> ContinueMatch;
     static inline engine::WorldLocal<engine::Event<>> MatchFinidhed;
+    // Team modes: the match screen opens its team panel; the player joins from there.
+    static inline engine::WorldLocal<engine::Event<>> TeamJoiningRequested;
 
     static constexpr int MaxRoomPlayers = 20;
     static constexpr int StartTimeRewriteFrames = 30;
@@ -53,6 +55,7 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     TeamsScores teamScores;
     bool isJoinedRoom = false;
     double gameStartTime = 0;
+    bool waitingForTeam = false;  // the team panel was asked for and no team is chosen yet
     int prevMatchIndex = -1, matchIndex = -1;
 
     // When created: becomes the instance and the characters' match.

@@ -1,6 +1,8 @@
 #include "game/ui/match/KeyLegend.h"
 
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/controls/ControlAction.h"
 #include "game/controls/GameInputController.h"
@@ -10,6 +12,11 @@ namespace game {
 
 ENGINE_REGISTER(KeyLegend) {
     t.Field("text", &KeyLegend::text);
+    t.Field("panel", &KeyLegend::panel);
+    t.Field("foldedSize", &KeyLegend::foldedSize);
+    t.Field("expandedSize", &KeyLegend::expandedSize);
+    t.Field("expanded", &KeyLegend::expanded);
+    t.Method("Toggle", &KeyLegend::Toggle);
     t.Field("refreshInterval", &KeyLegend::refreshInterval).Range(0, 10);
 }
 
@@ -22,11 +29,18 @@ void KeyLegend::Awake() {
     if (!text) text = GetComponent<engine::Text>();
 }
 
+void KeyLegend::Toggle() {
+    expanded = !expanded;
+    nextRefresh_ = 0;
+}
+
 void KeyLegend::Update() {
+    if (engine::Input::GetKeyDown(engine::KeyCode::F1)) Toggle();
     const float now = engine::Time::unscaledTime();
     if (now < nextRefresh_) return;
     nextRefresh_ = now + refreshInterval;
-    if (text) text->text = Build(GameInputController::instance);
+    if (panel) panel->sizeDelta = expanded ? expandedSize : foldedSize;
+    if (text) text->text = expanded ? Build(GameInputController::instance) : std::string(FoldedText);
 }
 
 std::string KeyLegend::Build(const GameInputController* controller) {

@@ -1,15 +1,16 @@
-// The desktop key legend of the match screen: every key of the on-foot controls with what it
-// does, greyed while its action is not available (weapons, vehicles and the jetpack bind
-// theirs when they arrive).
+// The desktop key legend of the match screen: folded to one line until F1 opens it; open, every
+// key of the on-foot controls with what it does, greyed while its action is not available.
 #pragma once
 #include <string>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
 
 namespace engine {
+class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -18,12 +19,19 @@ class GameInputController;
 class KeyLegend : public engine::Behaviour {
     ENGINE_COMPONENT(KeyLegend, engine::Behaviour)
 
+    static constexpr const char* FoldedText = "F1 keys";
+
     engine::Ref<engine::Text> text;
+    engine::Ref<engine::RectTransform> panel;  // the legend's background, sized to what it shows
+    engine::Vector2 foldedSize{110, 36};
+    engine::Vector2 expandedSize{400, 268};
+    bool expanded = false;
     float refreshInterval = 0.25f;
 
     void Awake() override;
-    // Now and then: the lines again, as availability changes.
+    // F1 opens and folds; now and then the lines again, as availability changes.
     void Update() override;
+    void Toggle();
 
     // The legend's rich text for the controller's current state.
     static std::string Build(const GameInputController* controller);

@@ -1,0 +1,31 @@
+// The top of the match screen: our hit points, the match clock once it runs and the score
+// (both teams' in the team modes, our kills otherwise).
+#pragma once
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class FragsWidget : public engine::Behaviour {
+    ENGINE_COMPONENT(FragsWidget, engine::Behaviour)
+
+    engine::Ref<engine::Text> timeLabel;
+    engine::Ref<engine::Text> myScoreLabel, otherScoreLabel;  // team modes: ours first
+    engine::Ref<engine::GameObject> teamScores;
+    engine::Ref<engine::Text> fragsLabel;  // the other modes: our kills
+    engine::Ref<engine::Text> hpLabel;
+    engine::Ref<engine::Image> hpFill;
+    engine::Ref<engine::GameObject> hpGroup;
+
+    // Each frame: clock and hit points.
+    void Update() override;
+    // The scores, after a team-score or player-statistics change.
+    void UpdateFragsCount();
+};
+
+}  // namespace game

@@ -1,0 +1,132 @@
+#include "game/ui/match/MatchWidgets.h"
+
+#include <algorithm>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTweens.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+
+namespace game {
+
+ENGINE_REGISTER(PauseWindow) {
+    t.Field("saveGamePanel", &PauseWindow::saveGamePanel);
+    t.Method("OnLoadMenu", &PauseWindow::OnLoadMenu);
+    t.Method("OnResume", &PauseWindow::OnResume);
+}
+
+ENGINE_REGISTER(RespawnFadePanel) { t.Field("fadeImg", &RespawnFadePanel::fadeImg); }
+
+ENGINE_REGISTER(PlayersRowItem) {
+    t.Field("playerName", &PlayersRowItem::playerName);
+    t.Field("score", &PlayersRowItem::score);
+    t.Field("highlightColor", &PlayersRowItem::highlightColor);
+}
+
+ENGINE_REGISTER(PlayersListWidget) {
+    t.Field("totalListContainer", &PlayersListWidget::totalListContainer);
+    t.Field("myteamListContainer", &PlayersListWidget::myteamListContainer);
+    t.Field("enemyListContainer", &PlayersListWidget::enemyListContainer);
+    t.Field("playerListRowItem", &PlayersListWidget::playerListRowItem);
+    t.Method("ShowPlayersList", &PlayersListWidget::ShowPlayersList);
+    t.Method("Close", &PlayersListWidget::Close);
+}
+
+namespace {
+void SetOn(engine::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+// The list panel a container sits in, two levels up (panel / viewport / container).
+engine::GameObject* ListPanelOf(engine::Transform* container) {
+    engine::Transform* p = container ? container->parent() : nullptr;
+    p = p ? p->parent() : nullptr;
+    return p ? p->gameObject() : nullptr;
+}
+}  // namespace
+
+void PauseWindow::Awake() { instance = this; }
+
+void PauseWindow::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void PauseWindow::OnLoadMenu() {
+    if (GameController* gc = GameController::instance) gc->GoToMainMenu();
+}
+
+void PauseWindow::OnResume() { SetOn(gameObject(), false); }
+
+void PauseWindow::ShowSaveGamePanel(bool show) { SetOn(saveGamePanel.get(), show); }
+
+void RespawnFadePanel::Show() {
+    SetOn(gameObject(), true);
+    // A flash still holding would hide this one early.
+    StopAllRoutines();
+    StartRoutine(ShowRoutine());
+}
+
+engine::Routine RespawnFadePanel::ShowRoutine() {
+    if (!fadeImg) co_return;
+    if (_tweener.IsActive()) _tweener.Complete();
+    _tweener = engine::UiTweens::Fade(fadeImg.get(), FlashAlpha, FadeInSeconds);
+    co_await engine::Seconds(HoldSeconds);
+    if (_tweener.IsActive()) _tweener.Complete();
+    _tweener = engine::UiTweens::Fade(fadeImg.get(), 0, FadeOutSeconds);
+    SetOn(gameObject(), false);
+}
+
+void PlayersRowItem::SetPlayerName(const std::string& name) {
+    if (!playerName) return;
+    playerName->supportRichText = false;
+    playerName->text = name;
+}
+
+void PlayersRowItem::SetScore(int value) {
+    if (score) score->text = std::to_string(value);
+}
+
+void PlayersRowItem::HighlightAsSelf() {
+    if (auto* img = GetComponent<engine::Image>()) img->color = highlightColor;
+}
+
+void PlayersListWidget::ShowPlayersList() {
+    const bool teams = GameController::gameType() == GameMode::TeamFight;
+    SetOn(ListPanelOf(myteamListContainer.get()), teams);
+    SetOn(ListPanelOf(enemyListContainer.get()), teams);
+    SetOn(ListPanelOf(totalListContainer.get()), !teams);
+    SetOn(gameObject(), true);
+
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (*it) engine::Destroy(it->get());
+    rows.clear();
+
+    GameController* gc = GameController::instance;
+    if (!gc || !playerListRowItem) return;
+    std::vector<CharacterMotor*> players = gc->AllPlayersNotDublicated();
+    std::sort(players.begin(), players.end(),
+              [](const CharacterMotor* a, const CharacterMotor* b) { return a->fragsCount > b->fragsCount; });
+    CharacterMotor* self = gc->OurPlayer.get();
+    // My team is the local player's, whichever side that is.
+    const TeamID myTeam = self ? self->myTeam : MultiplayerController::playerSelectedTeamID.get();
+    for (CharacterMotor* p : players) {
+        engine::Transform* parent = !teams ? totalListContainer.get()
+                                    : p->myTeam == myTeam && myTeam != TeamID::None ? myteamListContainer.get()
+                                                                                    : enemyListContainer.get();
+        engine::GameObject* row = engine::Instantiate(playerListRowItem.get(), parent);
+        if (!row) continue;
+        row->SetActive(true);
+        row->transform()->SetLocalScale({1, 1, 1});
+        if (auto* item = row->GetComponent<PlayersRowItem>()) {
+            item->SetPlayerName(p->playerInfo.name);
+            item->SetScore(p->playerInfo.score);
+            if (p == self) item->HighlightAsSelf();
+        }
+        rows.emplace_back(row);
+    }
+}
+
+void PlayersListWidget::Close() { SetOn(gameObject(), false); }
+
+}  // namespace game
