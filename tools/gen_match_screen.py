@@ -2,11 +2,15 @@
 """Writes the match screen of the on-foot controls: assets/templates/MatchScreen.json and its
 pictures under assets/ui/match/ (circle, ring, crosshair).
 
-The screen is a canvas laid out for 1280x720: a look area over the whole screen, the walking
-joystick in the lower left, shoot and jump buttons in the lower right, grenade buttons, the
-camera buttons, the automatic-shooting toggle, the crosshair and the desktop key legend.
-Buttons whose actions arrive with later parts (reload, vehicles, sniper zoom, jetpack) are
-there but disabled or hidden. Run it after changing the layout: python3 tools/gen_match_screen.py
+The screen is a canvas scaled from 1280x720 (half by width, half by height), so a desktop
+window, a phone in landscape and a tablet all fit it: what is shown during play (MainUI: a look
+area over the whole screen, the walking joystick in the lower left, shoot and jump buttons in the
+lower right, grenade buttons with their counts, the camera buttons, pause and player list, the
+automatic-shooting toggle, the crosshair, hit points, clock and score along the top, the chat
+lines and the desktop key legend), the team panel, the player list, the pause panel and the
+respawn flash. Buttons bound to an action are dimmed while it cannot happen; places whose
+contents come with later features (vehicle panels, sandbox widget, final tables, kick window)
+are there and off. Run it after changing the layout: python3 tools/gen_match_screen.py
 """
 import json
 import math
@@ -120,69 +124,292 @@ def click(method):
     return {"type": "Button", "onClick": call("", method)}
 
 
+def group(name, components, children, active=True):
+    o = {"name": name, "components": components, "children": children}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def text(name, rect_c, value, size=20, color="#FFFFFF", align="MiddleCenter", rich=True, style="Bold", active=True):
+    t = {"type": "Text", "text": value, "fontSize": size, "fontStyle": style, "alignment": align, "color": color,
+         "raycastTarget": False}
+    if not rich:
+        t["supportRichText"] = False
+    o = {"name": name, "components": [rect_c, t]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def action(name):
+    """Dimmed and not pressable while the control's action cannot happen."""
+    return [{"type": "CanvasGroup"}, {"type": "ActionControl", "action": name}]
+
+
+def badge(name, value):
+    """A small count in the button's upper right corner; hidden at zero."""
+    return group(name + "Badge", [rect((1, 1), (-6, -6), (34, 26), pivot=(1, 1)), image("#101418E0", raycast=False)],
+                 [text("Count", stretch(), value, 16)])
+
+
+def text_button(name, anchor, pos, size, value, target, method, color="#2E3A4CF0", pivot=(0.5, 0.5), active=True):
+    o = {"name": name, "components": [rect(anchor, pos, size, pivot=pivot), image(color),
+                                      {"type": "Button", "onClick": call(target, method)}],
+         "children": [label(value, 22)]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def placeholder(name):
+    """A place of the screen whose contents come with their features: off until then."""
+    return group(name, [stretch()], [], active=False)
+
+
+def list_panel(name, anchor_min, anchor_max, title, active=True):
+    """A titled list: Panel / Viewport / Content, rows stacked from the top."""
+    return group(name, [stretch(*anchor_min, *anchor_max), image("#0E141CD0", raycast=False)], [
+        text("Title", rect((0.5, 1), (0, -8), (300, 34), pivot=(0.5, 1)), title, 24),
+        {"name": "Viewport", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -22],
+             "sizeDelta": [-20, -64]}, {"type": "RectMask2D"}],
+         "children": [{"name": "Content", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+              "sizeDelta": [0, 400]},
+             {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True}]}]}], active=active)
+
+
+def team_panel():
+    def column(side, x):
+        return group(f"Team{side}", [rect((0.5, 0.5), (x, -10), (390, 380))], [
+            list_panel("List", (0, 0.18), (1, 1), f"TEAM {side}"),
+            text_button(f"Join{side}Button", (0.5, 0), (0, 8), (220, 56), f"JOIN {side}", "TeamPanel",
+                        f"JoinToTeam_{side}", color="#2F7A4AF0" if side == "A" else "#7A2F3AF0", pivot=(0.5, 0)),
+            group(f"Full{side}Marker", [rect((0.5, 0), (0, 8), (220, 56), pivot=(0.5, 0)), image("#404040E0")],
+                  [label("TEAM FULL", 20)], active=False),
+        ])
+    row = {"name": "PlayerRowTemplate", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 32]}, image("#FFFFFF18", raycast=False),
+        {"type": "TeamJoiningPlayerRow", "playerName": {"ref": "TeamPanel/PlayerRowTemplate/Name"},
+         "fragsCount": {"ref": "TeamPanel/PlayerRowTemplate/Frags"}}],
+        "children": [
+            text("Name", stretch(0.03, 0, 0.8, 1), "", 18, align="MiddleLeft", rich=False, style="Normal"),
+            text("Frags", stretch(0.8, 0, 0.97, 1), "", 18, align="MiddleRight", style="Normal")]}
+    return {"name": "TeamPanel", "active": False, "components": [
+        stretch(), image("#000000A8"),
+        {"type": "TeamSelectionPanel", "TeamJoiningPlayerRowTemplate": {"ref": "TeamPanel/PlayerRowTemplate"},
+         "TeamAPlayersScrollContent": {"ref": "TeamPanel/Card/TeamA/List/Viewport/Content"},
+         "TeamBPlayersScrollContent": {"ref": "TeamPanel/Card/TeamB/List/Viewport/Content"},
+         "SelectTeamA_Btn": {"ref": "TeamPanel/Card/TeamA/JoinAButton"},
+         "SelectTeamB_Btn": {"ref": "TeamPanel/Card/TeamB/JoinBButton"},
+         "FullTeamA_Btn": {"ref": "TeamPanel/Card/TeamA/FullAMarker"},
+         "FullTeamB_Btn": {"ref": "TeamPanel/Card/TeamB/FullBMarker"},
+         "timer": {"ref": "TeamPanel/Card/Timer"}, "timeCounter": 12, "loading": {"ref": "TeamPanel/Card/Loading"}}],
+        "children": [
+            group("Card", [rect((0.5, 0.5), (0, 0), (860, 540)), image("#18202CF0")], [
+                text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), "CHOOSE YOUR TEAM", 32),
+                text("Timer", rect((1, 1), (-24, -16), (220, 44), pivot=(1, 1)), "12", 28, color="#FFE08A",
+                     align="MiddleRight"),
+                column("A", -210), column("B", 210),
+                group("Loading", [rect((0.5, 0), (0, 12), (300, 30), pivot=(0.5, 0))],
+                      [label("Joining...", 20)], active=False),
+            ]),
+            row,
+        ]}
+
+
+def pause_panel():
+    return {"name": "PausePanel", "active": False, "components": [
+        stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/Card/SaveGame"}}],
+        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 320)), image("#18202CF0")], [
+            text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), "PAUSED", 32),
+            text_button("ResumeButton", (0.5, 0.5), (0, 10), (300, 60), "RESUME", "", "OnPauseExit"),
+            text_button("MenuButton", (0.5, 0.5), (0, -70), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
+                        color="#6A2F2FF0"),
+            placeholder("SaveGame")])]}
+
+
+def players_list():
+    return {"name": "PlayersList", "active": False, "components": [
+        stretch(), image("#000000A0"),
+        {"type": "PlayersListWidget",
+         "totalListContainer": {"ref": "PlayersList/Card/AllPlayers/Viewport/Content"},
+         "myteamListContainer": {"ref": "PlayersList/Card/MyTeam/Viewport/Content"},
+         "enemyListContainer": {"ref": "PlayersList/Card/Enemies/Viewport/Content"},
+         "playerListRowItem": {"ref": "PlayersList/RowTemplate"}}],
+        "children": [
+            group("Card", [rect((0.5, 0.5), (0, 0), (860, 520)), image("#18202CF0")], [
+                list_panel("MyTeam", (0.02, 0.15), (0.49, 0.97), "MY TEAM"),
+                list_panel("Enemies", (0.51, 0.15), (0.98, 0.97), "ENEMIES"),
+                list_panel("AllPlayers", (0.02, 0.15), (0.98, 0.97), "PLAYERS", active=False),
+                text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "PlayersList", "Close",
+                            pivot=(0.5, 0)),
+            ]),
+            {"name": "RowTemplate", "active": False, "components": [
+                {"type": "RectTransform", "sizeDelta": [0, 32]}, image("#FFFFFF18", raycast=False),
+                {"type": "PlayersRowItem", "playerName": {"ref": "PlayersList/RowTemplate/Name"},
+                 "score": {"ref": "PlayersList/RowTemplate/Score"}}],
+             "children": [text("Name", stretch(0.03, 0, 0.8, 1), "", 18, align="MiddleLeft", rich=False,
+                               style="Normal"),
+                          text("Score", stretch(0.8, 0, 0.97, 1), "", 18, align="MiddleRight", style="Normal")]},
+        ]}
+
+
+def top_info():
+    """Hit points, the clock and the score along the top."""
+    return {"name": "TopInfo", "components": [
+        rect((0.5, 1), (0, -10), (380, 56), pivot=(0.5, 1)),
+        {"type": "FragsWidget", "timeLabel": {"ref": "MainUI/TopInfo/Clock"},
+         "myScoreLabel": {"ref": "MainUI/TopInfo/Scores/Ours"}, "otherScoreLabel": {"ref": "MainUI/TopInfo/Scores/Theirs"},
+         "teamScores": {"ref": "MainUI/TopInfo/Scores"}, "fragsLabel": {"ref": "MainUI/TopInfo/Frags"},
+         "hpLabel": {"ref": "MainUI/TopInfo/Health/Value"}, "hpFill": {"ref": "MainUI/TopInfo/Health/Bar/Fill"},
+         "hpGroup": {"ref": "MainUI/TopInfo/Health"}}],
+        "children": [
+            group("Health", [rect((0, 0.5), (0, 0), (140, 56), pivot=(0, 0.5)), image("#101418C0", raycast=False)], [
+                text("Label", rect((0, 1), (10, -4), (40, 24), pivot=(0, 1)), "HP", 18, color="#FF8080",
+                     align="MiddleLeft"),
+                text("Value", rect((1, 1), (-10, -4), (70, 24), pivot=(1, 1)), "70", 20, align="MiddleRight"),
+                group("Bar", [rect((0.5, 0), (0, 8), (120, 12), pivot=(0.5, 0)), image("#40404080", raycast=False)], [
+                    {"name": "Fill", "components": [stretch(), image("#E04848", raycast=False)]}])],
+                  active=False),
+            text("Clock", rect((0.5, 0.5), (0, 0), (80, 40)), "3:45", 24, active=False),
+            group("Scores", [rect((1, 0.5), (0, 0), (140, 56), pivot=(1, 0.5)), image("#101418C0", raycast=False)], [
+                text("Ours", stretch(0, 0, 0.45, 1), "0", 28, color="#7FB2FF"),
+                text("Colon", stretch(0.45, 0, 0.55, 1), ":", 28),
+                text("Theirs", stretch(0.55, 0, 1, 1), "0", 28, color="#FF7F7F")], active=False),
+            text("Frags", rect((1, 0.5), (0, 0), (140, 56), pivot=(1, 0.5)), "Kills 0", 22, align="MiddleRight",
+                 active=False),
+        ]}
+
+
 def screen():
     joystick = {"name": "JoystickArea", "components": [
         stretch(0, 0, 0.38, 0.62), image("#FFFFFF08"),
-        {"type": "JoystickController", "joystickPoint": {"ref": "JoystickArea/JoystickBase/Knob"},
-         "joystickRect": {"ref": "JoystickArea/JoystickBase"}, "joystickSensestiveArea": {"ref": "JoystickArea"},
+        {"type": "JoystickController", "joystickPoint": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase/Knob"},
+         "joystickRect": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase"},
+         "joystickSensestiveArea": {"ref": "MainUI/PlayerControls/JoystickArea"},
          "canvas": {"ref": ""}},
-        relay("OnTouchDown", "OnTouchUp", target="JoystickArea", tint=False)],
+        relay("OnTouchDown", "OnTouchUp", target="MainUI/PlayerControls/JoystickArea", tint=False)],
         "children": [{"name": "JoystickBase", "components": [rect((0.5, 0.5), (0, 0), (220, 220)),
                                                              image("#FFFFFF70", "ring", raycast=False)],
                       "children": [{"name": "Knob", "components": [rect((0.5, 0.5), (0, 0), (96, 96)),
                                                                    image("#FFFFFFB0", "circle", raycast=False)]}]}]}
     autoshoot = {"name": "AutoshootToggle", "components": [
         rect((1, 1), (-70, -140), (110, 50)), image("#1E2430C0"),
-        {"type": "Toggle", "isOn": False, "graphic": {"ref": "AutoshootToggle/Check"},
+        {"type": "Toggle", "isOn": False, "graphic": {"ref": "MainUI/AutoshootToggle/Check"},
          "onValueChanged": call("", "OnAutoshootToggle")}],
         "children": [{"name": "Check", "components": [rect((0, 0.5), (14, 0), (16, 16)), image("#70E070")]},
                      label("AUTO", 18)]}
     legend = {"name": "KeyLegend", "components": [
-        rect((0, 1), (16, -16), (400, 268), pivot=(0, 1)), image("#00000070", raycast=False)],
+        rect((0, 1), (16, -80), (110, 36), pivot=(0, 1)), image("#00000070", raycast=False)],
         "children": [{"name": "Text", "components": [
-            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -16]},
-            {"type": "Text", "text": "", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},
-            {"type": "KeyLegend"}]}]}
-    children = [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -12]},
+            {"type": "Text", "text": "F1 keys", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},
+            {"type": "KeyLegend", "panel": {"ref": "MainUI/KeyLegend"}, "foldedSize": [110, 36],
+             "expandedSize": [400, 268]}]}]}
+    grenade = round_button("GrenadeButton", (-330, 90), 84, "#6E7A3CC0", "GREN", [click("GrenadeThrowBtnClick")]
+                           + action("Grenade"), text_size=18)
+    grenade["children"].append(badge("Grenade", "0"))
+    smoke = round_button("SmokeButton", (-330, 190), 84, "#8C8C8CC0", "SMOKE", [click("SmokeGrenadeThrowBtnClick")]
+                         + action("SmokeGrenade"), text_size=16)
+    smoke["children"].append(badge("Smoke", "0"))
+    controls = group("PlayerControls", [stretch()], [
+        joystick,
+        round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
+                     [relay("ShootBtnDown", "ShootBtnUp")], text_size=28),
+        round_button("JumpButton", (-90, 100), 130, "#3C8CC8C0", "JUMP", [relay("OnJumpBtn", "OnJumpBtnUp")]),
+        grenade, smoke,
+        # Bound when weapons land: dimmed until there is something to reload.
+        round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD",
+                     [{"type": "Button", "interactable": False}] + action("Reload"), text_size=14),
+        round_button("JetpackButton", (-70, 400), 100, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
+                     active=False),
+        text("AmmoCount", rect((1, 0), (-170, 355), (120, 28)), "", 20, active=False),
+    ])
+    chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
+        group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],
+              [text("Text", stretch(), "", 16, align="MiddleLeft", style="Normal")], active=False)
+        for i in range(5)])
+    main_ui = group("MainUI", [stretch()], [
         # Under everything: the free part of the screen turns the view.
         {"name": "LookArea", "components": [
             stretch(), image("#00000000"),
             relay("GeneralListenerAreaTouchDown", "GeneralListenerAreaTouchUp", tint=False)]},
-        joystick,
+        controls,
         {"name": "Crosshair", "components": [rect((0.5, 0.5), (0, 0), (40, 40)),
                                              image("#FFFFFF", "crosshair", raycast=False), {"type": "AimCrosshair"}]},
-        round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
-                     [relay("ShootBtnDown", "ShootBtnUp")], text_size=28),
-        round_button("JumpButton", (-90, 100), 130, "#3C8CC8C0", "JUMP", [relay("OnJumpBtn", "OnJumpBtnUp")]),
-        round_button("GrenadeButton", (-330, 90), 84, "#6E7A3CC0", "GREN", [click("GrenadeThrowBtnClick")], text_size=18),
-        round_button("SmokeButton", (-330, 190), 84, "#8C8C8CC0", "SMOKE", [click("SmokeGrenadeThrowBtnClick")],
-                     text_size=16),
-        # Bound when weapons land: shown, not pressable.
-        round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD",
-                     [{"type": "Button", "interactable": False}], text_size=14),
-        round_button("JetpackButton", (-70, 400), 100, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
-                     active=False),
         # Shown near a vehicle once vehicles land.
-        round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", "GET IN", [{"type": "Button", "interactable": False}],
-                     active=False, text_size=14),
+        round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", "GET IN",
+                     [{"type": "Button", "interactable": False}] + action("Vehicle"), active=False, text_size=14),
+        placeholder("LeaveCarButton"),
         bar_button("CameraButton", (-70, -60), (110, 60), "VIEW", [click("ChangeCameraType")]),
         bar_button("CamDistanceButton", (-190, -60), (110, 60), "NEAR/FAR", [click("OnToggleCamerasBtnTap")],
                    active=False),
         # Offered by sniper guns.
         bar_button("SniperButton", (-310, -60), (110, 60), "ZOOM", [click("SwitchCameraToSniperMode")], active=False),
+        bar_button("PauseButton", (61, -46), (90, 60), "PAUSE", [click("OnPause")], anchor=(0, 1)),
+        bar_button("PlayersButton", (166, -46), (100, 60), "PLAYERS",
+                   [{"type": "Button", "onClick": call("PlayersList", "ShowPlayersList")}], anchor=(0, 1)),
         autoshoot,
+        top_info(),
+        group("ConnectionPanel", [rect((0.5, 1), (0, -74), (300, 32), pivot=(0.5, 1)), image("#00000070", raycast=False)],
+              [text("Log", stretch(), "Joining the match...", 16, style="Normal")]),
+        chat,
         legend,
+        placeholder("CarControls"), placeholder("HeliControls"), placeholder("PlaneControls"),
+        placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
+        placeholder("ChatWidget"),
+    ])
+    respawn = {"name": "RespawnFlash", "active": False, "components": [
+        stretch(), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": False},
+        {"type": "RespawnFadePanel", "fadeImg": {"ref": "RespawnFlash"}}]}
+    children = [
+        main_ui,
+        team_panel(),
+        players_list(),
+        pause_panel(),
+        placeholder("TeamFightFinalTable"), placeholder("CaptureFlagFinalTable"), placeholder("FinalTable"),
+        placeholder("RaceResults"), placeholder("KickOutWindow"), placeholder("WaitingOtherPlayers"),
+        placeholder("SurvivalEnd"),
+        respawn,
     ]
+    window = {"type": "GameWindow",
+              "TopInfoPanel": {"ref": "MainUI/TopInfo"}, "RaceResultsPanel": {"ref": "RaceResults"},
+              "CarControlsPanel": {"ref": "MainUI/CarControls"}, "PlayerControlsPanel": {"ref": "MainUI/PlayerControls"},
+              "PlaneControlsPanel": {"ref": "MainUI/PlaneControls"}, "HorseControlsPanel": {"ref": "MainUI/HorseControls"},
+              "HeliControlsPanel": {"ref": "MainUI/HeliControls"}, "PausePanel": {"ref": "PausePanel"},
+              "ammoCount": {"ref": "MainUI/PlayerControls/AmmoCount"},
+              "grenadesCount": {"ref": "MainUI/PlayerControls/GrenadeButton/GrenadeBadge/Count"},
+              "smokeGrenadesCount": {"ref": "MainUI/PlayerControls/SmokeButton/SmokeBadge/Count"},
+              "AimSprite": {"ref": "MainUI/Crosshair"},
+              "ConnectionLog": {"ref": "MainUI/ConnectionPanel/Log"}, "ConnectionPanel": {"ref": "MainUI/ConnectionPanel"},
+              "MainUI": {"ref": "MainUI"},
+              "teamFightFinalTable": {"ref": "TeamFightFinalTable"},
+              "captureFlagFinalTable": {"ref": "CaptureFlagFinalTable"}, "FinalTable": {"ref": "FinalTable"},
+              "fragsWidget": {"ref": "MainUI/TopInfo"},
+              "chatLines": [{"ref": f"MainUI/ChatLines/Line{i}/Text"} for i in range(5)],
+              "ChatWidget": {"ref": "MainUI/ChatWidget"}, "gameWindowCanvas": {"ref": ""},
+              "teamSelectionPanel": {"ref": "TeamPanel"},
+              "getInCarButton": {"ref": "MainUI/VehicleButton"}, "leaveCarButton": {"ref": "MainUI/LeaveCarButton"},
+              "inventaryWidget": {"ref": "MainUI/InventaryWidget"}, "gameInputController": {"ref": ""},
+              "sniperAimPanel": {"ref": "MainUI/SniperAim"}, "cameraModeBtn": {"ref": "MainUI/CameraButton"},
+              "sniperModeBtn": {"ref": "MainUI/SniperButton"}, "crosshair": {"ref": "MainUI/Crosshair"},
+              "kickOutWindow": {"ref": "KickOutWindow"}, "respawnPanel": {"ref": "RespawnFlash"},
+              "WaitingOtherPlayersPanel": {"ref": "WaitingOtherPlayers"}, "survivalEndPanel": {"ref": "SurvivalEnd"}}
     return {
         "name": "MatchScreen",
         "components": [
             {"type": "RectTransform"},
             {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 10},
-            {"type": "GameInputController", "myJoystick": {"ref": "JoystickArea"},
-             "shootNormalBtn": {"ref": "ShootButton"}, "sniperModeBtn": {"ref": "SniperButton"},
-             "autoshootToggle": {"ref": "AutoshootToggle"}},
-            {"type": "MatchScreen", "keyLegend": {"ref": "KeyLegend"}, "jetpackButton": {"ref": "JetpackButton"},
-             "cameraDistanceButton": {"ref": "CamDistanceButton"}},
+            {"type": "GameInputController", "myJoystick": {"ref": "MainUI/PlayerControls/JoystickArea"},
+             "shootNormalBtn": {"ref": "MainUI/PlayerControls/ShootButton"},
+             "sniperModeBtn": {"ref": "MainUI/SniperButton"},
+             "autoshootToggle": {"ref": "MainUI/AutoshootToggle"}},
+            {"type": "MatchScreen", "keyLegend": {"ref": "MainUI/KeyLegend"},
+             "jetpackButton": {"ref": "MainUI/PlayerControls/JetpackButton"},
+             "cameraDistanceButton": {"ref": "MainUI/CamDistanceButton"}},
+            window,
         ],
         "children": children,
     }

@@ -28,6 +28,12 @@ void SetOn(engine::GameObject* o, bool on) {
 }
 }  // namespace
 
+void FragsWidget::Awake() {
+    if (!hpFill) return;
+    hpFill->type = engine::ImageType::Filled;
+    hpFill->fillMethod = engine::FillMethod::Horizontal;
+}
+
 void FragsWidget::Update() {
     GameController* gc = GameController::instance;
     CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;

@@ -22,6 +22,8 @@ class FragsWidget : public engine::Behaviour {
     engine::Ref<engine::Image> hpFill;
     engine::Ref<engine::GameObject> hpGroup;
 
+    // When created: the hit-point bar fills from the left.
+    void Awake() override;
     // Each frame: clock and hit points.
     void Update() override;
     // The scores, after a team-score or player-statistics change.

@@ -1,7 +1,10 @@
 #include "game/ui/match/MatchScreen.h"
 
 #include "game/controls/GameInputController.h"
+#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/GameWindow.h"
+#include "game/weapons/PlayerWeaponManager.h"
 
 namespace game {
 
@@ -23,6 +26,16 @@ void MatchScreen::Update() {
     const GameInputController* input = GameInputController::instance;
     Show(jetpackButton.get(), input && input->IsActionAvailable(ControlAction::Jetpack));
     Show(cameraDistanceButton.get(), input && input->IsActionAvailable(ControlAction::CameraDistance));
+    // The grenade counts follow the local player's weapon manager.
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    PlayerWeaponManager* weapons = me ? me->playerWeaponManager() : nullptr;
+    const int grenades = weapons ? weapons->grenadesCount : 0, smoke = weapons ? weapons->smokeGrenadesCount : 0;
+    if (grenades != shownGrenades_ || smoke != shownSmoke_) {
+        if (GameWindow* w = GameWindow::instance) w->SetGrenades(grenades, smoke);
+        shownGrenades_ = grenades;
+        shownSmoke_ = smoke;
+    }
 }
 
 }  // namespace game
