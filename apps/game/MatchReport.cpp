@@ -9,6 +9,7 @@
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/ScreenReport.h"
 #include "netservice/client/Network.h"
 
 namespace game {
@@ -57,6 +58,7 @@ std::string MatchReportJson() {
             if (p) others.push_back(Describe(p.get()));
     r["otherPlayers"] = others;
     r["camera"] = DescribeCamera(gc);
+    r["matchScreen"] = MatchScreenReport();
     return r.dump(2);
 }
 

@@ -5,7 +5,8 @@
 namespace game {
 
 // Scene, room, player count, network time, and for our player and each other player:
-// view id, name, team, hit points, position, heading and whether it stands on ground.
+// view id, name, team, hit points, position, heading and whether it stands on ground; the live
+// view; and what the match screen shows ("matchScreen", game/ui/match/ScreenReport.h).
 std::string MatchReportJson();
 
 }  // namespace game

@@ -1,0 +1,12 @@
+// What the match screen shows, for the run's --report: the canvas's size and scale, which
+// panel is up, and every shown control and label with its rectangle in screen pixels (origin
+// top-left), so a picture can be checked against what should be in it.
+#pragma once
+#include <nlohmann/json.hpp>
+
+namespace game {
+
+// Null when no match screen exists.
+nlohmann::json MatchScreenReport();
+
+}  // namespace game
