@@ -209,7 +209,7 @@ def team_panel():
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 540)), image("#18202CF0")], [
                 text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), "CHOOSE YOUR TEAM", 32),
-                text("Timer", rect((1, 1), (-24, -16), (220, 44), pivot=(1, 1)), "12", 28, color="#FFE08A",
+                text("Timer", rect((1, 1), (-24, -16), (220, 44), pivot=(1, 1)), "", 28, color="#FFE08A",
                      align="MiddleRight"),
                 column("A", -210), column("B", 210),
                 group("Loading", [rect((0.5, 0), (0, 12), (300, 30), pivot=(0.5, 0))],

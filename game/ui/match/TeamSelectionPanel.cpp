@@ -75,7 +75,6 @@ void TeamSelectionPanel::Show() {
     SetOn(FullTeamA_Btn.get(), false);
     SetOn(FullTeamB_Btn.get(), false);
     SetOn(loading.get(), false);
-    if (timer) timer->text = TimerText(timeCounter);
     StartRoutine(ShowRoutine());
 }
 

@@ -150,7 +150,7 @@ TEST_F(DesktopFixture, TheLegendGreysWhatLaterPartsBindAndTheJetpackKeyWaitsForA
     EXPECT_NE(legend.find("<color=#FFE08A>Space</color>  jump"), std::string::npos) << legend;
     EXPECT_NE(legend.find("<color=#FFFFFF59>R  reload</color>"), std::string::npos) << legend;
     EXPECT_NE(legend.find("<color=#FFFFFF59>F (hold)  jetpack</color>"), std::string::npos) << legend;
-    auto* jetButton = w.input->gameObject()->transform()->Find("JetpackButton");
+    auto* jetButton = w.input->gameObject()->transform()->Find("MainUI/PlayerControls/JetpackButton");
     ASSERT_TRUE(jetButton);
     EXPECT_FALSE(jetButton->gameObject()->activeSelf());
 

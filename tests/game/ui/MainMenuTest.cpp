@@ -22,6 +22,7 @@
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MenuAutoplay.h"
 #include "game/ui/MenuPlayerStage.h"
+#include "game/ui/match/GameWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/net/SessionWorlds.h"
 
@@ -185,9 +186,12 @@ TEST_F(MainMenuTest, TheOfflineButtonPlaysALocalTeamFightOnTheMenusMap) {
     EXPECT_TRUE(p.net->offlineMode());
     EXPECT_EQ(RoomProps::ReadByte(p.net->room()->Property(RoomProps::Mode)), int(GameMode::TeamFight));
     EXPECT_EQ(worlds.server.ClientCount(), 0u);
-    // Team fight waits for the team panel: no character is placed on its own.
+    // Team fight opens the team panel; with no choice made its countdown joins a team.
     worlds.Run(2);
+    EXPECT_TRUE(worlds.In(p, [] { return GameWindow::instance && GameWindow::instance->isTeamJoiningPanelShown(); }));
     EXPECT_FALSE(worlds.In(p, [] { return GameObject::Find("------OUR_PLAYER------"); }));
+    ASSERT_TRUE(worlds.RunUntil([&] { return worlds.In(p, [] { return GameObject::Find("------OUR_PLAYER------"); }); }, 15));
+    EXPECT_NE(worlds.In(p, [] { return GameController::instance->OurPlayer->myTeam; }), TeamID::None);
 }
 
 TEST_F(MainMenuTest, AutoplayPressesTheMenuButtonOnceLikeAFinger) {

@@ -1,0 +1,153 @@
+// The game window of the real match screen in a local match: chat slots, the respawn flash,
+// grenade counts and dimmed buttons, the folding key legend, the pause panel.
+#include <gtest/gtest.h>
+
+#include "../controls/MatchControlsWorld.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScriptedPointer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "game/character/CharacterMotor.h"
+#include "game/ui/match/ActionControl.h"
+#include "game/ui/match/GameWindow.h"
+#include "game/ui/match/KeyLegend.h"
+#include "game/ui/match/MatchWidgets.h"
+#include "game/weapons/PlayerWeaponManager.h"
+
+using namespace game;
+using gametest::MatchControlsWorld;
+
+namespace {
+
+engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find("MatchScreen/" + path); }
+bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+engine::GameObject* ParentOf(engine::Text* t) { return t->transform()->parent()->gameObject(); }
+// A finger on the centre of the element, as a player's.
+void Tap(MatchControlsWorld& w, engine::GameObject* o) {
+    engine::UiEventSystem::Of(*w.world).LayoutAll();
+    const engine::Vector2 at = engine::ScriptedPointer::CenterOf(o->GetComponent<engine::RectTransform>());
+    w.Press(5, at);
+    w.Lift(5, at);
+    w.Frames(1);
+}
+
+struct ChatCase {
+    std::vector<std::string> messages;
+    std::vector<bool> shown;
+};
+
+class ChatSlots : public ::testing::TestWithParam<ChatCase> {};
+
+TEST_P(ChatSlots, MessagesFillTheFirstSlotsAndTheRestAreClearedAndHidden) {
+    MatchControlsWorld w;
+    GameWindow* gw = GameWindow::instance;
+    ASSERT_EQ(gw->chatLines.size(), 5u);
+    for (auto& slot : gw->chatLines) slot->text = "old";
+    std::vector<ChatMessage> lines;
+    for (const std::string& m : GetParam().messages) lines.push_back({m});
+    gw->SetChatText(lines);
+    for (std::size_t i = 0; i < 5; ++i) {
+        engine::Text* slot = gw->chatLines[i].get();
+        EXPECT_EQ(ParentOf(slot)->activeSelf(), GetParam().shown[i]) << i;
+        EXPECT_EQ(slot->text, i < lines.size() ? lines[i].text : "") << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChatSlots,
+                         ::testing::Values(ChatCase{{"Ann: hi", "Bob: go"}, {true, true, false, false, false}},
+                                           ChatCase{{"Ann: hi", ""}, {true, false, false, false, false}},
+                                           ChatCase{{}, {false, false, false, false, false}}));
+
+TEST(RespawnFlash, ASecondFlashCompletesTheFirstFadeAndRunsItsOwnCourse) {
+    MatchControlsWorld w;
+    RespawnFadePanel* panel = GameWindow::instance->respawnPanel.get();
+    ASSERT_TRUE(panel);
+    engine::Image* img = panel->fadeImg.get();
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    GameWindow::instance->ShowRespawnWhiteScreen(true);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    w.Seconds(0.3f);
+    EXPECT_NEAR(img->color.a, 0.375f, 0.03f) << "half way up";
+    GameWindow::instance->ShowRespawnWhiteScreen(true);
+    w.Frames(1);
+    EXPECT_GE(img->color.a, 0.74f) << "the first fade is completed at once";
+    // 0.9 s after the first flash the second one still holds.
+    w.Seconds(0.65f);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    EXPECT_NEAR(img->color.a, 0.75f, 0.01f);
+    // 0.9 s after the second: hidden, and faded out of sight.
+    w.Seconds(0.3f);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    w.Seconds(0.35f);
+    EXPECT_NEAR(img->color.a, 0.0f, 0.01f);
+}
+
+TEST(GrenadeButtons, CountsShowOnTheButtonsAndAnEmptyOneIsDimmedAndDoesNothing) {
+    MatchControlsWorld w;
+    PlayerWeaponManager* weapons = w.player->playerWeaponManager();
+    ASSERT_TRUE(weapons);
+    engine::GameObject* grenade = Find("MainUI/PlayerControls/GrenadeButton");
+    GameWindow* gw = GameWindow::instance;
+    w.Frames(2);
+    EXPECT_EQ(gw->grenadesCount->text, std::to_string(weapons->grenadesCount));
+    EXPECT_TRUE(Shown(ParentOf(gw->grenadesCount.get())));
+    EXPECT_TRUE(grenade->GetComponent<ActionControl>()->available());
+    EXPECT_EQ(grenade->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+
+    weapons->grenadesCount = 0;
+    w.Frames(2);
+    EXPECT_FALSE(Shown(ParentOf(gw->grenadesCount.get()))) << "no count badge at zero";
+    EXPECT_FALSE(grenade->GetComponent<ActionControl>()->available());
+    EXPECT_LT(grenade->GetComponent<engine::CanvasGroup>()->alpha, 0.5f);
+    // A tap on the dimmed button throws nothing; once there is a grenade again, a tap throws it.
+    Tap(w, grenade);
+    EXPECT_EQ(weapons->grenadesCount, 0);
+    weapons->grenadesCount = 2;
+    w.Frames(2);
+    Tap(w, grenade);
+    w.Frames(2);
+    EXPECT_EQ(weapons->grenadesCount, 1);
+    // The reload button says so too until reloading exists.
+    EXPECT_FALSE(Find("MainUI/PlayerControls/ReloadButton")->GetComponent<ActionControl>()->available());
+}
+
+TEST(KeyLegend, OnADesktopTheLegendIsOneLineUntilF1OpensIt) {
+    MatchControlsWorld w({.phone = false});
+    engine::GameObject* legend = Find("MainUI/KeyLegend");
+    ASSERT_TRUE(Shown(legend));
+    auto* text = legend->GetComponentInChildren<engine::Text>();
+    auto* rect = legend->GetComponent<engine::RectTransform>();
+    EXPECT_EQ(text->text, "F1 keys");
+    const float foldedHeight = rect->sizeDelta.y;
+    w.Key(engine::KeyCode::F1, true);
+    w.Frames(1);
+    w.Key(engine::KeyCode::F1, false);
+    w.Frames(1);
+    EXPECT_NE(text->text.find("grenade"), std::string::npos);
+    EXPECT_GT(rect->sizeDelta.y, foldedHeight * 4);
+    w.Key(engine::KeyCode::F1, true);
+    w.Frames(1);
+    EXPECT_EQ(text->text, "F1 keys");
+}
+
+TEST(KeyLegend, APhoneShowsNoLegend) {
+    MatchControlsWorld w({.phone = true});
+    EXPECT_FALSE(Shown(Find("MainUI/KeyLegend")));
+}
+
+TEST(PauseWindow, PauseOpensThePanelAndResumeClosesIt) {
+    MatchControlsWorld w;
+    engine::GameObject* pause = GameWindow::instance->PausePanel.get();
+    auto press = [&](const std::string& path) { Tap(w, Find(path)); };
+    press("MainUI/PauseButton");
+    EXPECT_TRUE(Shown(pause));
+    EXPECT_TRUE(PauseWindow::instance->isOpened);
+    press("PausePanel/Card/ResumeButton");  // found now that it is shown
+    EXPECT_FALSE(Shown(pause));
+    EXPECT_FALSE(PauseWindow::instance->isOpened);
+}
+
+}  // namespace
