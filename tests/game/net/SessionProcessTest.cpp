@@ -1,5 +1,6 @@
 // The real thing: roomserver on a free loopback port and two headless game clients that press
-// the main menu's quick team fight; the first creates the room, the second joins it.
+// the main menu's quick team fight; the first creates the room, the second joins it, and each
+// team panel's countdown puts its player in a team. Also the offline button, with no server.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -128,9 +129,16 @@ std::string After(const std::string& line, const std::string& marker) {
     return at == std::string::npos ? std::string() : line.substr(at + marker.size());
 }
 
+// Team A spawns on the near half of the map (negative z), team B on the far half.
+bool OnItsTeamsSide(const nlohmann::json& player) {
+    const std::string team = player.value("team", "");
+    const double z = player["position"][2].get<double>();
+    return (team == "TeamA" && z < 0) || (team == "TeamB" && z > 0);
+}
+
 }  // namespace
 
-TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
+TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightAndTheTeamPanelPutsThemOnOppositeTeams) {
     TempDir tmp;
     Child server;
     ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}));
@@ -152,12 +160,18 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
     const std::string room = After(first.WaitForLine("JoinedRoom ", 30), "JoinedRoom ");
     ASSERT_FALSE(room.empty()) << "the first client never got into a room";
     EXPECT_TRUE(first.Said("CreateRoomWithSelectedParams"));
+    // Nobody presses a team: the panel's countdown joins one.
+    const std::string firstTeam = After(first.WaitForLine("team panel: joining ", 30), "team panel: joining ");
+    ASSERT_FALSE(firstTeam.empty()) << "the first client's team panel never joined a team";
 
     ASSERT_TRUE(client(second, "Bravo"));
     EXPECT_EQ(After(second.WaitForLine("JoinedRoom ", 30), "JoinedRoom "), room);
     EXPECT_FALSE(second.Said("CreateRoomWithSelectedParams"));
-    // Both have settled in the map scene with each other; then both stop at once.
-    const auto settle = Clock::now() + std::chrono::seconds(2);
+    const std::string secondTeam = After(second.WaitForLine("team panel: joining ", 30), "team panel: joining ");
+    // The automatic join takes the smaller team: the one the first player is not in.
+    EXPECT_EQ(secondTeam, firstTeam == "TeamA" ? "TeamB" : "TeamA");
+    // Both have their characters and see each other's; then both stop at once.
+    const auto settle = Clock::now() + std::chrono::seconds(3);
     while (Clock::now() < settle) {
         first.Drain(20);
         second.Drain(20);
@@ -167,12 +181,19 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightOverEnet) {
     EXPECT_EQ(first.Wait(20), 0);
     EXPECT_EQ(second.Wait(20), 0);
 
-    for (const char* name : {"Alpha", "Bravo"}) {
+    for (const auto& [name, team] : {std::pair{"Alpha", firstTeam}, std::pair{"Bravo", secondTeam}}) {
         const nlohmann::json report = ReadReport(tmp.path / name / "report.json");
         ASSERT_TRUE(report.is_object()) << name;
         EXPECT_EQ(report.value("scene", ""), "Farm") << name;
         EXPECT_EQ(report.value("room", ""), room) << name;
         EXPECT_EQ(report.value("playerCount", 0), 2) << name;
+        const nlohmann::json& me = report["ourPlayer"];
+        ASSERT_TRUE(me.is_object()) << name << ": no character of ours";
+        EXPECT_EQ(me.value("name", ""), name);
+        EXPECT_EQ(me.value("team", ""), team) << name;
+        EXPECT_TRUE(OnItsTeamsSide(me)) << name << ": " << me.dump();
+        ASSERT_EQ(report["otherPlayers"].size(), 1u) << name;
+        EXPECT_NE(report["otherPlayers"][0].value("team", ""), team) << name;
     }
 
     kill(server.pid, SIGTERM);
@@ -248,6 +269,29 @@ TEST(SessionProcess, TheOtherClientSeesAWalkedCharacterWhereItsOwnerSeesIt) {
     EXPECT_TRUE(first.Said("joining team A")) << "no side taken";
     kill(server.pid, SIGTERM);
     EXPECT_EQ(server.Wait(10), 0);
+}
+
+TEST(SessionProcess, TheOfflineMenuButtonLeadsThroughTheTeamPanelToOurCharacter) {
+    TempDir tmp;
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+    Child game;
+    const fs::path report = tmp.path / "report.json";
+    ASSERT_TRUE(game.Start({GAME_PATH, "--headless", "--assets", assets, "--profile", (tmp.path / "p").string(),
+                            "--autoplay", "offline", "--name", "Solo", "--seconds", "16", "--report", report.string(),
+                            "--log", "info"}));
+    EXPECT_EQ(game.Wait(60), 0);
+    EXPECT_TRUE(game.Said("autoplay: pressing OfflineButton"));
+    const std::string team = After(game.WaitForLine("team panel: joining ", 0), "team panel: joining ");
+    EXPECT_FALSE(team.empty()) << "the team panel never joined";
+    const nlohmann::json r = ReadReport(report);
+    ASSERT_TRUE(r.is_object());
+    EXPECT_EQ(r.value("scene", ""), "Farm");
+    const nlohmann::json& me = r["ourPlayer"];
+    ASSERT_TRUE(me.is_object()) << r.dump();
+    EXPECT_EQ(me.value("name", ""), "Solo");
+    EXPECT_EQ(me.value("team", ""), team);
+    EXPECT_TRUE(OnItsTeamsSide(me)) << me.dump();
 }
 
 TEST(SessionProcess, BadSessionFlagsAreRefusedBeforeAnythingStarts) {
