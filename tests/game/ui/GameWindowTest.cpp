@@ -37,6 +37,7 @@ void Tap(MatchControlsWorld& w, engine::GameObject* o) {
 struct ChatCase {
     std::vector<std::string> messages;
     std::vector<bool> shown;
+    friend void PrintTo(const ChatCase& c, std::ostream* os) { *os << c.messages.size() << " messages"; }
 };
 
 class ChatSlots : public ::testing::TestWithParam<ChatCase> {};
