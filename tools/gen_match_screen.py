@@ -182,7 +182,7 @@ def list_panel(name, anchor_min, anchor_max, title, active=True):
 
 def team_panel():
     def column(side, x):
-        return group(f"Team{side}", [rect((0.5, 0.5), (x, -10), (390, 380))], [
+        return group(f"Team{side}", [rect((0.5, 0.5), (x, -20), (390, 370))], [
             list_panel("List", (0, 0.18), (1, 1), f"TEAM {side}"),
             text_button(f"Join{side}Button", (0.5, 0), (0, 8), (220, 56), f"JOIN {side}", "TeamPanel",
                         f"JoinToTeam_{side}", color="#2F7A4AF0" if side == "A" else "#7A2F3AF0", pivot=(0.5, 0)),
@@ -209,6 +209,8 @@ def team_panel():
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 540)), image("#18202CF0")], [
                 text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), "CHOOSE YOUR TEAM", 32),
+                text("Hint", rect((0.5, 1), (0, -60), (700, 26), pivot=(0.5, 1)),
+                     "When the time is up you join the smaller team", 16, color="#B8C4D4", style="Normal"),
                 text("Timer", rect((1, 1), (-24, -16), (220, 44), pivot=(1, 1)), "", 28, color="#FFE08A",
                      align="MiddleRight"),
                 column("A", -210), column("B", 210),

@@ -8,6 +8,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomSeeds.h"
 #include "engine/core/Routine.h"
 #include "game/data/GameEnums.h"
 
@@ -69,7 +70,7 @@ private:
     void ListPlayers();
     void JoinToTeam(TeamID team);
     bool joined_ = false;
-    std::mt19937 random_{std::random_device{}()};
+    std::mt19937 random_{engine::RandomSeeds::Next()};
 };
 
 }  // namespace game
