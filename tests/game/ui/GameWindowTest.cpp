@@ -139,6 +139,25 @@ TEST(KeyLegend, APhoneShowsNoLegend) {
     EXPECT_FALSE(Shown(Find("MainUI/KeyLegend")));
 }
 
+TEST(PanelRoutines, AMoveAndAFadeRunLinearlyOnTheGameClockAndEndExactly) {
+    MatchControlsWorld w;
+    GameWindow* gw = GameWindow::instance;
+    auto* rect = Find("MainUI/PauseButton")->GetComponent<engine::RectTransform>();
+    auto* group = Find("MainUI/PlayerControls/GrenadeButton")->GetComponent<engine::CanvasGroup>();
+    Find("MainUI/PlayerControls/GrenadeButton")->GetComponent<ActionControl>()->SetEnabled(false);  // it would set the alpha itself
+    group->alpha = 0.8f;
+    gw->AnimatePanel(rect, {0, 0, 0}, {100, -50, 0}, 1.0f);
+    gw->ShowPanel(group, 1.0f, -1, 0.0f);  // from the group's own alpha
+    w.Seconds(0.5f);
+    EXPECT_NEAR(rect->anchoredPosition.x, 50, 3);
+    EXPECT_NEAR(rect->anchoredPosition.y, -25, 1.5f);
+    EXPECT_NEAR(group->alpha, 0.4f, 0.03f);
+    w.Seconds(0.6f);
+    EXPECT_EQ(rect->anchoredPosition.x, 100);
+    EXPECT_EQ(rect->anchoredPosition.y, -50);
+    EXPECT_EQ(group->alpha, 0.0f);
+}
+
 TEST(PauseWindow, PauseOpensThePanelAndResumeClosesIt) {
     MatchControlsWorld w;
     engine::GameObject* pause = GameWindow::instance->PausePanel.get();
