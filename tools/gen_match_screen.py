@@ -398,7 +398,8 @@ def screen():
               "sniperAimPanel": {"ref": "MainUI/SniperAim"}, "cameraModeBtn": {"ref": "MainUI/CameraButton"},
               "sniperModeBtn": {"ref": "MainUI/SniperButton"}, "crosshair": {"ref": "MainUI/Crosshair"},
               "kickOutWindow": {"ref": "KickOutWindow"}, "respawnPanel": {"ref": "RespawnFlash"},
-              "WaitingOtherPlayersPanel": {"ref": "WaitingOtherPlayers"}, "survivalEndPanel": {"ref": "SurvivalEnd"}}
+              "WaitingOtherPlayersPanel": {"ref": "WaitingOtherPlayers"}, "survivalEndPanel": {"ref": "SurvivalEnd"},
+              "playersListWidget": {"ref": "PlayersList"}}
     return {
         "name": "MatchScreen",
         "components": [

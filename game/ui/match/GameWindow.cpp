@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
+#include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/FragsWidget.h"
@@ -62,6 +63,7 @@ ENGINE_REGISTER(GameWindow) {
     t.Field("respawnPanel", &GameWindow::respawnPanel);
     t.Field("WaitingOtherPlayersPanel", &GameWindow::WaitingOtherPlayersPanel);
     t.Field("survivalEndPanel", &GameWindow::survivalEndPanel);
+    t.Field("playersListWidget", &GameWindow::playersListWidget);
     t.Method("OnMenuButtonClick", &GameWindow::OnMenuButtonClick);
     t.Method("OnRestartButtonClick", &GameWindow::OnRestartButtonClick);
     t.Method("OnPause", &GameWindow::OnPause);
@@ -95,6 +97,25 @@ void GameWindow::Start() {
 
 void GameWindow::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+}
+
+bool GameWindow::isPointerPanelShown() const {
+    auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    return isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget);
+}
+
+// The buttons of a panel need a free pointer; looking takes the mouse back once they close.
+void GameWindow::LateUpdate() {
+    if (GameController::isMobile.get()) return;
+    if (isPointerPanelShown()) {
+        if (MouseCapture::wanted.get()) {
+            MouseCapture::wanted = false;
+            freedMouse_ = true;
+        }
+    } else if (freedMouse_) {
+        MouseCapture::wanted = true;
+        freedMouse_ = false;
+    }
 }
 
 // A team given some other way (the command line's side) closes the panel.

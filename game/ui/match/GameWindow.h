@@ -68,12 +68,15 @@ class GameWindow : public engine::Behaviour {
     engine::Ref<engine::GameObject> kickOutWindow;
     engine::Ref<RespawnFadePanel> respawnPanel;
     engine::Ref<engine::GameObject> WaitingOtherPlayersPanel, survivalEndPanel;
+    engine::Ref<engine::GameObject> playersListWidget;
 
     // When created: the instance, and the match's events.
     void Awake() override;
     // Before the first frame: a team panel asked for before we listened is opened now.
     void Start() override;
     void OnDestroy() override;
+    // Each frame: a desktop's captured mouse is let go while a panel wants the pointer.
+    void LateUpdate() override;
 
     void OnMatchFinished();
     void OnContinurGame();
@@ -110,8 +113,11 @@ class GameWindow : public engine::Behaviour {
     void ShowPanel(engine::CanvasGroup* panel, float duration, float startAlpha, float endAlpha);
 
     bool isTeamJoiningPanelShown() const;
+    // The team panel, the pause panel or the player list is up: the pointer is for them.
+    bool isPointerPanelShown() const;
 
 private:
+    bool freedMouse_ = false;
     void OnOurPlayerCreated(CharacterMotor* player);
     engine::Routine AnimatePanelRoutine(engine::RectTransform* panel, engine::Vector3 start, engine::Vector3 end,
                                         float duration);

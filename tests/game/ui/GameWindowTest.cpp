@@ -11,10 +11,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
 #include "game/character/CharacterMotor.h"
+#include "game/controls/MouseCapture.h"
 #include "game/ui/match/ActionControl.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KeyLegend.h"
 #include "game/ui/match/MatchWidgets.h"
+#include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/PlayerWeaponManager.h"
 
 using namespace game;
@@ -132,6 +134,31 @@ TEST(KeyLegend, OnADesktopTheLegendIsOneLineUntilF1OpensIt) {
     w.Key(engine::KeyCode::F1, true);
     w.Frames(1);
     EXPECT_EQ(text->text, "F1 keys");
+}
+
+TEST(MouseOnADesktop, TheTeamPanelAndThePauseGetAFreePointerAndPlayTakesTheMouseBack) {
+    MatchControlsWorld w({.phone = false});
+    GameWindow* gw = GameWindow::instance;
+    ASSERT_TRUE(MouseCapture::wanted.get()) << "a desktop match looks with the captured mouse";
+    gw->ShowTeamJoiningPanel();
+    w.Frames(1);
+    EXPECT_FALSE(MouseCapture::wanted.get()) << "the join buttons need the pointer";
+    gw->teamSelectionPanel->JoinToTeam_A();
+    w.Frames(1);
+    EXPECT_TRUE(MouseCapture::wanted.get());
+    gw->OnPause();
+    w.Frames(1);
+    EXPECT_FALSE(MouseCapture::wanted.get());
+    gw->OnPauseExit();
+    w.Frames(1);
+    EXPECT_TRUE(MouseCapture::wanted.get());
+    // Freed by Esc, it stays free when a panel closes.
+    MouseCapture::wanted = false;
+    gw->OnPause();
+    w.Frames(1);
+    gw->OnPauseExit();
+    w.Frames(1);
+    EXPECT_FALSE(MouseCapture::wanted.get());
 }
 
 TEST(KeyLegend, APhoneShowsNoLegend) {
