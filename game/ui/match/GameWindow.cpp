@@ -88,6 +88,11 @@ void GameWindow::Awake() {
     GameController::OurPlayerCreated->Subscribe(this, &GameWindow::OnOurPlayerCreated);
     GameController::MatchFinidhed->Subscribe(this, &GameWindow::OnMatchFinished);
     GameController::ContinueMatch->Subscribe(this, &GameWindow::OnContinurGame);
+    // Our character coming back flashes the screen.
+    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
+        GameController* gc = GameController::instance;
+        if (c && gc && gc->OurPlayer.get() == c) ShowRespawnWhiteScreen(true);
+    });
 }
 
 void GameWindow::Start() {

@@ -88,6 +88,16 @@ TEST(RespawnFlash, ASecondFlashCompletesTheFirstFadeAndRunsItsOwnCourse) {
     EXPECT_NEAR(img->color.a, 0.0f, 0.01f);
 }
 
+TEST(RespawnFlash, OurCharacterComingBackFlashesAndAnotherOneDoesNot) {
+    MatchControlsWorld w;
+    RespawnFadePanel* panel = GameWindow::instance->respawnPanel.get();
+    CharacterMotor* other = w.Spawn({4, 0.1f, 0}, TeamID::None);
+    CharacterMotor::PlayerRespawned->Raise(other);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    CharacterMotor::PlayerRespawned->Raise(w.player);
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+}
+
 TEST(GrenadeButtons, CountsShowOnTheButtonsAndAnEmptyOneIsDimmedAndDoesNothing) {
     MatchControlsWorld w;
     PlayerWeaponManager* weapons = w.player->playerWeaponManager();
