@@ -89,9 +89,9 @@ def call(target, method):
     return {"calls": [{"target": {"ref": target}, "method": method}]}
 
 
-def label(text, size=22, color="#FFFFFF"):
+def label(text, size=22, color="#FFFFFF", box=(0, 0, 1, 1)):
     return {"name": "Label", "components": [
-        stretch(), {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": "MiddleCenter",
+        stretch(*box), {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": "MiddleCenter",
                     "color": color, "raycastTarget": False}]}
 
 
@@ -106,7 +106,7 @@ def relay(down, up=None, target="", tint=True):
 
 def round_button(name, pos, size, color, text, components, active=True, text_size=22):
     o = {"name": name, "components": [rect((1, 0), pos, (size, size)), image(color, "circle")] + components,
-         "children": [label(text, text_size)]}
+         "children": [label(text, text_size, box=(0.1, 0.3, 0.9, 0.7))]}
     if not active:
         o["active"] = False
     return o
@@ -148,8 +148,8 @@ def action(name):
 
 
 def badge(name, value):
-    """A small count in the button's upper right corner; hidden at zero."""
-    return group(name + "Badge", [rect((1, 1), (-6, -6), (34, 26), pivot=(1, 1)), image("#101418E0", raycast=False)],
+    """A small count on the button's upper right corner, clear of its label; hidden at zero."""
+    return group(name + "Badge", [rect((1, 1), (-4, -4), (34, 26)), image("#101418E0", raycast=False)],
                  [text("Count", stretch(), value, 16)])
 
 
@@ -209,9 +209,9 @@ def team_panel():
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 540)), image("#18202CF0")], [
                 text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), "CHOOSE YOUR TEAM", 32),
-                text("Hint", rect((0.5, 1), (0, -60), (700, 26), pivot=(0.5, 1)),
+                text("Hint", rect((0.5, 1), (0, -62), (640, 26), pivot=(0.5, 1)),
                      "When the time is up you join the smaller team", 16, color="#B8C4D4", style="Normal"),
-                text("Timer", rect((1, 1), (-24, -16), (220, 44), pivot=(1, 1)), "", 28, color="#FFE08A",
+                text("Timer", rect((1, 1), (-24, -16), (100, 44), pivot=(1, 1)), "", 28, color="#FFE08A",
                      align="MiddleRight"),
                 column("A", -210), column("B", 210),
                 group("Loading", [rect((0.5, 0), (0, 12), (300, 30), pivot=(0.5, 0))],

@@ -64,7 +64,10 @@ Shot RunAndShoot(const std::string& name, int width, int height, const std::stri
 
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;  // pixels from the top-left
-    bool Overlaps(const Box& o) const { return x < o.x + o.w && o.x < x + w && y < o.y + o.h && o.y < y + h; }
+    // By more than a pixel: boxes that meet at an edge come out a rounding apart.
+    bool Overlaps(const Box& o) const {
+        return x + 1 < o.x + o.w && o.x + 1 < x + w && y + 1 < o.y + o.h && o.y + 1 < y + h;
+    }
 };
 Box BoxOf(const nlohmann::json& entry) {
     const auto& r = entry["rect"];
@@ -89,11 +92,24 @@ Checks LayoutChecks(const nlohmann::json& screen, int width, int height) {
         if (EndsWith(path, "Area")) continue;
         controls.emplace_back(path, BoxOf(c));
     }
+    std::vector<std::pair<std::string, Box>> labels;
     for (const auto& t : screen["texts"]) {
         const Box b = BoxOf(t);
-        if (t.value("pixelSize", 0.0f) < 14) failed.push_back("too small to read: " + t.value("path", ""));
+        const std::string path = t.value("path", "");
+        if (t.value("pixelSize", 0.0f) < 14) failed.push_back("too small to read: " + path);
         if (b.x < 0 || b.y < 0 || b.x + b.w > width + 0.5f || b.y + b.h > height + 0.5f)
-            failed.push_back("label off the screen: " + t.value("path", ""));
+            failed.push_back("label off the screen: " + path);
+        labels.emplace_back(path, b);
+    }
+    // A label stays clear of the other labels and of every control but its own.
+    auto inside = [](const std::string& path, const std::string& parent) { return path.starts_with(parent + "/"); };
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        for (const auto& [path, box] : controls)
+            if (!inside(labels[i].first, path) && labels[i].second.Overlaps(box))
+                failed.push_back(labels[i].first + " overlaps " + path);
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            if (labels[i].second.Overlaps(labels[j].second))
+                failed.push_back(labels[i].first + " overlaps " + labels[j].first);
     }
     for (std::size_t i = 0; i < controls.size(); ++i) {
         const Box& b = controls[i].second;
