@@ -18,6 +18,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "netservice/client/NetworkTemplates.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -33,6 +34,10 @@ protected:
         for (int i = 0; i < teamA + teamB; ++i) {
             const TeamID team = i < teamA ? TeamID::TeamA : TeamID::TeamB;
             GamePeer& p = w.AddBarePeer("Bot" + std::to_string(i));
+            // A bare peer has no match controller to list the game's network templates.
+            w.In(p, [] {
+                netservice::NetworkTemplates::Register("Ranger", {netservice::NetworkCreator::AnyPlayer, 1, "character"});
+            });
             w.EnterMatch(p, "R", MapID::Farm, mode, static_cast<std::uint8_t>(limit));
             w.In(p, [&] {
                 p.net->Instantiate("Ranger", {float(i), 0.1f, 0}, engine::Quaternion::identity(), 0,
