@@ -76,8 +76,8 @@ engine::Routine GameController::StartRoutineBody() {
     teamScores = {};
     playerConfigData->SelectedSkinIndex = StorageController::SelectedPlayer();
     co_await engine::NextFrame();
-    // Team modes wait for the team panel; the other modes play at once with no team.
-    // A side chosen already (on the command line) needs no panel.
+    // Team modes ask for the team panel unless a side is chosen already (on the command line);
+    // the other modes play at once with no team.
     const bool teamChosen = MultiplayerController::playerSelectedTeamID.get() != TeamID::None || OurPlayer;
     if (IsTeamMode()) {
         if (!teamChosen) {
