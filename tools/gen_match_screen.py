@@ -167,23 +167,28 @@ def placeholder(name):
     return group(name, [stretch()], [], active=False)
 
 
-def list_panel(name, anchor_min, anchor_max, title, active=True):
-    """A titled list: Panel / Viewport / Content, rows stacked from the top."""
+def list_panel(path, anchor_min, anchor_max, title, active=True):
+    """A titled list: Panel / Viewport / Content, rows stacked from the top; a list longer than
+    the viewport scrolls by dragging."""
+    name = path.split("/")[-1]
     return group(name, [stretch(*anchor_min, *anchor_max), image("#0E141CD0", raycast=False)], [
         text("Title", rect((0.5, 1), (0, -8), (300, 34), pivot=(0.5, 1)), title, 24),
         {"name": "Viewport", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -22],
-             "sizeDelta": [-20, -64]}, {"type": "RectMask2D"}],
+             "sizeDelta": [-20, -64]}, {"type": "RectMask2D"}, image("#00000000"),
+            {"type": "ScrollRect", "content": {"ref": path + "/Viewport/Content"},
+             "viewport": {"ref": path + "/Viewport"}, "movementType": "Clamped"}],
          "children": [{"name": "Content", "components": [
              {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
-              "sizeDelta": [0, 400]},
-             {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True}]}]}], active=active)
+              "sizeDelta": [0, 0]},
+             {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True},
+             {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]}], active=active)
 
 
 def team_panel():
     def column(side, x):
         return group(f"Team{side}", [rect((0.5, 0.5), (x, -20), (390, 370))], [
-            list_panel("List", (0, 0.18), (1, 1), f"TEAM {side}"),
+            list_panel(f"TeamPanel/Card/Team{side}/List", (0, 0.18), (1, 1), f"TEAM {side}"),
             text_button(f"Join{side}Button", (0.5, 0), (0, 8), (220, 56), f"JOIN {side}", "TeamPanel",
                         f"JoinToTeam_{side}", color="#2F7A4AF0" if side == "A" else "#7A2F3AF0", pivot=(0.5, 0)),
             group(f"Full{side}Marker", [rect((0.5, 0), (0, 8), (220, 56), pivot=(0.5, 0)), image("#404040E0")],
@@ -242,9 +247,9 @@ def players_list():
          "playerListRowItem": {"ref": "PlayersList/RowTemplate"}}],
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 520)), image("#18202CF0")], [
-                list_panel("MyTeam", (0.02, 0.15), (0.49, 0.97), "MY TEAM"),
-                list_panel("Enemies", (0.51, 0.15), (0.98, 0.97), "ENEMIES"),
-                list_panel("AllPlayers", (0.02, 0.15), (0.98, 0.97), "PLAYERS", active=False),
+                list_panel("PlayersList/Card/MyTeam", (0.02, 0.15), (0.49, 0.97), "MY TEAM"),
+                list_panel("PlayersList/Card/Enemies", (0.51, 0.15), (0.98, 0.97), "ENEMIES"),
+                list_panel("PlayersList/Card/AllPlayers", (0.02, 0.15), (0.98, 0.97), "PLAYERS", active=False),
                 text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "PlayersList", "Close",
                             pivot=(0.5, 0)),
             ]),

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
@@ -103,12 +105,25 @@ TEST_P(TeamPanelLimits, ATeamAtHalfTheRoomShowsFullAndNoJoinButton) {
     EXPECT_EQ(Names(panel->TeamBPlayersScrollContent.get()).size(), size_t(c.teamB));
     // The play interface waits behind the panel.
     EXPECT_FALSE(w.In(me, [] { return GameWindow::instance->MainUI->activeSelf(); }));
+    // The list grows with its rows; what the viewport cannot hold scrolls.
+    w.In(me, [&] {
+        auto& events = engine::UiEventSystem::Of(*me.world);
+        events.SetScreenSize({1280, 720});
+        events.LayoutAll();
+        engine::RectTransform* content = panel->TeamAPlayersScrollContent.get();
+        const float rowsHeight = c.teamA * 32.0f + (c.teamA - 1) * 4.0f;
+        EXPECT_GE(content->rect().height + 0.5f, rowsHeight);
+        auto* scroll = content->transform()->parent()->GetComponent<engine::ScrollRect>();
+        ASSERT_TRUE(scroll);
+        EXPECT_EQ(scroll->content.get(), content);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Rooms, TeamPanelLimits,
                          ::testing::Values(FullCase{10, 5, 3, false, true, true, false},
                                            FullCase{13, 6, 5, false, true, true, false},
-                                           FullCase{13, 5, 6, true, false, false, true}),
+                                           FullCase{13, 5, 6, true, false, false, true},
+                                           FullCase{20, 9, 0, true, false, true, false}),
                          [](const auto& info) {
                              const FullCase& c = info.param;
                              return "Room" + std::to_string(c.limit) + "_A" + std::to_string(c.teamA) + "_B" +
