@@ -40,7 +40,9 @@ void KeyLegend::Update() {
     if (now < nextRefresh_) return;
     nextRefresh_ = now + refreshInterval;
     if (panel) panel->sizeDelta = expanded ? expandedSize : foldedSize;
-    if (text) text->text = expanded ? Build(GameInputController::instance) : std::string(FoldedText);
+    if (text)
+        text->text = expanded ? Build(GameInputController::instance) + "\n<color=" + KeyColor + ">F1</color>  fold this list"
+                              : std::string(FoldedText);
 }
 
 std::string KeyLegend::Build(const GameInputController* controller) {

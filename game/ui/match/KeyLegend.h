@@ -24,7 +24,7 @@ class KeyLegend : public engine::Behaviour {
     engine::Ref<engine::Text> text;
     engine::Ref<engine::RectTransform> panel;  // the legend's background, sized to what it shows
     engine::Vector2 foldedSize{110, 36};
-    engine::Vector2 expandedSize{400, 268};
+    engine::Vector2 expandedSize{400, 290};
     bool expanded = false;
     float refreshInterval = 0.25f;
 

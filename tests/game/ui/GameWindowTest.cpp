@@ -140,6 +140,7 @@ TEST(KeyLegend, OnADesktopTheLegendIsOneLineUntilF1OpensIt) {
     w.Key(engine::KeyCode::F1, false);
     w.Frames(1);
     EXPECT_NE(text->text.find("grenade"), std::string::npos);
+    EXPECT_NE(text->text.find("fold this list"), std::string::npos);
     EXPECT_GT(rect->sizeDelta.y, foldedHeight * 4);
     w.Key(engine::KeyCode::F1, true);
     w.Frames(1);
