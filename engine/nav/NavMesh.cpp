@@ -1,0 +1,304 @@
+#include "engine/nav/NavMesh.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/nav/NavMeshGeometry.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int MaxPathPolys = 1024;
+constexpr int MaxCorners = 256;
+constexpr unsigned short WalkableFlag = 1;
+
+// Owns one Recast intermediate and frees it the way Recast wants.
+template <class T, void (*Free)(T*)>
+struct Owned {
+    T* p;
+    explicit Owned(T* ptr) : p(ptr) {}
+    ~Owned() { Free(p); }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T* operator->() const { return p; }
+    T& operator*() const { return *p; }
+    explicit operator bool() const { return p != nullptr; }
+};
+
+void ToArray(Vector3 v, float out[3]) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+Vector3 FromArray(const float* a) { return Vector3(a[0], a[1], a[2]); }
+// Recast's detail mesh lies a cell height above the surface (and rounding adds up to one
+// more); what this class gives out is lowered by that one cell.
+Vector3 Lowered(const float* a, float cellHeight) { return Vector3(a[0], a[1] - cellHeight, a[2]); }
+
+}  // namespace
+
+struct NavMesh::Impl {
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtQueryFilter filter;
+
+    ~Impl() {
+        dtFreeNavMeshQuery(query);
+        dtFreeNavMesh(mesh);
+    }
+
+    dtPolyRef Nearest(Vector3 p, Vector3 extents, float nearest[3]) const {
+        float c[3], e[3];
+        ToArray(p, c);
+        ToArray(extents, e);
+        dtPolyRef ref = 0;
+        if (dtStatusFailed(query->findNearestPoly(c, e, &filter, &ref, nearest))) return 0;
+        return ref;
+    }
+};
+
+float NavMeshPath::length() const {
+    float sum = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) sum += Vector3::Distance(corners[i - 1], corners[i]);
+    return sum;
+}
+
+NavMesh::NavMesh() : impl_(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s,
+                                        std::string& error) {
+    if (geometry.empty()) {
+        error = "no geometry to build a navigation mesh from";
+        return nullptr;
+    }
+    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || s.agentRadius < 0 || s.agentClimb < 0) {
+        error = "navigation mesh settings out of range";
+        return nullptr;
+    }
+    rcContext ctx(false);
+    const float* verts = &geometry.vertices.front().x;
+    static_assert(sizeof(Vector3) == 3 * sizeof(float));
+    const int nverts = static_cast<int>(geometry.vertices.size());
+    const int ntris = geometry.triangleCount();
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cfg.cs);
+    cfg.maxSimplificationError = s.maxSimplificationError;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cfg.cs * cfg.cs));
+    cfg.mergeRegionArea = 400;
+    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    cfg.detailSampleDist = 6 * cfg.cs;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
+    cfg.bmax[1] += s.agentHeight;  // room to stand on the highest surface
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+
+    Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+        error = "out of memory for the navigation heightfield";
+        return nullptr;
+    }
+    // Walkable by slope whichever way a triangle is wound: mesh files come both ways.
+    std::vector<unsigned char> areas(ntris, RC_NULL_AREA);
+    const float minUp = std::cos(s.agentMaxSlope / 180.0f * 3.14159265f);
+    for (int t = 0; t < ntris; ++t) {
+        const Vector3 a = geometry.vertices[geometry.triangles[3 * t]];
+        const Vector3 n = Vector3::Cross(geometry.vertices[geometry.triangles[3 * t + 1]] - a,
+                                         geometry.vertices[geometry.triangles[3 * t + 2]] - a);
+        const float len = n.magnitude();
+        if (len > 0 && std::fabs(n.y) / len > minUp) areas[t] = RC_WALKABLE_AREA;
+    }
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, geometry.triangles.data(), areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
+        error = "navigation mesh rasterisation failed";
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    Owned<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+        error = "navigation compact heightfield failed";
+        return nullptr;
+    }
+    // Inside a closed shape nothing stands; its top stays walkable.
+    for (const NavMeshGeometry::Solid& v : geometry.solids) {
+        std::vector<float> outline;
+        for (const Vector3& p : v.outline) outline.insert(outline.end(), {p.x, p.y, p.z});
+        const float top = v.top - 2 * cfg.ch;
+        if (top <= v.bottom) continue;
+        rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(v.outline.size()), v.bottom - 2 * cfg.ch, top,
+                             RC_NULL_AREA, *chf);
+    }
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
+        !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        error = "navigation regions failed";
+        return nullptr;
+    }
+    Owned<rcContourSet, rcFreeContourSet> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        error = "navigation contours failed";
+        return nullptr;
+    }
+    Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
+    if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) {
+        error = "navigation polygons failed";
+        return nullptr;
+    }
+    if (poly->npolys == 0) {
+        error = "no walkable surface in the navigation geometry";
+        return nullptr;
+    }
+    Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail)) {
+        error = "navigation detail mesh failed";
+        return nullptr;
+    }
+    for (int i = 0; i < poly->npolys; ++i) poly->flags[i] = poly->areas[i] == RC_WALKABLE_AREA ? WalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        error = "navigation mesh data refused (too many vertices for one tile?)";
+        return nullptr;
+    }
+
+    std::unique_ptr<NavMesh> out(new NavMesh());
+    out->settings_ = s;
+    out->bounds_ = Bounds::FromMinMax(FromArray(poly->bmin), FromArray(poly->bmax));
+    Impl& impl = *out->impl_;
+    impl.mesh = dtAllocNavMesh();
+    if (!impl.mesh || dtStatusFailed(impl.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        if (!impl.mesh) dtFree(data);
+        error = "navigation mesh init failed";
+        return nullptr;
+    }
+    impl.query = dtAllocNavMeshQuery();
+    if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh, 4096))) {
+        error = "navigation query init failed";
+        return nullptr;
+    }
+    impl.filter.setIncludeFlags(WalkableFlag);
+    impl.filter.setExcludeFlags(0);
+    out->searchExtents_ = Vector3(std::max(1.0f, 2 * s.agentRadius), std::max(2.0f, s.agentHeight), std::max(1.0f, 2 * s.agentRadius));
+    return out;
+}
+
+int NavMesh::polygonCount() const {
+    const dtNavMesh* m = impl_->mesh;
+    int n = 0;
+    for (int i = 0; i < m->getMaxTiles(); ++i)
+        if (const dtMeshTile* t = m->getTile(i); t && t->header) n += t->header->polyCount;
+    return n;
+}
+
+bool NavMesh::SamplePosition(Vector3 position, float maxDistance, Vector3& nearest) const {
+    if (!(maxDistance >= 0)) return false;
+    float p[3];
+    if (!impl_->Nearest(position, Vector3::one() * maxDistance, p)) return false;
+    nearest = Lowered(p, settings_.cellHeight);
+    return Vector3::Distance(nearest, position) <= maxDistance;
+}
+
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const {
+    path.Clear();
+    float start[3], end[3];
+    const dtPolyRef startRef = impl_->Nearest(from, searchExtents_, start);
+    const dtPolyRef endRef = impl_->Nearest(to, searchExtents_, end);
+    if (!startRef || !endRef) return false;
+    dtPolyRef polys[MaxPathPolys];
+    int npolys = 0;
+    if (dtStatusFailed(impl_->query->findPath(startRef, endRef, start, end, &impl_->filter, polys, &npolys, MaxPathPolys)) ||
+        npolys == 0)
+        return false;
+    const bool complete = polys[npolys - 1] == endRef;
+    if (!complete) {
+        // Detour's end is then the nearest point of the last polygon it reached.
+        bool over = false;
+        impl_->query->closestPointOnPoly(polys[npolys - 1], end, end, &over);
+    }
+    float corners[MaxCorners * 3];
+    int ncorners = 0;
+    if (dtStatusFailed(impl_->query->findStraightPath(start, end, polys, npolys, corners, nullptr, nullptr, &ncorners,
+                                                      MaxCorners)) ||
+        ncorners == 0)
+        return false;
+    for (int i = 0; i < ncorners; ++i) path.corners.push_back(Lowered(corners + 3 * i, settings_.cellHeight));
+    path.status = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    return complete;
+}
+
+bool NavMesh::Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const {
+    hit = NavMeshHit();
+    float start[3], end[3];
+    const dtPolyRef startRef = impl_->Nearest(from, searchExtents_, start);
+    if (!startRef) {
+        hit.position = from;
+        hit.hit = true;
+        return true;
+    }
+    ToArray(to, end);
+    float t = 0, normal[3] = {0, 0, 0};
+    dtPolyRef visited[MaxPathPolys];
+    int nvisited = 0;
+    if (dtStatusFailed(impl_->query->raycast(startRef, start, end, &impl_->filter, &t, normal, visited, &nvisited,
+                                             MaxPathPolys)))
+        return false;
+    const Vector3 a = Lowered(start, settings_.cellHeight);
+    if (t > 1) {
+        hit.position = to;
+        hit.distance = Vector3::Distance(a, to);
+        return false;
+    }
+    hit.position = Vector3::Lerp(a, to, t);
+    if (nvisited > 0) {
+        float h = 0;
+        float p[3];
+        ToArray(hit.position, p);
+        if (dtStatusSucceed(impl_->query->getPolyHeight(visited[nvisited - 1], p, &h)))
+            hit.position.y = h - settings_.cellHeight;
+    }
+    hit.normal = FromArray(normal);
+    hit.distance = Vector3::Distance(a, hit.position);
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace engine
