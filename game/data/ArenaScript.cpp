@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/RandomSeeds.h"
+#include "engine/nav/NavMeshWorld.h"
 
 namespace game {
 
@@ -43,6 +44,8 @@ void ArenaScript::Awake() {
     FillFromChildren(TeamAPointsContainer, TeanARespawnPoints);
     FillFromChildren(TeamBPointsContainer, TeanBRespawnPoints);
     if (ZombieRespawnPointsContainer) FillFromChildren(ZombieRespawnPointsContainer, ZombieSpawnPoints);
+    // Built once the rest of the map is there: at the end of the scene load.
+    if (isNavMeshArena) engine::NavMeshWorld::Of(world()).RequestBuild();
 }
 
 void ArenaScript::OnDestroy() {

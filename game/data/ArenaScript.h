@@ -1,5 +1,5 @@
-// What a map offers the match: spawn points, the parking spot of paused characters and
-// the sandbox limits.
+// What a map offers the match: spawn points, the parking spot of paused characters, the
+// sandbox limits and whether walking non-player characters get a navigation mesh.
 #pragma once
 #include <random>
 #include <vector>
@@ -30,7 +30,8 @@ class ArenaScript : public engine::Behaviour {
     bool isNavMeshArena = false;
     std::vector<InventoryCategoryType> allowedInvCategories;
 
-    // When the map is created: the point lists from the containers' children, in child order.
+    // When the map is created: the point lists from the containers' children, in child order;
+    // a navigation mesh is asked for when the map has one.
     void Awake() override;
     void OnDestroy() override;
 
