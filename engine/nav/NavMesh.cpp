@@ -19,6 +19,8 @@ namespace {
 constexpr int MaxPathPolys = 1024;
 constexpr int MaxCorners = 256;
 constexpr unsigned short WalkableFlag = 1;
+constexpr long long MaxCells = 4096LL * 4096;
+constexpr float MaxSide = 100000.0f;
 
 // Owns one Recast intermediate and frees it the way Recast wants.
 template <class T, void (*Free)(T*)>
@@ -107,6 +109,13 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     rcCalcBounds(verts, nverts, cfg.bmin, cfg.bmax);
     cfg.bmax[1] += s.agentHeight;  // room to stand on the highest surface
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    // One tile: its column table alone grows with the area, so a stray far-off collider
+    // must not take the memory down with it.
+    if (!(cfg.bmax[0] - cfg.bmin[0] < MaxSide && cfg.bmax[2] - cfg.bmin[2] < MaxSide) ||
+        static_cast<long long>(cfg.width) * cfg.height > MaxCells) {
+        error = "navigation geometry spans too wide an area for one mesh at this cell size";
+        return nullptr;
+    }
 
     Owned<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {

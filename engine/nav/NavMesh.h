@@ -51,7 +51,8 @@ public:
     NavMesh(const NavMesh&) = delete;
     NavMesh& operator=(const NavMesh&) = delete;
 
-    // Null and `error` when the geometry has no walkable surface or Recast refuses it.
+    // Null and `error` when the geometry has no walkable surface, covers more than
+    // 4096 x 4096 cells (about 819 m square at the default cell size), or Recast refuses it.
     static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                                           std::string& error);
 
@@ -62,7 +63,7 @@ public:
     // (to the nearest reachable point) and false.
     bool CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path) const;
     // Walks a straight line over the mesh from `from` towards `to`; true when an edge of the
-    // mesh stops it first (`hit` then tells where).
+    // mesh stops it first (`hit` then tells where), or at once when `from` is off the mesh.
     bool Raycast(Vector3 from, Vector3 to, NavMeshHit& hit) const;
 
     // How far from a position the start and end of a path may be looked for.

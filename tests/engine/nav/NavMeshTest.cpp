@@ -173,6 +173,12 @@ TEST_F(NavTest, NothingToBuildFromIsAnError) {
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(nav().BuildNow());
     EXPECT_EQ(nav().mesh(), nullptr);
+    // A floor far wider than one mesh holds is refused before anything is allocated for it.
+    NavMeshGeometry wide;
+    wide.AddBox(Matrix4x4::identity(), Vector3(0, -0.5f, 0), Vector3(5000, 1, 5000));
+    error.clear();
+    EXPECT_EQ(NavMesh::Build(wide, NavMeshBuildSettings{}, error), nullptr);
+    EXPECT_NE(error.find("too wide"), std::string::npos) << error;
 }
 
 }  // namespace

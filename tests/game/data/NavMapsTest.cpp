@@ -1,9 +1,12 @@
 // The navigation meshes of the game's maps, built from each map scene as it is on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/TempFolder.h"
 #include "engine/core/GameObject.h"
@@ -23,8 +26,12 @@ std::string Assets() { return std::getenv("GAME_ASSETS"); }
 // Every scene of the game that holds an arena is a map.
 std::vector<std::string> MapScenes() {
     std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(Assets() + "/scenes"))
-        if (e.path().extension() == ".json") out.push_back(e.path().stem().string());
+    for (const auto& e : std::filesystem::directory_iterator(Assets() + "/scenes")) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.find("\"ArenaScript\"") != std::string::npos) out.push_back(e.path().stem().string());
+    }
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -71,7 +78,7 @@ TEST_P(NavMaps, FloorsAndSpawnPointsAreReachableFromTheFirstSpawnPoint) {
     std::string error;
     ASSERT_TRUE(world.LoadSceneNow(GetParam(), &error)) << error;
     game::ArenaScript* arena = game::ArenaScript::instance;
-    if (!arena) GTEST_SKIP() << GetParam() << " is not a map";
+    ASSERT_NE(arena, nullptr);
     auto& nav = engine::NavMeshWorld::Of(world);
     if (arena->isNavMeshArena) {
         EXPECT_GT(nav.generation(), 0u) << "a navigation map builds its mesh as it loads";
