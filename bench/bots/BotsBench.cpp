@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "game/match/ArenaScript.h"
+#include "game/data/ArenaScript.h"
 
 namespace {
 
