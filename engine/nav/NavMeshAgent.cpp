@@ -27,6 +27,8 @@ namespace {
 // An agent that follows a character reaches a corner when it is about this near.
 constexpr float FollowCornerReach = 0.3f;
 constexpr float ArriveEpsilon = 0.01f;
+// ... and has arrived when about this near: a controller's step does not land exactly.
+constexpr float FollowArrive = 0.05f;
 
 float Horizontal(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 }  // namespace
@@ -134,14 +136,16 @@ void NavMeshAgent::Update() {
     const float reach = updatePosition ? ArriveEpsilon : FollowCornerReach;
     while (corner_ + 1 < corners.size() && Horizontal(pos, corners[corner_]) <= reach) ++corner_;
     const float remaining = RemainingFrom(pos);
-    if (remaining <= std::max(stoppingDistance, ArriveEpsilon)) {
+    if (remaining <= std::max(stoppingDistance, updatePosition ? ArriveEpsilon : FollowArrive)) {
         stuck_ = 0;
         return finish();
     }
     Vector3 heading = corners[corner_] - pos;
     heading.y = 0;
     const float headingLength = heading.magnitude();
-    if (headingLength > 1e-5f) desiredVelocity_ = heading / headingLength * speed;
+    // Slower on the last step, so that whoever follows does not overshoot the end.
+    const float lastStep = dt > 0 ? (remaining - stoppingDistance) / dt : speed;
+    if (headingLength > 1e-5f) desiredVelocity_ = heading / headingLength * std::min(speed, lastStep);
 
     if (updatePosition) {
         float budget = std::min(speed * dt, remaining - stoppingDistance);

@@ -40,7 +40,8 @@ class NavMeshAgent : public Behaviour {
     float remainingDistance() const;
     // The corner the agent heads for.
     Vector3 steeringTarget() const;
-    // Horizontal, `speed` long while the agent means to move, else zero.
+    // Horizontal, `speed` long while the agent means to move (less on the frame that ends
+    // the walk), else zero.
     Vector3 desiredVelocity() const { return desiredVelocity_; }
     // The transform's motion over the last frame.
     Vector3 velocity() const { return velocity_; }

@@ -2,8 +2,20 @@
 
 #include "NavFixture.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine::test {
+
+// A character that walks where its agent says, as the bots' characters will.
+class Follower : public Behaviour {
+    ENGINE_COMPONENT(Follower, Behaviour)
+    void Update() override {
+        GetComponent<CharacterController>()->SimpleMove(GetComponent<NavMeshAgent>()->desiredVelocity());
+    }
+};
+ENGINE_REGISTER(Follower) {}
+
 namespace {
 
 class AgentTest : public NavTest {
@@ -16,6 +28,19 @@ protected:
         return a;
     }
     static Vector3 Pos(NavMeshAgent* a) { return a->transform()->position(); }
+    NavMeshAgent* Character(Vector3 at) {
+        GameObject* o = GameObject::Create("Character");
+        o->transform()->SetPosition(at);
+        auto* cc = o->AddComponent<CharacterController>();
+        cc->radius = 0.4f;
+        cc->height = 1.8f;
+        cc->center = Vector3(0, 0.9f, 0);
+        auto* a = o->AddComponent<NavMeshAgent>();
+        a->updatePosition = false;
+        a->speed = 4;
+        o->AddComponent<Follower>();
+        return a;
+    }
 };
 
 TEST_F(AgentTest, WalksAroundTheWallAtItsSpeedOnTheGameClock) {
@@ -169,6 +194,47 @@ TEST_F(AgentTest, WarpLandsOnTheMeshOrRefuses) {
     ASSERT_TRUE(a->Warp(Vector3(8, 0, -8)));
     EXPECT_TRUE(a->hasPath());  // planned again from the new place
     EXPECT_GT(a->remainingDistance(), 16);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+TEST_F(AgentTest, ACharacterControllerFollowsItAroundTheWall) {
+    Floor();
+    Wall();
+    nav().RequestBuild();
+    NavMeshAgent* a = Character(Vector3(0, 0, -5));
+    ASSERT_TRUE(a->SetDestination(Vector3(0, 0, 5)));
+    const float seconds = a->path().length() / a->speed;
+    Run(seconds + 0.5f);
+    EXPECT_LT(Vector3::Distance(Pos(a), Vector3(0, 0, 5)), 0.35f);
+    EXPECT_LT(a->longestStuckSeconds(), 0.1f);
+}
+
+// A body is not part of the mesh: the path leads through the gap it blocks, and the
+// character pressing against it is stuck until it goes.
+TEST_F(AgentTest, ABodyInTheOnlyGapKeepsTheCharacterStuckUntilItGoes) {
+    Floor();
+    Box("Wall", Vector3(-2, 1.5f, 0), Vector3(16, 3, 1.2f));  // the only gap: 6 < x < 10
+    GameObject* blocker = Box("Crate", Vector3(8, 1.5f, 0), Vector3(4, 3, 1.2f));
+    blocker->AddComponent<Rigidbody>()->isKinematic = true;
+    nav().RequestBuild();
+    NavMeshAgent* a = Character(Vector3(8, 0, -5));
+    ASSERT_TRUE(a->SetDestination(Vector3(8, 0, 5)));
+    Run(4);
+    EXPECT_LT(Pos(a).z, -0.5f);
+    // Blocked since about 1 s in (4 m to the crate at 4 m/s).
+    EXPECT_GT(a->stuckSeconds(), 2.5f);
+    EXPECT_LT(a->stuckSeconds(), 3.1f);
+    Destroy(blocker);
+    Run(3);
+    EXPECT_LT(Vector3::Distance(Pos(a), Vector3(8, 0, 5)), 0.35f);
+    EXPECT_LT(a->stuckSeconds(), 0.1f);
+    EXPECT_GT(a->longestStuckSeconds(), 2.5f);
+    EXPECT_FLOAT_EQ(nav().longestStuckSeconds(), a->longestStuckSeconds());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "support/TempFolder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -101,11 +102,23 @@ TEST_P(NavMaps, FloorsAndSpawnPointsAreReachableFromTheFirstSpawnPoint) {
 
     std::vector<Vector3> targets = spawns;
     targets.insert(targets.end(), floor.begin(), floor.end());
+    Vector3 farthest = spawns.front();
+    float longest = 0;
     for (const Vector3& p : targets) {
         engine::NavMeshPath path;
         EXPECT_TRUE(mesh.CalculatePath(spawns.front(), p, path) && Flat(path.corners.back(), p) < 0.3f)
             << GetParam() << ": no walk to (" << p.x << ", " << p.y << ", " << p.z << ")";
+        if (path.length() > longest) longest = path.length(), farthest = p;
     }
+
+    // An agent walks the longest of those walks in the time its speed allows, never stuck.
+    auto* agent = engine::GameObject::Create("Walker")->AddComponent<engine::NavMeshAgent>();
+    ASSERT_TRUE(agent->Warp(spawns.front()));
+    ASSERT_TRUE(agent->SetDestination(farthest));
+    const float seconds = agent->path().length() / agent->speed;
+    for (float t = 0; t < seconds + 0.1f; t += 1.0f / 60) world.Step(1.0f / 60);
+    EXPECT_LT(Flat(agent->transform()->position(), farthest), 0.3f);
+    EXPECT_LT(agent->longestStuckSeconds(), 0.1f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, NavMaps, ::testing::ValuesIn(MapScenes()),
