@@ -146,14 +146,25 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
         error = "navigation compact heightfield failed";
         return nullptr;
     }
-    // Inside a closed shape nothing stands; its top stays walkable.
-    for (const NavMeshGeometry::Solid& v : geometry.solids) {
-        std::vector<float> outline;
-        for (const Vector3& p : v.outline) outline.insert(outline.end(), {p.x, p.y, p.z});
-        const float top = v.top - 2 * cfg.ch;
-        if (top <= v.bottom) continue;
-        rcMarkConvexPolyArea(&ctx, outline.data(), static_cast<int>(v.outline.size()), v.bottom - 2 * cfg.ch, top,
-                             RC_NULL_AREA, *chf);
+    // Nothing stands inside a closed shape. A span's floor is at or above the surface in its
+    // cell, so a point half a cell above it is inside a shape only when the ground is
+    // (under a wall, a crate), never on the shape's own top or a ramp's surface.
+    for (const NavMeshGeometry::Solid& solid : geometry.solids) {
+        const Vector3 lo = solid.bounds.min(), hi = solid.bounds.max();
+        const int x0 = std::max(0, static_cast<int>((lo.x - cfg.bmin[0]) / cfg.cs));
+        const int x1 = std::min(chf->width - 1, static_cast<int>((hi.x - cfg.bmin[0]) / cfg.cs));
+        const int z0 = std::max(0, static_cast<int>((lo.z - cfg.bmin[2]) / cfg.cs));
+        const int z1 = std::min(chf->height - 1, static_cast<int>((hi.z - cfg.bmin[2]) / cfg.cs));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const rcCompactCell& cell = chf->cells[x + z * chf->width];
+                for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {
+                    if (chf->areas[i] == RC_NULL_AREA) continue;
+                    const Vector3 p(cfg.bmin[0] + (x + 0.5f) * cfg.cs, cfg.bmin[1] + (chf->spans[i].y + 0.5f) * cfg.ch,
+                                    cfg.bmin[2] + (z + 0.5f) * cfg.cs);
+                    if (p.y > lo.y && p.y < hi.y && solid.Contains(p)) chf->areas[i] = RC_NULL_AREA;
+                }
+            }
     }
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) || !rcBuildDistanceField(&ctx, *chf) ||
         !rcBuildRegions(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {

@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -27,7 +28,7 @@ void NavMeshGeometry::AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 s
         const Vector3 corner(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
         vertices.push_back(toWorld.MultiplyPoint3x4(center + corner));
     }
-    AddSolid(std::vector<Vector3>(vertices.begin() + base, vertices.end()));
+    AddSolid(toWorld, center, size);
     // Two triangles per face, corners numbered by the bits x=1, y=2, z=4.
     static constexpr int faces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
                                          {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
@@ -39,35 +40,36 @@ void NavMeshGeometry::AddMesh(const Matrix4x4& toWorld, const TriangleMesh& mesh
     const int base = static_cast<int>(vertices.size());
     for (const Vector3& v : mesh.vertices) vertices.push_back(toWorld.MultiplyPoint3x4(v));
     for (int i : mesh.triangles) triangles.push_back(base + i);
-    if (closed) AddSolid(std::vector<Vector3>(vertices.begin() + base, vertices.end()));
+    if (closed && !mesh.vertices.empty()) {
+        // A hull's own box: a little more than the hull, which only blocks a little more.
+        Vector3 lo = mesh.vertices.front(), hi = lo;
+        for (const Vector3& v : mesh.vertices) {
+            lo = Vector3::Min(lo, v);
+            hi = Vector3::Max(hi, v);
+        }
+        AddSolid(toWorld, (lo + hi) * 0.5f, hi - lo);
+    }
 }
 
-// The outline is the convex hull of the points in the x-z plane (monotone chain).
-void NavMeshGeometry::AddSolid(const std::vector<Vector3>& points) {
-    if (points.size() < 3) return;
-    Solid s;
-    s.bottom = s.top = points.front().y;
-    for (const Vector3& p : points) {
-        s.bottom = std::min(s.bottom, p.y);
-        s.top = std::max(s.top, p.y);
+void NavMeshGeometry::AddSolid(const Matrix4x4& toWorld, Vector3 center, Vector3 size) {
+    Solid solid;
+    solid.toLocal = toWorld.inverse();
+    solid.center = center;
+    solid.halfSize = Vector3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
+    Vector3 lo, hi;
+    for (int i = 0; i < 8; ++i) {
+        const Vector3 h = solid.halfSize;
+        const Vector3 p = toWorld.MultiplyPoint3x4(center + Vector3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z));
+        lo = i ? Vector3::Min(lo, p) : p;
+        hi = i ? Vector3::Max(hi, p) : p;
     }
-    std::vector<Vector3> sorted = points;
-    std::sort(sorted.begin(), sorted.end(), [](Vector3 a, Vector3 b) { return a.x < b.x || (a.x == b.x && a.z < b.z); });
-    auto cross = [](Vector3 o, Vector3 a, Vector3 b) { return (a.x - o.x) * (b.z - o.z) - (a.z - o.z) * (b.x - o.x); };
-    std::vector<Vector3> hull(2 * sorted.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], sorted[i]) <= 0) --k;
-        hull[k++] = sorted[i];
-    }
-    for (std::size_t i = sorted.size() - 1, lower = k + 1; i > 0; --i) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], sorted[i - 1]) <= 0) --k;
-        hull[k++] = sorted[i - 1];
-    }
-    hull.resize(k > 0 ? k - 1 : 0);
-    if (hull.size() < 3) return;  // a flat sheet seen edge-on holds no ground
-    s.outline = std::move(hull);
-    solids.push_back(std::move(s));
+    solid.bounds = Bounds::FromMinMax(lo, hi);
+    solids.push_back(solid);
+}
+
+bool NavMeshGeometry::Solid::Contains(Vector3 worldPoint) const {
+    const Vector3 d = toLocal.MultiplyPoint3x4(worldPoint) - center;
+    return std::fabs(d.x) < halfSize.x && std::fabs(d.y) < halfSize.y && std::fabs(d.z) < halfSize.z;
 }
 
 bool NavMeshGeometry::AddCollider(const Collider& collider) {

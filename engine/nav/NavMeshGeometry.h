@@ -18,11 +18,14 @@ class Collider;
 struct TriangleMesh;
 
 struct NavMeshGeometry {
-    // A closed shape seen from above: the convex outline of its corners, and its height range.
+    // A closed shape as a box in its own space: ground whose surface lies inside it is no
+    // ground. Tilted shapes (a ramp) keep their own surface; only what they enclose goes.
     struct Solid {
-        std::vector<Vector3> outline;  // x and z count
-        float bottom = 0;
-        float top = 0;
+        Matrix4x4 toLocal;
+        Vector3 center;
+        Vector3 halfSize;
+        Bounds bounds;  // in the world
+        bool Contains(Vector3 worldPoint) const;
     };
 
     std::vector<Vector3> vertices;
@@ -38,7 +41,7 @@ struct NavMeshGeometry {
     void AddBox(const Matrix4x4& toWorld, Vector3 center, Vector3 size);
     // Triangles of a surface; `closed` for a convex hull, which leaves a solid too.
     void AddMesh(const Matrix4x4& toWorld, const TriangleMesh& mesh, bool closed = false);
-    void AddSolid(const std::vector<Vector3>& points);
+    void AddSolid(const Matrix4x4& toWorld, Vector3 center, Vector3 size);
     // The collider's shape where its transform puts it; false for shapes that give nothing.
     bool AddCollider(const Collider& collider);
 

@@ -161,6 +161,21 @@ TEST_F(NavTest, MeshRampLeadsUpOntoAPlatform) {
     EXPECT_NEAR(path.corners.back().y, 1.5f, 0.2f);
 }
 
+// Stairs as a tilted slab: the slab is a closed shape, but its surface is ground.
+TEST_F(NavTest, TiltedBoxRampLeadsUpOntoAPlatform) {
+    Floor();
+    Box("Platform", Vector3(6, 0.75f, 0), Vector3(4, 1.5f, 4));
+    const float angle = std::atan2(1.5f, 4.0f);
+    GameObject* ramp = Box("Ramp", Vector3(2, 0.75f, 0), Vector3(4.0f / std::cos(angle), 0.1f, 3));
+    ramp->transform()->SetRotation(Quaternion::Euler(Vector3(0, 0, angle * 180 / 3.14159265f)));
+    const NavMesh& mesh = Build();
+    NavMeshPath path;
+    ASSERT_TRUE(mesh.CalculatePath(Vector3(-5, 0, 0), Vector3(7, 1.5f, 0), path));
+    EXPECT_NEAR(path.corners.back().y, 1.5f, 0.1f);
+    Vector3 p;
+    ASSERT_TRUE(mesh.SamplePosition(Vector3(2, 0.8f, 0), 0.2f, p));  // half-way up
+}
+
 TEST_F(NavTest, NothingToBuildFromIsAnError) {
     std::string error;
     EXPECT_EQ(NavMesh::Build(NavMeshGeometry{}, NavMeshBuildSettings{}, error), nullptr);
