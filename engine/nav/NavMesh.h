@@ -14,11 +14,11 @@ namespace engine {
 struct NavMeshGeometry;
 
 struct NavMeshBuildSettings {
-    float agentRadius = 0.4f;
+    float agentRadius = 0.3f;
     float agentHeight = 1.8f;
     float agentClimb = 0.4f;      // highest step walked up or down
     float agentMaxSlope = 45.0f;  // degrees
-    float cellSize = 0.2f;        // voxel width; smaller is finer and slower
+    float cellSize = 0.15f;       // voxel width; smaller is finer and slower
     float cellHeight = 0.05f;  // heights given out are at most this much above the surface
     float minRegionArea = 2.0f;   // square units; smaller islands are dropped
     float maxEdgeLength = 12.0f;

@@ -161,6 +161,24 @@ TEST_F(NavTest, MeshRampLeadsUpOntoAPlatform) {
     EXPECT_NEAR(path.corners.back().y, 1.5f, 0.2f);
 }
 
+// A house's door: 1.2 m in a thin wall wherever the grid's cells happen to fall.
+TEST_F(NavTest, ADoorOfAHouseLetsAgentsThrough) {
+    for (float offset : {0.0f, 0.025f, 0.05f, 0.075f, 0.1f, 0.125f, 0.15f, 0.175f}) {
+        SCOPED_TRACE(offset);
+        World world;
+        WorldScope scope(world);
+        Box("Floor", Vector3(offset, -0.5f, 0), Vector3(20, 1, 20));
+        const float door = 1.2f, x = offset + 1.0f;
+        Box("WallL", Vector3(x - door / 2 - 5, 1.5f, 0), Vector3(10, 3, 0.3f));
+        Box("WallR", Vector3(x + door / 2 + 5, 1.5f, 0), Vector3(10, 3, 0.3f));
+        auto& nav = NavMeshWorld::Of(world);
+        ASSERT_TRUE(nav.BuildNow());
+        NavMeshPath path;
+        ASSERT_TRUE(nav.mesh()->CalculatePath(Vector3(x, 0, -5), Vector3(x, 0, 5), path));
+        EXPECT_NEAR(path.length(), 10, 0.3f);
+    }
+}
+
 // Stairs as a tilted slab: the slab is a closed shape, but its surface is ground.
 TEST_F(NavTest, TiltedBoxRampLeadsUpOntoAPlatform) {
     Floor();

@@ -54,7 +54,9 @@ engine::Collider* Ground() {
     return best;
 }
 
-// Points of open floor: nothing within a metre of where a character would stand.
+// Points of open floor under the sky: nothing within a metre of where a character would
+// stand, nothing overhead (a closed house's rooms are nobody's to walk; its spawn points,
+// if it has any, are tested as spawn points).
 std::vector<Vector3> OpenFloorPoints(const engine::Collider& ground, int wanted) {
     const engine::Bounds b = ground.bounds();
     const float top = b.max().y;
@@ -63,7 +65,9 @@ std::vector<Vector3> OpenFloorPoints(const engine::Collider& ground, int wanted)
     for (int i = 1; i < n; ++i)
         for (int j = 1; j < n; ++j) {
             const Vector3 p(b.min().x + b.size().x * i / n, top, b.min().z + b.size().z * j / n);
-            if (!engine::Physics::CheckSphere(p + Vector3(0, 1.1f, 0), 1.0f)) open.push_back(p);
+            if (!engine::Physics::CheckSphere(p + Vector3(0, 1.1f, 0), 1.0f) &&
+                !engine::Physics::Raycast(p + Vector3(0, 0.2f, 0), Vector3::up(), 500.0f))
+                open.push_back(p);
         }
     std::vector<Vector3> out;
     const std::size_t stride = std::max<std::size_t>(1, open.size() / wanted);
