@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 #include "engine/nav/NavMeshGeometry.h"
 
@@ -223,21 +224,140 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     std::unique_ptr<NavMesh> out(new NavMesh());
     out->settings_ = s;
     out->bounds_ = Bounds::FromMinMax(FromArray(poly->bmin), FromArray(poly->bmax));
-    Impl& impl = *out->impl_;
-    impl.mesh = dtAllocNavMesh();
-    if (!impl.mesh || dtStatusFailed(impl.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        if (!impl.mesh) dtFree(data);
-        error = "navigation mesh init failed";
-        return nullptr;
+    out->fingerprint_ = Fingerprint(geometry, s);
+    const bool adopted = out->Adopt(data, dataSize, error);
+    dtFree(data);
+    return adopted ? std::move(out) : nullptr;
+}
+
+// Detour keeps its own copy of the tile; ours is for Save.
+bool NavMesh::Adopt(const unsigned char* data, int size, std::string& error) {
+    data_.assign(data, data + size);
+    auto* owned = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!owned) {
+        error = "out of memory for the navigation mesh";
+        return false;
     }
-    impl.query = dtAllocNavMeshQuery();
-    if (!impl.query || dtStatusFailed(impl.query->init(impl.mesh, 4096))) {
+    std::copy(data, data + size, owned);
+    impl_->mesh = dtAllocNavMesh();
+    if (!impl_->mesh || dtStatusFailed(impl_->mesh->init(owned, size, DT_TILE_FREE_DATA))) {
+        dtFree(owned);  // a tile that was not added is not the mesh's to free
+        error = "navigation mesh data refused by Detour";
+        return false;
+    }
+    impl_->query = dtAllocNavMeshQuery();
+    if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 4096))) {
         error = "navigation query init failed";
+        return false;
+    }
+    impl_->filter.setIncludeFlags(WalkableFlag);
+    impl_->filter.setExcludeFlags(0);
+    const NavMeshBuildSettings& st = settings_;
+    searchExtents_ = Vector3(std::max(1.0f, 2 * st.agentRadius), std::max(2.0f, st.agentHeight), std::max(1.0f, 2 * st.agentRadius));
+    return true;
+}
+
+namespace {
+
+constexpr char FileMagic[4] = {'N', 'A', 'V', 'M'};
+constexpr std::uint32_t FileVersion = 1;
+
+struct FileHeader {
+    char magic[4];
+    std::uint32_t version;
+    std::uint64_t fingerprint;
+    NavMeshBuildSettings settings;
+    float boundsMin[3];
+    float boundsMax[3];
+    std::uint32_t tileSize;
+};
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) {
+        h ^= (v >> (8 * i)) & 0xff;
+        h *= 1099511628211ull;
+    }
+}
+
+std::int64_t Millimetres(float v) { return static_cast<std::int64_t>(std::llround(static_cast<double>(v) * 1000.0)); }
+
+int Align4(int x) { return (x + 3) & ~3; }
+
+// The size Detour's tile layout gives for the counts in its header.
+long long TileSizeOf(const dtMeshHeader& h) {
+    if (h.vertCount < 0 || h.polyCount < 0 || h.maxLinkCount < 0 || h.detailMeshCount < 0 || h.detailVertCount < 0 ||
+        h.detailTriCount < 0 || h.bvNodeCount < 0 || h.offMeshConCount < 0)
+        return -1;
+    return static_cast<long long>(Align4(sizeof(dtMeshHeader))) + Align4(sizeof(float) * 3 * h.vertCount) +
+           Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount) +
+           Align4(sizeof(dtPolyDetail) * h.detailMeshCount) + Align4(sizeof(float) * 3 * h.detailVertCount) +
+           Align4(4 * h.detailTriCount) + Align4(sizeof(dtBVNode) * h.bvNodeCount) +
+           Align4(sizeof(dtOffMeshConnection) * h.offMeshConCount);
+}
+
+}  // namespace
+
+std::uint64_t NavMesh::Fingerprint(const NavMeshGeometry& geometry, const NavMeshBuildSettings& s) {
+    std::uint64_t h = 14695981039346656037ull;
+    Mix(h, FileVersion);
+    for (float v : {s.agentRadius, s.agentHeight, s.agentClimb, s.agentMaxSlope, s.cellSize, s.cellHeight,
+                    s.minRegionArea, s.maxEdgeLength, s.maxSimplificationError})
+        Mix(h, static_cast<std::uint64_t>(Millimetres(v)));
+    Mix(h, geometry.vertices.size());
+    for (const Vector3& v : geometry.vertices)
+        for (float c : {v.x, v.y, v.z}) Mix(h, static_cast<std::uint64_t>(Millimetres(c)));
+    for (int i : geometry.triangles) Mix(h, static_cast<std::uint64_t>(i));
+    Mix(h, geometry.solids.size());
+    return h;
+}
+
+std::vector<unsigned char> NavMesh::Save() const {
+    FileHeader header{};
+    std::copy(FileMagic, FileMagic + 4, header.magic);
+    header.version = FileVersion;
+    header.fingerprint = fingerprint_;
+    header.settings = settings_;
+    ToArray(bounds_.min(), header.boundsMin);
+    ToArray(bounds_.max(), header.boundsMax);
+    header.tileSize = static_cast<std::uint32_t>(data_.size());
+    std::vector<unsigned char> out(sizeof header + data_.size());
+    std::memcpy(out.data(), &header, sizeof header);
+    std::copy(data_.begin(), data_.end(), out.begin() + sizeof header);
+    return out;
+}
+
+std::unique_ptr<NavMesh> NavMesh::Load(const std::vector<unsigned char>& bytes, std::string& error) {
+    FileHeader header{};
+    if (bytes.size() < sizeof header) {
+        error = "not a navigation mesh file (too short)";
         return nullptr;
     }
-    impl.filter.setIncludeFlags(WalkableFlag);
-    impl.filter.setExcludeFlags(0);
-    out->searchExtents_ = Vector3(std::max(1.0f, 2 * s.agentRadius), std::max(2.0f, s.agentHeight), std::max(1.0f, 2 * s.agentRadius));
+    std::memcpy(&header, bytes.data(), sizeof header);
+    if (!std::equal(FileMagic, FileMagic + 4, header.magic)) {
+        error = "not a navigation mesh file";
+        return nullptr;
+    }
+    if (header.version != FileVersion) {
+        error = "navigation mesh file of another version (" + std::to_string(header.version) + ")";
+        return nullptr;
+    }
+    const std::size_t tileSize = bytes.size() - sizeof header;
+    dtMeshHeader tile{};
+    if (header.tileSize != tileSize || tileSize < sizeof tile || tileSize > (1u << 30)) {
+        error = "navigation mesh file cut short or padded";
+        return nullptr;
+    }
+    std::memcpy(&tile, bytes.data() + sizeof header, sizeof tile);
+    if (tile.magic != DT_NAVMESH_MAGIC || tile.version != DT_NAVMESH_VERSION ||
+        TileSizeOf(tile) != static_cast<long long>(tileSize)) {
+        error = "navigation mesh file holds a damaged tile";
+        return nullptr;
+    }
+    std::unique_ptr<NavMesh> out(new NavMesh());
+    out->settings_ = header.settings;
+    out->bounds_ = Bounds::FromMinMax(FromArray(header.boundsMin), FromArray(header.boundsMax));
+    out->fingerprint_ = header.fingerprint;
+    if (!out->Adopt(bytes.data() + sizeof header, static_cast<int>(tileSize), error)) return nullptr;
     return out;
 }
 

@@ -2,6 +2,7 @@
 // built by Recast, with Detour's queries (paths, nearest points, walkability rays).
 // Positions are world positions of the agent's feet.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,16 @@ public:
     static std::unique_ptr<NavMesh> Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                                           std::string& error);
 
+    // What a mesh is built from, as one number: the geometry (to the millimetre) and the
+    // settings. A baked mesh whose fingerprint differs from the scene's is stale.
+    static std::uint64_t Fingerprint(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings);
+    std::uint64_t fingerprint() const { return fingerprint_; }
+
+    // The mesh as bytes, to keep beside its scene (this machine's byte order).
+    std::vector<unsigned char> Save() const;
+    // Null and `error` for bytes that are not a whole mesh of this format.
+    static std::unique_ptr<NavMesh> Load(const std::vector<unsigned char>& bytes, std::string& error);
+
     // The point of the mesh nearest to `position` within `maxDistance` (along each axis).
     bool SamplePosition(Vector3 position, float maxDistance, Vector3& nearest) const;
     // Corners of the shortest walk from `from` to `to`, each first moved onto the mesh.
@@ -78,7 +89,10 @@ public:
 
 private:
     NavMesh();
+    bool Adopt(const unsigned char* data, int size, std::string& error);
     std::unique_ptr<Impl> impl_;
+    std::vector<unsigned char> data_;  // the Detour tile, kept for Save
+    std::uint64_t fingerprint_ = 0;
     NavMeshBuildSettings settings_;
     Bounds bounds_;
     Vector3 searchExtents_{1.0f, 2.0f, 1.0f};

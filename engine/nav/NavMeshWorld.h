@@ -1,6 +1,8 @@
 // The navigation mesh of one World, as a WorldSystem. A map asks for it (RequestBuild);
-// it is built from the static colliders once the scene has loaded, or at the first query
-// if that comes sooner, and dropped when the next scene load begins.
+// it is made from the static colliders once the scene has loaded, or at the first query
+// if that comes sooner, and dropped when the next scene load begins. A mesh baked beside
+// the scene ("scenes/<name>.navmesh") is taken instead of building when it was baked from
+// the same colliders and settings; a stale or damaged one is said in the log and built anew.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -26,15 +28,19 @@ public:
     // Builds from the static colliders at the end of the scene load under way, or at the
     // first query.
     void RequestBuild() { requested_ = true; }
-    // Builds now; false (and an error in the log) when nothing walkable was found.
+    // Makes the mesh now; false (and an error in the log) when nothing walkable was found.
     bool BuildNow();
+    // Where the active scene's baked mesh lives; empty without a scene or an asset folder.
+    std::string BakedPath() const;
+    // Whether the current mesh came from the baked file.
+    bool fromBake() const { return fromBake_; }
     void Clear();
 
     // The current mesh, built first if one was asked for; null for a map without one.
     const NavMesh* mesh();
     // Grows by one each time the mesh is built or dropped, so agents know to plan again.
     std::uint64_t generation() const { return generation_; }
-    // Wall-clock time the last build took, for the benchmark.
+    // Wall-clock time the last build (or bake load) took, for the benchmark.
     double lastBuildMilliseconds() const { return lastBuildMs_; }
     const std::string& lastError() const { return lastError_; }
 
@@ -53,6 +59,7 @@ private:
     World& world_;
     std::unique_ptr<NavMesh> mesh_;
     bool requested_ = false;
+    bool fromBake_ = false;
     std::uint64_t generation_ = 0;
     double lastBuildMs_ = 0;
     std::string lastError_;
