@@ -1,6 +1,7 @@
 // The navigation side of bots: per map, the time to build its navigation mesh from the
-// loaded scene's static colliders (gathering the shapes, Recast, Detour), and the time of
-// one path query between two of its spawn points.
+// loaded scene's static colliders (gathering the shapes, Recast, Detour), the time a map
+// load takes with a baked mesh instead (gathering the shapes for the fingerprint, reading
+// the bake), and the time of one path query between two of its spawn points.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,11 +40,31 @@ void NavMeshBuild(benchmark::State& state, std::string scene) {
     auto world = LoadMap(scene, error);
     if (!world) return state.SkipWithError(error.c_str());
     auto& nav = engine::NavMeshWorld::Of(*world);
-    for (auto _ : state)
-        if (!nav.BuildNow()) return state.SkipWithError(nav.lastError().c_str());
-    const auto geometry = engine::NavMeshGeometry::FromStaticColliders(*world);
-    state.counters["triangles"] = geometry.triangleCount();
-    state.counters["polygons"] = nav.mesh()->polygonCount();
+    std::unique_ptr<engine::NavMesh> mesh;
+    for (auto _ : state) {
+        // Never a bake here: this is the cost of building at load.
+        const auto geometry = engine::NavMeshGeometry::FromStaticColliders(*world, nav.layerMask);
+        if (!(mesh = engine::NavMesh::Build(geometry, nav.settings, error))) return state.SkipWithError(error.c_str());
+    }
+    state.counters["triangles"] = engine::NavMeshGeometry::FromStaticColliders(*world).triangleCount();
+    state.counters["polygons"] = mesh->polygonCount();
+}
+
+void NavMeshBakedLoad(benchmark::State& state, std::string scene) {
+    std::string error;
+    auto world = LoadMap(scene, error);
+    if (!world) return state.SkipWithError(error.c_str());
+    auto& nav = engine::NavMeshWorld::Of(*world);
+    if (!nav.BuildNow()) return state.SkipWithError(nav.lastError().c_str());
+    const auto bytes = nav.mesh()->Save();
+    for (auto _ : state) {
+        const auto geometry = engine::NavMeshGeometry::FromStaticColliders(*world, nav.layerMask);
+        auto mesh = engine::NavMesh::Load(bytes, error);
+        if (!mesh || mesh->fingerprint() != engine::NavMesh::Fingerprint(geometry, nav.settings))
+            return state.SkipWithError("the bake does not match");
+        benchmark::DoNotOptimize(mesh);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
 void NavMeshPath(benchmark::State& state, std::string scene) {
@@ -80,6 +101,7 @@ int main(int argc, char** argv) {
         std::string error;
         if (!LoadMap(s, error)) continue;
         benchmark::RegisterBenchmark(("NavMeshBuild/" + s).c_str(), NavMeshBuild, s)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("NavMeshBakedLoad/" + s).c_str(), NavMeshBakedLoad, s)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("NavMeshPath/" + s).c_str(), NavMeshPath, s)->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
