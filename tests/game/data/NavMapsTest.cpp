@@ -86,7 +86,9 @@ TEST_P(NavMaps, FloorsAndSpawnPointsAreReachableFromTheFirstSpawnPoint) {
     ASSERT_NE(arena, nullptr);
     auto& nav = engine::NavMeshWorld::Of(world);
     if (arena->isNavMeshArena) {
-        EXPECT_GT(nav.generation(), 0u) << "a navigation map builds its mesh as it loads";
+        EXPECT_GT(nav.generation(), 0u) << "a navigation map makes its mesh as it loads";
+        // Building takes longer than a load may spend: navigation maps come baked.
+        EXPECT_TRUE(nav.fromBake()) << GetParam() << ": no current baked navigation mesh; run tools/bake_navmeshes.sh";
     }
     if (!nav.mesh()) {
         ASSERT_TRUE(nav.BuildNow()) << nav.lastError();
