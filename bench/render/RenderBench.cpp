@@ -1,5 +1,6 @@
-// Frame time of a scene with 2,000 mesh renderers and 50 particle systems: headless (culling,
-// batching and particle simulation) and, when a display exists (xvfb-run), drawn with GL.
+// Frame time of a scene with 2,000 mesh renderers and 50 particle systems, and of each
+// catalogue map seen from a spawn point in the first- and third-person views: headless
+// (culling, batching, particle simulation) and, when a display exists (xvfb-run), drawn with GL.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "bench/render/MapViews.h"
 
 namespace {
 
@@ -68,22 +70,23 @@ void BM_FrameHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameHeadless)->Unit(benchmark::kMillisecond);
 
-void BM_FrameDrawn(benchmark::State& state) {
+// The window of the drawn cases, or null (the case skipped) without a display.
+std::unique_ptr<Window> OpenWindow(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        state.SkipWithError("no display: run under xvfb-run to measure drawing");
-        for (auto _ : state) {
-        }
-        return;
-    }
-    std::string error;
-    auto window = Window::Open({"bench", 1280, 720, false, false}, error);
+    std::string error = "no display: run under xvfb-run to measure drawing";
+    std::unique_ptr<Window> window;
+    if (display && *display) window = Window::Open({"bench", 1280, 720, false, false}, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         for (auto _ : state) {
         }
-        return;
     }
+    return window;
+}
+
+void BM_FrameDrawn(benchmark::State& state) {
+    auto window = OpenWindow(state);
+    if (!window) return;
     World world;
     {
         WorldScope s(world);
@@ -95,6 +98,46 @@ void BM_FrameDrawn(benchmark::State& state) {
     state.SetLabel(window->rendererName());
 }
 BENCHMARK(BM_FrameDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+std::string AssetRoot() {
+    const char* assets = std::getenv("GAME_ASSETS");
+    return assets && *assets ? assets : "assets";
+}
+
+// One map in one view: range(0) the map, range(1) the view.
+void MapFrame(benchmark::State& state, Window* window) {
+    const std::string map = bench::kMapNames[state.range(0)];
+    World world(WorldOptions{AssetRoot(), ""});
+    {
+        WorldScope s(world);
+        world.AddSystem<RenderSystem>(window);
+    }
+    std::string error;
+    if (!bench::PlaceMapView(world, map, static_cast<int>(state.range(1)), error)) {
+        state.SkipWithError(error.c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
+    for (auto _ : state) world.Step(1.0f / 60);
+    Report(state, world);
+    state.SetLabel(map + " " + bench::kViewNames[state.range(1)]);
+}
+
+void MapArgs(benchmark::internal::Benchmark* b) {
+    for (int m = 0; m < 4; ++m)
+        for (int v = 0; v < 2; ++v) b->Args({m, v});
+}
+
+void BM_MapHeadless(benchmark::State& state) { MapFrame(state, nullptr); }
+BENCHMARK(BM_MapHeadless)->Apply(MapArgs)->Unit(benchmark::kMillisecond);
+
+void BM_MapDrawn(benchmark::State& state) {
+    auto window = OpenWindow(state);
+    if (window) MapFrame(state, window.get());
+}
+BENCHMARK(BM_MapDrawn)->Apply(MapArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
