@@ -62,6 +62,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
+        else if (a == "--gles") o.gles = true;
         else if (a == "--frames") {
             long n;
             if (!value(v)) return false;
@@ -133,6 +134,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         }
     }
     if (!o.autoplay.empty() && o.offline) return error = "--autoplay plays from the main menu; leave out --offline", false;
+    if (o.gles && o.headless) return error = "--gles draws in a window; leave out --headless", false;
     if (!o.screenshotPath.empty() && o.headless) return error = "--screenshot needs a window, not --headless", false;
     if (!o.screenshotPath.empty() && !o.frames) return error = "--screenshot needs --frames N (the frame to save)", false;
     if (o.frames && *o.frames == 0 && !o.screenshotPath.empty()) return error = "--screenshot needs --frames of 1 or more", false;
@@ -147,6 +149,7 @@ std::string AppUsage() {
            "  --profile DIR     keep the player's data in DIR (default: $XDG_DATA_HOME/pocket-arena)\n"
            "  --assets DIR      read scenes and templates from DIR\n"
            "  --size WxH        window size in pixels (default 1280x720)\n"
+           "  --gles            draw through an OpenGL ES 3.0 context, as phones do\n"
            "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"

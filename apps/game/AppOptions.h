@@ -26,6 +26,7 @@ struct AppOptions {
     std::string server;      // --server HOST:PORT of the room service (else the settings)
     std::string autoplay;    // --autoplay offline|teamfight: that main-menu button, once the menu is up
     std::string playerName;  // --name: stored as the player's name before the menu starts
+    bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.
     // Implied by --script and --screenshot, so frame N is the same moment on any machine.
     bool fixedStep = false;

@@ -47,6 +47,7 @@ std::unique_ptr<WindowedRun> WindowedRun::Open(const AppOptions& options, int ma
     w.height = options.height;
     // A screenshot run wants every frame as fast as the GPU goes.
     w.vsync = options.screenshotPath.empty();
+    w.gles = options.gles;
     run->window_ = engine::Window::Open(w, error);
     if (!run->window_) return nullptr;
     return run;
@@ -74,7 +75,7 @@ void WindowedRun::Attach(engine::World& world) {
 void WindowedRun::AttachCanvas(engine::World& world) {
     canvas_ = std::make_unique<engine::UiImGuiRenderer>();
     std::string error;
-    if (!canvas_->Init(world.options().assetRoot, error)) {
+    if (!canvas_->Init(world.options().assetRoot, error, window_->isEs() ? "#version 300 es" : "#version 330 core")) {
         std::fprintf(stderr, "game: the interface cannot be drawn: %s\n", error.c_str());
         canvas_.reset();
         return;

@@ -17,7 +17,6 @@
 namespace engine {
 
 namespace {
-constexpr int ShadowMapSize = 2048;
 
 void FillInstance(InstanceData& d, const MeshRenderer* r) {
     Matrix4x4 m = r->transform()->localToWorldMatrix();
@@ -33,7 +32,8 @@ void FillInstance(InstanceData& d, const MeshRenderer* r) {
     d.uvScaleOffset[3] = mat.mainTextureOffset.y;
     d.flags[0] = mat.lit ? 1.0f : 0.0f;
     d.flags[1] = r->receiveShadows ? 1.0f : 0.0f;
-    d.flags[2] = d.flags[3] = 0;
+    d.flags[2] = mat.worldUv ? 1.0f : 0.0f;
+    d.flags[3] = mat.variation;
     // Normals need the inverse transpose; done here once per object instead of per vertex.
     Matrix4x4 n = m.inverse();
     for (int c = 0; c < 3; ++c) {
@@ -85,7 +85,7 @@ void FrameBuilder::BuildView(Camera* cam, CameraView& v, FrameData& frame) {
     v.up = cam->transform()->up();
     v.right = cam->transform()->right();
     v.clearFlags = static_cast<int>(cam->clearFlags);
-    v.clearColor = cam->clearFlags == CameraClearFlags::Skybox ? frame.sky : cam->backgroundColor;
+    v.clearColor = cam->clearFlags == CameraClearFlags::Skybox ? frame.horizon : cam->backgroundColor;
     v.instances.clear();
     v.batches.clear();
     v.particles.clear();
@@ -138,6 +138,7 @@ void FrameBuilder::BuildShadow(FrameData& frame) {
     s.batches.clear();
     Light* light = Light::MainDirectional();
     if (!light || light->shadows == LightShadows::None || frame.viewCount == 0) return;
+    if (!RenderSettings::Get().shadowsAndFog) return;
     Camera* cam = Camera::main() ? Camera::main() : frame.views[0].camera;
 
     // A sphere around the camera's view up to the shadow distance, so the map turns with the
@@ -188,7 +189,10 @@ void FrameBuilder::Build(FrameData& frame) {
     RenderRegistry& reg = RenderRegistry::Get();
     const RenderSettings& settings = RenderSettings::Get();
     frame.ambient = settings.ambientLight;
+    frame.groundAmbient = settings.groundAmbient;
     frame.sky = settings.skyColor;
+    frame.horizon = settings.horizonColor;
+    frame.fogDensity = settings.shadowsAndFog ? settings.fogDensity : 0.0f;
     frame.renderersConsidered = static_cast<int>(reg.meshRenderers.size());
     frame.renderersVisible = 0;
     frame.batchCount = 0;

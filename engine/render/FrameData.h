@@ -11,6 +11,10 @@
 
 namespace engine {
 
+// Texels along each side of the light's shadow map: small, since phones and the software
+// renderer pay for every one; the filter and the fit to the view keep its edges smooth.
+inline constexpr int ShadowMapSize = 1024;
+
 class Camera;
 class Mesh;
 class ParticleSystem;
@@ -21,7 +25,7 @@ struct InstanceData {
     float model[16];
     float color[4];
     float uvScaleOffset[4];
-    float flags[4];  // lit, receives shadows, unused, unused
+    float flags[4];  // lit, receives shadows, world-unit texture, colour variation
     float normalMatrix[12];  // inverse transpose of the model's 3x3, as three padded columns
 };
 
@@ -62,8 +66,11 @@ struct FrameData {
     bool hasLight = false;
     Vector3 lightDirection{0, -1, 0};  // the way the light travels
     Color lightColor = Color::white();
-    Color ambient;
-    Color sky;
+    Color ambient;        // from above
+    Color groundAmbient;  // from below
+    Color sky;            // overhead
+    Color horizon;        // at the horizon, and the fog
+    float fogDensity = 0; // 0 when fog is off
     std::vector<std::string> textures;  // asset ids named by batches
 
     // Counters of the last build, for benchmarks and debug overlays.

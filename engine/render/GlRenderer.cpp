@@ -15,7 +15,6 @@
 namespace engine {
 
 namespace {
-constexpr int ShadowMapSize = 2048;  // matches the texel snapping in FrameBuilder
 constexpr std::uint64_t EvictAfterFrames = 600;
 
 std::string Header(bool es) {
@@ -43,7 +42,8 @@ GlRenderer::~GlRenderer() {
     gl_.DeleteBuffers(1, &instanceBuffer_);
     gl_.DeleteBuffers(1, &spriteBuffer_);
     gl_.DeleteVertexArrays(1, &spriteVao_);
-    for (Program* p : {&surface_, &shadow_, &sprite_}) gl_.DeleteProgram(p->id);
+    gl_.DeleteVertexArrays(1, &skyVao_);
+    for (Program* p : {&surface_, &shadow_, &sprite_, &sky_}) gl_.DeleteProgram(p->id);
 }
 
 bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, std::string& error) {
@@ -79,8 +79,10 @@ bool GlRenderer::Compile(Program& p, const char* vertex, const char* fragment, s
         error = std::string("shader link: ") + log;
         return false;
     }
-    for (const char* name : {"uViewProjection", "uLightViewProjection", "uTexture", "uShadowMap", "uLightDirection",
-                             "uLightColor", "uAmbient", "uShadowOn", "uShadowStrength", "uShadowSoft", "uShadowTexel"})
+    for (const char* name :
+         {"uViewProjection", "uLightViewProjection", "uTexture", "uShadowMap", "uLightDirection", "uLightColor", "uAmbient",
+          "uGroundAmbient", "uFogColor", "uFogDensity", "uCameraPosition", "uShadowOn", "uShadowStrength", "uShadowSoft",
+          "uShadowTexel", "uInverseViewProjection", "uSkyColor", "uHorizonColor"})
         p.uniforms[name] = gl_.GetUniformLocation(p.id, name);
     return true;
 }
@@ -102,7 +104,8 @@ GLuint GlRenderer::MakeTexture(int w, int h, const std::uint8_t* rgba, bool mipm
 bool GlRenderer::Init(std::string& error) {
     if (!Compile(surface_, shaders::surfaceVertex, shaders::surfaceFragment, error) ||
         !Compile(shadow_, shaders::shadowVertex, shaders::shadowFragment, error) ||
-        !Compile(sprite_, shaders::spriteVertex, shaders::spriteFragment, error))
+        !Compile(sprite_, shaders::spriteVertex, shaders::spriteFragment, error) ||
+        !Compile(sky_, shaders::skyVertex, shaders::skyFragment, error))
         return false;
     initialised_ = true;
 
@@ -145,6 +148,7 @@ bool GlRenderer::Init(std::string& error) {
     }
 
     gl_.GenBuffers(1, &instanceBuffer_);
+    gl_.GenVertexArrays(1, &skyVao_);
     gl_.GenVertexArrays(1, &spriteVao_);
     gl_.GenBuffers(1, &spriteBuffer_);
     gl_.BindVertexArray(spriteVao_);
@@ -259,8 +263,12 @@ void GlRenderer::RenderShadow(const FrameData& frame) {
     gl_.DepthMask(GL_TRUE);
     gl_.Enable(GL_DEPTH_TEST);  // depth is only written while the test is on
     gl_.DepthFunc(GL_LEQUAL);
+    if (!s.enabled) {  // the surfaces do not read the map then; nothing to clear or draw
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
-    if (s.enabled && !s.instances.empty()) {
+    if (!s.instances.empty()) {
         gl_.UseProgram(shadow_.id);
         gl_.UniformMatrix4fv(shadow_.U("uViewProjection"), 1, GL_FALSE, s.lightViewProjection.m);
         gl_.Enable(GL_POLYGON_OFFSET_FILL);
@@ -341,6 +349,29 @@ void GlRenderer::RenderSprites(const CameraView& view, const FrameData& frame) {
     gl_.Disable(GL_BLEND);
 }
 
+void GlRenderer::RenderSky(const CameraView& v, const FrameData& frame) {
+    gl_.UseProgram(sky_.id);
+    Matrix4x4 inverse = v.viewProjection.inverse();
+    gl_.UniformMatrix4fv(sky_.U("uInverseViewProjection"), 1, GL_FALSE, inverse.m);
+    gl_.Uniform3f(sky_.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
+    Vector3 ld = frame.lightDirection.normalized();
+    gl_.Uniform3f(sky_.U("uLightDirection"), ld.x, ld.y, ld.z);
+    Color lc = frame.hasLight ? frame.lightColor : Color::black();
+    gl_.Uniform3f(sky_.U("uLightColor"), lc.r, lc.g, lc.b);
+    gl_.Uniform3f(sky_.U("uSkyColor"), frame.sky.r, frame.sky.g, frame.sky.b);
+    gl_.Uniform3f(sky_.U("uHorizonColor"), frame.horizon.r, frame.horizon.g, frame.horizon.b);
+    gl_.Uniform3f(sky_.U("uGroundAmbient"), frame.groundAmbient.r, frame.groundAmbient.g, frame.groundAmbient.b);
+    // Only where the surfaces left the cleared depth; the sky itself writes none.
+    gl_.DepthMask(GL_FALSE);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.BindVertexArray(skyVao_);
+    gl_.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl_.BindVertexArray(0);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Enable(GL_CULL_FACE);
+    gl_.UseProgram(surface_.id);
+}
+
 void GlRenderer::RenderView(const CameraView& v, const FrameData& frame, int screenHeight) {
     const int x = static_cast<int>(std::lround(v.pixelRect.x)), y = static_cast<int>(std::lround(v.pixelRect.y));
     const int w = static_cast<int>(std::lround(v.pixelRect.width)), h = static_cast<int>(std::lround(v.pixelRect.height));
@@ -371,6 +402,10 @@ void GlRenderer::RenderView(const CameraView& v, const FrameData& frame, int scr
     Color lc = frame.hasLight ? frame.lightColor : Color::black();
     gl_.Uniform3f(surface_.U("uLightColor"), lc.r, lc.g, lc.b);
     gl_.Uniform3f(surface_.U("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    gl_.Uniform3f(surface_.U("uGroundAmbient"), frame.groundAmbient.r, frame.groundAmbient.g, frame.groundAmbient.b);
+    gl_.Uniform3f(surface_.U("uFogColor"), frame.horizon.r, frame.horizon.g, frame.horizon.b);
+    gl_.Uniform1f(surface_.U("uFogDensity"), frame.fogDensity);
+    gl_.Uniform3f(surface_.U("uCameraPosition"), v.position.x, v.position.y, v.position.z);
     gl_.Uniform1f(surface_.U("uShadowOn"), frame.shadow.enabled ? 1.0f : 0.0f);
     gl_.Uniform1f(surface_.U("uShadowStrength"), frame.shadow.strength);
     gl_.Uniform1f(surface_.U("uShadowSoft"), frame.shadow.soft ? 1.0f : 0.0f);
@@ -380,6 +415,7 @@ void GlRenderer::RenderView(const CameraView& v, const FrameData& frame, int scr
     gl_.ActiveTexture(GL_TEXTURE1);
     gl_.BindTexture(GL_TEXTURE_2D, shadowTexture_);
     DrawBatches(v.instances, v.batches, frame, surface_, true, false);
+    if (clear == CameraClearFlags::Skybox) RenderSky(v, frame);
     gl_.Enable(GL_BLEND);
     gl_.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.DepthMask(GL_FALSE);

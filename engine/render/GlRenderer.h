@@ -1,5 +1,5 @@
 // Draws a built frame with OpenGL: the light's shadow map, then each camera's surfaces in
-// instanced batches, then its particles and trails.
+// instanced batches, its sky, then its particles and trails.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -55,14 +55,16 @@ private:
                      const FrameData& frame, Program& program, bool textures, bool transparentPass);
     void RenderShadow(const FrameData& frame);
     void RenderView(const CameraView& view, const FrameData& frame, int screenHeight);
+    void RenderSky(const CameraView& view, const FrameData& frame);
     void RenderSprites(const CameraView& view, const FrameData& frame);
     void FlushSprites(GLuint texture);
     void EvictUnused();
 
     GlApi& gl_;
-    Program surface_, shadow_, sprite_;
+    Program surface_, shadow_, sprite_, sky_;
     GLuint instanceBuffer_ = 0;
     GLuint spriteVao_ = 0, spriteBuffer_ = 0;
+    GLuint skyVao_ = 0;  // holds no attributes: the sky's corners come from the vertex number
     GLuint shadowFbo_ = 0, shadowTexture_ = 0;
     GLuint whiteTexture_ = 0, particleTexture_ = 0;
     std::vector<SpriteVertex> sprites_;

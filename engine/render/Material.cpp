@@ -11,6 +11,8 @@ ENGINE_REGISTER(Material) {
     t.Field("mainTextureScale", &Material::mainTextureScale);
     t.Field("lit", &Material::lit);
     t.Field("transparent", &Material::transparent);
+    t.Field("worldUv", &Material::worldUv);
+    t.Field("variation", &Material::variation).Range(0, 1);
 }
 
 }  // namespace engine

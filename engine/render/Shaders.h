@@ -7,6 +7,9 @@ namespace engine::shaders {
 // Lit or unlit surfaces, one instance per drawn renderer, with the light's shadow map.
 extern const char* const surfaceVertex;
 extern const char* const surfaceFragment;
+// The sky behind everything: a gradient from the horizon up with the sun in it.
+extern const char* const skyVertex;
+extern const char* const skyFragment;
 // Depth only, from the light.
 extern const char* const shadowVertex;
 extern const char* const shadowFragment;

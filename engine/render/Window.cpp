@@ -35,13 +35,19 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
 #if defined(__ANDROID__) || defined(__APPLE__) && TARGET_OS_IPHONE
     const bool preferEs = true;
 #else
-    const bool preferEs = false;
+    const bool preferEs = o.gles;
 #endif
     win->context_ = TryContext(win->window_, preferEs);
     win->gl_->es = preferEs;
-    if (!win->context_) {
+    // An ES context asked for by name is not swapped for a desktop one: a run that must prove
+    // the phones' path fails instead of passing on the other.
+    if (!win->context_ && !o.gles) {
         win->context_ = TryContext(win->window_, !preferEs);
         win->gl_->es = !preferEs;
+    }
+    if (!win->context_ && o.gles) {
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
     }
     if (!win->context_) {
         error = std::string("no OpenGL 3.3 or ES 3.0 context: ") + SDL_GetError();
@@ -66,6 +72,8 @@ Window::~Window() {
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+bool Window::isEs() const { return gl_->es; }
 
 void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void Window::Swap() { SDL_GL_SwapWindow(window_); }

@@ -16,6 +16,9 @@ struct WindowOptions {
     int height = 720;
     bool vsync = true;
     bool resizable = true;
+    // Ask for the OpenGL ES 3.0 context that phones get, also on a desktop, so the ES path of
+    // the shaders can be run and looked at there.
+    bool gles = false;
 };
 
 class Window {
@@ -30,6 +33,8 @@ public:
     GlApi& gl() { return *gl_; }
     // GL_RENDERER as the driver reports it.
     const std::string& rendererName() const { return renderer_; }
+    // True for an OpenGL ES context.
+    bool isEs() const;
     void DrawableSize(int& width, int& height) const;
     void Swap();
     void SetKeepAwake(bool on);
