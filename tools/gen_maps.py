@@ -1,9 +1,22 @@
 #!/usr/bin/env python3
-"""Writes the map scenes under assets/scenes/ (one per map id).
+"""Writes the map scenes under assets/scenes/ (one per catalogue map id).
 
-Each map is a walled ground with cover and ramps of different heights, general and team
-spawn points, a hidden point for paused characters, jetpack fuel pickups, a sun, and the
-match objects. Run it after changing a layout: python3 tools/gen_maps.py
+Each map is built from a small set of pieces (boxes with a material, cylinders, spheres) put
+together into the things a player recognises: barns, silos and fences on the Farm, sandstone
+walls, arches and courtyards in Dust2, streets, houses and parked cars in SmallTown, rooms,
+stairs and floors in the House. A map is one Python function that fills a `MapBuilder`; the
+builder writes the match objects every map needs (spawn points, hidden point, arena, game
+controller, camera, match screen, sun and lighting) from the map's data.
+
+Points that other features place things at are lists in each map's data (`hooks`): jetpack
+fuel, explosive barrels, kill zones, pickups, flag bases, vehicle spots and zombie spawn
+points. A feature adds a builder to `HOOK_BUILDERS`; points without one are written as empty
+marker objects under a container named after the list, so regenerating keeps them.
+
+The script checks each spawn point as it writes it: on open ground, inside the map, facing
+into the map with the first metres of its view free. A failing point stops the script.
+
+Run it after changing a layout: python3 tools/gen_maps.py
 """
 import json
 import math
@@ -13,115 +26,742 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
 
 
-def box(name, pos, size, color, rot=(0, 0, 0), layer="Ground"):
-    return {
-        "name": name, "layer": layer, "position": list(pos), "rotation": list(rot), "scale": list(size),
-        "components": [
-            {"type": "BoxCollider"},
-            {"type": "MeshRenderer", "primitive": "Cube", "material": {"color": color}},
-        ],
-    }
+# ---------------------------------------------------------------------------------------------
+# Materials: a texture tiled in world units (metres per tile), a tint and colour variation.
+
+def mat(texture=None, tint="#FFFFFF", metres=2.0, variation=0.0):
+    m = {"color": tint}
+    if texture:
+        m.update({"mainTexture": f"textures/{texture}.png", "mainTextureScale": [1 / metres, 1 / metres],
+                  "worldUv": True})
+    if variation:
+        m["variation"] = variation
+    return m
 
 
-def points(name, coords, y=0.1):
-    return {"name": name, "children": [
-        {"name": f"{name}{i}", "position": [x, y, z], "rotation": [0, yaw, 0]}
-        for i, (x, z, yaw) in enumerate(coords)]}
+GRASS = mat("grass", metres=4, variation=0.45)
+DIRT = mat("dirt", metres=3, variation=0.35)
+SAND = mat("sand", metres=4, variation=0.4)
+PLASTER = mat("plaster", metres=2, variation=0.15)
+SANDSTONE = mat("sandstone", metres=2, variation=0.2)
+BRICK = mat("brick", metres=1.6, variation=0.12)
+WOOD = mat("wood", metres=1.5)
+BARN_WOOD = mat("wood", "#C85A48", metres=2, variation=0.1)
+CONCRETE = mat("concrete", metres=3, variation=0.25)
+ASPHALT = mat("asphalt", metres=3, variation=0.3)
+ROOF = mat("rooftiles", metres=1.2, variation=0.1)
+METAL = mat("metal", metres=1.0)
+GLASS = {"color": "#3B5566"}
+DOOR = mat("wood", "#8A6A50", metres=1.0)
+HAY = mat("sand", "#F4D070", metres=0.8, variation=0.2)
 
 
-def fuel(i, x, z, y=0.6):
-    return {"name": f"JPFuel{i}", "tag": "JPFuel", "position": [x, y, z], "components": [
-        {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
-        {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#FFC020"}},
-    ]}
+def solid(name, pos, size, material, rot=(0, 0, 0), primitive="Cube", collide=True, cast=True):
+    comps = []
+    if collide:
+        comps.append({"type": "BoxCollider"})
+    r = {"type": "MeshRenderer", "primitive": primitive, "material": material}
+    if not cast:
+        r["shadowCastingMode"] = "Off"
+    comps.append(r)
+    return {"name": name, "layer": "Ground", "position": list(pos), "rotation": list(rot), "scale": list(size),
+            "components": comps}
 
 
-def ring(n, radius, start=0.0):
+def group(name, pos, yaw, children):
+    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "children": children}
+
+
+def blocker(name, pos, size):
+    """An invisible wall: keeps players in without hiding the view beyond."""
+    return {"name": name, "layer": "Ground", "position": list(pos), "scale": list(size),
+            "components": [{"type": "BoxCollider"}]}
+
+
+# ---------------------------------------------------------------------------------------------
+# Pieces in a piece's own frame (x right, z forward, y up; the group turns and places them).
+
+def gable_roof(w, d, h, pitch, material, overhang=0.4):
+    """Two tilted slabs meeting over the middle of a w x d building whose walls are h high."""
+    p = math.radians(pitch)
+    run = w / 2 + overhang
+    slab = run / math.cos(p)
+    rise = (w / 4) * math.tan(p)
+    y = h + rise - overhang / 2 * math.tan(p) + 0.1
+    return [solid("RoofL", (-run / 2 + overhang / 2, y, 0), (slab, 0.2, d + 2 * overhang), material, rot=(0, 0, pitch)),
+            solid("RoofR", (run / 2 - overhang / 2, y, 0), (slab, 0.2, d + 2 * overhang), material, rot=(0, 0, -pitch))]
+
+
+def gable(name, z, w, h, pitch, material, t=0.3):
+    """The triangle under a gable roof: a cube turned 45 degrees inside a group scaled to the
+    triangle, whose lower half hides in the walls below."""
+    rise = (w / 2) * math.tan(math.radians(pitch))
+    k = math.sqrt(0.5)
+    return {"name": name, "position": [0, h, z], "scale": [w / 2 / k, rise / k, t], "children": [
+        solid("Face", (0, 0, 0), (1, 1, 1), material, rot=(0, 0, 45), collide=False)]}
+
+
+def wall_with_openings(name, length, height, thick, material, openings, axis="x"):
+    """A straight wall along its local x from -length/2 to length/2, with openings
+    (centre, width, bottom, top) cut as gaps: segments beside them and lintels above."""
+    parts, cursor = [], -length / 2
+    for i, (c, wdt, bottom, top) in enumerate(sorted(openings)):
+        left, right = c - wdt / 2, c + wdt / 2
+        if left > cursor:
+            parts.append(((cursor + left) / 2, height / 2, left - cursor, height))
+        if top < height:
+            parts.append((c, (top + height) / 2, wdt, height - top))
+        if bottom > 0:
+            parts.append((c, bottom / 2, wdt, bottom))
+        cursor = right
+    if cursor < length / 2:
+        parts.append(((cursor + length / 2) / 2, height / 2, length / 2 - cursor, height))
     out = []
-    for i in range(n):
-        a = start + 2 * math.pi * i / n
-        x, z = round(radius * math.cos(a), 2), round(radius * math.sin(a), 2)
-        yaw = round(math.degrees(math.atan2(-x, -z)) % 360, 1)  # facing the centre
-        out.append((x, z, yaw))
+    for i, (x, y, sx, sy) in enumerate(parts):
+        pos, size = ((x, y, 0), (sx, sy, thick)) if axis == "x" else ((0, y, x), (thick, sy, sx))
+        out.append(solid(f"{name}{i}", pos, size, material))
     return out
 
 
-def arena(half, ground_color, wall_color, cover, ramps, fuel_spots):
-    objs = [
-        {"name": "Sun", "rotation": [50, -30, 0], "components": [
-            {"type": "Light", "intensity": 1.1, "shadows": "Hard"}]},
-        {"name": "Lighting", "components": [{"type": "SceneLighting", "ambientLight": "#606070", "skyColor": "#87B5E0"}]},
-        box("Ground", (0, -0.5, 0), (half * 2, 1, half * 2), ground_color),
-    ]
-    wall_h = 4
-    for i, (x, z, sx, sz) in enumerate([(0, half, half * 2, 1), (0, -half, half * 2, 1),
-                                         (half, 0, 1, half * 2), (-half, 0, 1, half * 2)]):
-        objs.append(box(f"Wall{i}", (x, wall_h / 2, z), (sx, wall_h, sz), wall_color))
-    for i, (x, z, sx, h, sz) in enumerate(cover):
-        objs.append(box(f"Cover{i}", (x, h / 2, z), (sx, h, sz), "#8A7A66"))
-    for i, (x, z, yaw, pitch, length) in enumerate(ramps):
-        # A tilted slab whose low end touches the ground.
-        rise = math.sin(math.radians(pitch)) * length / 2
-        objs.append(box(f"Ramp{i}", (x, rise, z), (3, 0.3, length), "#6F8F6F", rot=(-pitch, yaw, 0)))
-    objs.append(points("SpawnPoints", ring(8, half * 0.6, 0.2)))
-    objs.append(points("TeamASpawnPoints", [(x, -half * 0.75, 0) for x in (-6, -2, 2, 6)]))
-    objs.append(points("TeamBSpawnPoints", [(x, half * 0.75, 180) for x in (-6, -2, 2, 6)]))
-    objs.append({"name": "HiddenPoint", "position": [0, 150, 0]})
-    for i, (x, z) in enumerate(fuel_spots):
-        objs.append(fuel(i, x, z))
-    objs.append({"name": "Arena", "components": [{
-        "type": "ArenaScript",
-        "RespawnPointsContainer": {"ref": "SpawnPoints"},
-        "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
-        "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"},
-        "HiddenPoint": {"ref": "HiddenPoint"},
-    }]})
-    objs.append({"template": "GameController"})
-    # The main camera overlooks the map until the local character exists; then the first-person
-    # camera takes it onto the character (the third-person one is switched on by the controls).
-    objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [0, half * 0.9, -half * 1.1],
-                 "rotation": [40, 0, 0], "components": [
-                     {"type": "Camera", "fieldOfView": 60},
-                     {"type": "FPSCamera"},
-                     {"type": "TPSCamera", "enabled": False}]})
-    objs.append({"template": "MatchScreen"})
-    return {"objects": objs}
+def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=True):
+    """A closed house: walls, a door on the front (+z, or -z with door_side -1), windows, a roof."""
+    t = 0.3
+    fz = door_side * d / 2
+    parts = []
+    parts += [dict(p, position=[p["position"][0], p["position"][1], fz]) for p in
+              wall_with_openings("Front", w, h * storeys, t, wall, [(0, 1.2, 0, 2.2)])]
+    parts += [dict(p, position=[p["position"][0], p["position"][1], -fz]) for p in
+              wall_with_openings("Back", w, h * storeys, t, wall, [])]
+    parts.append(solid("Left", (-w / 2 + t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
+    parts.append(solid("Right", (w / 2 - t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
+    parts.append(solid("Door", (0, 1.1, fz + 0.1 * door_side), (1.1, 2.15, 0.08), DOOR, collide=True))
+    if windows:
+        for s in range(storeys):
+            y = 1.6 + s * h
+            for x in (-w / 3, w / 3):
+                parts.append(solid(f"WinF{s}{x:+.0f}", (x, y, fz + 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+                parts.append(solid(f"SillF{s}{x:+.0f}", (x, y - 0.62, fz + 0.22 * door_side), (1.4, 0.12, 0.2), CONCRETE,
+                                   collide=False))
+                parts.append(solid(f"WinB{s}{x:+.0f}", (x, y, -fz - 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+            for z in (-d / 4, d / 4):
+                parts.append(solid(f"WinL{s}{z:+.0f}", (-w / 2 - 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
+                parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 + 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
+    parts += gable_roof(w, d, h * storeys, 32, roof)
+    parts += [gable("GableF", fz, w - 0.1, h * storeys, 32, wall), gable("GableB", -fz, w - 0.1, h * storeys, 32, wall)]
+    return group(name, pos, yaw, parts)
 
 
-MAPS = {
-    "Farm": arena(
-        30, "#5E8C3A", "#7A5A3A",
-        cover=[(-8, 4, 4, 1.0, 1), (8, -4, 4, 1.0, 1), (0, 0, 2, 2.0, 2), (-15, -10, 6, 3.0, 6),
-               (14, 12, 5, 2.5, 3), (5, 14, 1, 0.3, 3), (-5, -14, 1, 0.5, 3)],
-        ramps=[(-15, -2, 0, 20, 8), (20, 0, 90, 30, 6)],
-        fuel_spots=[(0, 10), (-20, 15), (20, -15)]),
-    "Dust2": arena(
-        35, "#C8A86A", "#A08050",
-        cover=[(-10, 0, 2, 1.2, 8), (10, 0, 2, 1.2, 8), (0, 12, 10, 3, 2), (0, -12, 10, 3, 2),
-               (-20, 20, 4, 2, 4), (20, -20, 4, 2, 4), (6, 6, 1, 0.3, 2)],
-        ramps=[(-20, 8, 180, 15, 10), (20, -8, 0, 25, 8)],
-        fuel_spots=[(0, 0), (-25, -25), (25, 25)]),
-    "SmallTown": arena(
-        40, "#777777", "#555560",
-        cover=[(-15, 15, 8, 5, 8), (15, 15, 8, 4, 8), (-15, -15, 8, 6, 8), (15, -15, 8, 3, 8),
-               (0, 0, 3, 1, 3), (0, 25, 12, 1.5, 1), (8, 0, 1, 0.3, 3)],
-        ramps=[(-25, 0, 90, 20, 10), (25, 0, 270, 35, 6)],
-        fuel_spots=[(0, 10), (-30, -30), (30, 30), (0, -30)]),
-    "House": arena(
-        25, "#4A5A6A", "#3A4A5A",
-        cover=[(-6, 6, 3, 1, 3), (6, -6, 3, 2, 3), (0, 0, 1, 0.3, 4), (-12, -12, 4, 3, 4)],
-        ramps=[(10, 8, 0, 15, 8)],
-        fuel_spots=[(0, 12), (-15, 5)]),
+def barn(name, pos, yaw):
+    w, d, h = 12, 16, 5
+    parts = wall_with_openings("Front", w, h, 0.3, BARN_WOOD, [(0, 4.5, 0, 3.6)])
+    parts = [dict(p, position=[p["position"][0], p["position"][1], d / 2]) for p in parts]
+    back = wall_with_openings("Back", w, h, 0.3, BARN_WOOD, [(0, 4.5, 0, 3.6)])
+    parts += [dict(p, position=[p["position"][0], p["position"][1], -d / 2]) for p in back]
+    parts.append(solid("Left", (-w / 2, h / 2, 0), (0.3, h, d), BARN_WOOD))
+    parts.append(solid("Right", (w / 2, h / 2, 0), (0.3, h, d), BARN_WOOD))
+    parts += gable_roof(w, d, h, 38, METAL, overhang=0.6)
+    parts += [gable("GableF", d / 2, w - 0.1, h, 38, BARN_WOOD), gable("GableB", -d / 2, w - 0.1, h, 38, BARN_WOOD)]
+    # White trim around the big doors: the barn's face from afar.
+    for x in (-2.35, 2.35):
+        parts.append(solid(f"Trim{x:+.0f}", (x, 1.8, d / 2 + 0.2), (0.25, 3.6, 0.1), mat(tint="#EEEEE6"), collide=False))
+    parts.append(solid("TrimTop", (0, 3.7, d / 2 + 0.2), (4.95, 0.25, 0.1), mat(tint="#EEEEE6"), collide=False))
+    # Hay bales and a loft inside: cover at two heights.
+    parts.append(solid("Loft", (-3.5, 2.6, -3), (4.4, 0.3, 9), WOOD))
+    parts.append(solid("LoftRamp", (-3.5, 1.25, 4.0), (2.0, 0.25, 5.4), WOOD, rot=(-28, 0, 0)))
+    for i, (x, z) in enumerate([(3, -5), (3, -3.6), (3.8, 4), (-3.4, -6)]):
+        parts.append(solid(f"Bale{i}", (x, 0.55, z), (1.2, 1.1, 1.3), HAY))
+    return group(name, pos, yaw, parts)
+
+
+def silo(name, pos, r=2.2, h=12):
+    return group(name, pos, 0, [
+        solid("Body", (0, h / 2, 0), (2 * r, h / 2, 2 * r), METAL, primitive="Cylinder"),
+        solid("Cap", (0, h, 0), (2 * r, 1.6, 2 * r), mat(tint="#B8BCC0"), primitive="Sphere", collide=False),
+        solid("Ladder", (0, h / 2, r + 0.05), (0.5, h, 0.1), mat(tint="#606060"), collide=False),
+    ])
+
+
+def fence(name, a, b, h=1.1, material=WOOD):
+    """Posts and two rails from a to b (x, z): cover a crouching player can shoot over."""
+    (ax, az), (bx, bz) = a, b
+    length = math.hypot(bx - ax, bz - az)
+    yaw = math.degrees(math.atan2(bx - ax, bz - az))
+    n = max(1, int(length / 2.5))
+    parts = [solid("RailLow", (0, h * 0.4, 0), (0.08, 0.14, length), material, cast=False),
+             solid("RailHigh", (0, h * 0.85, 0), (0.08, 0.14, length), material)]
+    for i in range(n + 1):
+        parts.append(solid(f"Post{i}", (0, h / 2, -length / 2 + i * length / n), (0.16, h, 0.16), material, collide=False))
+    return group(name, ((ax + bx) / 2, 0, (az + bz) / 2), yaw, parts)
+
+
+def tree(name, pos, h=6.0, crown="#3F7A32"):
+    return group(name, pos, 0, [
+        solid("Trunk", (0, h * 0.3, 0), (0.5, h * 0.3, 0.5), mat("wood", "#7A5A40", metres=0.6), primitive="Cylinder"),
+        solid("Crown", (0, h * 0.72, 0), (h * 0.55, h * 0.55, h * 0.55), mat("grass", crown, metres=1.2), primitive="Sphere",
+              collide=False),
+    ])
+
+
+def crate(name, pos, s=1.2, yaw=0):
+    return solid(name, (pos[0], pos[1] + s / 2, pos[2]), (s, s, s), mat("wood", "#D8B890", metres=s), rot=(0, yaw, 0))
+
+
+def car(name, pos, yaw, color):
+    paint = {"color": color}
+    parts = [solid("Body", (0, 0.75, 0), (1.8, 0.8, 4.2), paint),
+             solid("Cabin", (0, 1.45, -0.3), (1.6, 0.65, 2.2), GLASS),
+             solid("Roof", (0, 1.8, -0.3), (1.62, 0.08, 2.0), paint, collide=False)]
+    for i, (x, z) in enumerate([(-0.85, 1.35), (0.85, 1.35), (-0.85, -1.35), (0.85, -1.35)]):
+        parts.append(solid(f"Wheel{i}", (x, 0.36, z), (0.72, 0.12, 0.72), {"color": "#1E1E1E"}, rot=(0, 0, 90),
+                           primitive="Cylinder", collide=False))
+    return group(name, pos, yaw, parts)
+
+
+def arch(name, pos, yaw, span=4.0, h=5.0, depth=1.2, material=SANDSTONE):
+    """Two piers and a lintel with a stepped crown: a gate between two parts of town."""
+    return group(name, pos, yaw, [
+        solid("PierL", (-span / 2 - 0.6, h / 2, 0), (1.2, h, depth), material),
+        solid("PierR", (span / 2 + 0.6, h / 2, 0), (1.2, h, depth), material),
+        solid("Lintel", (0, h - 0.5, 0), (span + 2.4, 1.0, depth), material),
+        solid("Crown", (0, h + 0.25, 0), (span * 0.7, 0.5, depth * 0.8), material),
+        solid("KeyL", (-span / 2 + 0.25, h - 1.25, 0), (0.5, 0.5, depth), material),
+        solid("KeyR", (span / 2 - 0.25, h - 1.25, 0), (0.5, 0.5, depth), material),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# A map under construction: pieces, footprints for the spawn checks, and the hook lists.
+
+HOOK_BUILDERS = {
+    "fuel": lambda i, p: {"name": f"JPFuel{i}", "tag": "JPFuel", "position": [p[0], 0.6, p[1]], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
+        {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#FFC020"}}]},
+    # Later features add theirs: "barrels", "killZones", "pickups", "flagBases", "vehicleSpots".
 }
+
+HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
+                   "pickups": "PickupPoints", "flagBases": "FlagBases", "vehicleSpots": "VehicleSpots"}
+
+
+class MapBuilder:
+    def __init__(self, name, half):
+        self.name, self.half = name, half
+        self.objects = []
+        self.blocks = []  # (x0, z0, x1, z1, top) footprints that block walking and the view
+        self.spawns = {"SpawnPoints": [], "TeamASpawnPoints": [], "TeamBSpawnPoints": [], "ZombieSpawnPoints": []}
+        self.hooks = {k: [] for k in HOOK_CONTAINERS}
+        self.decals = 0
+        self.clear = {}
+
+    def add(self, obj, footprint=None, top=3.0):
+        self.objects.append(obj)
+        if footprint:
+            self.block(*footprint, top=top)
+        return obj
+
+    def block(self, x0, z0, x1, z1, top=3.0):
+        self.blocks.append((min(x0, x1), min(z0, z1), max(x0, x1), max(z0, z1), top))
+
+    def block_rect(self, cx, cz, w, d, yaw=0, top=3.0):
+        """The footprint of a w x d piece turned by yaw (0, 90, 180, 270) around its centre."""
+        if int(round(yaw)) % 180 == 90:
+            w, d = d, w
+        self.block(cx - w / 2, cz - d / 2, cx + w / 2, cz + d / 2, top)
+
+    def spawn(self, container, x, z, toward=None, yaw=None, y=0.1, clear=8.0):
+        """A spawn point facing `toward` (default the centre) with `clear` metres free ahead."""
+        if yaw is None:
+            tx, tz = toward if toward is not None else (0, 0)
+            yaw = math.degrees(math.atan2(tx - x, tz - z)) % 360
+        self.spawns[container].append((x, y, z, round(yaw, 1)))
+        self.clear[(container, len(self.spawns[container]) - 1)] = clear
+
+    def check_spawns(self):
+        errors = []
+        for container, pts in self.spawns.items():
+            for i, (x, y, z, yaw) in enumerate(pts):
+                where = f"{self.name} {container}{i} at ({x}, {z})"
+                if abs(x) > self.half - 1.5 or abs(z) > self.half - 1.5:
+                    errors.append(f"{where}: outside the map")
+                for (x0, z0, x1, z1, top) in self.blocks:
+                    if top > y + 0.3 and x0 - 0.6 < x < x1 + 0.6 and z0 - 0.6 < z < z1 + 0.6:
+                        errors.append(f"{where}: inside or against a solid piece")
+                dx, dz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+                if dx * -x + dz * -z < 0 and (x * x + z * z) > 4:
+                    errors.append(f"{where}: faces out of the map")
+                steps = int(self.clear[(container, i)] * 2)
+                ahead = [s for s in [k * 0.5 for k in range(1, steps + 1)]  # the first metres at eye height
+                         if any(top > y + 1.4 and x0 < x + dx * s < x1 and z0 < z + dz * s < z1
+                                for (x0, z0, x1, z1, top) in self.blocks)]
+                if ahead:
+                    errors.append(f"{where}: a wall {ahead[0]} m ahead fills the view")
+        if errors:
+            raise SystemExit("\n".join(errors))
+
+    def scene(self, look):
+        objs = [
+            {"name": "Sun", "rotation": [look["sunPitch"], look["sunYaw"], 0], "components": [
+                {"type": "Light", "intensity": look.get("sunIntensity", 1.1), "color": look.get("sunColor", "#FFF4E0"),
+                 "shadows": "Soft", "shadowStrength": look.get("shadowStrength", 0.85)}]},
+            {"name": "Lighting", "components": [{
+                "type": "SceneLighting", "ambientLight": look["ambient"], "groundAmbient": look["groundAmbient"],
+                "skyColor": look["sky"], "horizonColor": look["horizon"], "fogDensity": look["fog"],
+                "shadowDistance": look.get("shadowDistance", 45)}]},
+        ] + self.objects
+        h = self.half
+        for i, (x, z, sx, sz) in enumerate([(0, h, 2 * h, 1), (0, -h, 2 * h, 1), (h, 0, 1, 2 * h), (-h, 0, 1, 2 * h)]):
+            objs.append(blocker(f"Bound{i}", (x, 10, z), (sx, 20, sz)))
+        self.check_spawns()
+        for container, pts in self.spawns.items():
+            if container == "ZombieSpawnPoints" and not pts:
+                continue
+            objs.append({"name": container, "children": [
+                {"name": f"{container}{i}", "position": [x, y, z], "rotation": [0, yaw, 0]}
+                for i, (x, y, z, yaw) in enumerate(pts)]})
+        objs.append({"name": "HiddenPoint", "position": [0, 150, 0]})
+        for hook, pts in self.hooks.items():
+            if not pts:
+                continue
+            build = HOOK_BUILDERS.get(hook)
+            children = [build(i, p) if build else {"name": f"{HOOK_CONTAINERS[hook]}{i}", "position": [p[0], 0, p[1]]}
+                        for i, p in enumerate(pts)]
+            objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
+        arena = {"type": "ArenaScript", "RespawnPointsContainer": {"ref": "SpawnPoints"},
+                 "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
+                 "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
+        if self.spawns["ZombieSpawnPoints"]:
+            arena["ZombieRespawnPointsContainer"] = {"ref": "ZombieSpawnPoints"}
+        objs.append({"name": "Arena", "components": [arena]})
+        objs.append({"template": "GameController"})
+        # Until the local character exists the main camera overlooks the map from a corner; then
+        # the first-person camera takes it onto the character (the third-person one is switched
+        # on by the controls).
+        objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [-h * 0.95, h * 0.75, -h * 0.95],
+                     "rotation": [34, 45, 0], "components": [
+                         {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
+                         {"type": "FPSCamera"},
+                         {"type": "TPSCamera", "enabled": False}]})
+        objs.append({"template": "MatchScreen"})
+        return {"objects": objs}
+
+
+def ground(m, material, half, name="Ground"):
+    m.add(solid(name, (0, -0.5, 0), (half * 2, 1, half * 2), material, cast=False))
+    # The land goes on past the bounds, so the horizon is land fading into the fog, not a void.
+    m.add(solid("Surroundings", (0, -0.52, 0), (half * 8, 1, half * 8), material, collide=False, cast=False))
+
+
+def decal(m, name, pos, size, material, yaw=0):
+    """A flat patch a hair above the ground (a path, a field, a road): seen, not felt."""
+    # Overlapping patches sit at different heights so neither flickers through the other.
+    m.decals += 1
+    m.add(solid(name, (pos[0], 0.01 + 0.004 * (m.decals % 4), pos[1]), (size[0], 0.02, size[1]), material,
+                rot=(0, yaw, 0), collide=False, cast=False))
+
+
+# ---------------------------------------------------------------------------------------------
+# Farm: a farmyard between a red barn and a farmhouse, silos, fenced fields of crops and hay,
+# a pond, an orchard; team A comes from the fields in the south, team B from the orchard in
+# the north. Open fights across the fields, close ones in and around the barn.
+
+def farm():
+    h = 42
+    m = MapBuilder("Farm", h)
+    ground(m, GRASS, h)
+    # The farm track from south to north and the yard of packed earth in the middle.
+    decal(m, "Track", (0, 0), (4, 2 * h - 2), DIRT)
+    decal(m, "Yard", (0, 2), (26, 20), DIRT)
+    decal(m, "TrackEast", (20, 2), (28, 3.5), DIRT)
+    # The barn on the west of the yard, doors facing east into it; the farmhouse on the east.
+    m.add(barn("Barn", (-16, 0, 4), 90))
+    for x0, z0, x1, z1 in [(-24.3, -2, -7.7, -1.4), (-24.3, 9.4, -7.7, 10)]:
+        m.block(x0, z0, x1, z1, top=5)
+    m.block(-24.3, -2, -23.7, 10, top=5)
+    m.block(-8.3, -2, -7.7, 1.6, top=5)
+    m.block(-8.3, 6.4, -7.7, 10, top=5)
+    m.add(house("Farmhouse", (16, 0, 10), 270, 9, 8, 3.2, PLASTER, ROOF, storeys=2), top=7)
+    m.block_rect(16, 10, 9, 8, yaw=270, top=7)
+    m.add(silo("SiloA", (-22, 0, 18)))
+    m.add(silo("SiloB", (-16.5, 0, 19), r=1.8, h=10))
+    m.block(-24.5, 15.5, -19.5, 20.5, top=12)
+    m.block(-18.5, 17, -14.5, 21, top=10)
+    # A tractor and a trailer in the yard: cover at car height.
+    m.add(group("Tractor", (3, 0, 8), 30, [
+        solid("Body", (0, 1.0, 0.6), (1.6, 1.2, 2.4), {"color": "#2E7D32"}),
+        solid("Cab", (0, 2.2, -0.6), (1.4, 1.3, 1.4), GLASS),
+        solid("CabRoof", (0, 2.9, -0.6), (1.6, 0.1, 1.6), {"color": "#2E7D32"}, collide=False),
+        solid("BigWheelL", (-1.0, 0.8, -0.7), (1.6, 0.25, 1.6), {"color": "#222222"}, rot=(0, 0, 90), primitive="Cylinder"),
+        solid("BigWheelR", (1.0, 0.8, -0.7), (1.6, 0.25, 1.6), {"color": "#222222"}, rot=(0, 0, 90), primitive="Cylinder"),
+        solid("WheelL", (-0.9, 0.5, 1.4), (1.0, 0.2, 1.0), {"color": "#222222"}, rot=(0, 0, 90), primitive="Cylinder"),
+        solid("WheelR", (0.9, 0.5, 1.4), (1.0, 0.2, 1.0), {"color": "#222222"}, rot=(0, 0, 90), primitive="Cylinder"),
+    ]))
+    m.block(1.4, 5.8, 4.6, 10.2, top=3)
+    m.add(group("Trailer", (6.5, 0, -1), 0, [
+        solid("Bed", (0, 0.9, 0), (2.4, 0.3, 4.5), WOOD),
+        solid("SideL", (-1.15, 1.4, 0), (0.1, 0.8, 4.5), WOOD),
+        solid("SideR", (1.15, 1.4, 0), (0.1, 0.8, 4.5), WOOD),
+        solid("Hay", (0, 1.5, 0.3), (2.0, 0.9, 3.2), HAY),
+        solid("Axle", (0, 0.45, 0), (2.4, 0.5, 0.6), {"color": "#333333"}),
+    ]))
+    m.block(5.2, -3.3, 7.8, 1.3, top=2)
+    # Troughs, bales and crates scattered in the yard.
+    for i, (x, z, yaw) in enumerate([(-4, -4, 0), (8, 12, 90)]):
+        m.add(solid(f"Trough{i}", (x, 0.4, z), (3, 0.8, 1), METAL, rot=(0, yaw, 0)))
+        m.block_rect(x, z, 3, 1, yaw, top=0.8)
+    for i, (x, z) in enumerate([(-6, 10), (-5, 11.4), (10, -6), (-2, 12), (11.2, -7)]):
+        m.add(solid(f"YardBale{i}", (x, 0.55, z), (1.3, 1.1, 1.3), HAY, rot=(0, 20 * i, 0)))
+        m.block_rect(x, z, 1.6, 1.6, top=1.1)
+    m.add(group("HayStack", (-6, 0, 16), 0, [
+        solid(f"Bale{i}", (x, y, z), (1.3, 1.1, 2.4), HAY)
+        for i, (x, y, z) in enumerate([(-1.4, 0.55, 0), (0, 0.55, 0), (1.4, 0.55, 0), (-0.7, 1.65, 0), (0.7, 1.65, 0),
+                                       (0, 2.75, 0)])]))
+    m.block(-8.2, 14.6, -3.8, 17.4, top=3.3)
+    # Fields in the south-west and south-east: fenced, with crop rows to crouch in.
+    for side, cx in (("W", -24), ("E", 24)):
+        decal(m, f"Field{side}", (cx, -24), (26, 24), mat("dirt", "#8A6A48", metres=3, variation=0.3))
+        for r in range(7):
+            x = cx - 10.5 + r * 3.5
+            m.add(solid(f"Crop{side}{r}", (x, 0.45, -24), (1.2, 0.9, 20), mat("sand", "#E8C860", metres=1.0, variation=0.5),
+                        cast=False))
+            m.block(x - 0.6, -34, x + 0.6, -14, top=0.9)
+        m.add(fence(f"Fence{side}N", (cx - 13, -11.5), (cx + 13, -11.5)))
+        m.add(fence(f"Fence{side}O", (cx - 13 * (1 if cx < 0 else -1), -11.5), (cx - 13 * (1 if cx < 0 else -1), -37)))
+    # The pond in the north-east and the orchard in the north-west.
+    m.add(solid("PondBank", (22, 0.15, 28), (15, 0.3, 10), mat("dirt", "#6E5A40", metres=2), cast=False))
+    m.add(solid("Pond", (22, 0.31, 28), (13, 0.02, 8), {"color": "#3E6E8C"}, collide=False, cast=False))
+    for i in range(3):
+        for j in range(4):
+            x, z = -34 + j * 6, 26 + i * 6
+            m.add(tree(f"Apple{i}{j}", (x, 0, z), h=5.0 + (i + j) % 3 * 0.6, crown="#4E8A38"))
+            m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=5)
+    # A tree line around the edge: the map's frame from every spawn.
+    for k in range(16):
+        a = k / 16 * 2 * math.pi
+        x, z = (h - 3) * math.cos(a), (h - 3) * math.sin(a)
+        if abs(x) < 8 and z < 0:
+            continue
+        x = max(-h + 3, min(h - 3, x * 1.3))
+        z = max(-h + 3, min(h - 3, z * 1.3))
+        m.add(tree(f"Edge{k}", (x, 0, z), h=8 + k % 3))
+        m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=8)
+    m.add(fence("FenceSouth", (-38, -38.5), (38, -38.5), h=1.3))
+    # Team A in the track between the southern fields, team B in the orchard's shade.
+    for x in (-3, -1, 1, 3):
+        m.spawn("TeamASpawnPoints", x * 0.9, -34, toward=(x * 0.9, 0))
+    for x in (-6, -2, 2, 6):
+        m.spawn("TeamBSpawnPoints", x, 36, toward=(x, 0))
+    for x, z, toward in [(0, -20, (0, 0)), (16, -8, (0, 0)), (-4, 4, (10, 4)), (0, 22, (0, 0)), (14, 22, (0, 0)),
+                         (-30, -10, (-10, -20)), (30, -4, (0, 0)), (-12, 32, (0, 0))]:
+        m.spawn("SpawnPoints", x, z, toward=toward)
+    for x, z in [(-38, -8), (38, 12), (10, 38), (-20, -38), (20, -38)]:
+        m.spawn("ZombieSpawnPoints", x, z)
+    m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
+    m.hooks["flagBases"] = [(0, -31), (0, 33)]
+    m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
+    m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
+    return m.scene({"sunPitch": 48, "sunYaw": -35, "sunColor": "#FFF2D8", "ambient": "#8FA6C8",
+                    "groundAmbient": "#6A5E48", "sky": "#4A86D0", "horizon": "#B8D4EE", "fog": 0.005})
+
+
+# ---------------------------------------------------------------------------------------------
+# Dust2: a sandstone desert town of two bomb-site courtyards joined by a long street, a middle
+# lane and arches; team A starts in the south, team B in the north. Long sight lines down the
+# street, corners and crates in the courtyards.
+
+def dust2():
+    h = 42
+    m = MapBuilder("Dust2", h)
+    ground(m, SAND, h)
+    decal(m, "Street", (0, 0), (8, 70), mat("sandstone", "#D8C090", metres=3, variation=0.3))
+    decal(m, "PlazaA", (-22, 18), (20, 18), mat("concrete", "#D8C8A0", metres=3, variation=0.3))
+    decal(m, "PlazaB", (22, 18), (20, 18), mat("concrete", "#D8C8A0", metres=3, variation=0.3))
+    wall_h = 5.5
+
+    def wall(name, x0, z0, x1, z1, hgt=wall_h, thick=1.0, material=SANDSTONE):
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        sx, sz = (abs(x1 - x0) or thick), (abs(z1 - z0) or thick)
+        m.add(solid(name, (cx, hgt / 2, cz), (sx, hgt, sz), material))
+        m.block(cx - sx / 2, cz - sz / 2, cx + sx / 2, cz + sz / 2, top=hgt)
+
+    # Blocks of houses that make the lanes: flat roofs, plaster and sandstone, dark doorways.
+    blocks = [(-22, -6, 14, 10, 7, PLASTER), (22, -6, 14, 10, 6, SANDSTONE), (-10, 32, 10, 8, 6.5, SANDSTONE),
+              (10, 32, 10, 8, 7.5, PLASTER), (-34, 2, 6, 14, 8, SANDSTONE), (34, 2, 6, 14, 8, PLASTER),
+              (-12, -26, 10, 8, 6, SANDSTONE), (12, -26, 10, 8, 6.5, PLASTER)]
+    for i, (x, z, w, d, hh, mtl) in enumerate(blocks):
+        parts = [solid("Block", (0, hh / 2, 0), (w, hh, d), mtl),
+                 solid("Parapet", (0, hh + 0.3, 0), (w + 0.3, 0.6, d + 0.3), mtl, collide=False)]
+        faces = [(0, d / 2 + 0.03, True), (0, -d / 2 - 0.03, True), (w / 2 + 0.03, 0, False), (-w / 2 - 0.03, 0, False)]
+        for k, (dx, dz, along_x) in enumerate(faces):
+            size = (1.4, 2.4, 0.06) if along_x else (0.06, 2.4, 1.4)
+            parts.append(solid(f"Doorway{k}", (dx, 1.2, dz), size, {"color": "#2A2018"}, collide=False))
+            wx, wz = (dx + w / 4, dz) if along_x else (dx, dz + d / 4)
+            wsize = (0.9, 0.9, 0.06) if along_x else (0.06, 0.9, 0.9)
+            parts.append(solid(f"Window{k}", (wx, hh - 1.6, wz), wsize, {"color": "#2A2018"}, collide=False))
+        m.add(group(f"Houses{i}", (x, 0, z), 0, parts))
+        m.block(x - w / 2, z - d / 2, x + w / 2, z + d / 2, top=hh)
+    # Courtyard walls with gaps, arches into the courtyards and the middle.
+    wall("CourtAWallS", -32, 9, -18, 9)
+    wall("CourtAWallE", -12, 9, -12, 22, hgt=4)
+    wall("CourtBWallS", 18, 9, 32, 9)
+    wall("CourtBWallW", 12, 9, 12, 22, hgt=4)
+    m.add(arch("ArchA", (-15, 0, 9), 0))
+    m.block(-18.8, 8.4, -16.4, 9.6, top=5)
+    m.block(-13.6, 8.4, -11.2, 9.6, top=5)
+    m.add(arch("ArchB", (15, 0, 9), 0))
+    m.block(11.2, 8.4, 13.6, 9.6, top=5)
+    m.block(16.4, 8.4, 18.8, 9.6, top=5)
+    m.add(arch("ArchMid", (0, 0, -14), 0, span=6, h=6))
+    m.block(-4.2, -14.6, -3.0, -13.4, top=6)
+    m.block(3.0, -14.6, 4.2, -13.4, top=6)
+    # Low walls along the street: waist-high cover with gaps.
+    for i, (x, z0, z1) in enumerate([(-5.5, -10, -2), (5.5, 2, 10), (-5.5, 14, 22), (5.5, -22, -16)]):
+        wall(f"LowWall{i}", x, z0, x, z1, hgt=1.1, thick=0.6, material=mat("sandstone", "#C8A878", metres=1.5))
+    # Crates: stacks in the courtyards (the sites) and singles along the lanes.
+    stacks = [(-24, 16), (-20, 21), (22, 15), (26, 20), (-8, -6), (9, 18), (-28, -18), (28, -16)]
+    for i, (x, z) in enumerate(stacks):
+        m.add(crate(f"Crate{i}", (x, 0, z), 1.4, yaw=10 * i))
+        if i % 2 == 0:
+            m.add(crate(f"CrateTop{i}", (x + 0.2, 1.4, z - 0.1), 1.0, yaw=35 + 10 * i))
+        m.block_rect(x, z, 1.8, 1.8, top=2.4 if i % 2 == 0 else 1.4)
+    for i, (x, z) in enumerate([(-2, 26), (2.5, -30)]):
+        m.add(solid(f"Cart{i}", (x, 0.7, z), (1.8, 1.4, 3.0), WOOD))
+        m.block_rect(x, z, 1.8, 3.0, top=1.4)
+    # Palms: tall landmarks over the roofs.
+    for i, (x, z) in enumerate([(-22, 24), (22, 24), (-2, 6), (30, -30)]):
+        m.add(group(f"Palm{i}", (x, 0, z), 0, [
+            solid("Trunk", (0, 4, 0), (0.45, 4, 0.45), mat("wood", "#9A7A58", metres=0.5), primitive="Cylinder"),
+            solid("Leaves", (0, 8.2, 0), (4.5, 0.8, 4.5), mat("grass", "#5E8A34", metres=1), primitive="Sphere", collide=False)]))
+        m.block(x - 0.3, z - 0.3, x + 0.3, z + 0.3, top=8)
+    for x in (-4, -1.5, 1.5, 4):
+        m.spawn("TeamASpawnPoints", x, -36, toward=(x * 0.5, 0))
+    for x in (-4, -1.5, 1.5, 4):
+        m.spawn("TeamBSpawnPoints", x, 37, toward=(x * 0.5, 0))
+    for x, z, toward in [(-22, 14, (0, 0)), (20, 20, (15, 9)), (0, -6, (0, 0)), (-20, -18, (0, 0)), (20, -18, (0, 0)),
+                         (-28, 30, (0, 0)), (28, 30, (0, 0)), (0, 20, (0, 0))]:
+        m.spawn("SpawnPoints", x, z, toward=toward)
+    m.hooks["fuel"] = [(0, 0), (-22, 18), (22, 18)]
+    m.hooks["flagBases"] = [(0, -34), (0, 35)]
+    m.hooks["pickups"] = [(-8, 2), (8, -2), (-26, 12), (26, 12)]
+    m.hooks["barrels"] = [(-4, -20), (4, 24), (-16, 16), (16, 20)]
+    return m.scene({"sunPitch": 58, "sunYaw": 20, "sunColor": "#FFE8C0", "sunIntensity": 1.25, "ambient": "#B4A890",
+                    "groundAmbient": "#9A7A50", "sky": "#6A9AD0", "horizon": "#E6D6B8", "fog": 0.006})
+
+
+# ---------------------------------------------------------------------------------------------
+# SmallTown: a crossroads of asphalt streets with pavements, brick and plaster houses with
+# doors and windows, a church tower, a square with a fountain, parked cars; streets wide
+# enough for vehicles. Team A comes from the south end of the main street, team B from the north.
+
+def smalltown():
+    h = 46
+    m = MapBuilder("SmallTown", h)
+    ground(m, GRASS, h)
+    decal(m, "MainStreet", (0, 0), (10, 2 * h - 2), ASPHALT)
+    decal(m, "CrossStreet", (0, 4), (2 * h - 2, 10), ASPHALT)
+    for i, (x, z, w, d) in enumerate([(-6.5, 0, 3, 2 * h - 2), (6.5, 0, 3, 2 * h - 2), (0, -1.5, 2 * h - 2, 3),
+                                      (0, 9.5, 2 * h - 2, 3)]):
+        m.add(solid(f"Pavement{i}", (x, 0.06, z), (w, 0.12, d), CONCRETE, cast=False))
+    # Centre lines.
+    for k in range(-8, 9):
+        if abs(k * 5 - 4) > 6:
+            decal(m, f"Line{k + 8}", (0, k * 5), (0.2, 2.2), {"color": "#E8E0C0"})
+    colours = [(BRICK, ROOF), (PLASTER, ROOF), (mat("plaster", "#E8D0A0", metres=2, variation=0.15), ROOF),
+               (BRICK, mat("rooftiles", "#707880", metres=1.2)), (mat("plaster", "#B8D0D8", metres=2, variation=0.15), ROOF)]
+    houses = [(-16, -12, 0, 10, 8), (-16, -28, 0, 9, 8), (-30, -14, 0, 9, 9), (16, -13, 0, 10, 8), (16, -30, 0, 9, 8),
+              (30, -20, 0, 9, 8), (-16, 24, 180, 10, 8), (-30, 22, 180, 9, 8), (16, 22, 180, 9, 9), (30, 26, 180, 9, 8),
+              (-16, 38, 180, 9, 6), (16, 38, 180, 9, 6)]
+    for i, (x, z, yaw, w, d) in enumerate(houses):
+        wall, roof = colours[i % len(colours)]
+        storeys = 2 if i % 3 == 0 else 1
+        # Doors face the cross street: houses south of it open north, those north of it open south.
+        m.add(house(f"House{i}", (x, 0, z), yaw, w, d, 3.2, wall, roof, storeys=storeys))
+        m.block_rect(x, z, w, d, top=3.2 * storeys)
+    # The church with its tower on the west end of the cross street: the landmark of the map.
+    m.add(group("Church", (-34, 0, 4), 90, [
+        solid("Nave", (0, 3.5, 0), (8, 7, 6), mat("sandstone", "#C8C0B0", metres=2, variation=0.15)),
+        solid("Tower", (0, 7.5, -4.5), (3.6, 15, 3.6), mat("sandstone", "#C8C0B0", metres=2, variation=0.15)),
+        solid("Spire", (0, 16.5, -4.5), (2.6, 3, 2.6), mat("rooftiles", "#506070", metres=1), primitive="Sphere",
+              collide=False),
+        solid("Clock", (0, 12, -2.65), (1.6, 1.6, 0.1), {"color": "#F0F0E8"}, primitive="Cylinder", rot=(90, 0, 0),
+              collide=False),
+        solid("Door", (0, 1.4, 3.05), (1.8, 2.8, 0.1), DOOR, collide=False)] + gable_roof(8, 6, 7, 40, ROOF)))
+    m.block(-38, 0, -30, 8, top=15)
+    # The square in the north-east corner of the crossing: a fountain and benches.
+    m.add(solid("Square", (16, 0.04, 4), (12, 0.08, 0.1), CONCRETE, collide=False, cast=False))
+    m.add(group("Fountain", (24, 0, -6), 0, [
+        solid("Basin", (0, 0.4, 0), (4, 0.4, 4), CONCRETE, primitive="Cylinder"),
+        solid("Water", (0, 0.78, 0), (3.4, 0.02, 3.4), {"color": "#5A8AA8"}, primitive="Cylinder", collide=False),
+        solid("Column", (0, 1.6, 0), (0.6, 1.2, 0.6), CONCRETE, primitive="Cylinder")]))
+    m.block(22, -8, 26, -4, top=2.8)
+    # Parked cars along the streets, lamp posts and a bus stop: cover at car height.
+    cars = [(-9.5, -20, 0, "#B03030"), (9.5, -8, 180, "#3060B0"), (-9.5, 18, 0, "#E0C040"), (9.5, 30, 180, "#E8E8E8"),
+            (20, 1.2, 90, "#308050"), (-22, 7, 270, "#404048"), (9.5, -36, 180, "#8A4AA0")]
+    for i, (x, z, yaw, col) in enumerate(cars):
+        m.add(car(f"Car{i}", (x, 0, z), yaw, col))
+        m.block_rect(x, z, 1.8, 4.2, yaw, top=1.9)
+    for i, z in enumerate([-30, -16, 16, 30]):
+        for side in (-1, 1):
+            x = side * 7.6
+            m.add(group(f"Lamp{i}{side:+d}", (x, 0, z), 0, [
+                solid("Post", (0, 2.5, 0), (0.15, 2.5, 0.15), mat(tint="#303030"), primitive="Cylinder"),
+                solid("Head", (0, 5.1, 0), (0.5, 0.3, 0.5), {"color": "#F8F0C8", "lit": False}, collide=False)]))
+            m.block(x - 0.1, z - 0.1, x + 0.1, z + 0.1, top=5)
+    for i, (x, z) in enumerate([(-8, 26), (8, -24), (-26, -3), (30, 12)]):
+        m.add(solid(f"Planter{i}", (x, 0.45, z), (1.4, 0.9, 1.4), BRICK))
+        m.block_rect(x, z, 1.4, 1.4, top=0.9)
+    # Gardens behind the houses with hedges and trees.
+    for i, (x, z) in enumerate([(-38, -30), (38, -36), (-38, 36), (38, 38), (-24, -38), (26, 40), (-4, -40), (4, 41)]):
+        m.add(tree(f"Tree{i}", (x, 0, z), h=7 + i % 3))
+        m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=7)
+    for i, (x0, z0, x1, z1) in enumerate([(-24, -20.5, -8, -20.5), (8, -21.5, 24, -21.5), (-24, 30.5, -8, 30.5),
+                                          (8, 30.5, 22, 30.5)]):
+        m.add(solid(f"Hedge{i}", ((x0 + x1) / 2, 0.6, z0), (x1 - x0, 1.2, 0.8), mat("grass", "#3A6A30", metres=1.5,
+                                                                                   variation=0.3)))
+        m.block(x0, z0 - 0.4, x1, z0 + 0.4, top=1.2)
+    for x in (-3, -1, 1, 3):
+        m.spawn("TeamASpawnPoints", x, -40, toward=(x, 0))
+    for x in (-3, -1, 1, 3):
+        m.spawn("TeamBSpawnPoints", x, 40, toward=(x, 0))
+    for x, z in [(0, -24), (0, 24), (-24, 4), (24, 4), (-12, -4), (12, 12), (-40, -4), (40, 4)]:
+        m.spawn("SpawnPoints", x, z)
+    for x, z in [(-42, -42), (42, -42), (-42, 42), (42, 34), (-42, 12), (42, -10)]:
+        m.spawn("ZombieSpawnPoints", x, z)
+    m.hooks["fuel"] = [(0, 4), (-24, -6), (24, 16), (3, -18)]
+    m.hooks["vehicleSpots"] = [(-2.5, -30), (2.5, -30), (-2.5, 30), (2.5, 30), (-30, 4), (30, 4)]
+    m.hooks["pickups"] = [(-12, 4), (12, 4), (0, -12), (0, 18)]
+    return m.scene({"sunPitch": 40, "sunYaw": 60, "sunColor": "#FFF8EC", "sunIntensity": 1.0, "ambient": "#98A4B8",
+                    "groundAmbient": "#5E6054", "sky": "#6F94C4", "horizon": "#C6D2DE", "fog": 0.006,
+                    "shadowStrength": 0.75})
+
+
+# ---------------------------------------------------------------------------------------------
+# House: a two-storey house in a walled garden. Downstairs a hall, a living room, a kitchen and
+# a garage; a staircase to the landing and bedrooms upstairs; a terrace roof. Close fights room
+# by room, with the garden around it for the longer ones.
+
+def house_map():
+    h = 28
+    m = MapBuilder("House", h)
+    ground(m, GRASS, h)
+    W, D, H = 24, 16, 3.4  # footprint x, z and storey height; the house spans x -12..12, z -8..8
+    floor = mat("wood", "#B08A60", metres=1.2)
+    inner = mat("plaster", "#E8E0D0", metres=2, variation=0.1)
+    outer = BRICK
+    m.add(solid("GroundFloor", (0, 0.05, 0), (W, 0.1, D), floor, cast=False))
+    t = 0.3
+
+    def wall(name, x0, z0, x1, z1, openings, y0=0.0, hgt=H, material=inner):
+        """A wall from (x0, z0) to (x1, z1) on one axis, openings as (offset, width, bottom, top)."""
+        along_x = abs(x1 - x0) > abs(z1 - z0)
+        length = abs(x1 - x0) if along_x else abs(z1 - z0)
+        cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
+        pieces = wall_with_openings(name, length, hgt, t, material, openings, axis="x" if along_x else "z")
+        for p in pieces:
+            px, py, pz = p["position"]
+            p["position"] = [px + cx, py + y0, pz + cz]
+            sx, sy, sz = p["scale"]
+            m.add(p)
+            if sy > 1.0 and y0 + py - sy / 2 < 1.8:
+                m.block(px + cx - sx / 2, pz + cz - sz / 2, px + cx + sx / 2, pz + cz + sz / 2, top=y0 + py + sy / 2)
+
+    door = lambda c: (c, 1.2, 0, 2.2)
+    window = lambda c: (c, 1.4, 1.0, 2.3)
+    # Outer walls, both storeys: the front (south, -z) has the door and a wide window.
+    for s in range(2):
+        y0 = s * H
+        wall(f"OuterS{s}", -12, -8, 12, -8, [door(-2)] * (1 - s) + [window(-8), window(5), window(9)], y0, material=outer)
+        wall(f"OuterN{s}", -12, 8, 12, 8, [window(-6), window(6)] + [door(0)] * (1 - s), y0, material=outer)
+        wall(f"OuterW{s}", -12, -8, -12, 8, [window(-3), window(3)] if s else [door(0)], y0, material=outer)
+        wall(f"OuterE{s}", 12, -8, 12, 8, [window(-4), window(4)], y0, material=outer)
+    # Downstairs: hall in the middle, living room west, kitchen north-east, garage south-east.
+    wall("HallW", -5, -8, -5, 8, [door(-3), door(4)])
+    wall("HallE", 3, -8, 3, 8, [door(-4), door(3)])
+    wall("KitchenS", 3, 1, 12, 1, [door(-1)])
+    # Upstairs floor with the stairwell left open over the hall.
+    m.add(solid("UpperFloorW", (-8.5, H, 0), (7, 0.25, D), floor))
+    m.add(solid("UpperFloorE", (7.5, H, 0), (9, 0.25, D), floor))
+    m.add(solid("UpperFloorHallS", (-1, H, -5.5), (8, 0.25, 5), floor))
+    m.add(solid("UpperFloorHallN", (-1, H, 6.5), (8, 0.25, 3), floor))
+    # The staircase up the hall: steps seen, a ramp walked.
+    steps = 12
+    for k in range(steps):
+        z = -2.6 + k * (7.4 / steps)
+        y = (k + 1) * H / steps
+        m.add(solid(f"Step{k}", (-1, y / 2, z), (2.2, y, 7.4 / steps), floor, collide=False))
+    run = math.hypot(7.4, H)
+    m.add({"name": "StairRamp", "layer": "Ground", "position": [-1, H / 2, 1.1],
+           "rotation": [-math.degrees(math.atan2(H, 7.4)), 0, 0], "scale": [2.2, 0.1, run],
+           "components": [{"type": "BoxCollider"}]})
+    m.block(-2.1, -2.6, 0.1, 4.8, top=H)
+    m.add(solid("Banister", (0.15, H / 2 + 0.9, 1.1), (0.08, 0.08, run), WOOD, rot=(-math.degrees(math.atan2(H, 7.4)), 0, 0),
+                collide=False))
+    # Upstairs rooms: three bedrooms around the landing.
+    wall("UpW", -5, -8, -5, 8, [door(-4), door(4)], H)
+    wall("UpE", 3, -8, 3, 8, [door(-3), door(4)], H)
+    wall("UpBedroomsE", 3, 0, 12, 0, [door(2)], H)
+    wall("UpBedroomsW", -12, 1, -5, 1, [door(0)], H)
+    # Roof: a flat terrace with a parapet, reached by nothing but a jetpack; shade for the garden.
+    m.add(solid("Roof", (0, 2 * H + 0.1, 0), (W + 0.6, 0.3, D + 0.6), CONCRETE))
+    m.add(solid("Parapet", (0, 2 * H + 0.7, -8.2), (W + 0.6, 0.9, 0.25), outer))
+    m.add(solid("ParapetN", (0, 2 * H + 0.7, 8.2), (W + 0.6, 0.9, 0.25), outer))
+    # Furniture: cover at several heights.
+    furniture = [("Sofa", -9, -3, 3.0, 0.9, 1.0, "#7A4A5A"), ("Table", -8.5, 3, 2.0, 0.8, 1.2, "#8A6A48"),
+                 ("Shelf", -11.5, 5, 0.5, 2.0, 2.4, "#6A5038"), ("KitchenBlock", 8, 6.8, 6.0, 0.95, 0.9, "#D8D8D0"),
+                 ("KitchenIsland", 8, 3.8, 2.6, 0.95, 1.1, "#A88A68"), ("Car", 8, -4.5, 1.9, 1.4, 4.2, "#B03030"),
+                 ("Workbench", 11.2, -5, 1.0, 1.0, 3.0, "#6A5038"), ("Bed1", -9, -5, 2.0, 0.6, 2.4, "#5A78A8"),
+                 ("Bed2", 8, -5, 2.0, 0.6, 2.4, "#A85A5A"), ("Bed3", 8, 5, 2.4, 0.6, 2.0, "#5AA86A"),
+                 ("Wardrobe", -11.4, 6, 0.9, 2.1, 1.6, "#6A5038"), ("Desk", -7, 6.8, 2.0, 0.8, 0.8, "#8A6A48")]
+    for i, (name, x, z, sx, sy, sz, col) in enumerate(furniture):
+        y0 = H + 0.12 if name.startswith(("Bed", "Wardrobe", "Desk")) else 0.1
+        m.add(solid(name, (x, y0 + sy / 2, z), (sx, sy, sz), mat("wood", col, metres=1.0) if "Car" not in name else
+                    {"color": col}))
+        if y0 < 1:
+            m.block_rect(x, z, sx, sz, top=sy)
+    # The garden: a wall round it, a path to the door, trees, a shed and a hedge maze of cover.
+    for i, (x, z, sx, sz) in enumerate([(0, h - 1.5, 2 * h - 3, 0.4), (0, -h + 1.5, 2 * h - 3, 0.4),
+                                        (h - 1.5, 0, 0.4, 2 * h - 3), (-h + 1.5, 0, 0.4, 2 * h - 3)]):
+        m.add(solid(f"GardenWall{i}", (x, 1.0, z), (sx, 2.0, sz), mat("brick", "#C8B8A8", metres=1.6, variation=0.2)))
+    decal(m, "Path", (-2, -17), (2.4, 18), mat("concrete", "#C8C0B0", metres=1.2))
+    decal(m, "Patio", (0, 12), (14, 6), mat("concrete", "#C8C0B0", metres=1.2))
+    m.add(house("Shed", (-19, 0, 18), 90, 5, 4, 2.6, WOOD, METAL, windows=False))
+    m.block(-21.2, 15.3, -16.8, 20.7, top=2.6)
+    for i, (x, z) in enumerate([(-20, -10), (20, -12), (18, 18), (-22, 6), (22, 4)]):
+        m.add(tree(f"Tree{i}", (x, 0, z), h=6 + i % 2))
+        m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=6)
+    for i, (x, z, sx, sz) in enumerate([(-14, -18, 6, 0.9), (12, -18, 6, 0.9), (-18, -2, 0.9, 5), (18, 12, 0.9, 6)]):
+        m.add(solid(f"Hedge{i}", (x, 0.7, z), (sx, 1.4, sz), mat("grass", "#3A6A30", metres=1.5, variation=0.3)))
+        m.block_rect(x, z, sx, sz, top=1.4)
+    m.add(solid("Pool", (12, 0.02, 20), (8, 0.04, 4), {"color": "#4AA0C8"}, collide=False, cast=False))
+    # The teams start in opposite corners of the garden, each looking up its side of the house.
+    for x in (-22, -19, -16, -13):
+        m.spawn("TeamASpawnPoints", x, -22, toward=(x - 2, 20))
+        m.spawn("TeamBSpawnPoints", -x, 22, toward=(-x + 2, -20))
+    # Two in the garden before the front door, one on the patio, three in rooms downstairs, one
+    # upstairs and two in the garden's corners; a room has less free view than the garden.
+    for x, z, y, toward, clear in [(-2, -14, 0.1, (-2, 0), 8), (-8.5, -1, 0.2, (-8.5, 8), 6), (0, 12, 0.1, (12, 4), 6),
+                                   (7.5, -1.5, 0.2, (3, -4), 5), (-1, -6, 0.2, (-1, 8), 3), (-8, 4, H + 0.2, (0, 0), 3),
+                                   (-22, -20, 0.1, (0, 0), 8), (22, -20, 0.1, (0, 0), 8), (-22, 12, 0.1, (0, 0), 8)]:
+        m.spawn("SpawnPoints", x, z, toward=toward, y=y, clear=clear)
+    for x, z in [(-24, -24), (24, -24), (-10, 25), (26, 8)]:
+        m.spawn("ZombieSpawnPoints", x, z)
+    m.hooks["fuel"] = [(-22, -2), (18, 0)]
+    m.hooks["pickups"] = [(-8, 0), (8, 2), (-1, 6)]
+    return m.scene({"sunPitch": 32, "sunYaw": -60, "sunColor": "#FFD8A8", "sunIntensity": 1.15, "ambient": "#8E98B4",
+                    "groundAmbient": "#5A4E40", "sky": "#5A7EB8", "horizon": "#E8C8A8", "fog": 0.007,
+                    "shadowDistance": 35})
+
+
+MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map}
 
 
 def main():
     os.makedirs(SCENES, exist_ok=True)
-    for name, scene in MAPS.items():
+    for name, make in MAPS.items():
+        scene = make()
         with open(os.path.join(SCENES, name + ".json"), "w") as f:
             json.dump(scene, f, indent=1)
             f.write("\n")
-        print("wrote", name)
+        print("wrote", name, len(scene["objects"]), "root objects")
 
 
 if __name__ == "__main__":
