@@ -292,7 +292,10 @@ void CharacterMotor::OutFromPauseMode() {
         if (ArenaScript* arena = ArenaScript::instance) {
             engine::Transform* p = CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(myTeam)
                                                                 : arena->GetRandomRespawnPoint();
-            if (p) transform()->SetPosition(p->position());
+            if (p) {
+                transform()->SetPosition(p->position());
+                transform()->SetRotation(engine::Quaternion::Euler(0, p->eulerAngles().y, 0));
+            }
         }
     }
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);

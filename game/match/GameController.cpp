@@ -147,10 +147,14 @@ void GameController::CreateOurPlayer() {
     const TeamID team = MultiplayerController::playerSelectedTeamID;
     engine::Transform* point = IsTeamMode() ? arena->GetRespawnPoint(team) : arena->GetRandomRespawnPoint();
     const engine::Vector3 at = point ? point->position() : engine::Vector3{};
+    // Facing the way the spawn point faces, not the identity rotation: the first picture of a
+    // match looks into the map, whatever the point's heading.
+    const engine::Quaternion facing =
+        point ? engine::Quaternion::Euler(0, point->eulerAngles().y, 0) : engine::Quaternion::identity();
     // Only names the catalogue knows become characters.
     std::string id = StorageController::SelectedPlayer();
     if (data && !data->IsPlayerId(id)) id = data->FirstPlayerId();
-    engine::GameObject* character = net->Instantiate(id, at, engine::Quaternion::identity(), 0,
+    engine::GameObject* character = net->Instantiate(id, at, facing, 0,
                                                      {netservice::Value(static_cast<std::uint8_t>(team))});
     if (!character) {
         engine::Log::Error("the character \"", id, "\" could not be created");

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -129,6 +132,40 @@ TEST(Match, TeamFightPlacesPlayersOnTheirTeamsPoints) {
         EXPECT_EQ(me->myTeam, TeamID::TeamB);
         EXPECT_TRUE(NearAny(me->transform()->position(), ArenaScript::instance->TeanBRespawnPoints));
     });
+}
+
+// The spawn point nearest to `pos` (two characters on one point push apart a little).
+engine::Transform* NearestPoint(engine::Vector3 pos, const std::vector<engine::Ref<engine::Transform>>& points) {
+    engine::Transform* best = nullptr;
+    for (auto& t : points)
+        if (t && (!best || (t->position() - pos).magnitude() < (best->position() - pos).magnitude())) best = t.get();
+    return best;
+}
+
+TEST(Match, TheCharacterFacesItsSpawnPointsWayWhenCreatedAndWhenBackFromPause) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    // Team B's points face south, so the identity rotation would face the wrong way.
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::TeamFight);
+    w.In(a, [] { MultiplayerController::JoinToTeam(TeamID::TeamB); });
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, a)->OurPlayer.get() != nullptr; }));
+    auto headingGap = [&] {
+        return w.In(a, [&] {
+            engine::Transform* me = Controller(w, a)->OurPlayer->transform();
+            engine::Transform* point = NearestPoint(me->position(), ArenaScript::instance->TeanBRespawnPoints);
+            EXPECT_GT(std::fabs(engine::Mathf::DeltaAngle(point->eulerAngles().y, 0.0f)), 90.0f);
+            return std::fabs(engine::Mathf::DeltaAngle(me->eulerAngles().y, point->eulerAngles().y));
+        });
+    };
+    EXPECT_LT(headingGap(), 1.0f);
+    w.In(a, [&] {
+        CharacterMotor* me = Controller(w, a)->OurPlayer.get();
+        me->transform()->SetRotation(engine::Quaternion::Euler(0, 37, 0));
+        me->EnterPauseMode();
+        me->OutFromPauseMode();
+    });
+    w.Run(0.1f);
+    EXPECT_LT(headingGap(), 1.0f);
 }
 
 TEST(Match, TeamColoursAndPoints) {
