@@ -446,8 +446,8 @@ def farm():
         m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=8)
     m.add(fence("FenceSouth", (-38, -38.5), (38, -38.5), h=1.3))
     # Team A in the track between the southern fields, team B in the orchard's shade.
-    for x in (-3, -1, 1, 3):
-        m.spawn("TeamASpawnPoints", x * 0.9, -34, toward=(x * 0.9, 0))
+    for x in (-5.5, -3.5, 3.5, 5.5):
+        m.spawn("TeamASpawnPoints", x, -34, toward=(x, 0))
     for x in (-6, -2, 2, 6):
         m.spawn("TeamBSpawnPoints", x, 36, toward=(x, 0))
     for x, z, toward in [(0, -20, (0, 0)), (16, -8, (0, 0)), (-4, 4, (10, 4)), (0, 22, (0, 0)), (14, 22, (0, 0)),
@@ -728,11 +728,13 @@ def house_map():
     for i, (x, z) in enumerate([(-20, -10), (20, -12), (18, 18), (-22, 6), (22, 4)]):
         m.add(tree(f"Tree{i}", (x, 0, z), h=6 + i % 2))
         m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=6)
-    for i, (x, z, sx, sz) in enumerate([(-14, -18, 6, 0.9), (12, -18, 6, 0.9), (-18, -2, 0.9, 5), (18, 12, 0.9, 6)]):
+    for i, (x, z, sx, sz) in enumerate([(-8, -15, 6, 0.9), (9, -17, 6, 0.9), (-18, -2, 0.9, 5), (17, 9, 0.9, 5)]):
         m.add(solid(f"Hedge{i}", (x, 0.7, z), (sx, 1.4, sz), mat("grass", "#3A6A30", metres=1.5, variation=0.3)))
         m.block_rect(x, z, sx, sz, top=1.4)
     m.add(solid("Pool", (12, 0.02, 20), (8, 0.04, 4), {"color": "#4AA0C8"}, collide=False, cast=False))
-    # The teams start in opposite corners of the garden, each looking up its side of the house.
+    # The teams start on paved corners of the garden, each looking up its side of the house.
+    decal(m, "PavingA", (-19, -19), (14, 10), mat("concrete", "#D0CCC4", metres=1.2))
+    decal(m, "PavingB", (19, 19), (14, 10), mat("concrete", "#D0CCC4", metres=1.2))
     for x in (-22, -19, -16, -13):
         m.spawn("TeamASpawnPoints", x, -22, toward=(x - 2, 20))
         m.spawn("TeamBSpawnPoints", -x, 22, toward=(-x + 2, -20))
