@@ -7,6 +7,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ObjMeshReader.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
@@ -81,6 +82,30 @@ TEST_F(Culling, ShadowCastersFollowTheSwitches) {
     light->shadows = LightShadows::None;
     world.Step(0.016f);
     EXPECT_FALSE(render->lastFrame().shadow.enabled);
+}
+
+TEST_F(Culling, TheWeakDeviceSwitchTurnsShadowsAndFogOffAndBack) {
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({60, 0, 0});
+    auto* lighting = GameObject::Create("Lighting")->AddComponent<SceneLighting>();
+    lighting->fogDensity = 0.01f;
+    lighting->OnEnable();
+    Box({0, 0, 10});
+    world.Step(0.016f);
+    EXPECT_TRUE(render->lastFrame().shadow.enabled);
+    EXPECT_FLOAT_EQ(render->lastFrame().fogDensity, 0.01f);
+    RenderSettings::Get().shadowsAndFog = false;
+    world.Step(0.016f);
+    EXPECT_FALSE(render->lastFrame().shadow.enabled);
+    EXPECT_TRUE(render->lastFrame().shadow.instances.empty());
+    EXPECT_FLOAT_EQ(render->lastFrame().fogDensity, 0.0f);
+    // A scene's lighting coming in does not undo the device's choice.
+    lighting->OnEnable();
+    world.Step(0.016f);
+    EXPECT_FALSE(render->lastFrame().shadow.enabled);
+    RenderSettings::Get().shadowsAndFog = true;
+    world.Step(0.016f);
+    EXPECT_TRUE(render->lastFrame().shadow.enabled);
+    EXPECT_FLOAT_EQ(render->lastFrame().fogDensity, 0.01f);
 }
 
 TEST(ObjMeshReader, ReadsFacesAndRefusesBrokenText) {

@@ -209,6 +209,45 @@ TEST(XvfbScene, ShadowsFallOnReceiversOnly) {
     EXPECT_NEAR(shade[0], sun[0], 3) << "no shadow from a non-caster";
 }
 
+TEST(XvfbScene, SkyGradesToTheHorizonAndFogFadesFarSurfacesIntoIt) {
+    RUN_UNDER_XVFB();
+    Scene scene;
+    std::string error;
+    ASSERT_TRUE(scene.Open(error)) << error;
+    WorldScope s(*scene.world);
+    GameObject* camObject = GameObject::Create("Camera");
+    camObject->tag = "MainCamera";
+    camObject->transform()->SetPosition({0, 1, 0});
+    camObject->transform()->SetEulerAngles({-20, 0, 0});  // a little up: sky from the horizon to high
+    scene.camera = camObject->AddComponent<Camera>();
+    scene.camera->farClipPlane = 500;
+    GameObject::Create("Sun")->AddComponent<Light>()->transform()->SetEulerAngles({50, 0, 0});  // behind us
+    RenderSettings& rs = RenderSettings::Get();
+    rs.skyColor = Color(0.1f, 0.2f, 0.8f);
+    rs.horizonColor = Color(0.9f, 0.8f, 0.6f);
+    rs.fogDensity = 0.02f;
+    // Two red boxes seen side by side, one near and one far beyond the fog's reach.
+    scene.Box({-0.6f, 1, 4}, Color::red())->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    scene.Box({12, 1 + 1.2f * 10, 200}, Color::red())->transform()->SetLocalScale({25, 25, 1});
+    Image img = scene.Frame();
+    const std::uint8_t* high = img.At(320, 5);
+    const std::uint8_t* low = img.At(20, 300);
+    EXPECT_GT(high[2], high[0] + 60) << "overhead the sky colour " << Rgb(high);
+    EXPECT_GT(low[0], high[0] + 60) << "towards the horizon its colour " << Rgb(low) << " over " << Rgb(high);
+    const std::uint8_t* near = scene.PixelAt(img, {-0.6f, 1, 3.7f});
+    const std::uint8_t* far = scene.PixelAt(img, {12, 13, 199});
+    EXPECT_GT(near[0], near[1] + 80) << "the near box keeps its red " << Rgb(near);
+    EXPECT_NEAR(far[0], 230, 6) << "the far box is lost in the fog, the horizon colour " << Rgb(far);
+    EXPECT_NEAR(far[1], 204, 6) << Rgb(far);
+
+    // Off on a weak device: the far box is red again.
+    rs.shadowsAndFog = false;
+    img = scene.Frame();
+    far = scene.PixelAt(img, {12, 13, 199});
+    EXPECT_GT(far[0], far[1] + 80) << "no fog " << Rgb(far);
+    rs.shadowsAndFog = true;
+}
+
 TEST(XvfbScene, TexturesTileAndScrollByOffsetAndScale) {
     RUN_UNDER_XVFB();
     fs::path dir = fs::temp_directory_path() / ("tex-" + std::to_string(getpid()));
