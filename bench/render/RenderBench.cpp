@@ -12,6 +12,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "bench/render/MapViews.h"
@@ -104,8 +105,9 @@ std::string AssetRoot() {
     return assets && *assets ? assets : "assets";
 }
 
-// One map in one view: range(0) the map, range(1) the view.
-void MapFrame(benchmark::State& state, Window* window) {
+// One map in one view: range(0) the map, range(1) the view; `low` as a weak device draws it
+// (no shadows, no fog).
+void MapFrame(benchmark::State& state, Window* window, bool low = false) {
     const std::string map = bench::kMapNames[state.range(0)];
     World world(WorldOptions{AssetRoot(), ""});
     {
@@ -119,10 +121,14 @@ void MapFrame(benchmark::State& state, Window* window) {
         }
         return;
     }
+    {
+        WorldScope s(world);
+        RenderSettings::Get().shadowsAndFog = !low;
+    }
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
     for (auto _ : state) world.Step(1.0f / 60);
     Report(state, world);
-    state.SetLabel(map + " " + bench::kViewNames[state.range(1)]);
+    state.SetLabel(map + " " + bench::kViewNames[state.range(1)] + (low ? " weak device" : ""));
 }
 
 void MapArgs(benchmark::internal::Benchmark* b) {
@@ -138,6 +144,12 @@ void BM_MapDrawn(benchmark::State& state) {
     if (window) MapFrame(state, window.get());
 }
 BENCHMARK(BM_MapDrawn)->Apply(MapArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MapDrawnWeakDevice(benchmark::State& state) {
+    auto window = OpenWindow(state);
+    if (window) MapFrame(state, window.get(), true);
+}
+BENCHMARK(BM_MapDrawnWeakDevice)->Apply(MapArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

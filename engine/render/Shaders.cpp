@@ -39,7 +39,9 @@ void main() {
 }
 )";
 
-// Colours and textures are sRGB; light is added up in linear terms and written back as sRGB.
+// Colours and textures are sRGB; light is added up in linear terms and written back as sRGB
+// (gamma 2 instead of 2.2: a square and a square root cost phones and the software renderer far
+// less than two powers, and look the same).
 const char* const surfaceFragment = R"(
 in vec3 vNormal;
 in vec3 vWorld;
@@ -63,8 +65,8 @@ uniform float uShadowSoft;
 uniform float uShadowTexel;
 out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToSrgb(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToSrgb(vec3 c) { return sqrt(c); }
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float Noise(vec2 p) {
@@ -76,13 +78,12 @@ float Noise(vec2 p) {
 float ShadowAt(vec3 p, float ndl) {
     float bias = 0.0012 + 0.003 * (1.0 - ndl);
     if (uShadowSoft < 0.5) return texture(uShadowMap, vec3(p.xy, p.z - bias));
-    // Nine filtered taps a texel apart, each already a 2 x 2 comparison: a soft edge of about
-    // four texels instead of a staircase.
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-    return sum / 9.0;
+    // Four filtered taps a texel out, each already a 2 x 2 comparison: an edge that ramps over
+    // three texels instead of a staircase.
+    vec2 o = vec2(uShadowTexel, -uShadowTexel);
+    float sum = texture(uShadowMap, vec3(p.xy + o.xx, p.z - bias)) + texture(uShadowMap, vec3(p.xy + o.yy, p.z - bias)) +
+                texture(uShadowMap, vec3(p.xy + o.xy, p.z - bias)) + texture(uShadowMap, vec3(p.xy + o.yx, p.z - bias));
+    return sum * 0.25;
 }
 
 void main() {
@@ -102,7 +103,7 @@ void main() {
     vec3 albedo = ToLinear(base.rgb);
     if (vFlags.w > 0.0) {
         vec2 q = vWorld.xz + vWorld.y * vec2(0.61, -0.37);
-        float v = Noise(q * 0.11) * 0.65 + Noise(q * 0.43) * 0.35;
+        float v = Noise(q * 0.15);
         albedo *= 1.0 + vFlags.w * (v - 0.5) * 1.6;
     }
     float ndl = max(dot(n, -uLightDirection), 0.0);
@@ -144,7 +145,7 @@ uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 uniform vec3 uGroundAmbient;
 out vec4 fragColor;
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
+vec3 ToLinear(vec3 c) { return c * c; }
 void main() {
     vec3 d = normalize(vFar - uCameraPosition);
     vec3 sky = ToLinear(uSkyColor), horizon = ToLinear(uHorizonColor);
@@ -153,7 +154,7 @@ void main() {
     float s = max(dot(d, -uLightDirection), 0.0);
     vec3 sun = ToLinear(uLightColor);
     color += sun * (smoothstep(0.9992, 0.9996, s) * 3.0 + pow(s, 12.0) * 0.18);
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
+    fragColor = vec4(sqrt(color), 1.0);
 }
 )";
 
