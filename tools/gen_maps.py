@@ -379,7 +379,7 @@ def farm():
     m.block(-24.3, -2, -23.7, 10, top=5)
     m.block(-8.3, -2, -7.7, 1.6, top=5)
     m.block(-8.3, 6.4, -7.7, 10, top=5)
-    m.add(house("Farmhouse", (16, 0, 10), 270, 9, 8, 3.2, PLASTER, ROOF, storeys=2), top=7)
+    m.add(house("Farmhouse", (16, 0, 10), 270, 9, 8, 3.2, PLASTER, ROOF, storeys=2))
     m.block_rect(16, 10, 9, 8, yaw=270, top=7)
     m.add(silo("SiloA", (-22, 0, 18)))
     m.add(silo("SiloB", (-16.5, 0, 19), r=1.8, h=10))
@@ -586,8 +586,7 @@ def smalltown():
               collide=False),
         solid("Door", (0, 1.4, 3.05), (1.8, 2.8, 0.1), DOOR, collide=False)] + gable_roof(8, 6, 7, 40, ROOF)))
     m.block(-38, 0, -30, 8, top=15)
-    # The square in the north-east corner of the crossing: a fountain and benches.
-    m.add(solid("Square", (16, 0.04, 4), (12, 0.08, 0.1), CONCRETE, collide=False, cast=False))
+    # A fountain by the crossing, south-east of it.
     m.add(group("Fountain", (24, 0, -6), 0, [
         solid("Basin", (0, 0.4, 0), (4, 0.4, 4), CONCRETE, primitive="Cylinder"),
         solid("Water", (0, 0.78, 0), (3.4, 0.02, 3.4), {"color": "#5A8AA8"}, primitive="Cylinder", collide=False),

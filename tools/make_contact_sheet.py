@@ -25,7 +25,7 @@ RUN_W, RUN_H = 640, 360  # each run's window; the sheet keeps every other pixel
 VIEWS = [  # name, frames, script, character expected
     ("overview", 12, "# no input\n", False),
     ("first-person", 200, "# the default view\n", True),
-    ("third-person", 240, "at 2.5 press c 0.1\n", True),
+    ("third-person", 420, "at 2.0 press c 0.1\n", True),
 ]
 
 
