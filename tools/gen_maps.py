@@ -405,7 +405,7 @@ def farm():
     ]))
     m.block(5.2, -3.3, 7.8, 1.3, top=2)
     # Troughs, bales and crates scattered in the yard.
-    for i, (x, z, yaw) in enumerate([(-4, -4, 0), (8, 12, 90)]):
+    for i, (x, z, yaw) in enumerate([(-4, -4, 0), (4, 14, 0)]):
         m.add(solid(f"Trough{i}", (x, 0.4, z), (3, 0.8, 1), METAL, rot=(0, yaw, 0)))
         m.block_rect(x, z, 3, 1, yaw, top=0.8)
     for i, (x, z) in enumerate([(-6, 10), (-5, 11.4), (10, -6), (-2, 12), (11.2, -7)]):

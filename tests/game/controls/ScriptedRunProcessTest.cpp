@@ -45,14 +45,15 @@ RunResult Play(const std::string& name, const std::string& script, double second
     return r;
 }
 
-// The general spawn points of the map, from its scene file.
-std::vector<std::array<float, 3>> SpawnPoints() {
+// The general spawn points of the map, from its scene file: x, y, z and heading.
+std::vector<std::array<float, 4>> SpawnPoints() {
     std::ifstream in(std::string(std::getenv("GAME_ASSETS")) + "/scenes/Farm.json");
     const nlohmann::json scene = nlohmann::json::parse(in);
-    std::vector<std::array<float, 3>> out;
+    std::vector<std::array<float, 4>> out;
     for (const auto& o : scene["objects"])
         if (o.value("name", "") == "SpawnPoints")
-            for (const auto& p : o["children"]) out.push_back({p["position"][0], p["position"][1], p["position"][2]});
+            for (const auto& p : o["children"])
+                out.push_back({p["position"][0], p["position"][1], p["position"][2], p["rotation"][1]});
     return out;
 }
 
@@ -71,13 +72,19 @@ TEST(ScriptedRun, TheJoystickWalksAndALookDragTurns) {
     ASSERT_TRUE(r.report.is_object()) << r.output;
     const auto& me = r.report["ourPlayer"];
     ASSERT_TRUE(me.is_object()) << r.report.dump(2);
-    EXPECT_NEAR(me["heading"].get<float>(), 25.0f, 0.01f);
-    // From the spawn point it stood on, straight ahead (+z): 0.1 s at half speed, 2 s at full.
-    const float x = me["position"][0], z = me["position"][2];
+    // From the spawn point it stood on, straight ahead the way the point faces: 0.1 s at half
+    // speed, 2 s at full; then the drag turns it 25 degrees from the point's heading.
+    const float x = me["position"][0], z = me["position"][2], heading = me["heading"];
     const float expected = 0.1f * 0.5f * 5.0f + 2.0f * 5.0f;
     bool fromASpawnPoint = false;
-    for (const auto& p : SpawnPoints())
-        if (std::fabs(x - p[0]) < 0.05f && std::fabs(z - p[2] - expected) < 0.3f) fromASpawnPoint = true;
+    for (const auto& p : SpawnPoints()) {
+        const float yaw = p[3] * 3.14159265f / 180;
+        const float ex = p[0] + std::sin(yaw) * expected, ez = p[2] + std::cos(yaw) * expected;
+        if (std::hypot(x - ex, z - ez) < 0.3f) {
+            fromASpawnPoint = true;
+            EXPECT_NEAR(std::remainder(heading - (p[3] + 25.0f), 360.0f), 0.0f, 0.01f) << me.dump();
+        }
+    }
     EXPECT_TRUE(fromASpawnPoint) << me.dump();
     EXPECT_TRUE(me["grounded"].get<bool>());
 }
