@@ -523,7 +523,7 @@ def dust2():
         if i % 2 == 0:
             m.add(crate(f"CrateTop{i}", (x + 0.2, 1.4, z - 0.1), 1.0, yaw=35 + 10 * i))
         m.block_rect(x, z, 1.8, 1.8, top=2.4 if i % 2 == 0 else 1.4)
-    for i, (x, z) in enumerate([(-2, 26), (2.5, -30)]):
+    for i, (x, z) in enumerate([(-2, 26), (-9, -34)]):
         m.add(solid(f"Cart{i}", (x, 0.7, z), (1.8, 1.4, 3.0), WOOD))
         m.block_rect(x, z, 1.8, 3.0, top=1.4)
     # Palms: tall landmarks over the roofs.

@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, ".."))
 MAPS = ["Farm", "Dust2", "SmallTown", "House"]
 RUN_W, RUN_H = 640, 360  # each run's window; the sheet keeps every other pixel
 VIEWS = [  # name, frames, script, character expected
-    ("overview", 12, "# no input\n", False),
+    ("overview", 4, "# no input\n", False),  # the map is in, the character not yet
     ("first-person", 200, "# the default view\n", True),
     ("third-person", 420, "at 2.0 press c 0.1\n", True),
 ]

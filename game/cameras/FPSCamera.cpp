@@ -77,6 +77,8 @@ engine::Routine FPSCamera::StartUp() {
     GameController::MatchFinidhed->Subscribe(this, [this] { OnMatchFinidhed(); });
     GameController::ContinueMatch->Subscribe(this, [this] { OnContinueMatch(); });
     ourPlayer = gc->OurPlayer.get();
+    // A respawn puts the body on a spawn point facing its way: the look goes on from there.
+    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
     gc->cameraMode = CameraMode::FPS;
     SeatOnPivot();
     if (cam) {
@@ -117,6 +119,13 @@ void FPSCamera::Enable() {
     EnterSniperMode(false);
     // Back from the third-person view the character shoots without turning first.
     if (GameController* gc = GameController::instance) gc->cameraMode = CameraMode::FPS;
+}
+
+void FPSCamera::OnRespawned(CharacterMotor* who) {
+    CharacterMotor* player = ourPlayer.get();
+    if (!player || who != player) return;
+    if (GameInputController* input = GameInputController::instance)
+        initAngles.y = player->transform()->eulerAngles().y - input->moveOffset.x;
 }
 
 void FPSCamera::Disable() {

@@ -62,6 +62,8 @@ class FPSCamera : public BaseCamera {
 
     void Enable() override;
     void Disable() override;
+    // Our character respawned on a spawn point: the body's new heading is where the look starts.
+    void OnRespawned(CharacterMotor* who);
     // Toggles the zoom.
     void EnterSniperMode() override;
     void EnterSniperMode(bool val);

@@ -131,4 +131,17 @@ TEST_F(FirstPersonFixture, SwitchingViewsKeepsTheHeading) {
     EXPECT_EQ(w.camera->transform()->parent(), CharacterRig::FPSCameraPivot(w.player));
 }
 
+TEST_F(FirstPersonFixture, ARespawnKeepsTheHeadingOfTheSpawnPoint) {
+    Look(30, 0);
+    w.Frames(2);
+    // As a respawn does: the body put down facing the point's way, then the event.
+    w.player->transform()->SetRotation(engine::Quaternion::Euler(0, 200, 0));
+    CharacterMotor::PlayerRespawned->Raise(w.player);
+    w.Frames(2);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(w.player->transform()->eulerAngles().y, 200), 0, 0.01f);
+    Look(40, 0);  // and the look turns on from there
+    w.Frames(1);
+    EXPECT_NEAR(engine::Mathf::DeltaAngle(w.player->transform()->eulerAngles().y, 210), 0, 0.01f);
+}
+
 }  // namespace
