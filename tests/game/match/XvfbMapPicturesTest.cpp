@@ -1,8 +1,8 @@
 // Every catalogue map drawn by the game client under a virtual X server, through the desktop
 // OpenGL context and through the OpenGL ES 3.0 one phones get: the first-person view from a
-// team A spawn point. The run's report must show the map and the character facing into it;
-// the picture must show sky over the middle of the view (open space, not a wall) and the
-// map's own ground, which the other maps' ground checks must reject.
+// team A spawn point. The run's report must show the map, the character facing into it and
+// the first-person view; the picture must show sky over the middle of the view (open space,
+// not a wall) and the map's own ground, which the other maps' ground checks must reject.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -107,6 +107,7 @@ TEST_P(MapPicture, SpawnViewLooksIntoTheMapOverItsOwnGround) {
     // What exists first: the map, and our character on team A, facing into the map.
     ASSERT_TRUE(s.report.is_object()) << s.log;
     EXPECT_EQ(s.report.value("scene", ""), c.map);
+    EXPECT_EQ(s.report["camera"].value("view", ""), "FirstPerson") << s.report.dump();
     const auto& me = s.report["ourPlayer"];
     ASSERT_TRUE(me.is_object()) << "no character: " << s.report.dump();
     EXPECT_EQ(me.value("team", ""), "TeamA");
