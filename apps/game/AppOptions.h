@@ -47,6 +47,8 @@ constexpr float FixedFrameTime = 1.0f / 60.0f;
 constexpr int DefaultMaxFps = 60;
 // The player's setting of the frame cap (frames a second, 0 for none).
 constexpr const char* MaxFpsSettingKey = "MaxFps";
+// The preferences key that, at 1, draws through the OpenGL ES 3.0 context as --gles does.
+constexpr const char* GlesSettingKey = "Gles";
 
 // False with a one-line `error` for a flag that is unknown or lacks a valid value.
 bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& out, std::string& error);

@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
             engine::WorldScope scope(world);
             maxFps = std::clamp(engine::PlayerPrefs::GetInt(app::MaxFpsSettingKey, app::DefaultMaxFps), 0, 1000);
         }
+        if (!options.gles) {
+            engine::WorldScope scope(world);
+            options.gles = engine::PlayerPrefs::GetInt(app::GlesSettingKey, 0) == 1;
+        }
         // A picture run goes as fast as it can: its frames have a set length anyway.
         if (!options.screenshotPath.empty()) maxFps = 0;
         if (!(windowed = app::WindowedRun::Open(options, maxFps, error))) {

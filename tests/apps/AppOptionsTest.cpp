@@ -33,6 +33,8 @@ TEST(AppOptions, NumbersAreRangeCheckedAndTheScriptMustBeAFile) {
         {{"--script", script}, true, ""},
         {{"--script", dir.string()}, false, "--script needs a file"},
         {{"--script", (dir / "missing.txt").string()}, false, "--script needs a file"},
+        {{"--gles", "--offline"}, true, ""},
+        {{"--gles", "--headless"}, false, "--gles draws in a window"},
     };
     for (const FlagCase& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
