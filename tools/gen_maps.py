@@ -252,6 +252,9 @@ class MapBuilder:
         self.hooks = {k: [] for k in HOOK_CONTAINERS}
         self.decals = 0
         self.clear = {}
+        # A map walked by bots and zombies: its arena asks for a navigation mesh, which
+        # tools/bake_navmeshes.sh must bake beside the scene after every change.
+        self.nav_mesh = False
 
     def add(self, obj, footprint=None, top=3.0):
         self.objects.append(obj)
@@ -331,6 +334,8 @@ class MapBuilder:
                  "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
         if self.spawns["ZombieSpawnPoints"]:
             arena["ZombieRespawnPointsContainer"] = {"ref": "ZombieSpawnPoints"}
+        if self.nav_mesh:
+            arena["isNavMeshArena"] = True
         objs.append({"name": "Arena", "components": [arena]})
         objs.append({"template": "GameController"})
         # Until the local character exists the main camera overlooks the map from a corner; then
@@ -695,8 +700,8 @@ def house_map():
     m.add(solid("Banister", (0.15, H / 2 + 0.9, 1.1), (0.08, 0.08, run), WOOD, rot=(-math.degrees(math.atan2(H, 7.4)), 0, 0),
                 collide=False))
     # Upstairs rooms: three bedrooms around the landing.
-    wall("UpW", -5, -8, -5, 8, [door(-4), door(4)], H)
-    wall("UpE", 3, -8, 3, 8, [door(-3), door(4)], H)
+    wall("UpW", -5, -8, -5, 8, [door(-5.5), door(6.5)], H)  # into the landing, clear of the stairwell
+    wall("UpE", 3, -8, 3, 8, [door(-5.5), door(6.5)], H)
     wall("UpBedroomsE", 3, 0, 12, 0, [door(2)], H)
     wall("UpBedroomsW", -12, 1, -5, 1, [door(0)], H)
     # Roof: a flat terrace with a parapet, reached by nothing but a jetpack; shade for the garden.
