@@ -564,6 +564,7 @@ def character(cid):
              "makeKillSound": "sounds/character/make_kill.wav", "deathSound": "sounds/character/death.wav"},
             {"type": "BlobShadow"},
             {"type": "CharacterSync", "spineBone": {"ref": "Model/Hips/Spine"}},
+            {"type": "CharacterCounters"},
             cam_settings(),
         ],
         "children": [

@@ -9,6 +9,7 @@
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
 #include "netservice/client/Network.h"
 
@@ -25,7 +26,36 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"hitPoints", c->playerInfo.hitPoints},
             {"position", {p.x, p.y, p.z}},
             {"heading", c->transform()->eulerAngles().y},
-            {"grounded", c->IsGrounded()}};
+            {"grounded", c->IsGrounded()},
+            {"kills", c->fragsCount},
+            {"deaths", c->playerInfo.deathCount},
+            {"assists", c->playerInfo.killAssistsCount},
+            {"score", c->playerInfo.score}};
+}
+const char* TeamName(TeamID t) { return t == TeamID::TeamA ? "TeamA" : t == TeamID::TeamB ? "TeamB" : "None"; }
+nlohmann::json DescribeMatch(const GameController* gc) {
+    if (!gc) return nullptr;
+    return {{"running", gc->isJoinedRoom},
+            {"matchIndex", gc->matchIndex},
+            {"remainingTime", gc->TimeUntilTheEndOfLevel},
+            {"matchesFinished", gc->matchesFinished},
+            {"teamScores", {{"TeamA", gc->teamScores.TeamAScore}, {"TeamB", gc->teamScores.TeamBScore}}}};
+}
+nlohmann::json DescribeFinalTable() {
+    const auto& last = FinalTable::lastShown.get();
+    if (!last) return nullptr;
+    nlohmann::json ranking = nlohmann::json::array();
+    for (const auto& e : last->ranking)
+        ranking.push_back({{"name", e.name}, {"viewId", e.viewId}, {"kills", e.kills}, {"team", TeamName(e.team)},
+                           {"isMine", e.isMine}});
+    nlohmann::json winner = nullptr;
+    if (last->winner) winner = *last->winner == TeamID::None ? "Draw" : TeamName(*last->winner);
+    return {{"mode", last->mode == GameMode::TeamFight ? "TeamFight" : "PvP"},
+            {"match", last->matchesFinished},
+            {"ranking", ranking},
+            {"winner", winner},
+            {"rank", last->rank},
+            {"reward", {{"coins", last->coins}, {"exp", last->exp}, {"paid", last->paid}}}};
 }
 // Which view the main camera shows: a first- or third-person view needs our character to look
 // from; anything else is the scene's own overview.
@@ -59,6 +89,8 @@ std::string MatchReportJson() {
     r["otherPlayers"] = others;
     r["camera"] = DescribeCamera(gc);
     r["matchScreen"] = MatchScreenReport();
+    r["match"] = DescribeMatch(gc);
+    r["lastFinalTable"] = DescribeFinalTable();
     return r.dump(2);
 }
 

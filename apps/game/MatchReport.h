@@ -5,8 +5,9 @@
 namespace game {
 
 // Scene, room, player count, network time, and for our player and each other player:
-// view id, name, team, hit points, position, heading and whether it stands on ground; the live
-// view; and what the match screen shows ("matchScreen", game/ui/match/ScreenReport.h).
+// view id, name, team, hit points, position, heading, whether it stands on ground and the
+// match counters; the live view; the match clock and team scores ("match"); the last final
+// table shown; and what the match screen shows ("matchScreen", game/ui/match/ScreenReport.h).
 std::string MatchReportJson();
 
 }  // namespace game

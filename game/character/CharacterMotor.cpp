@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterCounters.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterAnimation.h"
@@ -311,10 +312,7 @@ void CharacterMotor::OutFromPauseModeRPC() {
 void CharacterMotor::ResetOnPlayAgain() {
     if (!IsMine()) return;
     playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
-    fragsCount = 0;
-    playerInfo.deathCount = 0;
-    playerInfo.killAssistsCount = 0;
-    playerInfo.score = 0;
+    if (auto* counters = GetComponent<CharacterCounters>()) counters->ResetFragsCount();
 }
 
 void CharacterMotor::OnNewPlayerJoined() {

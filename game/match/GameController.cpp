@@ -1,9 +1,12 @@
 #include "game/match/GameController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Templates.h"
 #include "engine/platform/device/Application.h"
+#include "engine/core/GeneralUtils.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -12,14 +15,21 @@
 #include "game/net/MultiplayerController.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkTemplates.h"
+#include "netservice/client/NetworkView.h"
+#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
 using netservice::Network;
+using netservice::RpcCaller;
+using netservice::RpcTarget;
 
 ENGINE_REGISTER(GameController) {
     t.Field("cameraMode", &GameController::cameraMode);
 }
+
+// Every peer adds its own player's points and sends the whole pair; the last pair wins.
+NETWORK_RPCS(GameController) { t.Rpc("SyncTeamScoreR", &GameController::SyncTeamScoreR, RpcCaller::Anyone); }
 
 GameMode GameController::gameType() { return MultiplayerController::gameType.get(); }
 
@@ -31,6 +41,14 @@ void GameController::Awake() {
     CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
     CharacterMotor::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
     MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
+    // The death sequence of any character raises PlayerCrashed on every peer.
+    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
+    CharacterCounters::ScoreAdded->Subscribe(this, [this](CharacterMotor* c, int score) {
+        if (c) AddTeamScore(score, c->myTeam);
+    });
+    MultiplayerController::MasterClientChanged->Subscribe(this, [this] {
+        if (Network* net = Network::Current(); net && net->isMasterClient()) SyncTeamScore();
+    });
     MultiplayerController::LostInMatch->Subscribe(this, [this](bool& handled) {
         if (handled || IsInMainMenu()) return;
         handled = true;
@@ -174,6 +192,7 @@ void GameController::OnOtherPlayerConnected(engine::GameObject* otherPlayer) {
     OtherPlayers.emplace_back(motor);
     NewPlayerJoined->Raise(motor);
     if (OurPlayer) OurPlayer->OnNewPlayerJoined();
+    if (Network* net = Network::Current(); net && net->isMasterClient()) SyncTeamScore();
 }
 
 void GameController::OnOtherPlayerDisconnected(CharacterMotor* otherPlayer) {
@@ -218,6 +237,143 @@ void GameController::GoToMainMenu() {
 }
 
 void GameController::JustGoToMainMenu() { engine::SceneManager::LoadScene("MainMenu"); }
+
+void GameController::Update() {
+    if (isJoinedRoom) CheckMatchEndTime();
+}
+
+void GameController::CheckMatchEndTime() { CheckMatchEndTimeAt(NetworkTime()); }
+
+// A clock not in sync yet reads a time before "st": that is the start of match 0, not a match
+// counted back from "st", so no peer sees an end that the others do not.
+void GameController::CheckMatchEndTimeAt(double t) {
+    const double duration = gameConfigData->levelDuration;
+    if (!(duration > 0)) return;
+    const double e = std::max(0.0, t - gameStartTime);
+    matchIndex = static_cast<int>(std::floor(e / duration));
+    if (prevMatchIndex < 0) prevMatchIndex = matchIndex;
+    TimeUntilTheEndOfLevel = duration - (static_cast<double>(static_cast<float>(e)) - duration * matchIndex);
+    if (matchIndex == prevMatchIndex) return;
+    prevMatchIndex = matchIndex;
+    // Sandbox play is never interrupted.
+    if (gameType() == GameMode::Sandbox) {
+        RequestInterstitial();
+        return;
+    }
+    OnMatchEnded();
+}
+
+void GameController::OnMatchEnded() {
+    finalTeamScores = teamScores;
+    ++matchesFinished;
+    // The controls, cameras and the game window (final table) hear it.
+    MatchFinidhed->Raise();
+    StartRoutine(EndOfMatchRoutine());
+    if (OurPlayer) OurPlayer->EnterPauseMode();
+}
+
+engine::Routine GameController::EndOfMatchRoutine() {
+    co_await engine::Seconds(EndOfMatchResetDelay);
+    if (gameType() != GameMode::TeamFight) co_return;
+    Network* net = Network::Current();
+    if (!net || !net->isMasterClient()) co_return;
+    teamScores = {};
+    SyncTeamScore();
+}
+
+// The next match ends at the clock's next boundary, however long the table stayed open.
+void GameController::OnClickPlayAgain() {
+    if (OurPlayer) {
+        OurPlayer->OutFromPauseMode();
+        OurPlayer->ResetOnPlayAgain();
+    }
+    ContinueMatch->Raise();
+}
+
+void GameController::RequestInterstitial() { InterstitialRequested->Raise(); }
+
+void GameController::OnPlayerKilled(CharacterMotor* player) {
+    CharacterMotor* me = OurPlayer.get();
+    if (!me || !player) return;
+    auto* counters = me->GetComponent<CharacterCounters>();
+    if (player == me) {
+        PlayerKilled->Raise();
+        if (counters) counters->HandleMyDeath();
+        return;
+    }
+    // No player killed it (a damage zone): no kill and no assist for anyone.
+    const int myId = me->ViewId();
+    if (myId == 0 || !counters || player->lastKillerId == 0) return;
+    if (player->lastKillerId == myId) {
+        if (me->lastKillerId == player->ViewId()) {
+            // The counters travel before the 12 points: peers see them with the next update.
+            PlayerMakeRevenge->Raise();
+            counters->HandleRevenge();
+            counters->AddScore(RevengeScoreReward);
+        } else {
+            PlayerMakeKill->Raise();
+            counters->AddScore(KillScoreReward);
+            counters->HandleMakeKill();
+        }
+        return;
+    }
+    if (std::find(player->myDamagers.begin(), player->myDamagers.end(), myId) != player->myDamagers.end()) {
+        PlayerMakeKillAssist->Raise();
+        counters->AddScore(KillAssistScoreReward);
+        counters->HandleMakeKillAssist();
+    }
+}
+
+void GameController::AddTeamScore(int score, TeamID team) {
+    if (gameType() != GameMode::TeamFight) return;
+    if (team == TeamID::TeamB) teamScores.TeamBScore += score;
+    else if (team == TeamID::TeamA) teamScores.TeamAScore += score;
+    else return;
+    SyncTeamScore();
+}
+
+void GameController::ResetTeamScore() {
+    Network* net = Network::Current();
+    if (!net || !net->isMasterClient()) return;
+    teamScores = {};
+    SyncTeamScore();
+}
+
+void GameController::SyncTeamScore() {
+    using engine::GeneralUtils;
+    auto* view = GetComponent<netservice::NetworkView>();
+    if (!view) return;
+    view->RPC("SyncTeamScoreR", RpcTarget::All, GeneralUtils::ShortIt(static_cast<float>(teamScores.TeamAScore)),
+              GeneralUtils::ShortIt(static_cast<float>(teamScores.TeamBScore)));
+}
+
+void GameController::SyncTeamScoreR(std::int16_t teamAScore, std::int16_t teamBscore) {
+    teamScores.TeamAScore = teamAScore;
+    teamScores.TeamBScore = teamBscore;
+    TeamScoresChanged->Raise();
+}
+
+int GameController::GetTeamScore(TeamID team) const {
+    if (team == TeamID::TeamB) return teamScores.TeamBScore;
+    if (team == TeamID::TeamA) return teamScores.TeamAScore;
+    return -1;
+}
+
+int GameController::MyTeamScore() const {
+    if (!OurPlayer) return -1;
+    int sum = 0;
+    for (CharacterMotor* p : AllPlayers())
+        if (p->myTeam == OurPlayer->myTeam) sum += p->playerInfo.score;
+    return sum;
+}
+
+int GameController::OtherTeamScore() const {
+    if (!OurPlayer) return -1;
+    int sum = 0;
+    for (CharacterMotor* p : AllPlayers())
+        if (p->myTeam != OurPlayer->myTeam) sum += p->playerInfo.score;
+    return sum;
+}
 
 void GameController::OnDestroy() {
     gameConfigData->savedGame.clear();

@@ -2,6 +2,7 @@
 // with the other peers, creates the local character once the player has joined, keeps the
 // other players' characters, answers team and colour queries and leads back to the menu.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -41,12 +42,25 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     static inline engine::WorldLocal<engine::Event<>> MatchFinidhed;
     // Team modes: the match screen opens its team panel; the player joins from there.
     static inline engine::WorldLocal<engine::Event<>> TeamJoiningRequested;
+    // Our player was credited with a kill, an assist or a revenge.
+    static inline engine::WorldLocal<engine::Event<>> PlayerMakeKill;
+    static inline engine::WorldLocal<engine::Event<>> PlayerMakeKillAssist;
+    static inline engine::WorldLocal<engine::Event<>> PlayerMakeRevenge;
+    // The team scores changed (a received pair, or a reset).
+    static inline engine::WorldLocal<engine::Event<>> TeamScoresChanged;
+    // An interstitial advertisement is due (the sandbox at each boundary, the final tables);
+    // the advertising layer listens once it is there.
+    static inline engine::WorldLocal<engine::Event<>> InterstitialRequested;
 
     static constexpr int MaxRoomPlayers = 20;
     static constexpr int StartTimeRewriteFrames = 30;
     static constexpr double CharacterCreationNetworkTime = 1.0;
     static constexpr const char* StartTimeKey = "st";
     static constexpr const char* OurPlayerName = "------OUR_PLAYER------";
+    static constexpr int KillScoreReward = 10;
+    static constexpr int KillAssistScoreReward = 3;
+    static constexpr int RevengeScoreReward = 12;
+    static constexpr float EndOfMatchResetDelay = 0.82f;
 
     std::vector<engine::Ref<CharacterMotor>> OtherPlayers;
     engine::Ref<CharacterMotor> OurPlayer;
@@ -57,6 +71,10 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     double gameStartTime = 0;
     bool waitingForTeam = false;  // the team panel was asked for and no team is chosen yet
     int prevMatchIndex = -1, matchIndex = -1;
+    // The team scores as the last match ended (the master's reset may arrive before a table reads them).
+    TeamsScores finalTeamScores;
+    // Matches that ended on this peer since the scene started.
+    int matchesFinished = 0;
 
     // When created: becomes the instance and the characters' match.
     void Awake() override;
@@ -64,6 +82,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void Start() override;
     // On the scene change: leaves the room.
     void OnDestroy() override;
+    // Each frame: the match clock.
+    void Update() override;
 
     double NetworkTime() const;
     void OnCompletlyConnected();
@@ -72,6 +92,23 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void OnOtherPlayerDisconnected(CharacterMotor* otherPlayer);
     std::vector<CharacterMotor*> AllPlayers() const;
     std::vector<CharacterMotor*> AllPlayersNotDublicated() const { return AllPlayers(); }
+
+    // The match clock against the network time `t`; a boundary ends the match on this peer.
+    void CheckMatchEndTime();
+    void CheckMatchEndTimeAt(double t);
+    // Our player's credit for a death (on every peer, for every character that dies).
+    void OnPlayerKilled(CharacterMotor* player);
+    void OnClickPlayAgain();
+    void RequestInterstitial();
+
+    void AddTeamScore(int score, TeamID team);
+    void ResetTeamScore();
+    void SyncTeamScore();
+    int GetTeamScore(TeamID team) const;
+    int MyTeamScore() const;
+    int OtherTeamScore() const;
+    // Remote-call handler (the wire name equals the method name).
+    void SyncTeamScoreR(std::int16_t teamAScore, std::int16_t teamBscore);
 
     engine::Color GetTeamColor(TeamID team) const;
     bool IsTeamMate(TeamID team) const override;
@@ -94,6 +131,8 @@ private:
     engine::Routine StartRoutineBody();
     engine::Routine StartTimeRoutine();
     engine::Routine CreateCharacterWhenTimeKnown();
+    engine::Routine EndOfMatchRoutine();
+    void OnMatchEnded();
     void ApplyRoomLimits();
     bool ReadStartTime();
     void WriteStartTime();

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Writes the match's final tables (assets/templates/FinalTables.json): the deathmatch ranking
+with our reward and the team fight's two columns with win, defeat or draw. Both start hidden;
+the FinalTables component on the canvas opens the mode's table when a match ends.
+Run it after changing a table: python3 tools/gen_final_tables.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+
+PANEL = "#101820E8"
+ROW = "#FFFFFF18"
+HIGHLIGHT = "#FFD24C90"
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(left=0.0, bottom=0.0, right=1.0, top=1.0):
+    return {"type": "RectTransform", "anchorMin": [left, bottom], "anchorMax": [right, top], "sizeDelta": [0, 0]}
+
+
+def text(name, transform, value, size=22, align="MiddleCenter", style="Bold", color="#FFFFFF"):
+    return {"name": name, "components": [transform, {
+        "type": "Text", "text": value, "fontSize": size, "fontStyle": style, "alignment": align, "color": color,
+        "raycastTarget": False}]}
+
+
+def button(name, pos, label, target, method, color="#3C8CC8"):
+    return {"name": name, "components": [
+        rect((0.5, 0), pos, (220, 64)), {"type": "Image", "color": color},
+        {"type": "Button", "onClick": {"calls": [{"target": {"ref": target}, "method": method}]}}],
+        "children": [text("Label", stretch(), label, 24)]}
+
+
+def lock():
+    # Takes every touch while the table is being built.
+    return {"name": "Lock", "active": False, "components": [stretch(), {"type": "Image", "color": "#00000000"}]}
+
+
+def column(name, left, right):
+    return {"name": name, "components": [
+        stretch(left, 0.22, right, 0.78),
+        {"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True}]}
+
+
+def deathmatch_table():
+    row = {"name": "RowTemplate", "active": False, "components": [
+        rect((0.5, 1), (0, 0), (760, 44)), {"type": "Image", "color": ROW},
+        {"type": "FinalTableRow", "orderLabel": {"ref": "FinalTable/RowTemplate/Order"},
+         "nameLabel": {"ref": "FinalTable/RowTemplate/Name"}, "fragsLabel": {"ref": "FinalTable/RowTemplate/Frags"},
+         "rewardLabel": {"ref": "FinalTable/RowTemplate/Reward"}, "highlightColor": HIGHLIGHT}],
+        "children": [text("Order", stretch(0.0, 0, 0.1, 1), "1"),
+                     text("Name", stretch(0.12, 0, 0.6, 1), "Player", align="MiddleLeft", style="Normal"),
+                     text("Frags", stretch(0.6, 0, 0.8, 1), "0"),
+                     text("Reward", stretch(0.8, 0, 1.0, 1), "1")]}
+    return {"name": "FinalTable", "active": False, "components": [
+        stretch(), {"type": "Image", "color": PANEL},
+        {"type": "FinalTable", "scrollContent": {"ref": "FinalTable/Rows"},
+         "finalTableRowTemplate": {"ref": "FinalTable/RowTemplate"},
+         "totalExpLabel": {"ref": "FinalTable/Totals/Exp"}, "totalCoinsLabel": {"ref": "FinalTable/Totals/Coins"},
+         "lockPanel": {"ref": "FinalTable/Lock"}}],
+        "children": [
+            text("Title", rect((0.5, 1), (0, -50), (700, 60)), "MATCH OVER", 40),
+            text("Header", rect((0.5, 1), (0, -105), (760, 30)), "#      NAME                          KILLS     REWARD",
+                 18, style="Normal", color="#C0C8D0"),
+            column("Rows", 0.2, 0.8),
+            row,
+            {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
+                text("ExpCaption", stretch(0.0, 0, 0.25, 1), "EXP", 20, style="Normal"),
+                text("Exp", stretch(0.25, 0, 0.5, 1), "0", 26),
+                text("CoinsCaption", stretch(0.5, 0, 0.75, 1), "COINS", 20, style="Normal"),
+                text("Coins", stretch(0.75, 0, 1.0, 1), "0", 26)]},
+            button("Menu", (-130, 50), "MENU", "FinalTable", "OnLoadMenu", color="#505a64"),
+            button("PlayAgain", (130, 50), "PLAY AGAIN", "FinalTable", "OnPlayAgain"),
+            lock()]}
+
+
+def team_table():
+    base = "TeamFightFinalTable/RowTemplate/"
+    row = {"name": "RowTemplate", "active": False, "components": [
+        rect((0.5, 1), (0, 0), (500, 40)), {"type": "Image", "color": ROW},
+        {"type": "TeamPlayerRowFinal", "background": {"ref": "TeamFightFinalTable/RowTemplate"},
+         "playerName": {"ref": base + "Name"}, "kills": {"ref": base + "Kills"},
+         "killAssists": {"ref": base + "Assists"}, "deaths": {"ref": base + "Deaths"},
+         "score": {"ref": base + "Score"}, "highlightColor": HIGHLIGHT}],
+        "children": [text("Name", stretch(0.02, 0, 0.5, 1), "Player", 18, align="MiddleLeft", style="Normal"),
+                     text("Kills", stretch(0.5, 0, 0.62, 1), "0", 18, style="Normal"),
+                     text("Assists", stretch(0.62, 0, 0.74, 1), "0", 18, style="Normal"),
+                     text("Deaths", stretch(0.74, 0, 0.86, 1), "0", 18, style="Normal"),
+                     text("Score", stretch(0.86, 0, 0.98, 1), "0", 18, style="Normal")]}
+    t = "TeamFightFinalTable/"
+    return {"name": "TeamFightFinalTable", "active": False, "components": [
+        stretch(), {"type": "Image", "color": PANEL},
+        {"type": "TeamFightFinalTable", "teamPlayerRowFinal": {"ref": t + "RowTemplate"},
+         "teamAPlayersScrollContent": {"ref": t + "TeamA"}, "teamBPlayersScrollContent": {"ref": t + "TeamB"},
+         "totalExpLabel": {"ref": t + "Totals/Exp"}, "totalCoinsLabel": {"ref": t + "Totals/Coins"},
+         "teamAScoreText": {"ref": t + "TeamAScore"}, "teamBScoreText": {"ref": t + "TeamBScore"},
+         "lockPanel": {"ref": t + "Lock"}, "winLabel": {"ref": t + "Win"}, "defeatLabel": {"ref": t + "Defeat"},
+         "drawLabel": {"ref": t + "Draw"},
+         "winRewards": [30, 20, 15, 10, 8, 6, 5, 4, 3, 2], "defeatRewards": [10, 8, 6, 5, 4, 3, 2, 2, 1, 1]}],
+        "children": [
+            dict(text("Win", rect((0.5, 1), (0, -50), (600, 60)), "VICTORY", 44, color="#70E070"), active=False),
+            dict(text("Defeat", rect((0.5, 1), (0, -50), (600, 60)), "DEFEAT", 44, color="#E07070"), active=False),
+            dict(text("Draw", rect((0.5, 1), (0, -50), (600, 60)), "DRAW", 44, color="#E0E070"), active=False),
+            text("TeamAScore", rect((0.25, 1), (0, -110), (200, 50)), "0", 36),
+            text("TeamBScore", rect((0.75, 1), (0, -110), (200, 50)), "0", 36),
+            column("TeamA", 0.04, 0.48),
+            column("TeamB", 0.52, 0.96),
+            row,
+            {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
+                text("ExpCaption", stretch(0.0, 0, 0.25, 1), "EXP", 20, style="Normal"),
+                text("Exp", stretch(0.25, 0, 0.5, 1), "0", 26),
+                text("CoinsCaption", stretch(0.5, 0, 0.75, 1), "COINS", 20, style="Normal"),
+                text("Coins", stretch(0.75, 0, 1.0, 1), "0", 26)]},
+            button("Menu", (-130, 50), "MENU", "TeamFightFinalTable", "OnLoadMenu", color="#505a64"),
+            button("PlayAgain", (130, 50), "PLAY AGAIN", "TeamFightFinalTable", "OnPlayAgain"),
+            lock()]}
+
+
+def tables():
+    return {"name": "FinalTables", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20},
+        {"type": "FinalTables", "finalTable": {"ref": "FinalTable"},
+         "teamFightFinalTable": {"ref": "TeamFightFinalTable"}}],
+        "children": [deathmatch_table(), team_table()]}
+
+
+def main():
+    path = os.path.join(ASSETS, "templates", "FinalTables.json")
+    with open(path, "w") as f:
+        json.dump(tables(), f, indent=1)
+        f.write("\n")
+    print("wrote FinalTables")
+
+
+if __name__ == "__main__":
+    main()
