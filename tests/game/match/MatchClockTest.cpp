@@ -243,6 +243,13 @@ TEST(TeamScores, SharedPairsResetAfterTheMatchAndSentToNewcomers) {
         GameController* gc = Controller(w, c);
         return gc && gc->OurPlayer && gc->OtherPlayers.size() == 2 && gc->teamScores.TeamAScore == 10;
     }));
+    // The new master sends the pair when Ann, the master, leaves: Cid's stray local pair is replaced.
+    w.Run(0.3f);
+    w.In(c, [] { GameController::instance->teamScores = {77, 77}; });
+    a.net->LeaveRoom();
+    ASSERT_TRUE(w.RunUntil([&] { return b.net->isMasterClient(); }));
+    ASSERT_TRUE(w.RunUntil([&] { return Controller(w, c)->teamScores.TeamAScore == 10; }, 2));
+    EXPECT_EQ(Controller(w, c)->teamScores.TeamBScore, 0);
 }
 
 // Matches of a few seconds on every peer, set before the match scene starts.
