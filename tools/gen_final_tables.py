@@ -1,15 +1,8 @@
-#!/usr/bin/env python3
-"""Writes the match's final tables (assets/templates/FinalTables.json): the deathmatch ranking
-with our reward and the team fight's two columns with win, defeat or draw. Both start hidden;
-the FinalTables component on the canvas opens the mode's table when a match ends.
-Run it after changing a table: python3 tools/gen_final_tables.py
+"""The match's final tables, a part of the match screen (tools/gen_match_screen.py places them):
+the deathmatch ranking with our reward and the team fight's two columns with win, defeat or
+draw. Both start hidden; the game window opens the mode's table when a match ends.
+After changing a table run: python3 tools/gen_match_screen.py
 """
-import json
-import os
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-ASSETS = os.path.join(HERE, "..", "assets")
-
 PANEL = "#101820E8"
 ROW = "#FFFFFF18"
 HIGHLIGHT = "#FFD24C90"
@@ -120,24 +113,3 @@ def team_table():
             button("Menu", (-130, 50), "MENU", "TeamFightFinalTable", "OnLoadMenu", color="#505a64"),
             button("PlayAgain", (130, 50), "PLAY AGAIN", "TeamFightFinalTable", "OnPlayAgain"),
             lock()]}
-
-
-def tables():
-    return {"name": "FinalTables", "components": [
-        {"type": "RectTransform"},
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 20},
-        {"type": "FinalTables", "finalTable": {"ref": "FinalTable"},
-         "teamFightFinalTable": {"ref": "TeamFightFinalTable"}}],
-        "children": [deathmatch_table(), team_table()]}
-
-
-def main():
-    path = os.path.join(ASSETS, "templates", "FinalTables.json")
-    with open(path, "w") as f:
-        json.dump(tables(), f, indent=1)
-        f.write("\n")
-    print("wrote FinalTables")
-
-
-if __name__ == "__main__":
-    main()

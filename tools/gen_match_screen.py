@@ -18,6 +18,8 @@ import os
 import struct
 import zlib
 
+from gen_final_tables import deathmatch_table, team_table
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 PICTURES = "ui/match"
@@ -280,7 +282,7 @@ def top_info():
                 group("Bar", [rect((0.5, 0), (0, 8), (120, 12), pivot=(0.5, 0)), image("#40404080", raycast=False)], [
                     {"name": "Fill", "components": [stretch(), image("#E04848", raycast=False)]}])],
                   active=False),
-            text("Clock", rect((0.5, 0.5), (0, 0), (80, 40)), "3:45", 24, active=False),
+            text("Clock", rect((0.5, 0.5), (0, 0), (80, 40)), "03:45", 24, active=False),
             group("Scores", [rect((1, 0.5), (0, 0), (140, 56), pivot=(1, 0.5)), image("#101418C0", raycast=False)], [
                 text("Ours", stretch(0, 0, 0.45, 1), "0", 28, color="#7FB2FF"),
                 text("Colon", stretch(0.45, 0, 0.55, 1), ":", 28),
@@ -376,7 +378,7 @@ def screen():
         team_panel(),
         players_list(),
         pause_panel(),
-        placeholder("TeamFightFinalTable"), placeholder("CaptureFlagFinalTable"), placeholder("FinalTable"),
+        team_table(), placeholder("CaptureFlagFinalTable"), deathmatch_table(),
         placeholder("RaceResults"), placeholder("KickOutWindow"), placeholder("WaitingOtherPlayers"),
         placeholder("SurvivalEnd"),
         respawn,

@@ -3,20 +3,23 @@
 #include "engine/core/GeneralUtils.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "netservice/client/NetworkView.h"
-#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
-using netservice::RpcCaller;
 using netservice::RpcTarget;
 
 ENGINE_REGISTER(CharacterCounters) {}
 
-// A character's counters are its owner's word.
-NETWORK_RPCS(CharacterCounters) { t.Rpc("SynsPropsR", &CharacterCounters::SynsPropsR, RpcCaller::Owner); }
-
-void CharacterCounters::Awake() { motor_ = GetComponent<CharacterMotor>(); }
+// "SynsPropsR" is received by CharacterSync with the character's other remote calls.
+void CharacterCounters::Awake() {
+    motor_ = GetComponent<CharacterMotor>();
+    if (auto* sync = GetComponent<CharacterSync>())
+        sync->countersUpdated.Subscribe(this, [this] {
+            if (CharacterMotor* m = motor()) CountersChanged->Raise(m);
+        });
+}
 
 void CharacterCounters::AddScore(int score) {
     CharacterMotor* m = motor();
@@ -76,17 +79,6 @@ void CharacterCounters::ResetFragsCount() {
     m->playerInfo.deathCount = 0;
     m->playerInfo.score = 0;
     SynsProps();
-}
-
-void CharacterCounters::SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount,
-                                   std::uint8_t score) {
-    CharacterMotor* m = motor();
-    if (!m) return;
-    m->fragsCount = killsCount;
-    m->playerInfo.killAssistsCount = assistsCount;
-    m->playerInfo.deathCount = deathsCount;
-    m->playerInfo.score = score;
-    CountersChanged->Raise(m);
 }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // A character's match counters (kills, assists, deaths, score) and the calls that move them.
 // The values live on the motor (fragsCount, playerInfo); the owner changes them and sends all
-// four as "SynsPropsR", copies take them over. The match credits kills through these calls
-// and learns of points through ScoreAdded, since it sits above the character.
+// four as "SynsPropsR", which CharacterSync receives on the copies. The match credits kills
+// through these calls and learns of points through ScoreAdded, since it sits above the character.
 #pragma once
 #include <cstdint>
 
@@ -21,6 +21,7 @@ class CharacterCounters : public netservice::NetworkBehaviour {
     // Any character's counters changed, here or by a received update (the frags display).
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> CountersChanged;
 
+    // When created: the motor, and CharacterSync's news of received counters.
     void Awake() override;
 
     void AddScore(int score);
@@ -33,9 +34,6 @@ class CharacterCounters : public netservice::NetworkBehaviour {
     void SynsProps();
     // All four to 0, then sent.
     void ResetFragsCount();
-
-    // Remote-call handler (the wire name equals the method name).
-    void SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount, std::uint8_t score);
 
 private:
     CharacterMotor* motor() const { return motor_.get(); }

@@ -11,7 +11,6 @@
 #include "game/data/StatisticsManager.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
-#include "game/net/MultiplayerController.h"
 
 namespace game {
 
@@ -61,11 +60,6 @@ ENGINE_REGISTER(TeamFightFinalTable) {
     t.Field("defeatRewards", &TeamFightFinalTable::defeatRewards);
     t.Method("OnLoadMenu", &TeamFightFinalTable::OnLoadMenu);
     t.Method("OnPlayAgain", &TeamFightFinalTable::OnPlayAgain);
-}
-
-ENGINE_REGISTER(FinalTables) {
-    t.Field("finalTable", &FinalTables::finalTable);
-    t.Field("teamFightFinalTable", &FinalTables::teamFightFinalTable);
 }
 
 namespace {
@@ -260,29 +254,6 @@ void TeamFightFinalTable::OnPlayAgain() {
 void TeamFightFinalTable::ShowAds() {
     SetOn(lockPanel.get(), false);
     if (GameController* gc = GameController::instance) gc->RequestInterstitial();
-}
-
-void FinalTables::Awake() {
-    GameController::MatchFinidhed->Subscribe(this, [this] { OnMatchFinished(); });
-    GameController::ContinueMatch->Subscribe(this, [this] { OnContinueMatch(); });
-}
-
-// Capture the flag and zombie survival have tables of their own.
-void FinalTables::OnMatchFinished() {
-    switch (MultiplayerController::gameType.get()) {
-        case GameMode::PvP:
-            if (finalTable) SetOn(finalTable->gameObject(), true);
-            break;
-        case GameMode::TeamFight:
-            if (teamFightFinalTable) teamFightFinalTable->ShowTable();
-            break;
-        default: break;
-    }
-}
-
-void FinalTables::OnContinueMatch() {
-    if (finalTable) SetOn(finalTable->gameObject(), false);
-    if (teamFightFinalTable) teamFightFinalTable->HideTable();
 }
 
 }  // namespace game

@@ -124,15 +124,4 @@ private:
     int paidMatch_ = 0;
 };
 
-// The tables' canvas: opens the mode's table when a match ends and closes it when we play on.
-class FinalTables : public engine::Behaviour {
-    ENGINE_COMPONENT(FinalTables, engine::Behaviour)
-    engine::Ref<FinalTable> finalTable;
-    engine::Ref<TeamFightFinalTable> teamFightFinalTable;
-
-    void Awake() override;
-    void OnMatchFinished();
-    void OnContinueMatch();
-};
-
 }  // namespace game

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/FragsText.h"
 
 namespace game {
 
@@ -44,16 +45,19 @@ void FragsWidget::Update() {
         if (hpLabel) hpLabel->text = std::to_string(static_cast<int>(std::ceil(hp)));
         if (hpFill) hpFill->SetFillAmount(std::clamp(hp / static_cast<float>(max), 0.0f, 1.0f));
     }
-    // The clock shows once the match has one.
-    const double left = gc ? gc->TimeUntilTheEndOfLevel : 0;
-    if (timeLabel) {
-        SetOn(timeLabel->gameObject(), left > 0);
-        const int s = static_cast<int>(std::ceil(left));
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%d:%02d", s / 60, s % 60);
-        timeLabel->text = buf;
-    }
+    if (engine::Time::time() - _updTime >= ClockRefresh) UpdateLevelTime();
     UpdateFragsCount();
+}
+
+// The sandbox counts up from the scene's start, the other modes down through the match.
+void FragsWidget::UpdateLevelTime() {
+    _updTime = engine::Time::time();
+    if (!timeLabel) return;
+    GameController* gc = GameController::instance;
+    const bool sandbox = GameController::gameType() == GameMode::Sandbox;
+    SetOn(timeLabel->gameObject(), sandbox || (gc && gc->isJoinedRoom));
+    const double seconds = sandbox ? engine::Time::timeSinceLevelLoad() : gc ? gc->TimeUntilTheEndOfLevel : 0.0;
+    FragsText::LevelTime(seconds, timeLabel->text);
 }
 
 void FragsWidget::UpdateFragsCount() {

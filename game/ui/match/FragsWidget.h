@@ -28,6 +28,11 @@ class FragsWidget : public engine::Behaviour {
     void Update() override;
     // The scores, after a team-score or player-statistics change.
     void UpdateFragsCount();
+    // The clock as MM:SS; run by the frame tick every 0.2 s.
+    void UpdateLevelTime();
+
+    static constexpr float ClockRefresh = 0.2f;
+    float _updTime = -1.0f;
 };
 
 }  // namespace game

@@ -16,6 +16,7 @@
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
@@ -133,7 +134,11 @@ void GameWindow::OnMatchFinished() {
     SetOn(MainUI, false);
     switch (GameController::gameType()) {
         case GameMode::PvP: SetOn(FinalTable, true); break;
-        case GameMode::TeamFight: SetOn(teamFightFinalTable, true); break;
+        case GameMode::TeamFight:
+            if (auto* t = teamFightFinalTable ? teamFightFinalTable->GetComponent<TeamFightFinalTable>() : nullptr)
+                t->ShowTable();
+            else SetOn(teamFightFinalTable, true);
+            break;
         case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, true); break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;
@@ -144,7 +149,11 @@ void GameWindow::OnContinurGame() {
     SetOn(MainUI, true);
     switch (GameController::gameType()) {
         case GameMode::PvP: SetOn(FinalTable, false); break;
-        case GameMode::TeamFight: SetOn(teamFightFinalTable, false); break;
+        case GameMode::TeamFight:
+            if (auto* t = teamFightFinalTable ? teamFightFinalTable->GetComponent<TeamFightFinalTable>() : nullptr)
+                t->HideTable();
+            else SetOn(teamFightFinalTable, false);
+            break;
         case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, false); break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;

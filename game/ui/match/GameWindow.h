@@ -50,7 +50,7 @@ class GameWindow : public engine::Behaviour {
     engine::Ref<engine::Text> ConnectionLog;
     engine::Ref<engine::GameObject> ConnectionPanel;
     engine::Ref<engine::GameObject> MainUI;
-    // The final tables get their logic with the scores; until then they are shown and hidden.
+    // The final tables: the deathmatch one builds itself when shown, the team fight one is shown by ShowTable.
     engine::Ref<engine::GameObject> teamFightFinalTable, captureFlagFinalTable, FinalTable;
     engine::Ref<FragsWidget> fragsWidget;
     std::vector<engine::Ref<engine::Text>> chatLines;
