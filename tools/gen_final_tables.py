@@ -30,6 +30,21 @@ def button(name, pos, label, target, method, color="#3C8CC8"):
         "children": [text("Label", stretch(), label, 24)]}
 
 
+def header(name, transform, columns):
+    """Column captions over the rows, at the rows' own column bounds."""
+    children = []
+    for c in columns:
+        caption, left, right = c[0], c[1], c[2]
+        align = c[3] if len(c) > 3 else "MiddleCenter"
+        children.append(text(caption, stretch(left, 0, right, 1), caption, 16, align=align, style="Normal",
+                             color="#C0C8D0"))
+    return {"name": name, "components": [transform], "children": children}
+
+
+TEAM_COLUMNS = [("NAME", 0.02, 0.5, "MiddleLeft"), ("K", 0.5, 0.62), ("A", 0.62, 0.74), ("D", 0.74, 0.86),
+                ("SCORE", 0.86, 0.98)]
+
+
 def lock():
     # Takes every touch while the table is being built.
     return {"name": "Lock", "active": False, "components": [stretch(), {"type": "Image", "color": "#00000000"}]}
@@ -59,8 +74,8 @@ def deathmatch_table():
          "lockPanel": {"ref": "FinalTable/Lock"}}],
         "children": [
             text("Title", rect((0.5, 1), (0, -50), (700, 60)), "MATCH OVER", 40),
-            text("Header", rect((0.5, 1), (0, -105), (760, 30)), "#      NAME                          KILLS     REWARD",
-                 18, style="Normal", color="#C0C8D0"),
+            header("Header", rect((0.5, 1), (0, -105), (760, 30)),
+                   [("#", 0.0, 0.1), ("NAME", 0.12, 0.6, "MiddleLeft"), ("KILLS", 0.6, 0.8), ("REWARD", 0.8, 1.0)]),
             column("Rows", 0.2, 0.8),
             row,
             {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
@@ -100,6 +115,8 @@ def team_table():
             dict(text("Win", rect((0.5, 1), (0, -50), (600, 60)), "VICTORY", 44, color="#70E070"), active=False),
             dict(text("Defeat", rect((0.5, 1), (0, -50), (600, 60)), "DEFEAT", 44, color="#E07070"), active=False),
             dict(text("Draw", rect((0.5, 1), (0, -50), (600, 60)), "DRAW", 44, color="#E0E070"), active=False),
+            header("HeaderA", stretch(0.04, 0.78, 0.48, 0.82), TEAM_COLUMNS),
+            header("HeaderB", stretch(0.52, 0.78, 0.96, 0.82), TEAM_COLUMNS),
             text("TeamAScore", rect((0.25, 1), (0, -110), (200, 50)), "0", 36),
             text("TeamBScore", rect((0.75, 1), (0, -110), (200, 50)), "0", 36),
             column("TeamA", 0.04, 0.48),
