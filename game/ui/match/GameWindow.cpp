@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
@@ -89,6 +90,8 @@ void GameWindow::Awake() {
     GameController::OurPlayerCreated->Subscribe(this, &GameWindow::OnOurPlayerCreated);
     GameController::MatchFinidhed->Subscribe(this, &GameWindow::OnMatchFinished);
     GameController::ContinueMatch->Subscribe(this, &GameWindow::OnContinurGame);
+    GameController::TeamScoresChanged->Subscribe(this, &GameWindow::UpdateFragsCount);
+    CharacterCounters::CountersChanged->Subscribe(this, [this](CharacterMotor*) { UpdateFragsCount(); });
     // Our character coming back flashes the screen.
     CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
         GameController* gc = GameController::instance;

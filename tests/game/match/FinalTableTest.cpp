@@ -13,6 +13,9 @@
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsText.h"
+#include "game/ui/match/FragsWidget.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -164,6 +167,7 @@ struct ClockText {
     double seconds;
     const char* shown;  // the label after it, starting from "--:--"
 };
+void PrintTo(const ClockText& c, std::ostream* os) { *os << c.seconds; }
 class FragsClock : public ::testing::TestWithParam<ClockText> {};
 
 TEST_P(FragsClock, MinutesAndSeconds) {
@@ -177,7 +181,35 @@ INSTANTIATE_TEST_SUITE_P(Cases, FragsClock,
                                            ClockText{-1.5, "--:--"}, ClockText{-60.2, "--:--"},
                                            // Sandbox counts up; whole hours are dropped.
                                            ClockText{3725, "02:05"}, ClockText{4505, "15:05"},
-                                           ClockText{std::nan(""), "--:--"}));
+                                           ClockText{std::nan(""), "--:--"}),
+                         [](const auto& info) { return "Case" + std::to_string(info.index); });
+
+// The widget on the match screen: the match's time left, or in the sandbox the time since the
+// scene began.
+TEST(FragsWidgetClock, CountsDownInAMatchAndUpInTheSandbox) {
+    for (GameMode mode : {GameMode::PvP, GameMode::Sandbox}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        GameWorlds w;
+        GamePeer& a = w.AddPeer("Ann");
+        w.EnterMatch(a, "R", MapID::Farm, mode);
+        ASSERT_TRUE(w.RunUntil([&] { return Controller(w, a) && Controller(w, a)->OurPlayer && Controller(w, a)->isJoinedRoom; }));
+        w.Run(2.5f);
+        w.In(a, [&] {
+            auto widgets = engine::FindObjectsOfType<FragsWidget>();
+            ASSERT_EQ(widgets.size(), 1u);
+            engine::Text* label = widgets[0]->timeLabel.get();
+            ASSERT_NE(label, nullptr);
+            EXPECT_TRUE(label->gameObject()->activeInHierarchy());
+            const double seconds = mode == GameMode::Sandbox ? engine::Time::timeSinceLevelLoad()
+                                                             : GameController::instance->TimeUntilTheEndOfLevel;
+            // Written at most 0.2 s ago.
+            std::string now, before;
+            FragsText::LevelTime(seconds, now);
+            FragsText::LevelTime(mode == GameMode::Sandbox ? seconds - 0.2 : seconds + 0.2, before);
+            EXPECT_TRUE(label->text == now || label->text == before) << label->text << " for " << seconds;
+        });
+    }
+}
 
 TEST(FragsText, TableAndWave) {
     const auto& t = FragsText::TimeStrings();
