@@ -19,6 +19,7 @@
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsText.h"
+#include "engine/ui/Text.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -370,6 +371,16 @@ TEST(MatchEnd, TeamTablesReadTheEndScoreAndTheMasterResetsIt) {
         return Controller(w, a)->teamScores.TeamAScore == 0 && Controller(w, b)->teamScores.TeamAScore == 0;
     }, 2));
     EXPECT_EQ(Controller(w, b)->finalTeamScores.TeamAScore, 10);
+    // Shown again after the reset: still the end's score and winner.
+    w.In(b, [&] {
+        auto* table = engine::FindObjectsOfType<TeamFightFinalTable>(true).at(0);
+        table->ShowTable();
+        EXPECT_EQ(FinalTable::lastShown.get()->winner, TeamID::TeamA);
+        EXPECT_EQ(table->teamAScoreText->text, "10");
+        EXPECT_EQ(table->teamBScoreText->text, "0");
+        EXPECT_FALSE(table->winLabel->activeSelf());  // Bob is on team B
+        EXPECT_TRUE(table->defeatLabel->activeSelf());
+    });
 }
 
 }  // namespace
