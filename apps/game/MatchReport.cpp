@@ -50,7 +50,12 @@ nlohmann::json DescribeFinalTable() {
                            {"isMine", e.isMine}});
     nlohmann::json winner = nullptr;
     if (last->winner) winner = *last->winner == TeamID::None ? "Draw" : TeamName(*last->winner);
+    // Whether the table is up now (the player has not played on yet).
+    bool shown = false;
+    for (auto* t : engine::FindObjectsOfType<FinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
+    for (auto* t : engine::FindObjectsOfType<TeamFightFinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
     return {{"mode", last->mode == GameMode::TeamFight ? "TeamFight" : "PvP"},
+            {"shown", shown},
             {"match", last->matchesFinished},
             {"ranking", ranking},
             {"winner", winner},

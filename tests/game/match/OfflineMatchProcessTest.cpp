@@ -73,6 +73,7 @@ TEST(OfflineMatch, A240SecondRunEndsOneMatchAndPaysItsTable) {
     const auto& table = r.report["lastFinalTable"];
     ASSERT_TRUE(table.is_object()) << r.report.dump(2);
     EXPECT_EQ(table["mode"], "PvP");
+    EXPECT_TRUE(table["shown"].get<bool>());  // nobody pressed play again
     ASSERT_EQ(table["ranking"].size(), 1u);
     EXPECT_TRUE(table["ranking"][0]["isMine"].get<bool>());
     EXPECT_EQ(table["rank"], 1);
