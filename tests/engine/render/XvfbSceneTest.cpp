@@ -4,12 +4,9 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -22,54 +19,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "support/XvfbRun.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Outside Xvfb: runs this same test again inside xvfb-run and reports its result.
-// Inside: returns false so the test body runs.
-bool RelaunchUnderXvfb() {
-    if (std::getenv("GAME_XVFB_CHILD")) return false;
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) return true;
-    char self[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        ADD_FAILURE() << "cannot find this test program";
-        return true;
-    }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    fs::path log = fs::temp_directory_path() / ("xvfb-" + std::to_string(getpid()) + "-" + info->name() + ".log");
-    // Tests run in parallel: start the display search at a number of our own, and try again
-    // when two servers still raced for one display.
-    int rc = -1;
-    std::stringstream text;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int first = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(first) +
-                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
-                          std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
-        rc = std::system(cmd.c_str());
-        std::ifstream in(log);
-        text.str("");
-        text << in.rdbuf();
-        if (rc == 0 || text.str().find("[ RUN      ]") != std::string::npos) break;
-    }
-    fs::remove(log);
-    EXPECT_EQ(rc, 0) << "under Xvfb:\n" << text.str();
-    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
-    return true;
-}
-
-#define RUN_UNDER_XVFB()                                                                            \
-    do {                                                                                            \
-        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 && !std::getenv("GAME_XVFB_CHILD")) { \
-            GTEST_SKIP() << "xvfb-run is not installed";                                            \
-        }                                                                                           \
-        if (RelaunchUnderXvfb()) return;                                                            \
-    } while (false)
 
 struct Scene {
     std::unique_ptr<Window> window;

@@ -4,63 +4,24 @@
 // report (our character, the live view) first, then the picture's pixels.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/render/PngFile.h"
+#include <nlohmann/json.hpp>
+
+#include "support/XvfbRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::GameRun;
 
-struct Shot {
-    int rc = -1;
-    std::string log;
-    engine::Image image;
-    nlohmann::json report;
-};
-
-// The game with a window under xvfb-run: frame `frames` of an offline match on Farm as a PNG,
-// and the run's report. Its frames have a set length, so frame N is the same moment anywhere.
-Shot RunAndShoot(const std::string& name, const std::string& team, const std::string& script, int frames) {
-    Shot s;
-    const fs::path dir = fs::temp_directory_path() / ("views-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
-                   report = dir / "report.json";
-    std::ofstream(scriptFile) << script;
-    // Only a display that another run took is tried again.
-    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
-        const int display = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + name.size() * 17) % 800);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                          " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                          "' --offline --map Farm --team " + team + " --size 1280x720 --frames " +
-                          std::to_string(frames) + " --screenshot '" + png.string() + "' --profile '" +
-                          (dir / "profile").string() + "' --script '" + scriptFile.string() + "' --report '" +
-                          report.string() + "' --log warning > '" + log.string() + "' 2>&1";
-        s.rc = std::system(cmd.c_str());
-    }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    s.log = text.str();
-    std::string error;
-    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
-    std::ifstream reportIn(report);
-    s.report = nlohmann::json::parse(reportIn, nullptr, false);
-    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
-        fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-    return s;
+// Frame `frames` of an offline match on Farm as a PNG, and the run's report. Its frames have a
+// set length, so frame N is the same moment anywhere.
+GameRun RunAndShoot(const std::string& name, const std::string& team, const std::string& script, int frames) {
+    const testsupport::XvfbScreen screen{1280, 720};
+    return testsupport::RunGame(GAME_PATH, name,
+                                {"--offline", "--map", "Farm", "--team", team, "--frames", std::to_string(frames)},
+                                script, &screen);
 }
 
 struct Rgb {
@@ -135,9 +96,9 @@ void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.name; }
 class MatchViews : public testing::TestWithParam<ViewCase> {};
 
 TEST_P(MatchViews, ReportThenPicture) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const ViewCase& c = GetParam();
-    Shot s = RunAndShoot(c.name, c.team, c.script, c.frame);
+    GameRun s = RunAndShoot(c.name, c.team, c.script, c.frame);
     ASSERT_EQ(s.rc, 0) << s.log;
     ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
     EXPECT_EQ(s.report["scene"], "Farm");

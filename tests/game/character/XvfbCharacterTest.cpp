@@ -4,15 +4,11 @@
 // that drew it), then by its pixels; every pixel check also has a picture it must reject.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 
 #include "../support/GameWorlds.h"
 #include "engine/anim/Animator.h"
@@ -27,6 +23,7 @@
 #include "game/character/PlayerClothingManager.h"
 #include "game/character/SpineRotation.h"
 #include "game/match/GameController.h"
+#include "support/XvfbRun.h"
 
 using namespace game;
 using engine::Vector3;
@@ -34,39 +31,6 @@ using engine::Vector3;
 namespace {
 
 namespace fs = std::filesystem;
-
-// Outside Xvfb: runs this same test again inside xvfb-run and reports its result.
-// Inside: returns false so the test body runs.
-bool RelaunchUnderXvfb() {
-    if (std::getenv("GAME_XVFB_CHILD")) return false;
-    char self[4096] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) {
-        ADD_FAILURE() << "cannot find this test program";
-        return true;
-    }
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
-    const fs::path log = fs::temp_directory_path() / ("xvfb-" + std::to_string(getpid()) + "-" + info->name() + ".log");
-    int rc = -1;
-    std::stringstream text;
-    // Tests run in parallel: each tries displays from a number of its own, again on a race.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const int first = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + 53) % 800);
-        const std::string cmd = "xvfb-run -a -n " + std::to_string(first) +
-                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 GAME_XVFB_CHILD=1 '" +
-                                std::string(self) + "' --gtest_filter=" + filter + " > '" + log.string() + "' 2>&1";
-        rc = std::system(cmd.c_str());
-        std::ifstream in(log);
-        text.str("");
-        text << in.rdbuf();
-        if (rc == 0 || text.str().find("[ RUN      ]") != std::string::npos) break;
-    }
-    fs::remove(log);
-    EXPECT_EQ(rc, 0) << "under Xvfb:\n" << text.str();
-    EXPECT_NE(text.str().find("[  PASSED  ] 1 test"), std::string::npos) << text.str();
-    return true;
-}
 
 const engine::Color kBackdrop(1, 0, 1);  // no outfit is magenta
 
@@ -143,9 +107,7 @@ CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
 }
 
 TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0 && !std::getenv("GAME_XVFB_CHILD"))
-        GTEST_SKIP() << "xvfb-run is not installed";
-    if (RelaunchUnderXvfb()) return;
+    RUN_UNDER_XVFB();
 
     std::string error;
     std::unique_ptr<engine::Window> window = engine::Window::Open({"characters", 640, 480, false, false}, error);

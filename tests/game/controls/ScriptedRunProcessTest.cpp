@@ -3,46 +3,22 @@
 // faces. A script it cannot read stops the run with the line at fault.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <array>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/XvfbRun.h"
+
 namespace {
 
-namespace fs = std::filesystem;
-
-struct RunResult {
-    int rc = -1;
-    std::string output;
-    nlohmann::json report;
-};
-
-RunResult Play(const std::string& name, const std::string& script, double seconds) {
-    RunResult r;
-    const fs::path dir = fs::temp_directory_path() / ("scripted-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir);
-    std::ofstream(dir / "run.script") << script;
-    const std::string cmd = "'" + std::string(GAME_PATH) + "' --headless --offline --map Farm --seconds " +
-                            std::to_string(seconds) + " --profile '" + (dir / "profile").string() + "' --report '" +
-                            (dir / "report.json").string() + "' --script '" + (dir / "run.script").string() +
-                            "' --log warning > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(dir / "out.txt");
-    std::stringstream text;
-    text << out.rdbuf();
-    r.output = text.str();
-    std::ifstream report(dir / "report.json");
-    if (report) r.report = nlohmann::json::parse(report, nullptr, false);
-    fs::remove_all(dir);
-    return r;
+testsupport::GameRun Play(const std::string& name, const std::string& script, double seconds) {
+    return testsupport::RunGame(GAME_PATH, name, {"--offline", "--map", "Farm", "--seconds", std::to_string(seconds)},
+                                script);
 }
 
 // The general spawn points of the map, from its scene file: x, y, z and heading.
@@ -67,9 +43,9 @@ TEST(ScriptedRun, TheJoystickWalksAndALookDragTurns) {
         "at 3.2 touch move 0 200 340\n"
         "at 5.2 touch up 0 200 340\n"
         "at 5.5 drag 1 700 450 800 450 0.5\n";
-    RunResult r = Play("walk", script, 7);
-    ASSERT_EQ(r.rc, 0) << r.output;
-    ASSERT_TRUE(r.report.is_object()) << r.output;
+    testsupport::GameRun r = Play("walk", script, 7);
+    ASSERT_EQ(r.rc, 0) << r.log;
+    ASSERT_TRUE(r.report.is_object()) << r.log;
     const auto& me = r.report["ourPlayer"];
     ASSERT_TRUE(me.is_object()) << r.report.dump(2);
     // From the spawn point it stood on, straight ahead the way the point faces: 0.1 s at half
@@ -90,9 +66,9 @@ TEST(ScriptedRun, TheJoystickWalksAndALookDragTurns) {
 }
 
 TEST(ScriptedRun, ABrokenScriptStopsTheRunWithItsLine) {
-    RunResult r = Play("broken", "phone\nat 1.0 touch down 0 200 200\nat soon touch up 0 200 200\n", 1);
+    testsupport::GameRun r = Play("broken", "phone\nat 1.0 touch down 0 200 200\nat soon touch up 0 200 200\n", 1);
     EXPECT_EQ(r.rc, 2);
-    EXPECT_NE(r.output.find("run.script:3: \"soon\" is not a time in seconds"), std::string::npos) << r.output;
+    EXPECT_NE(r.log.find("run.script:3: \"soon\" is not a time in seconds"), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -5,61 +5,22 @@
 // the report says the controls are; each screen's checks must reject the other's picture.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/render/PngFile.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Shot {
-    int rc = -1;
-    std::string log;
-    engine::Image image;
-    nlohmann::json report;
-};
+using Shot = testsupport::GameRun;
 
 Shot RunAndShoot(const std::string& name, int width, int height, const std::string& team, bool phone, int frame) {
-    Shot s;
-    const fs::path dir = fs::temp_directory_path() / ("match-screen-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
-                   report = dir / "report.json";
-    std::ofstream(scriptFile) << (phone ? "phone\n" : "# a desktop\n");
-    const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
-        const int display = 100 + static_cast<int>((getpid() * 11 + attempt * 137 + name.size() * 29) % 800);
-        const std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + size +
-                                "x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                                "' --offline --map Farm --team " + team + " --size " + size + " --frames " +
-                                std::to_string(frame) + " --screenshot '" + png.string() + "' --profile '" +
-                                (dir / "profile").string() + "' --script '" + scriptFile.string() + "' --report '" +
-                                report.string() + "' --log warning > '" + log.string() + "' 2>&1";
-        s.rc = std::system(cmd.c_str());
-    }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    s.log = text.str();
-    std::string error;
-    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
-    std::ifstream reportIn(report);
-    s.report = nlohmann::json::parse(reportIn, nullptr, false);
-    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
-        fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-    return s;
+    const testsupport::XvfbScreen screen{width, height};
+    return testsupport::RunGame(GAME_PATH, name,
+                                {"--offline", "--map", "Farm", "--team", team, "--frames", std::to_string(frame)},
+                                phone ? "phone\n" : "# a desktop\n", &screen);
 }
 
 struct Box {
@@ -199,7 +160,7 @@ class MatchScreenPictures : public testing::TestWithParam<ScreenCase> {};
 // The team panel before a choice, then play as team A; each run's report, then its pixels; and
 // each screen's pixel checks, given the other run's report, must reject the other picture.
 TEST_P(MatchScreenPictures, TeamPanelAndPlay) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const ScreenCase& c = GetParam();
     // 1.5 s: the panel has listed the teams; 2.5 s: our character has stood on the map a while.
     Shot panel = RunAndShoot(std::string(c.name) + "-panel", c.width, c.height, "choose", c.phone, 90);
