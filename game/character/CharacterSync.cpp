@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
+#include "game/movesync/PoseBuffer.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -122,19 +123,16 @@ void CharacterSync::LateUpdate() {
         return;
     }
     bufNetworkTime = myNetworkTime();
-    index = -1;
-    for (int i = 0; i < int(BufferedPositions.size()); ++i)
-        if (lastBuf(BufferedPositions[i])) index = i;
+    const PoseBufferSpot spot = SpotInPoseBuffer(BufferedPositions, bufNetworkTime);
+    index = spot.index;
     if (index < 0) return;  // nothing that old yet: stay where it is
-    if (index == int(BufferedPositions.size()) - 1) {
+    if (!spot.between) {
         PlaceAt(BufferedPositions.back());
         return;
     }
     const BufferRecord& a = BufferedPositions[index];
     const BufferRecord& b = BufferedPositions[index + 1];
-    // Two states of one arrival time have no span between them: the newer one is shown.
-    const double span = b.time - a.time;
-    const float u = span > 0 ? float((bufNetworkTime - a.time) / span) : 1.0f;
+    const float u = spot.u;
     transform()->SetPosition(a.pos + (b.pos - a.pos) * engine::Mathf::Clamp01(u));
     const Vector3 e = transform()->eulerAngles();
     q1 = Quaternion::Euler(e.x, a.eulerY, e.z);

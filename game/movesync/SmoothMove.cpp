@@ -1,6 +1,7 @@
 #include "game/movesync/SmoothMove.h"
 
 #include "engine/core/Mathf.h"
+#include "game/movesync/PoseBuffer.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -41,25 +42,20 @@ void SmoothMove::Update() {
         Take(BufferedPositions.front());
         return;
     }
-    const double t = myNetworkTime();
-    index = -1;
-    for (int i = 0; i < count; ++i)
-        if (lastBuf(BufferedPositions[i])) index = i;
+    const PoseBufferSpot spot = SpotInPoseBuffer(BufferedPositions, myNetworkTime());
+    index = spot.index;
     if (index < 0) {
         Take(BufferedPositions.front());  // nothing that old yet: the oldest pose
         return;
     }
-    if (index == count - 1) {
+    if (!spot.between) {
         Take(BufferedPositions.back());
         return;
     }
     const BufferRecord& a = BufferedPositions[index];
     const BufferRecord& b = BufferedPositions[index + 1];
-    // Two poses of one arrival time have no span between them: the newer one is shown.
-    const double span = b.time - a.time;
-    const float u = span > 0 ? float((t - a.time) / span) : 1.0f;
-    transform()->SetPosition(a.pos + (b.pos - a.pos) * engine::Mathf::Clamp01(u));
-    transform()->SetRotation(engine::Quaternion::Lerp(a.rot, b.rot, u));
+    transform()->SetPosition(a.pos + (b.pos - a.pos) * engine::Mathf::Clamp01(spot.u));
+    transform()->SetRotation(engine::Quaternion::Lerp(a.rot, b.rot, spot.u));
 }
 
 }  // namespace game
