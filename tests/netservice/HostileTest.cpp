@@ -2,6 +2,7 @@
 // keeps exchanging calls and pings, and an honest newcomer still gets in.
 #include <gtest/gtest.h>
 
+#include "RawClient.h"
 #include "ServiceHarness.h"
 #include "netservice/protocol/PacketCodec.h"
 #include "netservice/transport/EnetClientTransport.h"
@@ -10,50 +11,6 @@
 using namespace nettest;
 
 namespace {
-
-// Speaks raw packets from a given address, to send what a well-behaved session never would.
-struct RawClient {
-    std::unique_ptr<ClientTransport> t;
-    std::vector<Message> got;
-    bool connected = false, disconnected = false;
-
-    RawClient(ServiceHarness& h, const std::string& address) : t(h.hub.CreateClient({}, address)) { t->Connect(); }
-    bool WaitConnected(ServiceHarness& h) {
-        return h.RunUntil([&] { Pump(); return connected; });
-    }
-    void Pump() {
-        std::vector<TransportEvent> evs;
-        t->Poll(evs);
-        for (auto& e : evs) {
-            if (e.kind == TransportEventKind::Connected) connected = true;
-            if (e.kind == TransportEventKind::Disconnected) disconnected = true;
-            if (e.kind == TransportEventKind::Received) {
-                std::vector<Message> ms;
-                DecodeError err;
-                if (PacketCodec::Decode(e.data.data(), e.data.size(), {Direction::ToClient, e.channel}, ms, err))
-                    for (auto& m : ms) got.push_back(std::move(m));
-            }
-        }
-    }
-    void Send(const Message& m) {
-        std::vector<uint8_t> b;
-        ASSERT_TRUE(PacketCodec::Append(b, m));
-        t->Send(ChannelOf(m), b.data(), b.size());
-    }
-    const Disconnecting* Goodbye() const {
-        for (auto& m : got)
-            if (auto* d = std::get_if<Disconnecting>(&m)) return d;
-        return nullptr;
-    }
-    template <class T> size_t Count() const {
-        return size_t(std::count_if(got.begin(), got.end(), [](const Message& m) { return std::holds_alternative<T>(m); }));
-    }
-    const OperationFailed* LastRefusal() const {
-        for (auto it = got.rbegin(); it != got.rend(); ++it)
-            if (auto* f = std::get_if<OperationFailed>(&*it)) return f;
-        return nullptr;
-    }
-};
 
 // Two players in a room of their own: A calls B every step and both ping as usual. Nothing
 // an attacker does elsewhere may stop that.

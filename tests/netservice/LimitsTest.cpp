@@ -2,65 +2,23 @@
 // timeouts both ways.
 #include <gtest/gtest.h>
 
+#include "RawClient.h"
 #include "ServiceHarness.h"
 #include "netservice/protocol/PacketCodec.h"
 
 using namespace nettest;
 
-namespace {
-
-// A client that speaks raw packets, to send what a well-behaved session never would.
-struct RawClient {
-    std::unique_ptr<ClientTransport> t;
-    std::vector<Message> got;
-    bool connected = false, disconnected = false;
-
-    explicit RawClient(ServiceHarness& h) : t(h.hub.CreateClient()) {
-        t->Connect();
-        EXPECT_TRUE(h.RunUntil([&] { Pump(); return connected; }));
-    }
-    void Pump() {
-        std::vector<TransportEvent> evs;
-        t->Poll(evs);
-        for (auto& e : evs) {
-            if (e.kind == TransportEventKind::Connected) connected = true;
-            if (e.kind == TransportEventKind::Disconnected) disconnected = true;
-            if (e.kind == TransportEventKind::Received) {
-                std::vector<Message> ms;
-                DecodeError err;
-                if (PacketCodec::Decode(e.data.data(), e.data.size(), {Direction::ToClient, e.channel}, ms, err))
-                    for (auto& m : ms) got.push_back(std::move(m));
-            }
-        }
-    }
-    void SendBytes(const std::vector<uint8_t>& b, Channel c = Channel::Reliable) { t->Send(c, b.data(), b.size()); }
-    void SendMessage(const Message& m) {
-        std::vector<uint8_t> b;
-        ASSERT_TRUE(PacketCodec::Append(b, m));
-        SendBytes(b, ChannelOf(m));
-    }
-    const Disconnecting* Goodbye() const {
-        for (auto& m : got)
-            if (auto* d = std::get_if<Disconnecting>(&m)) return d;
-        return nullptr;
-    }
-    bool CutOffFor(ServiceHarness& h, DisconnectCause cause) {
-        bool done = h.RunUntil([&] { Pump(); return disconnected; });
-        return done && Goodbye() && Goodbye()->cause == cause;
-    }
-};
-
-}  // namespace
-
 TEST(Limits, HelloComesFirstAndItsProtocolMustMatch) {
     ServiceHarness h;
     RawClient early(h);
-    early.SendMessage(CreateRoom{"R", "", {}, {}});
+    EXPECT_TRUE(early.WaitConnected(h));
+    early.Send(CreateRoom{"R", "", {}, {}});
     EXPECT_TRUE(early.CutOffFor(h, DisconnectCause::ProtocolViolation));
     EXPECT_EQ(h.server.RoomCount(), 0u);
 
     RawClient future(h);
-    future.SendMessage(Hello{uint16_t(kProtocolVersion + 1), "1", "Zed"});
+    EXPECT_TRUE(future.WaitConnected(h));
+    future.Send(Hello{uint16_t(kProtocolVersion + 1), "1", "Zed"});
     EXPECT_TRUE(future.CutOffFor(h, DisconnectCause::ProtocolMismatch));
 }
 
@@ -86,8 +44,9 @@ TEST(Limits, MalformedAndOversizedPacketsCutTheSenderOffWithAReason) {
         Peer& a = h.Connect("A");
         h.Create(a, "R");
         RawClient raw(h);
-        raw.SendMessage(Hello{kProtocolVersion, "1", "Raw"});
-        raw.SendMessage(JoinRoom{"R", ""});
+        EXPECT_TRUE(raw.WaitConnected(h));
+        raw.Send(Hello{kProtocolVersion, "1", "Raw"});
+        raw.Send(JoinRoom{"R", ""});
         ASSERT_TRUE(h.RunUntil([&] { raw.Pump(); return h.server.FindRoom("1", "R")->PlayerCount() == 2; })) << c.what;
         raw.SendBytes(c.bytes, c.channel);
         EXPECT_TRUE(raw.CutOffFor(h, c.cause)) << c.what;
