@@ -136,43 +136,30 @@ bool OnItsTeamsSide(const nlohmann::json& player) {
     return (team == "TeamA" && z < 0) || (team == "TeamB" && z > 0);
 }
 
-}  // namespace
-
-TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightAndTheTeamPanelPutsThemOnOppositeTeams) {
-    TempDir tmp;
-    Child server;
+// The room server on a free loopback port; `address` is where it listens.
+void StartServer(Child& server, std::string& address) {
     ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}));
     const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
     ASSERT_FALSE(listening.empty()) << "the room server did not start";
-    const std::string address = "127.0.0.1:" + After(listening, "127.0.0.1:");
-    const char* assets = std::getenv("GAME_ASSETS");
-    ASSERT_TRUE(assets);
+    address = "127.0.0.1:" + After(listening, "127.0.0.1:");
+}
 
-    auto client = [&](Child& c, const std::string& name) {
-        const fs::path profile = tmp.path / name;
-        fs::create_directories(profile);
-        return c.Start({GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(), "--server", address,
-                        "--autoplay", "teamfight", "--name", name, "--seconds", "60", "--report",
-                        (profile / "report.json").string(), "--log", "info"});
-    };
-    Child first, second;
-    ASSERT_TRUE(client(first, "Alpha"));
-    const std::string room = After(first.WaitForLine("JoinedRoom ", 30), "JoinedRoom ");
-    ASSERT_FALSE(room.empty()) << "the first client never got into a room";
-    EXPECT_TRUE(first.Said("CreateRoomWithSelectedParams"));
-    // Nobody presses a team: the panel's countdown joins one.
-    const std::string firstTeam = After(first.WaitForLine("team panel: joining ", 30), "team panel: joining ");
-    ASSERT_FALSE(firstTeam.empty()) << "the first client's team panel never joined a team";
+// A headless client that joins a team fight on the server by itself, with a profile and a
+// report of its own in `dir`/`name`; `extra` are further flags.
+bool StartClient(Child& c, const fs::path& dir, const std::string& name, const std::string& address,
+                 const char* assets, const std::vector<std::string>& extra = {}) {
+    const fs::path profile = dir / name;
+    fs::create_directories(profile);
+    std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(),
+                                     "--server", address, "--autoplay", "teamfight", "--name", name, "--seconds", "60",
+                                     "--report", (profile / "report.json").string(), "--log", "info"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return c.Start(args);
+}
 
-    ASSERT_TRUE(client(second, "Bravo"));
-    EXPECT_EQ(After(second.WaitForLine("JoinedRoom ", 30), "JoinedRoom "), room);
-    EXPECT_FALSE(second.Said("CreateRoomWithSelectedParams"));
-    const std::string secondTeam = After(second.WaitForLine("team panel: joining ", 30), "team panel: joining ");
-    // The automatic join takes the smaller team: the one the first player is not in.
-    EXPECT_EQ(secondTeam, firstTeam == "TeamA" ? "TeamB" : "TeamA");
-    // Both have their characters and see each other's; then both stop at once.
-    const auto settle = Clock::now() + std::chrono::seconds(3);
-    while (Clock::now() < settle) {
+// Reads both clients until `until`, then stops both at once; each must end cleanly.
+void RunThenStop(Child& first, Child& second, Clock::time_point until) {
+    while (Clock::now() < until) {
         first.Drain(20);
         second.Drain(20);
     }
@@ -180,6 +167,35 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightAndTheTeamPanelPutsThem
     kill(second.pid, SIGTERM);
     EXPECT_EQ(first.Wait(20), 0);
     EXPECT_EQ(second.Wait(20), 0);
+}
+
+}  // namespace
+
+TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightAndTheTeamPanelPutsThemOnOppositeTeams) {
+    TempDir tmp;
+    Child server;
+    std::string address;
+    ASSERT_NO_FATAL_FAILURE(StartServer(server, address));
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+
+    Child first, second;
+    ASSERT_TRUE(StartClient(first, tmp.path, "Alpha", address, assets));
+    const std::string room = After(first.WaitForLine("JoinedRoom ", 30), "JoinedRoom ");
+    ASSERT_FALSE(room.empty()) << "the first client never got into a room";
+    EXPECT_TRUE(first.Said("CreateRoomWithSelectedParams"));
+    // Nobody presses a team: the panel's countdown joins one.
+    const std::string firstTeam = After(first.WaitForLine("team panel: joining ", 30), "team panel: joining ");
+    ASSERT_FALSE(firstTeam.empty()) << "the first client's team panel never joined a team";
+
+    ASSERT_TRUE(StartClient(second, tmp.path, "Bravo", address, assets));
+    EXPECT_EQ(After(second.WaitForLine("JoinedRoom ", 30), "JoinedRoom "), room);
+    EXPECT_FALSE(second.Said("CreateRoomWithSelectedParams"));
+    const std::string secondTeam = After(second.WaitForLine("team panel: joining ", 30), "team panel: joining ");
+    // The automatic join takes the smaller team: the one the first player is not in.
+    EXPECT_EQ(secondTeam, firstTeam == "TeamA" ? "TeamB" : "TeamA");
+    // Both have their characters and see each other's; then both stop at once.
+    RunThenStop(first, second, Clock::now() + std::chrono::seconds(3));
 
     for (const auto& [name, team] : {std::pair{"Alpha", firstTeam}, std::pair{"Bravo", secondTeam}}) {
         const nlohmann::json report = ReadReport(tmp.path / name / "report.json");
@@ -205,39 +221,22 @@ TEST(SessionProcess, TwoHeadlessClientsMeetInOneTeamFightAndTheTeamPanelPutsThem
 TEST(SessionProcess, TheOtherClientSeesAWalkedCharacterWhereItsOwnerSeesIt) {
     TempDir tmp;
     Child server;
-    ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}));
-    const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
-    ASSERT_FALSE(listening.empty()) << "the room server did not start";
-    const std::string address = "127.0.0.1:" + After(listening, "127.0.0.1:");
+    std::string address;
+    ASSERT_NO_FATAL_FAILURE(StartServer(server, address));
     const char* assets = std::getenv("GAME_ASSETS");
     ASSERT_TRUE(assets);
     // Two seconds forward, from 7 s of her run; the run stops from outside later.
     std::ofstream(tmp.path / "walk.script") << "at 7.0 key down w\nat 9.0 key up w\n";
 
-    auto client = [&](Child& c, const std::string& name, const std::string& team, bool script) {
-        const fs::path profile = tmp.path / name;
-        fs::create_directories(profile);
-        std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(),
-                                         "--server", address, "--autoplay", "teamfight", "--team", team, "--name", name,
-                                         "--seconds", "60", "--report", (profile / "report.json").string(), "--log", "info"};
-        if (script) args.insert(args.end(), {"--script", (tmp.path / "walk.script").string()});
-        return c.Start(args);
-    };
     Child first, second;
     const auto started = Clock::now();
-    ASSERT_TRUE(client(first, "Alpha", "A", true));
+    ASSERT_TRUE(StartClient(first, tmp.path, "Alpha", address, assets,
+                            {"--team", "A", "--script", (tmp.path / "walk.script").string()}));
     ASSERT_FALSE(first.WaitForLine("JoinedRoom ", 30).empty());
-    ASSERT_TRUE(client(second, "Bravo", "B", false));
+    ASSERT_TRUE(StartClient(second, tmp.path, "Bravo", address, assets, {"--team", "B"}));
     ASSERT_FALSE(second.WaitForLine("JoinedRoom ", 30).empty());
     // Her walk ends 9 s into her run; both then stand for two more seconds.
-    while (Clock::now() < started + std::chrono::seconds(11)) {
-        first.Drain(20);
-        second.Drain(20);
-    }
-    kill(first.pid, SIGTERM);
-    kill(second.pid, SIGTERM);
-    EXPECT_EQ(first.Wait(20), 0);
-    EXPECT_EQ(second.Wait(20), 0);
+    RunThenStop(first, second, started + std::chrono::seconds(11));
 
     const nlohmann::json alpha = ReadReport(tmp.path / "Alpha" / "report.json");
     const nlohmann::json bravo = ReadReport(tmp.path / "Bravo" / "report.json");
