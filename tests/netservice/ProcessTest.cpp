@@ -69,23 +69,32 @@ std::string ReadLine(int fd) {
     return line;
 }
 
+// The room server on a free loopback port, its stdout on `out` (its stderr to `stderrPath` if
+// given); `port` is the one it listens on.
+void StartServer(const std::string& logLevel, pid_t& server, int& out, uint16_t& port,
+                 const std::string& stderrPath = {}) {
+    server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", logLevel}, &out, stderrPath);
+    ASSERT_GT(server, 0);
+    const std::string line = ReadLine(out);
+    const auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    ASSERT_NE(line.find("listening on 127.0.0.1"), std::string::npos) << line;
+    port = uint16_t(std::stoi(line.substr(colon + 1)));
+}
+
 }  // namespace
 
 TEST(Process, RoomServerAndThreeClientsOverEnet) {
     int out = -1;
-    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
-    ASSERT_GT(server, 0);
-    std::string line = ReadLine(out);
-    auto colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
-    ASSERT_NE(line.find("listening on 127.0.0.1"), std::string::npos) << line;
-    std::string port = line.substr(colon + 1);
+    pid_t server = -1;
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServer("warning", server, out, port));
 
     std::vector<pid_t> clients;
     const char* roles[] = {"create", "join", "join"};
     for (int i = 0; i < 3; ++i)
-        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", port, "--room", "proc-room", "--role", roles[i], "--name",
-                                 "client" + std::to_string(i), "--peers", "3"}));
+        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", std::to_string(port), "--room", "proc-room", "--role",
+                                 roles[i], "--name", "client" + std::to_string(i), "--peers", "3"}));
     for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
 
     kill(server, SIGTERM);
@@ -111,12 +120,9 @@ TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
 TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
     int out = -1;
     const std::string logPath = testing::TempDir() + "roomserver-flood.log";
-    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "info"}, &out, logPath);
-    ASSERT_GT(server, 0);
-    std::string line = ReadLine(out);
-    auto colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
-    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+    pid_t server = -1;
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServer("info", server, out, port, logPath));
 
     ASSERT_TRUE(netservice::EnsureEnetInitialized());
     constexpr size_t kFloodPeers = 4000;
@@ -191,12 +197,9 @@ TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
 TEST(Process, AReaderThatFallsBehindIsLetGo) {
     using namespace netservice;
     int out = -1;
-    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "warning"}, &out);
-    ASSERT_GT(server, 0);
-    std::string line = ReadLine(out);
-    auto colon = line.rfind(':');
-    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
-    uint16_t port = uint16_t(std::stoi(line.substr(colon + 1)));
+    pid_t server = -1;
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServer("warning", server, out, port));
 
     SteadyClock clock;
     auto session = [&](const char* name) {
