@@ -113,26 +113,40 @@ bool Find(const nlohmann::json& screen, const std::string& path, Box& out) {
     return true;
 }
 
+// Buttons of a screen in their colours where the report has them: each sampled across
+// `fx0`..`fx1` of its box.
+struct ButtonColour {
+    const char* path;
+    float fx0, fx1;
+    bool (*test)(Rgb);
+    const char* check;
+};
+Checks ButtonPixels(const engine::Image& im, const nlohmann::json& screen, std::initializer_list<ButtonColour> buttons,
+                    const char* missing) {
+    std::vector<Box> boxes;
+    for (const ButtonColour& b : buttons)
+        if (!Find(screen, b.path, boxes.emplace_back())) return {missing};
+    Checks failed;
+    std::size_t i = 0;
+    for (const ButtonColour& b : buttons)
+        if (Share(im, boxes[i++], b.fx0, b.fx1, b.test) < 0.9f) failed.push_back(b.check);
+    return failed;
+}
+
 // The team panel: the join buttons in their teams' colours.
 Checks PanelPixels(const engine::Image& im, const nlohmann::json& screen) {
-    Checks failed;
-    Box a, b;
-    if (!Find(screen, "TeamPanel/Card/TeamA/JoinAButton", a) || !Find(screen, "TeamPanel/Card/TeamB/JoinBButton", b))
-        return {"the report has no join buttons"};
-    if (Share(im, a, 0.05f, 0.2f, Green) < 0.9f) failed.push_back("join A green");
-    if (Share(im, b, 0.05f, 0.2f, Red) < 0.9f) failed.push_back("join B red");
-    return failed;
+    return ButtonPixels(im, screen,
+                        {{"TeamPanel/Card/TeamA/JoinAButton", 0.05f, 0.2f, Green, "join A green"},
+                         {"TeamPanel/Card/TeamB/JoinBButton", 0.05f, 0.2f, Red, "join B red"}},
+                        "the report has no join buttons");
 }
 
 // The play interface: the fire button red and the jump button blue where the report has them.
 Checks PlayPixels(const engine::Image& im, const nlohmann::json& screen) {
-    Checks failed;
-    Box fire, jump;
-    if (!Find(screen, "MainUI/PlayerControls/ShootButton", fire) || !Find(screen, "MainUI/PlayerControls/JumpButton", jump))
-        return {"the report has no fire or jump button"};
-    if (Share(im, fire, 0.12f, 0.25f, Red) < 0.9f) failed.push_back("fire button red");
-    if (Share(im, jump, 0.12f, 0.25f, Blue) < 0.9f) failed.push_back("jump button blue");
-    return failed;
+    return ButtonPixels(im, screen,
+                        {{"MainUI/PlayerControls/ShootButton", 0.12f, 0.25f, Red, "fire button red"},
+                         {"MainUI/PlayerControls/JumpButton", 0.12f, 0.25f, Blue, "jump button blue"}},
+                        "the report has no fire or jump button");
 }
 
 std::string Joined(const Checks& c) {
