@@ -56,7 +56,7 @@ GameRun RunGame(const std::string& gamePath, const std::string& name, const std:
     TempFolder dir("game-run-" + name);
     const fs::path png = dir.path / "shot.png", scriptFile = dir.path / "run.script", log = dir.path / "log.txt",
                    report = dir.path / "report.json";
-    std::ofstream(scriptFile) << script;
+    if (!script.empty()) std::ofstream(scriptFile) << script;
     std::string game = Quoted(gamePath);
     for (const std::string& a : args) game += " " + Quoted(a);
     if (screen) {
@@ -65,8 +65,9 @@ GameRun RunGame(const std::string& gamePath, const std::string& name, const std:
     } else {
         game += " --headless";
     }
-    game += " --profile " + Quoted((dir.path / "profile").string()) + " --script " + Quoted(scriptFile.string()) +
-            " --report " + Quoted(report.string()) + " --log warning > " + Quoted(log.string()) + " 2>&1";
+    if (!script.empty()) game += " --script " + Quoted(scriptFile.string());
+    game += " --profile " + Quoted((dir.path / "profile").string()) + " --report " + Quoted(report.string()) +
+            " --log warning > " + Quoted(log.string()) + " 2>&1";
     // Without a display there is nothing to race for; under Xvfb a failed run is tried again.
     for (int attempt = 0; attempt < (screen ? 3 : 1) && run.rc != 0; ++attempt) {
         const std::string cmd = (screen ? XvfbPrefix(name, attempt, *screen) : std::string()) + game;

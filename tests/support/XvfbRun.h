@@ -29,8 +29,8 @@ struct GameRun {
     engine::Image image;   // under Xvfb: its --screenshot
 };
 
-// The game at `gamePath` with `args`, its own profile, `script` as its --script, a --report and
-// warnings only. With a screen: in a window of that size under xvfb-run with Mesa's software
+// The game at `gamePath` with `args`, its own profile, `script` (if any) as its --script, a
+// --report and warnings only. With a screen: in a window of that size under xvfb-run with Mesa's software
 // renderer and a --screenshot, which is also copied to $GAME_KEEP_SHOTS/<name>.png if that is
 // set; without one: --headless.
 GameRun RunGame(const std::string& gamePath, const std::string& name, const std::vector<std::string>& args,

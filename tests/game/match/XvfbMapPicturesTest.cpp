@@ -6,23 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
+#include <vector>
 
-#include "engine/render/PngFile.h"
+#include "support/XvfbRun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int W = 640, H = 360;
 
@@ -44,42 +36,13 @@ struct MapCase {
 };
 const MapCase kMaps[] = {{"Farm", Meadow}, {"Dust2", Sand}, {"SmallTown", Asphalt}, {"House", Paving}};
 
-struct Shot {
-    int rc = -1;
-    std::string log;
-    nlohmann::json report;
-    engine::Image image;
-};
+using Shot = testsupport::GameRun;
 
 Shot RunAndShoot(const std::string& map, bool gles) {
-    Shot s;
-    const std::string tag = map + (gles ? "-gles" : "-gl");
-    const fs::path dir = fs::temp_directory_path() / ("maps-" + std::to_string(getpid()) + "-" + tag);
-    fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", report = dir / "report.json", log = dir / "log.txt";
-    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
-        const int display = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + tag.size() * 29 + map[0]) % 800);
-        std::string cmd = "xvfb-run -a -n " + std::to_string(display) + " -s '-screen 0 " + std::to_string(W) + "x" +
-                          std::to_string(H) + "x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                          "' --offline --map " + map + " --team A --size " + std::to_string(W) + "x" + std::to_string(H) +
-                          (gles ? " --gles" : "") + " --frames 200 --screenshot '" + png.string() + "' --report '" +
-                          report.string() + "' --profile '" + (dir / "profile").string() + "' --log warning > '" +
-                          log.string() + "' 2>&1";
-        s.rc = std::system(cmd.c_str());
-    }
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    s.log = text.str();
-    if (s.rc == 0) {
-        std::ifstream in(report);
-        s.report = nlohmann::json::parse(in, nullptr, false);
-        std::string error;
-        if (!engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
-    }
-    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep && fs::exists(png))
-        fs::copy_file(png, fs::path(keep) / (tag + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-    return s;
+    std::vector<std::string> args = {"--offline", "--map", map, "--team", "A", "--frames", "200"};
+    if (gles) args.push_back("--gles");
+    const testsupport::XvfbScreen screen{W, H};
+    return testsupport::RunGame(GAME_PATH, map + (gles ? "-gles" : "-gl"), args, "", &screen);
 }
 
 // The share of pixels in the box (fractions of the picture) that pass `test`.
@@ -100,7 +63,7 @@ double GroundShare(const engine::Image& im, PixelTest test) { return Share(im, 0
 class MapPicture : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(MapPicture, SpawnViewLooksIntoTheMapOverItsOwnGround) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const MapCase& c = kMaps[std::get<0>(GetParam())];
     Shot s = RunAndShoot(c.map, std::get<1>(GetParam()));
     ASSERT_EQ(s.rc, 0) << s.log;
