@@ -51,7 +51,7 @@ bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0
 bool InsideXvfb() { return std::getenv(kChildFlag) != nullptr; }
 
 GameRun RunGame(const std::string& gamePath, const std::string& name, const std::vector<std::string>& args,
-                const std::string& script, const XvfbScreen* screen) {
+                const std::string& script, const XvfbScreen* screen, const std::string& profile) {
     GameRun run;
     TempFolder dir("game-run-" + name);
     const fs::path png = dir.path / "shot.png", scriptFile = dir.path / "run.script", log = dir.path / "log.txt",
@@ -66,7 +66,7 @@ GameRun RunGame(const std::string& gamePath, const std::string& name, const std:
         game += " --headless";
     }
     if (!script.empty()) game += " --script " + Quoted(scriptFile.string());
-    game += " --profile " + Quoted((dir.path / "profile").string()) + " --report " + Quoted(report.string()) +
+    game += " --profile " + Quoted(profile.empty() ? (dir.path / "profile").string() : profile) + " --report " + Quoted(report.string()) +
             " --log warning > " + Quoted(log.string()) + " 2>&1";
     // Without a display there is nothing to race for; under Xvfb a failed run is tried again.
     for (int attempt = 0; attempt < (screen ? 3 : 1) && run.rc != 0; ++attempt) {

@@ -29,12 +29,12 @@ struct GameRun {
     engine::Image image;   // under Xvfb: its --screenshot
 };
 
-// The game at `gamePath` with `args`, its own profile, `script` (if any) as its --script, a
-// --report and warnings only. With a screen: in a window of that size under xvfb-run with Mesa's software
-// renderer and a --screenshot, which is also copied to $GAME_KEEP_SHOTS/<name>.png if that is
-// set; without one: --headless.
+// The game at `gamePath` with `args`, `script` (if any) as its --script, a --report and warnings
+// only. With a screen: in a window of that size under xvfb-run with Mesa's software renderer and
+// a --screenshot, which is also copied to $GAME_KEEP_SHOTS/<name>.png if that is set; without
+// one: --headless. Its profile is `profile`, or a fresh one of its own when that is empty.
 GameRun RunGame(const std::string& gamePath, const std::string& name, const std::vector<std::string>& args,
-                const std::string& script, const XvfbScreen* screen = nullptr);
+                const std::string& script, const XvfbScreen* screen = nullptr, const std::string& profile = {});
 
 // Outside Xvfb: runs the current test again inside xvfb-run, reports its result, and returns
 // true. Inside: returns false so the test body runs.

@@ -4,41 +4,23 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/PreferencesStore.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int rc = -1;
-    std::string output;
-    nlohmann::json report;
-};
-
-RunResult Play(const fs::path& dir, double seconds) {
-    RunResult r;
-    const std::string cmd = "'" + std::string(GAME_PATH) + "' --headless --offline --map Farm --seconds " +
-                            std::to_string(seconds) + " --profile '" + (dir / "profile").string() + "' --report '" +
-                            (dir / "report.json").string() + "' --log warning > '" + (dir / "out.txt").string() +
-                            "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream out(dir / "out.txt");
-    std::stringstream text;
-    text << out.rdbuf();
-    r.output = text.str();
-    std::ifstream report(dir / "report.json");
-    if (report) r.report = nlohmann::json::parse(report, nullptr, false);
-    return r;
+// A headless offline run on Farm whose profile, in `dir`, outlives it.
+testsupport::GameRun Play(const fs::path& dir, double seconds) {
+    return testsupport::RunGame(GAME_PATH, "offline-match",
+                                {"--offline", "--map", "Farm", "--seconds", std::to_string(seconds)}, "", nullptr,
+                                (dir / "profile").string());
 }
 
 struct Balance {
@@ -54,17 +36,17 @@ TEST(OfflineMatch, A240SecondRunEndsOneMatchAndPaysItsTable) {
     const fs::path dir = fs::temp_directory_path() / ("offline-match-" + std::to_string(getpid()));
     fs::create_directories(dir);
     // A first short run sets up the profile's first balance; no match ends in it.
-    RunResult first = Play(dir, 5);
-    ASSERT_EQ(first.rc, 0) << first.output;
-    ASSERT_TRUE(first.report.is_object()) << first.output;
+    testsupport::GameRun first = Play(dir, 5);
+    ASSERT_EQ(first.rc, 0) << first.log;
+    ASSERT_TRUE(first.report.is_object()) << first.log;
     EXPECT_EQ(first.report["match"]["matchesFinished"], 0);
     EXPECT_TRUE(first.report["lastFinalTable"].is_null());
     const Balance before = ReadProfile(dir);
     ASSERT_GE(before.coins, 0);
 
-    RunResult r = Play(dir, 240);
-    ASSERT_EQ(r.rc, 0) << r.output;
-    ASSERT_TRUE(r.report.is_object()) << r.output;
+    testsupport::GameRun r = Play(dir, 240);
+    ASSERT_EQ(r.rc, 0) << r.log;
+    ASSERT_TRUE(r.report.is_object()) << r.log;
     const auto& match = r.report["match"];
     EXPECT_EQ(match["matchesFinished"], 1) << r.report.dump(2);
     EXPECT_EQ(match["matchIndex"], 1);
