@@ -1,12 +1,17 @@
-// The room server over ENet/UDP: one process, one thread, rooms for every app version.
+// The room server over ENet/UDP: one process, a worker thread per core, each with its own ENet
+// host and port; the workers share one gatekeeper and one directory of rooms, and a room is
+// opened on the least-loaded worker, where its players follow it.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "netservice/protocol/SteadyClock.h"
 #include "netservice/server/RoomServer.h"
@@ -25,20 +30,25 @@ struct Options {
     long maxRooms = 1000;
     long maxClients = 3500;
     long newcomerSlots = 500;
-    int tickMs = 5;
+    int tickMs = 2;
+    long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
 };
 
 void Usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: roomserver [options]\n"
-                 "  --port N         UDP port to listen on (default 5055; 0 picks a free one)\n"
+                 "  --port N         UDP port to listen on (default 5055; 0 picks a free one); worker i\n"
+                 "                   listens on N+i (on free ports with 0)\n"
+                 "  --workers N      worker threads, each with its own port (default: one per core)\n"
                  "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
                  "  --max-rooms N    most rooms at once per game version (default 1000)\n"
-                 "  --max-clients N  most players at once (default 3500)\n"
-                 "  --newcomer-slots N  connections that have not said Hello yet, kept apart\n"
-                 "                   from the players' (default 500; both together at most 4095)\n"
-                 "  --tick-ms N      how often batched messages go out (default 5)\n"
+                 "  --max-clients N  most players at once per worker (default 3500); the rooms\n"
+                 "                   placed on a worker promise at most this many seats\n"
+                 "                   (200 rooms of 20 need 4000, with --newcomer-slots 95)\n"
+                 "  --newcomer-slots N  connections per worker that have not said Hello yet, kept\n"
+                 "                   apart from the players' (default 500; both together at most 4095)\n"
+                 "  --tick-ms N      how often batched messages go out (default 2)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
 }
@@ -83,6 +93,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--max-clients" && ParseNumber(v, 1, 4094, n)) o.maxClients = n;
         else if (a == "--newcomer-slots" && ParseNumber(v, 1, 4094, n)) o.newcomerSlots = n;
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
+        else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
             std::fprintf(stderr, "roomserver: bad option or value: %s %s\n", a.c_str(), v);
@@ -90,12 +101,39 @@ int Parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
+    if (o.workers == 0) o.workers = std::clamp(long(std::thread::hardware_concurrency()), 1L, 64L);
+    if (o.port != 0 && o.port + o.workers - 1 > 65535) {
+        std::fprintf(stderr, "roomserver: ports %d and up have no room for %ld workers\n", o.port, o.workers);
+        return 2;
+    }
     if (o.maxClients + o.newcomerSlots > long(ENET_PROTOCOL_MAXIMUM_PEER_ID)) {
         std::fprintf(stderr, "roomserver: --max-clients and --newcomer-slots together may be at most %d\n",
                      int(ENET_PROTOCOL_MAXIMUM_PEER_ID));
         return 2;
     }
     return 0;
+}
+
+// With a tick, the worker wakes once per tick and handles everything that arrived in one go:
+// one datagram out per client per tick, far fewer passes over ENet's peers than waking for every
+// datagram. 2 ms keeps the tick's own share of the latency well under 5 ms. Without a tick it
+// wakes for each datagram (lowest latency, most CPU).
+void RunWorker(RoomServer& server, EnetServerTransport& transport, int tickMs, const std::atomic<bool>& stop) {
+    using Clock = std::chrono::steady_clock;
+    const auto tick = std::chrono::milliseconds(tickMs);
+    auto next = Clock::now() + tick;
+    while (!stop) {
+        if (tickMs == 0) {
+            transport.Wait(1);
+            server.Service();
+            continue;
+        }
+        server.Service();
+        std::this_thread::sleep_until(next);
+        auto now = Clock::now();
+        next += tick;
+        if (next < now) next = now + tick;  // fell behind: do not try to catch up in a burst
+    }
 }
 
 }  // namespace
@@ -113,17 +151,36 @@ int main(int argc, char** argv) {
     // Handshakes get half the newcomers' slots: the rest is for those that finished one.
     EnetHandshakeLimits handshakes;
     handshakes.total = size_t(std::max(1L, o.newcomerSlots / 2));
-    EnetServerTransport transport(o.bind, uint16_t(o.port), size_t(o.maxClients + o.newcomerSlots), handshakes);
-    if (!transport.Listening()) {
-        std::fprintf(stderr, "roomserver: %s\n", transport.Error().c_str());
-        return 1;
-    }
     SteadyClock clock;
     ServerConfig config;
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
-    RoomServer server(transport, clock, config, log);
+    config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
+    // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.
+    ServerConfig gateConfig = config;
+    gateConfig.maxClients = config.maxClients * size_t(o.workers);
+    gateConfig.newcomerSlots = config.newcomerSlots * size_t(o.workers);
+    Gatekeeper gate(gateConfig);
+    RoomDirectory directory;
+
+    struct Worker {
+        std::unique_ptr<EnetServerTransport> transport;
+        std::unique_ptr<RoomServer> server;
+        std::thread thread;
+    };
+    std::vector<Worker> workers(size_t(o.workers));
+    for (size_t i = 0; i < workers.size(); ++i) {
+        uint16_t port = o.port == 0 ? 0 : uint16_t(o.port + int(i));
+        workers[i].transport = std::make_unique<EnetServerTransport>(o.bind, port, size_t(o.maxClients + o.newcomerSlots), handshakes);
+        if (!workers[i].transport->Listening()) {
+            std::fprintf(stderr, "roomserver: %s\n", workers[i].transport->Error().c_str());
+            return 1;
+        }
+        int index = directory.AddWorker(workers[i].transport->Port(), config.maxClients);
+        RoomServer::Pool pool{&gate, &directory, index};
+        workers[i].server = std::make_unique<RoomServer>(*workers[i].transport, clock, config, log, pool);
+    }
 
     struct sigaction sa {};
     sa.sa_handler = OnSignal;
@@ -131,35 +188,36 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
-    std::printf("roomserver listening on %s:%u\n", o.bind.c_str(), unsigned(transport.Port()));
+    std::printf("roomserver listening on %s:%u\n", o.bind.c_str(), unsigned(workers[0].transport->Port()));
+    for (size_t i = 1; i < workers.size(); ++i)
+        std::printf("worker %zu on port %u\n", i, unsigned(workers[i].transport->Port()));
     std::fflush(stdout);
 
-    // With a tick, the server wakes once per tick and handles everything that arrived in one
-    // go: far fewer passes over ENet's peers than waking for every datagram. Without one it
-    // wakes for each datagram (lowest latency, most CPU).
-    const auto tick = std::chrono::milliseconds(o.tickMs);
-    auto next = std::chrono::steady_clock::now() + tick;
-    while (!stopRequested) {
-        if (o.tickMs == 0) {
-            transport.Wait(1);
-            server.Service();
-            continue;
-        }
-        server.Service();
-        std::this_thread::sleep_until(next);
-        auto now = std::chrono::steady_clock::now();
-        next += tick;
-        if (next < now) next = now + tick;  // fell behind: do not try to catch up in a burst
-    }
+    std::atomic<bool> stop{false};
+    for (auto& w : workers)
+        w.thread = std::thread([&w, &o, &stop] { RunWorker(*w.server, *w.transport, o.tickMs, stop); });
+    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    for (auto& w : workers) w.thread.join();
 
- log(LogLevel::Info, server.StatsLine() + "; handshakes dropped " + std::to_string(transport.HandshakesDropped()));
-    log(LogLevel::Info, "stopping: " + std::to_string(server.ClientCount()) + " clients, " +
-                            std::to_string(server.RoomCount()) + " rooms");
-    server.Shutdown();
-    uint64_t until = clock.NowMicros() + 1'000'000;  // let the goodbyes go out
-    while (server.ClientCount() > 0 && clock.NowMicros() < until) {
-        transport.Wait(10);
-        server.Service();
+    size_t clients = 0, rooms = 0;
+    uint64_t dropped = 0;
+    for (auto& w : workers) {
+        clients += w.server->ClientCount();
+        rooms += w.server->RoomCount();
+        dropped += w.transport->HandshakesDropped();
     }
+    for (size_t i = 0; i < workers.size(); ++i)
+        log(LogLevel::Info, "worker " + std::to_string(i) + " " + workers[i].server->StatsLine() +
+                                "; handshakes dropped " + std::to_string(workers[i].transport->HandshakesDropped()));
+    log(LogLevel::Info, "stopping: " + std::to_string(clients) + " clients, " + std::to_string(rooms) +
+                            " rooms; handshakes dropped " + std::to_string(dropped));
+    for (auto& w : workers) w.server->Shutdown();
+    uint64_t until = clock.NowMicros() + 1'000'000;  // let the goodbyes go out
+    for (auto& w : workers)
+        while (w.server->ClientCount() > 0 && clock.NowMicros() < until) {
+            w.transport->Wait(10);
+            w.server->Service();
+        }
     return 0;
 }

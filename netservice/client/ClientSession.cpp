@@ -9,6 +9,7 @@ namespace netservice {
 
 namespace {
 constexpr size_t kClientBatchLimit[2] = {4096, kMaxUnreliablePacket};
+constexpr int kMaxMoves = 4;  // join-random may try a few workers; more is a server going round in circles
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
@@ -94,6 +95,8 @@ void ClientSession::Finish(DisconnectCause cause, const std::string& message) {
     if (state == ClientState::Disconnected) return;
     bool wasInRoom = state == ClientState::Joined || state == ClientState::Leaving;
     state = ClientState::Disconnected;
+    moving = false;
+    roomOp = std::monostate{};
     if (transport) transport->Disconnect();
     transport.reset();
     lastCause = cause;
@@ -128,7 +131,9 @@ void ClientSession::Service() {
     uint64_t now = clock.NowMicros();
     if (state == ClientState::Connecting && now - connectStarted > config.connectTimeoutMicros)
         return Finish(DisconnectCause::ConnectFailed, "no answer from the server");
-    if (IsConnected()) {
+    if (moving && now - connectStarted > config.connectTimeoutMicros)
+        return MoveFailed("the room's worker at port " + std::to_string(movePort) + " does not answer");
+    if (IsConnected() && !moving) {
         if (now - lastHeard > config.idleTimeoutMicros) return Finish(DisconnectCause::Timeout, "server silent");
         uint64_t interval = pingsSent < config.fastPings ? config.fastPingMicros : config.pingMicros;
         if (now - lastPing >= interval) {
@@ -169,14 +174,16 @@ bool ClientSession::Send(const Message& m) {
 void ClientSession::OnTransportEvent(TransportEvent& e) {
     switch (e.kind) {
     case TransportEventKind::Connected:
-        if (state != ClientState::Connecting) return;
+        if (state != ClientState::Connecting && !moving) return;
         lastHeard = clock.NowMicros();
-        Emit(SessionEventType::Connected);
+        if (!moving) Emit(SessionEventType::Connected);
         helloSent = clock.NowMicros();
         Send(Hello{kProtocolVersion, appVersion, nickname});
         Flush();
         return;
     case TransportEventKind::Disconnected: {
+        if (moving && pendingCause == DisconnectCause::None)
+            return MoveFailed("the room's worker at port " + std::to_string(movePort) + " closed the connection");
         DisconnectCause cause = pendingCause;
         if (cause == DisconnectCause::None)
             cause = state == ClientState::Connecting ? DisconnectCause::ConnectFailed
@@ -206,6 +213,14 @@ void ClientSession::OnMessage(Message& msg) {
     std::visit(
         Overloaded{
             [&](Welcome& m) {
+                if (moving) {
+                    // Greeted by the room's worker: the same operation again, there.
+                    moving = false;
+                    timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
+                    Send(roomOp);
+                    Flush();
+                    return;
+                }
                 if (state != ClientState::Connecting) return;
                 timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
                 state = ClientState::ConnectedToMaster;
@@ -352,6 +367,7 @@ void ClientSession::OnMessage(Message& msg) {
 void ClientSession::OnJoinedRoom(JoinedRoom& m) {
     if (state != ClientState::Joining) return;
     state = ClientState::Joined;
+    roomOp = std::monostate{};
     room = ClientRoom{};
     room.name = m.name;
     room.localActor = m.actor;
@@ -381,6 +397,14 @@ void ClientSession::OnLeftRoom(LeaveReason reason) {
 }
 
 void ClientSession::OnFailed(OperationFailed& m) {
+    const auto op = MessageType(m.operation);
+    const bool roomOpAnswer = state == ClientState::Joining && op == TypeOf(roomOp) &&
+                              (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom);
+    if (m.code == ErrorCode::OnAnotherWorker && roomOpAnswer && m.detail > 0 && m.detail <= 65535) {
+        if (moves >= kMaxMoves) m.message = "sent from worker to worker too often";
+        else if (FollowPlacement(uint16_t(m.detail))) return;
+        else m.message = "cannot reach the room's worker at port " + std::to_string(m.detail);
+    }
     SessionEvent e;
     e.operation = MessageType(m.operation);
     e.code = m.code;
@@ -392,7 +416,10 @@ void ClientSession::OnFailed(OperationFailed& m) {
     case MessageType::JoinRandomRoom: e.type = SessionEventType::JoinRandomFailed; break;
     default: e.type = SessionEventType::OperationFailed; break;
     }
-    if (e.type != SessionEventType::OperationFailed && state == ClientState::Joining) state = stateBeforeJoin;
+    if (e.type != SessionEventType::OperationFailed && state == ClientState::Joining) {
+        state = stateBeforeJoin;
+        roomOp = std::monostate{};  // a password it carried is not kept
+    }
     if (e.operation == MessageType::Instantiate && InRoom()) views.RemoveObject(m.detail);
     Log(LogLevel::Warning, std::string(MessageTypeName(m.operation)) + " refused: " + m.message);
     Emit(std::move(e));
@@ -419,6 +446,51 @@ bool ClientSession::CanStartRoomOp() const {
     return state == ClientState::ConnectedToMaster || state == ClientState::InLobby;
 }
 
+bool ClientSession::StartRoomOp(const Message& m) {
+    if (!CanStartRoomOp() || !Send(m)) return false;
+    roomOp = m;
+    moves = 0;
+    stateBeforeJoin = state;
+    state = ClientState::Joining;
+    return true;
+}
+
+bool ClientSession::FollowPlacement(uint16_t port) {
+    std::unique_ptr<ClientTransport> next = portFactory ? portFactory(port) : transport->ToPort(port);
+    if (!next || !next->Connect()) return false;
+    Log(LogLevel::Info, std::string(MessageTypeName(uint8_t(TypeOf(roomOp)))) + ": the room is on the worker at port " +
+                            std::to_string(port) + "; going there");
+    transport->Disconnect();
+    transport->Flush();
+    transport = std::move(next);
+    moving = true;
+    movePort = port;
+    ++moves;
+    connectStarted = lastHeard = clock.NowMicros();
+    outgoing[0].clear();
+    outgoing[1].clear();
+    // Not in that worker's lobby: a failed join there leaves the client merely connected.
+    lobbyRooms.clear();
+    stateBeforeJoin = ClientState::ConnectedToMaster;
+    return true;
+}
+
+// The room's worker cannot be reached: the operation fails and the session ends, as a server
+// that does not answer ends it; the game reconnects to the lobby as after any lost connection.
+void ClientSession::MoveFailed(const std::string& why) {
+    moving = false;
+    SessionEvent e;
+    e.operation = TypeOf(roomOp);
+    e.code = ErrorCode::OnAnotherWorker;
+    e.message = why;
+    e.type = e.operation == MessageType::CreateRoom ? SessionEventType::CreateRoomFailed
+             : e.operation == MessageType::JoinRoom ? SessionEventType::JoinRoomFailed
+                                                    : SessionEventType::JoinRandomFailed;
+    Log(LogLevel::Warning, std::string(MessageTypeName(uint8_t(e.operation))) + " failed: " + why);
+    Emit(std::move(e));
+    Finish(DisconnectCause::ConnectFailed, why);
+}
+
 bool ClientSession::JoinLobby() {
     if (!CanStartRoomOp()) return false;
     return Send(netservice::JoinLobby{});
@@ -431,27 +503,15 @@ bool ClientSession::LeaveLobby() {
 
 bool ClientSession::CreateRoom(const std::string& name, const RoomOptions& options, const Table& properties,
                                const std::string& password) {
-    if (!CanStartRoomOp()) return false;
-    if (!Send(netservice::CreateRoom{name, password, options, properties})) return false;
-    stateBeforeJoin = state;
-    state = ClientState::Joining;
-    return true;
+    return StartRoomOp(netservice::CreateRoom{name, password, options, properties});
 }
 
 bool ClientSession::JoinRoom(const std::string& name, const std::string& password) {
-    if (!CanStartRoomOp()) return false;
-    if (!Send(netservice::JoinRoom{name, password})) return false;
-    stateBeforeJoin = state;
-    state = ClientState::Joining;
-    return true;
+    return StartRoomOp(netservice::JoinRoom{name, password});
 }
 
 bool ClientSession::JoinRandomRoom(const Table& expected, uint8_t maxPlayers) {
-    if (!CanStartRoomOp()) return false;
-    if (!Send(netservice::JoinRandomRoom{expected, maxPlayers})) return false;
-    stateBeforeJoin = state;
-    state = ClientState::Joining;
-    return true;
+    return StartRoomOp(netservice::JoinRandomRoom{expected, maxPlayers});
 }
 
 bool ClientSession::LeaveRoom() {

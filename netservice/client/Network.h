@@ -93,8 +93,9 @@ public:
     bool Destroy(NetworkView* view) { return view && Destroy(view->gameObject()); }
     NetworkView* FindView(int32_t viewId) const;
 
-    // Stream ticks per second on the owner, on a grid of the world's clock: 8, so a character
-    // that writes at most every 0.125 s writes at every tick.
+    // Stream ticks per second on the owner, on a grid of the network clock the room shares (the
+    // same instants on every member): 8, so a character that writes at most every 0.125 s
+    // writes at every tick.
     int sendRate = 8;
     // While false, what arrives waits (a scene is loading and its views do not exist yet).
     bool isMessageQueueRunning = true;

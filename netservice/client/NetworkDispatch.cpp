@@ -227,14 +227,18 @@ double Network::StreamTime(uint32_t serverTimeMs) {
     return now - ago / 1000.0;
 }
 
-// Streams go out on one grid of 1/sendRate seconds of the world's clock, so a component that
-// writes at most every 1/sendRate seconds gets every tick, whatever the frame times.
+// Streams go out on one grid of 1/sendRate seconds of the network clock that the room shares,
+// at the same phase for every member: the server then gets a room's states in one burst and
+// relays them in one datagram per member instead of one per sender. A component that writes
+// at most every 1/sendRate seconds gets every tick, whatever the frame times. Until the clock
+// is known the world's clock stands in.
 void Network::OnNetworkSend() {
     if (paused || !inRoom()) {
         if (!paused) session_.Flush();
         return;
     }
-    const double now = Now();
+    const double networkNow = time();
+    const double now = networkNow > 0 ? networkNow : Now();
     const auto tick = sendRate > 0 ? int64_t(std::floor(now * sendRate + 1e-6)) : lastSendTick_;
     if (tick == lastSendTick_) {
         session_.Flush();

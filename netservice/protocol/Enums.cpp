@@ -9,7 +9,8 @@ const char* ErrorCodeName(ErrorCode c) {
         "ok", "hello required", "already welcomed", "room name taken", "room not found", "room full",
         "room closed", "wrong password", "no matching room", "too many rooms", "not in a room",
         "already in a room", "not in the lobby", "not allowed", "bad view id", "view not found",
-        "view id taken", "event cache full", "expected value mismatch", "invalid argument"};
+        "view id taken", "event cache full", "expected value mismatch", "invalid argument",
+        "on another worker"};
     static_assert(sizeof(names) / sizeof(names[0]) == kErrorCodeCount);
     auto i = size_t(c);
     return i < kErrorCodeCount ? names[i] : "unknown";

@@ -31,8 +31,9 @@ enum class ErrorCode : uint8_t {
     CacheFull,
     ExpectedValueMismatch,
     InvalidArgument,
+    OnAnotherWorker,      // the room is (or goes) on another worker: detail is its port
 };
-inline constexpr uint8_t kErrorCodeCount = 20;
+inline constexpr uint8_t kErrorCodeCount = 21;
 const char* ErrorCodeName(ErrorCode c);
 
 // Why a connection ended.

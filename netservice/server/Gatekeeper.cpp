@@ -3,12 +3,14 @@
 namespace netservice {
 
 bool Gatekeeper::AddressNewcomersFull(const std::string& address) const {
+    std::lock_guard<std::mutex> hold(lock);
     auto it = addresses.find(address);
     return it != addresses.end() && it->second.newcomers >= config.newcomersPerAddress;
 }
 
 std::string Gatekeeper::AdmitPlayer() const {
-    return Count(Stage::Player) >= config.maxClients ? "server full" : std::string();
+    std::lock_guard<std::mutex> hold(lock);
+    return counts[uint8_t(Stage::Player)] >= config.maxClients ? "server full" : std::string();
 }
 
 Gatekeeper::PerAddress& Gatekeeper::At(const std::string& address, uint64_t now) {
@@ -29,11 +31,13 @@ void Gatekeeper::Prune(const std::string& address) {
 }
 
 void Gatekeeper::Enter(const std::string& address, Stage stage) {
+    std::lock_guard<std::mutex> hold(lock);
     ++counts[uint8_t(stage)];
     if (stage == Stage::Newcomer) ++At(address, 0).newcomers;
 }
 
 void Gatekeeper::Leave(const std::string& address, Stage stage) {
+    std::lock_guard<std::mutex> hold(lock);
     --counts[uint8_t(stage)];
     if (stage != Stage::Newcomer) return;
     auto it = addresses.find(address);
@@ -42,19 +46,25 @@ void Gatekeeper::Leave(const std::string& address, Stage stage) {
 }
 
 bool Gatekeeper::MayCreateRoom(const std::string& address) const {
+    std::lock_guard<std::mutex> hold(lock);
     auto it = addresses.find(address);
     return it == addresses.end() || it->second.rooms < config.maxRoomsPerAddress;
 }
 
-void Gatekeeper::RoomCreated(const std::string& address) { ++At(address, 0).rooms; }
+void Gatekeeper::RoomCreated(const std::string& address) {
+    std::lock_guard<std::mutex> hold(lock);
+    ++At(address, 0).rooms;
+}
 
 void Gatekeeper::RoomRemoved(const std::string& address) {
+    std::lock_guard<std::mutex> hold(lock);
     auto it = addresses.find(address);
     if (it != addresses.end() && it->second.rooms > 0) --it->second.rooms;
     Prune(address);
 }
 
 bool Gatekeeper::HasPasswordTry(const std::string& address, uint64_t now) {
+    std::lock_guard<std::mutex> hold(lock);
     auto it = addresses.find(address);
     if (it == addresses.end() || !it->second.guessed) return true;
     if (it->second.passwords.IsFull(now)) {  // the minute has passed: forget the address
@@ -66,12 +76,14 @@ bool Gatekeeper::HasPasswordTry(const std::string& address, uint64_t now) {
 }
 
 void Gatekeeper::WrongPassword(const std::string& address, uint64_t now) {
+    std::lock_guard<std::mutex> hold(lock);
     PerAddress& a = At(address, now);
     a.guessed = true;
     a.passwords.Spend(1, now);
 }
 
 void Gatekeeper::Sweep(uint64_t now) {
+    std::lock_guard<std::mutex> hold(lock);
     for (auto it = addresses.begin(); it != addresses.end();) {
         PerAddress& a = it->second;
         if (a.guessed && a.passwords.IsFull(now)) a.guessed = false;

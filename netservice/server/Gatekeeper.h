@@ -1,10 +1,12 @@
 // Who may come in and how much each address may hold: connections by stage, newcomers and
 // rooms per address, wrong passwords per address. Kept apart from the rooms so that one
-// gatekeeper can stand in front of several room hosts; it is not locked, so a caller that
-// shares it across threads guards it.
+// gatekeeper stands in front of every worker's room host; each call takes its lock, so the
+// workers share it as it is. A check and the step after it are two calls: with W workers a
+// bound can be passed by at most W-1 at one instant, never for long.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -39,8 +41,14 @@ public:
     // Forgets addresses whose wrong passwords have been paid off.
     void Sweep(uint64_t now);
 
-    size_t Count(Stage stage) const { return counts[uint8_t(stage)]; }
-    size_t AddressesKnown() const { return addresses.size(); }
+    size_t Count(Stage stage) const {
+        std::lock_guard<std::mutex> hold(lock);
+        return counts[uint8_t(stage)];
+    }
+    size_t AddressesKnown() const {
+        std::lock_guard<std::mutex> hold(lock);
+        return addresses.size();
+    }
 
 private:
     struct PerAddress {
@@ -53,6 +61,7 @@ private:
     void Prune(const std::string& address);
 
     const ServerConfig& config;
+    mutable std::mutex lock;
     std::unordered_map<std::string, PerAddress> addresses;
     size_t counts[3] = {};
 };

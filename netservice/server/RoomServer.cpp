@@ -6,7 +6,12 @@
 namespace netservice {
 
 RoomServer::RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config, LogSink log)
-    : transport(transport), ctx(clock, config, std::move(log)), gate(ctx.config) {
+    : RoomServer(transport, clock, config, std::move(log), Pool{}) {}
+
+RoomServer::RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config, LogSink log, Pool pool)
+    : transport(transport), ctx(clock, config, std::move(log)), pool(pool) {
+    if (!pool.gate) ownGate = std::make_unique<Gatekeeper>(ctx.config);
+    gate = pool.gate ? pool.gate : ownGate.get();
     lastStatsLog = ctx.Now();
 }
 
@@ -38,7 +43,7 @@ void RoomServer::Service() {
     }
     if (ctx.config.statsLogMicros != 0 && now - lastStatsLog >= ctx.config.statsLogMicros) {
         lastStatsLog = now;
-        gate.Sweep(now);
+        gate->Sweep(now);
         ctx.Log(LogLevel::Info, StatsLine());
     }
     for (auto& [v, space] : spaces) space->FlushLobby(now);
@@ -51,9 +56,9 @@ void RoomServer::Service() {
 
 std::string RoomServer::StatsLine() const {
     std::string s = "stats: connections handshaking " + std::to_string(transport.Handshaking()) + ", newcomers " +
-                    std::to_string(gate.Count(Stage::Newcomer)) + ", players " +
-                    std::to_string(gate.Count(Stage::Player)) + ", closing " +
-                    std::to_string(gate.Count(Stage::Closing)) + "; rooms " + std::to_string(roomCount) +
+                    std::to_string(gate->Count(Stage::Newcomer)) + ", players " +
+                    std::to_string(gate->Count(Stage::Player)) + ", closing " +
+                    std::to_string(gate->Count(Stage::Closing)) + "; rooms " + std::to_string(roomCount) +
                     "; messages in " + std::to_string(ctx.stats.messagesIn) + "; joins " +
                     std::to_string(ctx.stats.joinsAnswered) + "; refused";
     bool any = false;
@@ -71,8 +76,9 @@ std::string RoomServer::StatsLine() const {
             any = true;
         }
     if (!any) s += " none";
-    s += "; behind: streams dropped " + std::to_string(ctx.stats.queueDrops) + ", cut " +
-         std::to_string(ctx.stats.backlogCuts);
+    // Every stream the server does not pass on is counted under its reason.
+    s += "; streams dropped: behind " + std::to_string(ctx.stats.queueDrops) + ", not owner/stale/unknown view " +
+         std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts);
     return s;
 }
 
@@ -92,8 +98,8 @@ void RoomServer::Shutdown() {
 void RoomServer::SetStage(ClientConnection& c, Stage stage) {
     if (c.stage == stage) return;
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
-    gate.Leave(c.address, c.stage);
-    gate.Enter(c.address, stage);
+    gate->Leave(c.address, c.stage);
+    gate->Enter(c.address, stage);
     c.stage = stage;
 }
 
@@ -105,12 +111,12 @@ void RoomServer::OnConnected(PeerId peer, const std::string& address) {
     c.queueDrops = &ctx.stats.queueDrops;
     c.messages = RateLimiter(ctx.config.messagesPerSecond, ctx.config.messageBurst, now);
     c.bytes = RateLimiter(ctx.config.bytesPerSecond, ctx.config.byteBurst, now);
-    if (gate.AddressNewcomersFull(address)) EvictOldestNewcomer(&address, "too many connections from your address");
-    else if (gate.NewcomersFull()) EvictOldestNewcomer(nullptr, "server busy");
+    if (gate->AddressNewcomersFull(address)) EvictOldestNewcomer(&address, "too many connections from your address");
+    else if (gate->NewcomersFull()) EvictOldestNewcomer(nullptr, "server busy");
     c.arrival = nextArrival++;
     newcomers.emplace(c.arrival, &c);
     clients.emplace(peer, std::move(owned));
-    gate.Enter(address, Stage::Newcomer);
+    gate->Enter(address, Stage::Newcomer);
 }
 
 void RoomServer::EvictOldestNewcomer(const std::string* address, const std::string& why) {
@@ -128,7 +134,7 @@ void RoomServer::Forget(PeerId peer) {
     ClientConnection& c = *it->second;
     Drop(c);
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
-    gate.Leave(c.address, c.stage);
+    gate->Leave(c.address, c.stage);
     clients.erase(it);
 }
 
@@ -274,7 +280,7 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     if (!bad.empty()) return CutOff(c, DisconnectCause::ProtocolViolation, "nickname " + bad);
     bad = NameProblem(m.appVersion);
     if (!bad.empty()) return CutOff(c, DisconnectCause::ProtocolViolation, "app version " + bad);
-    std::string full = gate.AdmitPlayer();
+    std::string full = gate->AdmitPlayer();
     if (!full.empty()) return CutOff(c, DisconnectCause::ServerFull, full);
     c.welcomed = true;
     SetStage(c, Stage::Player);
@@ -308,19 +314,38 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     if (c.space->FindRoom(m.name)) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
     if (c.space->RoomCount() >= ctx.config.maxRooms)
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
-    if (!gate.MayCreateRoom(c.address))
+    if (!gate->MayCreateRoom(c.address))
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
     std::string problem = Room::PropertiesProblem(m.properties, ctx.config.maxRoomPropertyBytes);
     if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
+    const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
+    if (pool.directory) {
+        auto placed = pool.directory->Place(c.space->Version(), m.name, seats, pool.worker, ctx.Now());
+        if (placed.nameTaken) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
+        if (placed.worker < 0)
+            return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "every worker has all the players it may seat");
+        if (placed.worker != pool.worker) return SendElsewhere(c, op, placed.worker);
+    }
     Room* room = c.space->CreateRoom(m.name, std::move(m.password), std::move(m.options), std::move(m.properties),
                                      c.address);
     ++roomCount;
-    gate.RoomCreated(c.address);
+    gate->RoomCreated(c.address);
+    if (pool.directory) pool.directory->Opened(c.space->Version(), room->Name(), pool.worker, seats, ctx.Now());
     if (!EnterRoom(c, *room, true, op)) {
-        gate.RoomRemoved(c.address);
+        gate->RoomRemoved(c.address);
+        if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }
+}
+
+void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) {
+    uint16_t port = pool.directory->PortOf(worker);
+    ctx.Refuse(c, op, ErrorCode::OnAnotherWorker, int32_t(port), "the room is on the worker at port " + std::to_string(port));
+}
+
+void RoomServer::TellDirectory(const Room& room, const AppSpace& space) {
+    if (pool.directory) pool.directory->Occupancy(space.Version(), room.Name(), room.PlayerCount(), room.Listed());
 }
 
 void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
@@ -329,17 +354,21 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     if (c.answerHeld)
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "wait for the answer to your last password");
     Room* room = c.space->FindRoom(m.name);
+    if (!room && pool.directory) {
+        int elsewhere = pool.directory->Find(c.space->Version(), m.name, ctx.Now());
+        if (elsewhere >= 0 && elsewhere != pool.worker) return SendElsewhere(c, op, elsewhere);
+    }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
     uint64_t now = ctx.Now();
     // Asked before the password is looked at: an answer either way would tell a guesser.
-    if (room->HasPassword() && !gate.HasPasswordTry(c.address, now))
+    if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
     std::string why;
     ErrorCode check = room->CheckJoin(m.password, &why);
     if (check == ErrorCode::WrongPassword) {
         // The answer to a wrong guess is held back, longer the more this room is guessed at;
         // the right password goes in at once.
-        gate.WrongPassword(c.address, now);
+        gate->WrongPassword(c.address, now);
         ++ctx.stats.refused;
         ++ctx.stats.refusedBy[uint8_t(check)];
         c.answerHeld = true;
@@ -356,9 +385,15 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
     for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
         if (room->Join(c, false)) {
+            TellDirectory(*room, *c.space);
             if (c.inLobby) c.space->LeaveLobby(c);
             return;
         }
+    // A room with a free seat on another worker may fit; the client asks there in turn.
+    if (pool.directory) {
+        int elsewhere = pool.directory->WorkerWithFreeSeats(c.space->Version(), pool.worker);
+        if (elsewhere >= 0) return SendElsewhere(c, op, elsewhere);
+    }
     ctx.Refuse(c, op, ErrorCode::NoMatchingRoom);
 }
 
@@ -367,6 +402,7 @@ bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, Messag
         ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "room too large to join");
         return false;
     }
+    TellDirectory(room, *c.space);
     if (c.inLobby) c.space->LeaveLobby(c);
     return true;
 }
@@ -380,8 +416,10 @@ void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
     Room* room = c.room;
     if (!room) return;
     room->Leave(c, reason);
+    TellDirectory(*room, *c.space);
     if (room->Empty()) {
-        gate.RoomRemoved(room->CreatorAddress());
+        gate->RoomRemoved(room->CreatorAddress());
+        if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }

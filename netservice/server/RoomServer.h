@@ -10,12 +10,21 @@
 #include "netservice/protocol/Transport.h"
 #include "netservice/server/AppSpace.h"
 #include "netservice/server/Gatekeeper.h"
+#include "netservice/server/RoomDirectory.h"
 
 namespace netservice {
 
 class RoomServer {
 public:
     RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config = {}, LogSink log = {});
+    // One worker of several: the gatekeeper and the directory are shared with the others (and
+    // outlive this server); rooms are opened where the directory places them.
+    struct Pool {
+        Gatekeeper* gate = nullptr;
+        RoomDirectory* directory = nullptr;
+        int worker = 0;
+    };
+    RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config, LogSink log, Pool pool);
     ~RoomServer();
 
     // Reads what arrived, handles it, runs timers and sends what is due.
@@ -25,7 +34,7 @@ public:
 
     uint64_t ServerTime() const { return ctx.ServerTime(); }
     const ServerStats& Stats() const { return ctx.stats; }
-    const Gatekeeper& Gate() const { return gate; }
+    const Gatekeeper& Gate() const { return *gate; }
     // The counters in one line: connections by stage, refusals and cut-offs by reason, drops.
     std::string StatsLine() const;
     size_t ClientCount() const { return clients.size(); }
@@ -60,10 +69,15 @@ private:
     void OnSetNickname(ClientConnection& c, SetNickname& m);
     // False (and the client told why) when the room could not take it.
     bool EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op);
+    // Sends the client to the worker that hosts (or is to host) its room.
+    void SendElsewhere(ClientConnection& c, MessageType op, int worker);
+    void TellDirectory(const Room& room, const AppSpace& space);
 
     ServerTransport& transport;
     ServerContext ctx;
-    Gatekeeper gate;
+    std::unique_ptr<Gatekeeper> ownGate;
+    Gatekeeper* gate;
+    Pool pool;
     std::unordered_map<PeerId, std::unique_ptr<ClientConnection>> clients;
     std::map<std::string, std::unique_ptr<AppSpace>> spaces;
     std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first

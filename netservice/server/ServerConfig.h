@@ -23,6 +23,9 @@ struct ServerConfig {
     uint64_t flushMicros = 0;                  // outgoing batches are sent this often; 0: every Service()
     uint64_t kickGraceMicros = 2'000'000;      // a cut-off peer is dropped after this even if it lingers
     uint64_t statsLogMicros = 60'000'000;      // the counters go to the log this often
+    // The clock's reading at which the room clock starts; 0: when the server starts. Workers
+    // of one service share it, so a client that moves between them keeps one network time.
+    uint64_t clockOriginMicros = 0;
 
     // Per client: messages and bytes per second with a burst allowance.
     double messagesPerSecond = 300;

@@ -19,7 +19,7 @@ std::string ClipText(std::string text, size_t maxBytes) {
 }
 
 ServerContext::ServerContext(const Clock& clock, ServerConfig config, LogSink log)
-    : clock(clock), config(config), log(std::move(log)), startMicros(clock.NowMicros()) {}
+    : clock(clock), config(config), log(std::move(log)), startMicros(config.clockOriginMicros ? config.clockOriginMicros : clock.NowMicros()) {}
 
 void ServerContext::Log(LogLevel level, const std::string& line) const {
     if (log) log(level, line);

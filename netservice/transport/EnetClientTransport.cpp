@@ -5,7 +5,9 @@ namespace netservice {
 EnetClientTransport::~EnetClientTransport() { Close(); }
 
 void EnetClientTransport::Close() {
-    if (peer) enet_peer_reset(peer);
+    // Gone without a goodbye, the server would hold the slot until its timeout.
+    if (peer && connected) enet_peer_disconnect_now(peer, 0);
+    else if (peer) enet_peer_reset(peer);
     peer = nullptr;
     if (host) enet_host_destroy(host);
     host = nullptr;

@@ -18,6 +18,9 @@ public:
     bool Send(Channel channel, const uint8_t* data, size_t size) override;
     void Disconnect() override;
     void Flush() override;
+    std::unique_ptr<ClientTransport> ToPort(uint16_t other) const override {
+        return std::make_unique<EnetClientTransport>(hostName, other);
+    }
 
 private:
     void Close();

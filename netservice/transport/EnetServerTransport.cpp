@@ -74,6 +74,7 @@ void EnetServerTransport::Take(ENetEvent& ev, std::vector<TransportEvent>& out) 
         peers[id] = {ev.peer, new Account};
         // Notice a silent client within 5..15 s.
         enet_peer_timeout(ev.peer, 32, 5000, 15000);
+        KeepUnreliableOpen(ev.peer);
         TransportEvent e{TransportEventKind::Connected, id, Channel::Reliable, {}, false, {}};
         char ip[64] = {};
         if (enet_address_get_host_ip(&ev.peer->address, ip, sizeof ip) == 0) e.address = ip;

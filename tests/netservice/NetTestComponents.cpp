@@ -26,10 +26,11 @@ void NetTestPlayer::Awake() {
     if (auto* v = networkView()) v->Observe(this);
 }
 
-void NetTestPlayer::OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo&) {
+void NetTestPlayer::OnSerializeNetworkView(netservice::Stream& stream, const NetworkMessageInfo& info) {
     if (stream.isWriting()) {
         stream.SendNext(transform()->position());
         ++writes;
+        writeTimes.push_back(info.timestamp);
     } else if (stream.ReceiveNext(received)) {
         ++reads;
     }

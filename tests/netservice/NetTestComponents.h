@@ -15,6 +15,7 @@ class NetTestPlayer : public netservice::NetworkBehaviour {
     std::vector<std::string> calls;  // "Method:sender"
     int hp = 70;
     int writes = 0, reads = 0;
+    std::vector<double> writeTimes;  // network time of each write
     engine::Vector3 received;
 
     void Awake() override;

@@ -2,6 +2,10 @@
 // remote calls and their permissions, streams at the send rate, ownership, destroy, replay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 #include "NetTestComponents.h"
 #include "WorldsHarness.h"
 #include "engine/core/GameObject.h"
@@ -113,6 +117,42 @@ TEST(Network, HandlersRefuseCallersTheyDoNotAccept) {
     EXPECT_EQ(a.net->refusedCalls(), 2u);
     EXPECT_EQ(b.net->refusedCalls(), 2u);
     EXPECT_TRUE(a.Logged("not allowed"));
+}
+
+// Members whose world clocks started at other moments, over a link with delay, still write their
+// streams at the same instants of the room's network time: the server gets a room's states in
+// one burst. Each write lands within one frame after a grid instant, and all write the same ticks.
+TEST(Network, StreamsOfAllMembersGoOutOnOneGridOfNetworkTime) {
+    WorldsHarness h({25, 0, 0, 0});
+    std::vector<NetTestPlayer*> writers;
+    const char* names[] = {"A", "B", "C"};
+    const float skews[] = {0.0f, 0.37f, 0.81f};  // how much later each world's clock starts
+    for (int i = 0; i < 3; ++i) {
+        h.Run(skews[i] - (i ? skews[i - 1] : 0));
+        Peer2& p = h.AddInRoom(names[i], "R");
+        engine::GameObject* o = h.In(p, [&] { return p.net->Instantiate("NetSoldier", {}, {}); });
+        ASSERT_NE(o, nullptr);
+        writers.push_back(o->GetComponent<NetTestPlayer>());
+    }
+    h.Run(1.0f);  // every clock synced
+    for (auto* w : writers) w->writeTimes.clear();
+    h.Run(2.0f);
+    const double grid = 1.0 / 8, frame = 1.0 / 60;
+    std::vector<std::vector<long>> ticks(writers.size());
+    for (size_t i = 0; i < writers.size(); ++i) {
+        ASSERT_GE(writers[i]->writeTimes.size(), 15u) << names[i];
+        for (double t : writers[i]->writeTimes) {
+            const double since = t - std::floor(t / grid + 1e-6) * grid;
+            EXPECT_LT(since, frame + 0.002) << names[i] << " wrote at " << t;
+            ticks[i].push_back(std::lround(std::floor(t / grid + 1e-6)));
+        }
+    }
+    // The same ticks, give or take the window's edges.
+    for (size_t i = 1; i < ticks.size(); ++i) {
+        std::vector<long> common;
+        std::set_intersection(ticks[0].begin(), ticks[0].end(), ticks[i].begin(), ticks[i].end(), std::back_inserter(common));
+        EXPECT_GE(common.size(), ticks[0].size() - 1) << names[i];
+    }
 }
 
 TEST(Network, TheOwnerStreamsAtTheSendRateAndCopiesRead) {
