@@ -65,7 +65,7 @@ RoomDirectory::Placement RoomDirectory::Place(const std::string& app, const std:
     int best = -1;
     for (size_t i = 0; i < workers.size(); ++i) {
         const Worker& w = workers[i];
-        if (double(w.promised + seats) > double(w.players) * headroom) continue;
+        if (w.promised + seats + lobbySeats > w.players) continue;
         if (best < 0 || w.promised < workers[size_t(best)].promised ||
             (w.promised == workers[size_t(best)].promised && int(i) == asking))
             best = int(i);

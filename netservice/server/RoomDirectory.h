@@ -13,10 +13,11 @@ namespace netservice {
 
 class RoomDirectory {
 public:
-    // A worker takes rooms only while their seats stay within `headroom` of its players: the
-    // rest is for those in its lobby and for late joiners, so a full worker's rooms still get them.
-    explicit RoomDirectory(double headroom = 0.9, uint64_t placementTimeoutMicros = 15'000'000)
-        : headroom(headroom), placementTimeout(placementTimeoutMicros) {}
+    // A worker takes rooms only while the seats they promise fit its players less `lobbySeats`
+    // (kept for those who visit its lobby): every seat of a room placed there has a slot on its
+    // host, so a worker that takes no more rooms still lets its rooms' late joiners in.
+    explicit RoomDirectory(size_t lobbySeats = 0, uint64_t placementTimeoutMicros = 15'000'000)
+        : lobbySeats(lobbySeats), placementTimeout(placementTimeoutMicros) {}
 
     // Returns the worker's index. `players`: how many players its host holds.
     int AddWorker(uint16_t port, size_t players);
@@ -63,7 +64,7 @@ private:
     void ExpireLocked(uint64_t now);
     void RemoveLocked(std::map<Key, Entry>::iterator it);
 
-    double headroom;
+    size_t lobbySeats;
     uint64_t placementTimeout;
     mutable std::mutex lock;
     std::vector<Worker> workers;
