@@ -446,10 +446,12 @@ TEST(Network, AStreamSaysWhichPartWroteWhatAndAMismatchIsDroppedNotMisread) {
     mine[0]->value = 7;
     mine[0]->SetEnabled(false);
     mine[1]->value = 42;
+    h.Run(0.2f);  // a stream written before the part went off may still be on its way
+    const int offReads = copies[0]->reads, onReads = copies[1]->reads;
     h.Run(0.5f);
-    EXPECT_EQ(copies[0]->reads, 0);
+    EXPECT_EQ(copies[0]->reads, offReads);
     EXPECT_EQ(copies[1]->received, 42);
-    EXPECT_GE(copies[1]->reads, 3);
+    EXPECT_GE(copies[1]->reads - onReads, 3);
 
     // A copy with a part more than its owner's cannot know whose values are whose.
     h.In(b, [&] { return b.net->FindView(id)->gameObject()->AddComponent<NetTestCounter>(); });
