@@ -4,9 +4,14 @@
 // the server's CPU and memory per room; next to it, a bare ENet echo of the same packets.
 //
 //   bench_netservice                 a short run (a few seconds)
-//   bench_netservice --rooms K       one size only; --tick-ms N sets the server's tick (default 5)
-//   bench_netservice --long          the ramp that finds the most full rooms one core holds
-//                                    with p99 under 20 ms (several minutes)
+//   bench_netservice --rooms K       one size only; --tick-ms N sets the server's tick (default 2)
+//   bench_netservice --workers W     the roomserver's workers (default 1); rooms spread over them
+//   bench_netservice --cpu N         pins the server (and the bare relay) to cores N..N+W-1
+//   bench_netservice --spread-ms S   each aligned send up to S ms late (a frame loop's lateness)
+//   bench_netservice --unaligned     each client streams on a phase of its own
+//   bench_netservice --long          the ramp that finds the most full rooms the workers hold
+//                                    with p99 under 5 ms and under 20 ms (a few minutes)
+#include <sched.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +35,12 @@ namespace {
 struct Settings {
     bool longRun = false;
     double warmup = 1, measure = 2;
-    int tickMs = 5;
+    int tickMs = 2;
     int rooms = 0;  // --rooms K: just this many rooms
+    int workers = 1;
+    int cpu = -1;   // first core to pin to; -1: not pinned
+    bool aligned = true;
+    double spreadMs = 0;
 };
 Settings settings;
 
@@ -40,23 +49,46 @@ struct ServerProcess {
     uint16_t port = 0;
     uint64_t baseRssKb = 0;
 
-    bool Start(int tickMs, int clients) {
+    // `rooms` of 20 over the workers: each worker's host gets the seats of its share of them
+    // (at most 4000 with 95 newcomer slots: one ENet host holds 4095 peers).
+    bool Start(int tickMs, int rooms) {
+        const int workers = settings.workers;
+        const int perWorker = std::min(4000, ((rooms + workers - 1) / workers) * 20 + 20);
+        const int newcomers = std::min(500, 4095 - perWorker);
         int fds[2];
         if (pipe(fds) != 0) return false;
         pid = fork();
         if (pid == 0) {
+            if (settings.cpu >= 0) {
+                cpu_set_t set;
+                CPU_ZERO(&set);
+                for (int i = 0; i < workers; ++i) CPU_SET(settings.cpu + i, &set);
+                sched_setaffinity(0, sizeof set, &set);
+            }
             dup2(fds[1], 1);
             close(fds[0]);
-            std::string tick = std::to_string(tickMs), max = std::to_string(clients);
-            execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--max-rooms", "4095",
-                  "--log", "error", "--tick-ms", tick.c_str(), nullptr);
+            std::string tick = std::to_string(tickMs), max = std::to_string(perWorker), w = std::to_string(workers),
+                        nc = std::to_string(newcomers);
+            execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
+                  nc.c_str(), "--max-rooms", "4095", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
+                  nullptr);
             _exit(127);
         }
         close(fds[1]);
-        std::string line;
+        std::string line, first;
         char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') line += ch;
+        // One line for the front port, one per further worker; all read so the server never
+        // writes into a closed pipe.
+        for (int got = 0; got < workers && read(fds[0], &ch, 1) == 1;) {
+            if (ch != '\n') {
+                line += ch;
+                continue;
+            }
+            if (got++ == 0) first = line;
+            line.clear();
+        }
         close(fds[0]);
+        line = first;
         auto colon = line.rfind(':');
         if (colon == std::string::npos) return false;
         port = uint16_t(std::stoi(line.substr(colon + 1)));
@@ -96,12 +128,13 @@ struct Outcome {
     double coreFraction = 0;   // of one core, over the window
     double systemFraction = 0; // the part spent in the kernel (on loopback it includes delivery to the receivers)
     double memPerRoomKb = 0;
+    uint64_t rssKb = 0;
 };
 
 Outcome RunRelay(int rooms, double measure) {
     Outcome o;
     ServerProcess server;
-    if (!server.Start(settings.tickMs, std::min(4095, rooms * 20 + 16))) {
+    if (!server.Start(settings.tickMs, rooms)) {
         o.load.error = "roomserver did not start";
         return o;
     }
@@ -111,12 +144,15 @@ Outcome RunRelay(int rooms, double measure) {
     cfg.warmupSeconds = settings.warmup;
     cfg.measureSeconds = measure;
     cfg.threads = rooms < 8 ? rooms : 8;
+    cfg.aligned = settings.aligned;
+    cfg.alignSpreadMs = settings.spreadMs;
     Window w;
     w.pid = server.pid;
     o.load = RunLoad(cfg, Mark, MarkEnd, &w);
     o.coreFraction = (w.cpu1 - w.cpu0) / measure;
     o.systemFraction = (w.sys1 - w.sys0) / measure;
     o.memPerRoomKb = rooms ? double(w.rssKb - server.baseRssKb) / rooms : 0;
+    o.rssKb = w.rssKb;
     return o;
 }
 
@@ -128,7 +164,12 @@ void Report(benchmark::State& state, const Outcome& o, int rooms) {
     state.counters["server_core_pct"] = o.coreFraction * 100;
     if (o.systemFraction > 0) state.counters["server_kernel_pct"] = o.systemFraction * 100;
     state.counters["cpu_per_room_pct"] = rooms ? o.coreFraction * 100 / rooms : 0;
+    // Full rooms one second of server CPU carries: what the relay is compared by.
+    if (o.coreFraction > 0) state.counters["rooms_per_core"] = rooms / o.coreFraction;
+    state.counters["streams_delivered_pct"] = o.load.streamsDelivered * 100;
+    state.counters["calls_delivered_pct"] = o.load.callsDelivered * 100;
     if (o.memPerRoomKb > 0) state.counters["mem_per_room_kb"] = o.memPerRoomKb;
+    if (o.rssKb > 0) state.counters["server_rss_mb"] = double(o.rssKb) / 1024;
 }
 
 void BM_RoomRelay(benchmark::State& state) {
@@ -142,11 +183,13 @@ void BM_EnetEchoFloor(benchmark::State& state) {
     int rooms = int(state.range(0));
     Outcome o;
     for (auto _ : state) {
-        EchoServer echo(rooms * 20 + 16, settings.tickMs);
+        EchoServer echo(std::min(4095, rooms * 20 + 16), settings.tickMs, settings.cpu);
         LoadConfig cfg;
         cfg.rooms = rooms;
         cfg.port = echo.Port();
         cfg.echo = true;
+        cfg.aligned = settings.aligned;
+        cfg.alignSpreadMs = settings.spreadMs;
         cfg.warmupSeconds = settings.warmup;
         cfg.measureSeconds = settings.measure;
         cfg.threads = rooms < 8 ? rooms : 8;
@@ -158,21 +201,28 @@ void BM_EnetEchoFloor(benchmark::State& state) {
     Report(state, o, rooms);
 }
 
-// Raises K until the 99th percentile passes 20 ms or the server needs more than its one core.
+// Raises K until the 99th percentile passes 20 ms, deliveries fall below 99.9% of streams or
+// 100% of calls, or the server needs more than its cores; notes the last K under 5 ms too.
 void FindCapacity() {
-    const int steps[] = {10, 20, 30, 40, 50, 60, 80, 100, 125, 150, 200};
-    int best = 0;
-    std::printf("\n%6s %14s %9s %9s %10s %10s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %", "kernel %",
-                "KB/room");
+    const int steps[] = {50, 100, 150, 200, 250, 300, 400, 600, 800};
+    int under5 = 0, under20 = 0;
+    std::printf("\n%6s %14s %9s %9s %10s %10s %9s %9s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %",
+                "kernel %", "streams%", "calls%", "rooms/core");
     for (int k : steps) {
-        Outcome o = RunRelay(k, 10);
-        std::printf("%6d %14.0f %9.2f %9.2f %10.1f %10.1f %12.1f %s\n", k, o.load.messagesPerSecond, o.load.p50Ms,
-                    o.load.p99Ms, o.coreFraction * 100, o.systemFraction * 100, o.memPerRoomKb, o.load.error.c_str());
+        if (k > 200 * settings.workers) break;  // one host per worker holds about 204 rooms of 20
+        Outcome o = RunRelay(k, 4);
+        std::printf("%6d %14.0f %9.2f %9.2f %10.1f %10.1f %9.3f %9.3f %12.0f %s\n", k, o.load.messagesPerSecond,
+                    o.load.p50Ms, o.load.p99Ms, o.coreFraction * 100, o.systemFraction * 100,
+                    o.load.streamsDelivered * 100, o.load.callsDelivered * 100,
+                    o.coreFraction > 0 ? k / o.coreFraction : 0, o.load.error.c_str());
         std::fflush(stdout);
-        if (!o.load.error.empty() || o.load.p99Ms >= 20 || o.coreFraction > 0.98) break;
-        best = k;
+        bool delivered = o.load.streamsDelivered >= 0.999 && o.load.callsDelivered >= 1.0;
+        if (!o.load.error.empty() || !delivered || o.load.p99Ms >= 20 || o.coreFraction > 0.98 * settings.workers) break;
+        under20 = k;
+        if (o.load.p99Ms < 5) under5 = k;
     }
-    std::printf("most full rooms on one server core with p99 < 20 ms: %d (of the steps tried)\n", best);
+    std::printf("most full rooms on %d worker(s) with every delivery: p99 < 5 ms: %d, p99 < 20 ms: %d (of the steps tried)\n",
+                settings.workers, under5, under20);
 }
 
 }  // namespace
@@ -183,6 +233,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--long") == 0) settings.longRun = true;
         else if (std::strcmp(argv[i], "--tick-ms") == 0 && i + 1 < argc) settings.tickMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--rooms") == 0 && i + 1 < argc) settings.rooms = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--workers") == 0 && i + 1 < argc) settings.workers = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc) settings.cpu = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--spread-ms") == 0 && i + 1 < argc) settings.spreadMs = std::atof(argv[++i]);
+        else if (std::strcmp(argv[i], "--unaligned") == 0) settings.aligned = false;
         else rest.push_back(argv[i]);
     }
     int n = int(rest.size());
@@ -191,9 +245,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
     } else if (settings.longRun) {
         settings.warmup = 2;
-        settings.measure = 10;
-        benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(1)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond);
+        settings.measure = 4;
+        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
     } else {
         benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);

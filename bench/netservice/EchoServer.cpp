@@ -1,5 +1,7 @@
 #include "EchoServer.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 #include <chrono>
@@ -8,7 +10,7 @@
 
 namespace netbench {
 
-EchoServer::EchoServer(int peers, int tickMs) : peers(peers), tickMs(tickMs) {
+EchoServer::EchoServer(int peers, int tickMs, int cpu) : peers(peers), tickMs(tickMs), cpu(cpu) {
     netservice::EnsureEnetInitialized();
     thread = std::thread([this] { Run(); });
     while (port.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -20,11 +22,19 @@ EchoServer::~EchoServer() {
 }
 
 void EchoServer::Run() {
+    if (cpu >= 0) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        CPU_SET(cpu, &set);
+        pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+    }
     ENetAddress addr{};
     enet_address_set_host_ip(&addr, "127.0.0.1");
     addr.port = 0;
     ENetHost* host = enet_host_create(&addr, size_t(peers), netservice::kEnetChannels, 0, 0);
     netservice::ApplyEnetLimits(host);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 * 1024 * 1024);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 * 1024 * 1024);
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     port = bound.port;

@@ -10,7 +10,7 @@ namespace netbench {
 class EchoServer {
 public:
     // Sized for `peers` clients; wakes every `tickMs` like the room server (0: for every datagram).
-    EchoServer(int peers, int tickMs);
+    EchoServer(int peers, int tickMs, int cpu = -1);  // cpu >= 0: pinned to that core
     ~EchoServer();
     uint16_t Port() const { return port; }
     // CPU seconds its thread has used so far.
@@ -21,7 +21,7 @@ private:
     std::atomic<bool> stop{false};
     std::atomic<double> cpuSeconds{0};
     std::atomic<uint16_t> port{0};
-    int peers, tickMs;
+    int peers, tickMs, cpu;
     std::thread thread;
 };
 

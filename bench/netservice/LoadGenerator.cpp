@@ -44,7 +44,7 @@ struct Client {
     ENetPeer* peer = nullptr;
     int room = 0, index = 0;
     int32_t actor = 0, view = 0;
-    bool connected = false, greeted = false, joining = false, inRoom = false;
+    bool connected = false, greeted = false, joining = false, inRoom = false, moved = false;
     int64_t nextStream = 0, nextRpc = 0, nextJoin = 0, nextPing = 0;
     uint32_t seq = 1;
 };
@@ -54,7 +54,9 @@ struct Shared {
     std::atomic<int> phase{int(Phase::Setup)};
     std::atomic<int> ready{0};
     std::atomic<uint64_t> delivered{0};
-    std::atomic<int> connected{0}, greeted{0}, refused{0}, dropped{0};
+    std::atomic<int> connected{0}, greeted{0}, refused{0}, dropped{0}, moved{0};
+    std::atomic<int64_t> windowStart{INT64_MAX}, windowEnd{INT64_MAX};
+    std::atomic<uint64_t> streamsSent{0}, callsSent{0}, streamsGot{0}, callsGot{0};
 };
 
 void Send(ENetPeer* p, const Message& m) {
@@ -73,7 +75,8 @@ public:
 
     void Run() {
         const LoadConfig& cfg = *s.cfg;
-        host = enet_host_create(nullptr, clients.size(), kEnetChannels, 0, 0);
+        // Twice the peers: a client that follows its room to another worker opens a second.
+        host = enet_host_create(nullptr, clients.size() * 2, kEnetChannels, 0, 0);
         if (!host) return;
         ENetAddress addr{};
         enet_address_set_host_ip(&addr, "127.0.0.1");
@@ -113,17 +116,20 @@ public:
                 bool active = cfg.echo ? c.connected : c.inRoom;
                 if (!active || phase == Phase::Setup) continue;
                 if (c.nextStream == 0) {
-                    c.nextStream = now + int64_t(rng() % uint32_t(streamEvery));
+                    c.nextStream = cfg.aligned ? (now / streamEvery + 1) * streamEvery + Spread(rng)
+                                               : now + int64_t(rng() % uint32_t(streamEvery));
                     c.nextRpc = now + int64_t(rng() % uint32_t(rpcEvery));
                 }
                 if (now >= c.nextStream) {
-                    c.nextStream += streamEvery;
+                    c.nextStream = cfg.aligned ? (now / streamEvery + 1) * streamEvery + Spread(rng) : c.nextStream + streamEvery;
+                    if (InWindow(now)) ++streamsSent;
                     ValueArray values = StreamValues(now);
                     const auto count = uint16_t(values.size());
                     Send(c.peer, StreamUpdate{c.view ? c.view : 1001, c.seq++, {count}, std::move(values)});
                 }
                 if (now >= c.nextRpc) {
-                    c.nextRpc += rpcEvery;
+                    c.nextRpc += rpcEvery;  // calls go out at once, off the grid
+                    if (InWindow(now)) ++callsSent;
                     Send(c.peer, Rpc{c.view ? c.view : 1001, "Tick", RpcTarget::Others, {Value(int64_t(now))}});
                 }
             }
@@ -141,11 +147,36 @@ public:
             if (c.peer) enet_peer_disconnect_now(c.peer, 0);
         enet_host_flush(host);
         enet_host_destroy(host);
+        s.streamsSent += streamsSent;
+        s.callsSent += callsSent;
+        s.streamsGot += streamsGot;
+        s.callsGot += callsGot;
     }
 
     LatencyHistogram histogram;
 
 private:
+    int64_t Spread(std::mt19937& rng) const {
+        const auto spread = int64_t(s.cfg->alignSpreadMs * 1000);
+        return spread > 0 ? int64_t(rng() % uint64_t(spread)) : 0;
+    }
+
+    // The room is on another worker: leave this one and say Hello there.
+    void Follow(Client& c, uint16_t port) {
+        c.peer->data = nullptr;
+        enet_peer_disconnect_now(c.peer, 0);
+        ENetAddress addr{};
+        enet_address_set_host_ip(&addr, "127.0.0.1");
+        addr.port = port;
+        c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
+        if (c.peer) c.peer->data = &c;
+        c.connected = c.greeted = c.joining = false;
+        c.moved = true;
+        ++s.moved;
+    }
+
+    bool InWindow(int64_t sentAt) const { return sentAt >= s.windowStart.load() && sentAt < s.windowEnd.load(); }
+
     void Join(Client& c, int64_t now) {
         c.joining = true;
         if (c.index == 0) {
@@ -160,10 +191,14 @@ private:
 
     void Handle(ENetEvent& ev) {
         auto* c = static_cast<Client*>(ev.peer->data);
+        if (!c) {
+            if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            return;
+        }
         switch (ev.type) {
         case ENET_EVENT_TYPE_CONNECT:
             c->connected = true;
-            ++s.connected;
+            if (!c->moved) ++s.connected;
             if (!s.cfg->echo) Send(c->peer, Hello{kProtocolVersion, "bench", "bot"});
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
@@ -196,17 +231,29 @@ private:
                 c.view = j->actor * kViewsPerActor + 1;
                 Send(c.peer, Instantiate{{c.view}, "Soldier", {}, {}, 0, {Value(uint8_t(1))}, false});
             } else if (auto* f = std::get_if<OperationFailed>(&m)) {
+                if (f->code == ErrorCode::OnAnotherWorker && f->detail > 0) {
+                    Follow(c, uint16_t(f->detail));
+                    return;
+                }
                 if (f->operation == uint8_t(MessageType::JoinRoom) || f->operation == uint8_t(MessageType::CreateRoom))
                     c.joining = false;  // not there yet: try again shortly
                 if (f->code != ErrorCode::RoomNotFound) ++s.refused;
             } else if (auto* st = std::get_if<StreamEvent>(&m)) {
-                if (measuring) Record(now - StreamTime(st->values));
+                int64_t sent = StreamTime(st->values);
+                if (measuring) Record(now - sent);
+                if (InWindow(sent)) ++streamsGot;
             } else if (auto* r = std::get_if<RpcEvent>(&m)) {
-                if (measuring && !r->args.empty()) Record(now - r->args[0].GetOr<int64_t>(now));
+                int64_t sent = r->args.empty() ? 0 : r->args[0].GetOr<int64_t>(0);
+                if (measuring && sent) Record(now - sent);
+                if (InWindow(sent)) ++callsGot;
             } else if (auto* su = std::get_if<StreamUpdate>(&m)) {
-                if (measuring) Record((now - StreamTime(su->values)) / 2);
+                int64_t sent = StreamTime(su->values);
+                if (measuring) Record((now - sent) / 2);
+                if (InWindow(sent)) ++streamsGot;
             } else if (auto* rp = std::get_if<Rpc>(&m)) {
-                if (measuring && !rp->args.empty()) Record((now - rp->args[0].GetOr<int64_t>(now)) / 2);
+                int64_t sent = rp->args.empty() ? 0 : rp->args[0].GetOr<int64_t>(0);
+                if (measuring && sent) Record((now - sent) / 2);
+                if (InWindow(sent)) ++callsGot;
             }
         }
     }
@@ -219,6 +266,7 @@ private:
 
 public:
     uint64_t localDelivered = 0;
+    uint64_t streamsSent = 0, callsSent = 0, streamsGot = 0, callsGot = 0;
 
 private:
     Shared& s;
@@ -263,11 +311,14 @@ LoadResult RunLoad(const LoadConfig& cfg, void (*onStart)(void*), void (*onEnd)(
     std::this_thread::sleep_for(std::chrono::duration<double>(cfg.warmupSeconds));
     if (onStart) onStart(user);
     auto t0 = std::chrono::steady_clock::now();
+    s.windowStart = NowMicros();
     s.phase = int(Phase::Measure);
     std::this_thread::sleep_for(std::chrono::duration<double>(cfg.measureSeconds));
+    s.windowEnd = NowMicros();
     s.phase = int(Phase::Warmup);
     double window = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (onEnd) onEnd(user);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // what was sent in the window lands
     s.phase = int(Phase::Stop);
     for (auto& t : threads) t.join();
 
@@ -281,6 +332,10 @@ LoadResult RunLoad(const LoadConfig& cfg, void (*onStart)(void*), void (*onEnd)(
     result.p50Ms = all.QuantileMs(0.50);
     result.p99Ms = all.QuantileMs(0.99);
     result.samples = all.Count();
+    const double receivers = cfg.echo ? 1 : cfg.perRoom - 1;
+    if (s.streamsSent) result.streamsDelivered = double(s.streamsGot) / (double(s.streamsSent) * receivers);
+    if (s.callsSent) result.callsDelivered = double(s.callsGot) / (double(s.callsSent) * receivers);
+    result.moved = s.moved.load();
     return result;
 }
 

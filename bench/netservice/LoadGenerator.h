@@ -18,6 +18,11 @@ struct LoadConfig {
     double warmupSeconds = 1;
     double measureSeconds = 2;
     bool echo = false;  // talk to a bare ENet echo, not the room server
+    // Streams sent on one grid of the shared clock (every member of a room at the same
+    // instants, as the game's clients do), each send up to `alignSpreadMs` late (a frame loop's
+    // lateness); false: each client on a phase of its own.
+    bool aligned = true;
+    double alignSpreadMs = 0;
 };
 
 struct LoadResult {
@@ -25,6 +30,9 @@ struct LoadResult {
     double messagesPerSecond = 0;  // delivered to clients during the measurement
     double p50Ms = 0, p99Ms = 0;   // one way: sender's send to a receiver's receive (echo: half the round trip)
     uint64_t samples = 0;
+    // Of what was sent in the window, the share each receiver got (19 per message in a room of 20).
+    double streamsDelivered = 0, callsDelivered = 0;
+    int moved = 0;  // clients that followed their room to another worker
     std::string error;
 };
 
