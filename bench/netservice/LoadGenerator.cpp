@@ -45,6 +45,8 @@ struct Client {
     int room = 0, index = 0;
     int32_t actor = 0, view = 0;
     bool connected = false, greeted = false, joining = false, inRoom = false, moved = false;
+    uint16_t port = 0;
+    int retries = 0;
     int64_t nextStream = 0, nextRpc = 0, nextJoin = 0, nextPing = 0;
     uint32_t seq = 1;
 };
@@ -78,9 +80,6 @@ public:
         // Twice the peers: a client that follows its room to another worker opens a second.
         host = enet_host_create(nullptr, clients.size() * 2, kEnetChannels, 0, 0);
         if (!host) return;
-        ENetAddress addr{};
-        enet_address_set_host_ip(&addr, "127.0.0.1");
-        addr.port = cfg.port;
         size_t connectedSoFar = 0;
         int64_t nextConnect = NowMicros();
         std::mt19937 rng(uint32_t(clients.empty() ? 0 : clients.front().room * 131 + clients.front().index));
@@ -91,8 +90,8 @@ public:
             if (connectedSoFar < clients.size() && NowMicros() >= nextConnect) {
                 for (int i = 0; i < 5 && connectedSoFar < clients.size(); ++i) {
                     Client& c = clients[connectedSoFar++];
-                    c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
-                    if (c.peer) c.peer->data = &c;
+                    c.port = cfg.port;
+                    Open(c);
                 }
                 nextConnect += 20'000;
             }
@@ -161,15 +160,22 @@ private:
         return spread > 0 ? int64_t(rng() % uint64_t(spread)) : 0;
     }
 
+    void Open(Client& c) {
+        ENetAddress addr{};
+        enet_address_set_host_ip(&addr, "127.0.0.1");
+        addr.port = c.port;
+        c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
+        if (!c.peer) return;
+        c.peer->data = &c;
+        enet_peer_timeout(c.peer, 32, 1000, 3000);  // a handshake the server let go is retried soon
+    }
+
     // The room is on another worker: leave this one and say Hello there.
     void Follow(Client& c, uint16_t port) {
         c.peer->data = nullptr;
         enet_peer_disconnect_now(c.peer, 0);
-        ENetAddress addr{};
-        enet_address_set_host_ip(&addr, "127.0.0.1");
-        addr.port = port;
-        c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
-        if (c.peer) c.peer->data = &c;
+        c.port = port;
+        Open(c);
         c.connected = c.greeted = c.joining = false;
         c.moved = true;
         ++s.moved;
@@ -202,6 +208,13 @@ private:
             if (!s.cfg->echo) Send(c->peer, Hello{kProtocolVersion, "bench", "bot"});
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
+            // A handshake the server let go under the burst of arrivals (they all come from
+            // one address) is tried again; a client dropped once in its room stays out.
+            if (!c->inRoom && c->retries++ < 5) {
+                c->connected = c->greeted = c->joining = false;
+                Open(*c);
+                break;
+            }
             c->connected = c->inRoom = false;
             ++s.dropped;
             break;
