@@ -30,6 +30,7 @@ struct Options {
     long maxRooms = 1000;
     long maxClients = 3500;
     long newcomerSlots = 500;
+    long roomsPerAddress = 32;
     int tickMs = 2;
     long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
@@ -48,6 +49,7 @@ void Usage(std::FILE* out) {
                  "                   (200 rooms of 20 need 4000, with --newcomer-slots 95)\n"
                  "  --newcomer-slots N  connections per worker that have not said Hello yet, kept\n"
                  "                   apart from the players' (default 500; both together at most 4095)\n"
+                 "  --rooms-per-address N  rooms alive at once that one address created (default 32)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
@@ -94,6 +96,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--newcomer-slots" && ParseNumber(v, 1, 4094, n)) o.newcomerSlots = n;
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
+        else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
             std::fprintf(stderr, "roomserver: bad option or value: %s %s\n", a.c_str(), v);
@@ -155,6 +158,7 @@ int main(int argc, char** argv) {
     ServerConfig config;
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
+    config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
     // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.

@@ -70,7 +70,7 @@ struct ServerProcess {
             std::string tick = std::to_string(tickMs), max = std::to_string(perWorker), w = std::to_string(workers),
                         nc = std::to_string(newcomers);
             execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
-                  nc.c_str(), "--max-rooms", "4095", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
+                  nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
                   nullptr);
             _exit(127);
         }
@@ -179,7 +179,7 @@ void BM_RoomRelay(benchmark::State& state) {
     Report(state, o, rooms);
 }
 
-void BM_EnetEchoFloor(benchmark::State& state) {
+void BM_BareRelayFloor(benchmark::State& state) {
     int rooms = int(state.range(0));
     Outcome o;
     for (auto _ : state) {
@@ -242,14 +242,14 @@ int main(int argc, char** argv) {
     int n = int(rest.size());
     if (settings.rooms > 0) {
         benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(settings.rooms)->Iterations(1)->Unit(benchmark::kSecond);
     } else if (settings.longRun) {
         settings.warmup = 2;
         settings.measure = 4;
-        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
     } else {
         benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
-        benchmark::RegisterBenchmark("EnetEchoFloor", BM_EnetEchoFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
     }
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -5,6 +5,8 @@
 #include <time.h>
 
 #include <chrono>
+#include <unordered_map>
+#include <vector>
 
 #include "netservice/transport/EnetLibrary.h"
 
@@ -38,6 +40,7 @@ void EchoServer::Run() {
     ENetAddress bound{};
     enet_socket_get_address(host->socket, &bound);
     port = bound.port;
+    std::unordered_map<uint32_t, std::vector<ENetPeer*>> rooms;
     auto next = std::chrono::steady_clock::now();
     while (!stop) {
         if (tickMs > 0) {
@@ -47,9 +50,17 @@ void EchoServer::Run() {
         ENetEvent ev;
         int got = enet_host_service(host, &ev, tickMs > 0 ? 0 : 1);
         while (got > 0) {
-            if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
-                // The same packet object goes back out; ENet frees it once sent.
-                enet_peer_send(ev.peer, ev.channelID, ev.packet);
+            if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+                netservice::KeepUnreliableOpen(ev.peer);
+                ev.peer->data = reinterpret_cast<void*>(uintptr_t(ev.data));
+                rooms[ev.data].push_back(ev.peer);
+            } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
+                auto& members = rooms[uint32_t(reinterpret_cast<uintptr_t>(ev.peer->data))];
+                std::erase(members, ev.peer);
+            } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
+                // The one packet object goes to every other member; ENet frees it once sent.
+                for (ENetPeer* p : rooms[uint32_t(reinterpret_cast<uintptr_t>(ev.peer->data))])
+                    if (p != ev.peer) enet_peer_send(p, ev.channelID, ev.packet);
                 if (ev.packet->referenceCount == 0) enet_packet_destroy(ev.packet);
             }
             got = enet_host_check_events(host, &ev);

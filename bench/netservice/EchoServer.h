@@ -1,5 +1,7 @@
-// A bare ENet host that sends every packet straight back on its channel: no decoding, no
-// rooms. What the room server costs is measured against this.
+// A bare ENet relay: every packet goes, as it is, to the other members of its sender's room
+// (the room is the number the client gave when it connected), on the same channel, batched
+// once per tick like the room server. No decoding, no checks, no state: what the room server
+// costs is measured against this floor, on the same traffic.
 #pragma once
 #include <atomic>
 #include <cstdint>

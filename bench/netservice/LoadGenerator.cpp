@@ -164,7 +164,8 @@ private:
         ENetAddress addr{};
         enet_address_set_host_ip(&addr, "127.0.0.1");
         addr.port = c.port;
-        c.peer = enet_host_connect(host, &addr, kEnetChannels, 0);
+        // The bare relay groups peers by this number; the room server ignores it.
+        c.peer = enet_host_connect(host, &addr, kEnetChannels, uint32_t(c.room + 1));
         if (!c.peer) return;
         c.peer->data = &c;
         enet_peer_timeout(c.peer, 32, 1000, 3000);  // a handshake the server let go is retried soon
@@ -229,7 +230,7 @@ private:
     void OnPacket(Client& c, uint8_t channel, const uint8_t* data, size_t size) {
         std::vector<Message> ms;
         DecodeError err;
-        Direction dir = s.cfg->echo ? Direction::ToServer : Direction::ToClient;  // an echo sends ours back
+        Direction dir = s.cfg->echo ? Direction::ToServer : Direction::ToClient;  // the bare relay passes ours on as they are
         if (!PacketCodec::Decode(data, size, {dir, Channel(channel)}, ms, err)) return;
         const bool measuring = s.phase.load() == int(Phase::Measure);
         int64_t now = NowMicros();
@@ -261,11 +262,11 @@ private:
                 if (InWindow(sent)) ++callsGot;
             } else if (auto* su = std::get_if<StreamUpdate>(&m)) {
                 int64_t sent = StreamTime(su->values);
-                if (measuring) Record((now - sent) / 2);
+                if (measuring) Record(now - sent);
                 if (InWindow(sent)) ++streamsGot;
             } else if (auto* rp = std::get_if<Rpc>(&m)) {
                 int64_t sent = rp->args.empty() ? 0 : rp->args[0].GetOr<int64_t>(0);
-                if (measuring && sent) Record((now - sent) / 2);
+                if (measuring && sent) Record(now - sent);
                 if (InWindow(sent)) ++callsGot;
             }
         }
@@ -345,7 +346,7 @@ LoadResult RunLoad(const LoadConfig& cfg, void (*onStart)(void*), void (*onEnd)(
     result.p50Ms = all.QuantileMs(0.50);
     result.p99Ms = all.QuantileMs(0.99);
     result.samples = all.Count();
-    const double receivers = cfg.echo ? 1 : cfg.perRoom - 1;
+    const double receivers = cfg.perRoom - 1;
     if (s.streamsSent) result.streamsDelivered = double(s.streamsGot) / (double(s.streamsSent) * receivers);
     if (s.callsSent) result.callsDelivered = double(s.callsGot) / (double(s.callsSent) * receivers);
     result.moved = s.moved.load();

@@ -1,7 +1,7 @@
 // Drives many room-service clients over ENet from a few threads: K rooms of N clients, each
 // streaming nine 16-bit values several times a second plus one remote call a second, and
 // measures what the other members receive. In echo mode the same packets go to a bare ENet
-// echo and come straight back: the floor under the service.
+// relay that passes them to the sender's room mates: the floor under the service.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +17,7 @@ struct LoadConfig {
     uint16_t port = 0;
     double warmupSeconds = 1;
     double measureSeconds = 2;
-    bool echo = false;  // talk to a bare ENet echo, not the room server
+    bool echo = false;  // talk to the bare ENet relay, not the room server
     // Streams sent on one grid of the shared clock (every member of a room at the same
     // instants, as the game's clients do), each send up to `alignSpreadMs` late (a frame loop's
     // lateness); false: each client on a phase of its own.
@@ -26,9 +26,9 @@ struct LoadConfig {
 };
 
 struct LoadResult {
-    int clientsReady = 0;       // in their room (or connected, for the echo)
+    int clientsReady = 0;       // in their room (or connected, for the bare relay)
     double messagesPerSecond = 0;  // delivered to clients during the measurement
-    double p50Ms = 0, p99Ms = 0;   // one way: sender's send to a receiver's receive (echo: half the round trip)
+    double p50Ms = 0, p99Ms = 0;   // one way: sender's send to a receiver's receive
     uint64_t samples = 0;
     // Of what was sent in the window, the share each receiver got (19 per message in a room of 20).
     double streamsDelivered = 0, callsDelivered = 0;
