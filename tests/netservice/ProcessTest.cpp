@@ -102,6 +102,41 @@ TEST(Process, RoomServerAndThreeClientsOverEnet) {
     close(out);
 }
 
+// Two workers, two rooms at once: the second room is placed on the other worker, and its
+// creator and joiner follow it to that worker's port over ENet.
+TEST(Process, RoomsSpreadOverTwoWorkersAndTheirPlayersFollowThem) {
+    int out = -1;
+    const std::string logPath = testing::TempDir() + "roomserver-workers.log";
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--workers", "2", "--log", "info"}, &out, logPath);
+    ASSERT_GT(server, 0);
+    std::string line = ReadLine(out);
+    auto colon = line.rfind(':');
+    ASSERT_NE(colon, std::string::npos) << "server said: " << line;
+    std::string port = line.substr(colon + 1);
+    EXPECT_NE(ReadLine(out).find("worker 1 on port"), std::string::npos);
+
+    std::vector<pid_t> clients;
+    const char* plan[][2] = {{"room-a", "create"}, {"room-b", "create"}, {"room-a", "join"}, {"room-b", "join"}};
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(Spawn({TESTCLIENT_PATH, "--port", port, "--room", plan[i][0], "--role", plan[i][1], "--name",
+                                 "client" + std::to_string(i), "--peers", "2"}));
+    for (pid_t c : clients) EXPECT_EQ(WaitFor(c, 40), 0);
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+
+    std::ifstream in(logPath);
+    std::stringstream log;
+    log << in.rdbuf();
+    const std::string text = log.str();
+    for (const char* worker : {"worker 0 stats: ", "worker 1 stats: "}) {
+        auto at = text.find(worker);
+        ASSERT_NE(at, std::string::npos) << text.substr(0, 2000);
+        std::string stats = text.substr(at, text.find('\n', at) - at);
+        EXPECT_NE(stats.find("; joins 2;"), std::string::npos) << "each worker seated one room of two: " << stats;
+    }
+}
+
 TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
     int out = -1;
     pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "off"}, &out);
