@@ -41,6 +41,12 @@ void EchoServer::Run() {
     enet_socket_get_address(host->socket, &bound);
     port = bound.port;
     std::unordered_map<uint32_t, std::vector<ENetPeer*>> rooms;
+    uint64_t events = 0;
+    auto ReadCpu = [this] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        cpuSeconds = double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    };
     auto next = std::chrono::steady_clock::now();
     while (!stop) {
         if (tickMs > 0) {
@@ -65,11 +71,11 @@ void EchoServer::Run() {
             }
             got = enet_host_check_events(host, &ev);
             if (got == 0) got = enet_host_service(host, &ev, 0);
+            // Saturated, the drain never ends: the reading must not wait for it.
+            if ((++events & 255) == 0) ReadCpu();
         }
         enet_host_flush(host);
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        cpuSeconds = double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+        ReadCpu();
     }
     enet_host_destroy(host);
 }

@@ -1,7 +1,9 @@
 // A bare ENet relay: every packet goes, as it is, to the other members of its sender's room
-// (the room is the number the client gave when it connected), on the same channel, batched
-// once per tick like the room server. No decoding, no checks, no state: what the room server
-// costs is measured against this floor, on the same traffic.
+// (the room is the number the client gave when it connected), on the same channel, drained
+// at each tick, as the room server does; but as it drains a tick's arrivals, each ENet service
+// call also sends what is queued, so packets go out nearly one datagram each, as from any
+// relay that passes packets on as they come. No decoding, no checks, no state: what the room
+// server costs is measured against this floor, on the same traffic.
 #pragma once
 #include <atomic>
 #include <cstdint>
