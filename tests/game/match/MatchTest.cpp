@@ -22,10 +22,11 @@ GameController* Controller(GameWorlds& w, GamePeer& p) {
     return w.In(p, [] { return GameController::instance.get(); });
 }
 
-// Two characters given the same point push each other apart a little.
+// Two characters given the same point push each other apart a little: up to 1.4 m, by when
+// the copies' first states land on the room's send grid. Spawn points are 8 m and more apart.
 bool NearAny(engine::Vector3 pos, const std::vector<engine::Ref<engine::Transform>>& points) {
     for (auto& t : points)
-        if (t && (t->position() - pos).magnitude() < 1.0f) return true;
+        if (t && (t->position() - pos).magnitude() < 2.0f) return true;
     return false;
 }
 
