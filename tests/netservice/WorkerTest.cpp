@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "netservice/client/ClientSession.h"
 #include "netservice/protocol/ManualClock.h"
@@ -212,4 +213,35 @@ TEST(Workers, TheGatekeepersPlayerBoundHoldsAcrossWorkers) {
     ASSERT_TRUE(pool.RunUntil([&] { return d->State() == ClientState::Disconnected; }));
     EXPECT_EQ(d->LastDisconnectCause(), DisconnectCause::ServerFull);
     EXPECT_EQ(pool.gate->Count(Stage::Player), 3u);
+}
+
+// Workers call the gatekeeper and the directory from their own threads at once: every count
+// they keep must come back to nothing when everything that came has gone.
+TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) {
+    ServerConfig config;
+    Gatekeeper gate(config);
+    RoomDirectory directory;
+    for (int i = 0; i < 4; ++i) directory.AddWorker(uint16_t(7000 + i), 1'000'000);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 5000; ++i) {
+                const std::string address = "10.0.0." + std::to_string(i % 7);
+                gate.Enter(address, Stage::Newcomer);
+                gate.RoomCreated(address);
+                const std::string room = "r" + std::to_string(t) + "-" + std::to_string(i);
+                auto placed = directory.Place("1", room, 20, t, 0);
+                if (placed.worker >= 0) directory.Opened("1", room, placed.worker, 20, 0);
+                gate.Leave(address, Stage::Newcomer);
+                gate.RoomRemoved(address);
+                directory.Closed("1", room);
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(gate.Count(Stage::Newcomer), 0u);
+    EXPECT_EQ(gate.AddressesKnown(), 0u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(directory.SeatsPromised(i), 0u);
+        EXPECT_EQ(directory.RoomsOn(i), 0u);
+    }
 }
