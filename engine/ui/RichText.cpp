@@ -81,8 +81,18 @@ std::vector<Token> Tokenize(std::string_view s) {
     auto flushText = [&](std::size_t end) {
         if (end > textStart) out.push_back({s.substr(textStart, end - textStart)});
     };
+    constexpr std::string_view open = "<noparse>", close = "</noparse>";
     while (i < s.size()) {
         if (s[i] != '<') { ++i; continue; }
+        if (s.substr(i, open.size()) == open) {
+            const std::size_t end = s.find(close, i + open.size());
+            if (end != std::string_view::npos) {
+                flushText(i);
+                if (end > i + open.size()) out.push_back({s.substr(i + open.size(), end - i - open.size())});
+                i = textStart = end + close.size();
+                continue;
+            }
+        }
         const std::size_t close = s.find('>', i + 1);
         const std::size_t nextOpen = s.find('<', i + 1);
         if (close == std::string_view::npos || (nextOpen != std::string_view::npos && nextOpen < close)) {
@@ -158,6 +168,16 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base)
 std::string StripRichText(std::string_view text) {
     std::string out;
     for (const TextRun& r : ParseRichText(text, TextStyle{})) out += r.text;
+    return out;
+}
+
+// Each '<' alone in a noparse pair: the text inside can never hold the pair's end.
+std::string EscapeRichText(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '<') out += "<noparse><</noparse>";
+        else out += c;
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Rich-text markup of labels and chat lines: <b>, <i>, <color=#RRGGBB[AA]> or a colour name,
-// <size=N>, nested. A tag without its partner, an unknown tag or a bad value stays as text.
+// <size=N>, nested. A tag without its partner, an unknown tag or a bad value stays as text;
+// whatever stands between <noparse> and </noparse> is text too.
 #pragma once
 #include <string>
 #include <string_view>
@@ -26,5 +27,7 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, const TextStyle& base);
 // The text without its (well-formed) tags.
 std::string StripRichText(std::string_view text);
+// `text` as it reads, to be put into markup: none of its '<' opens a tag.
+std::string EscapeRichText(std::string_view text);
 
 }  // namespace engine

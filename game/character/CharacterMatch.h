@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Object.h"
 #include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
@@ -32,6 +33,8 @@ public:
     virtual CameraMode CurrentCameraMode() const = 0;
     virtual bool IsTeamMate(TeamID team) const = 0;
     virtual const std::vector<engine::Ref<CharacterMotor>>& OtherCharacters() const = 0;
+    // The colour a team's names are written in (kill lines, markers).
+    virtual engine::Color TeamColor(TeamID) const { return engine::Color::white(); }
 };
 
 }  // namespace game

@@ -77,6 +77,10 @@ void GameInputController::Awake() {
 
 void GameInputController::Start() {
     GameController::MatchFinidhed->Subscribe(this, [this] { StopAll(); });
+    // The controls stop with our character: when it dies and when it enters or leaves pause mode.
+    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+        if (c && c == OurPlayer()) StopAll();
+    });
     // A desktop match looks with the captured mouse from the start; Esc frees it.
     if (!IsMobile()) MouseCapture::wanted = true;
 }
@@ -94,6 +98,12 @@ CharacterMotor* GameInputController::OurPlayer() const {
 }
 
 void GameInputController::Update() {
+    const CharacterMotor* p = OurPlayer();
+    const bool paused = p && p->isPaused;
+    if (paused != wasPaused_) {
+        wasPaused_ = paused;
+        StopAll();
+    }
     if (engine::Screen::width() != lookScreenWidth_) EnterSniperMode(sniperLook_);
     if (!IsMobile()) {
         if (MouseCapture::captured.get()) CapturedMouseLook();

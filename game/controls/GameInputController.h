@@ -136,6 +136,7 @@ private:
     void ShootReleased();
     bool sniperLook_ = false;
     int lookScreenWidth_ = 0;
+    bool wasPaused_ = false;  // our character's pause mode as last seen
 };
 
 }  // namespace game

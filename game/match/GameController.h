@@ -111,6 +111,7 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void SyncTeamScoreR(std::int16_t teamAScore, std::int16_t teamBscore);
 
     engine::Color GetTeamColor(TeamID team) const;
+    engine::Color TeamColor(TeamID team) const override { return GetTeamColor(team); }
     bool IsTeamMate(TeamID team) const override;
     CameraMode CurrentCameraMode() const override { return cameraMode; }
     const std::vector<engine::Ref<CharacterMotor>>& OtherCharacters() const override { return OtherPlayers; }

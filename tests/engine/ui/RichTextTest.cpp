@@ -86,4 +86,21 @@ TEST(RichTextTest, ColourNamesAndAlpha) {
     EXPECT_NEAR(runs[1].style.color.a, 128 / 255.0f, 1e-6f);
 }
 
+// A name put into markup reads as typed, tags and all; the markup around it still works.
+TEST(RichTextTest, EscapedTextReadsAsTyped) {
+    for (const char* name : {"<b>Bob</b>", "<color=#FF0000>x", "a<noparse>b</noparse>", "</color></b>", "<", "<<>>"}) {
+        const std::string line = "<b><color=#00FF00>" + EscapeRichText(name) + "</color></b> killed";
+        auto runs = ParseRichText(line, kBase);
+        ASSERT_EQ(runs.size(), 2u) << name;
+        EXPECT_EQ(runs[0].text, name);
+        EXPECT_TRUE(runs[0].style.bold) << name;
+        EXPECT_EQ(runs[0].style.color, Color(0, 1, 0, 1)) << name;
+        EXPECT_EQ(runs[1].text, " killed") << name;
+    }
+    // Without the escape the first one would be markup.
+    EXPECT_EQ(StripRichText("<b>Bob</b>"), "Bob");
+    // A noparse without its end is text.
+    EXPECT_EQ(StripRichText("<noparse>x"), "<noparse>x");
+}
+
 }  // namespace

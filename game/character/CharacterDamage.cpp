@@ -1,0 +1,211 @@
+#include "game/character/CharacterDamage.h"
+
+#include <algorithm>
+
+#include "engine/core/GeneralUtils.h"
+#include "engine/core/Log.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/ui/RichText.h"
+#include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterAudioController.h"
+#include "game/character/CharacterMatch.h"
+#include "game/character/CharacterMotor.h"
+#include "game/character/DamageReciver2.h"
+#include "game/data/ArenaScript.h"
+#include "game/data/StatisticsManager.h"
+#include "game/net/MultiplayerController.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+
+namespace game {
+
+using engine::GeneralUtils;
+using netservice::RpcTarget;
+
+ENGINE_REGISTER(CharacterDamage) {}
+
+void CharacterDamage::Awake() {
+    motor_ = GetComponent<CharacterMotor>();
+    ownReceiver_ = GetComponent<DamageReciver2>();
+}
+
+CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
+    if (viewId == 0) return nullptr;
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* v = net ? net->FindView(viewId) : nullptr;
+    return v ? v->GetComponent<CharacterMotor>() : nullptr;
+}
+
+void CharacterDamage::ApplyDamage(float val, int fromWhom) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    // Riders of cars, helicopters, planes and horses are out of reach; motorbike riders are not.
+    if (m->isInCar && m->myCar && m->myCar->vehicleType != VehicleType::Moto) return;
+    if (MultiplayerController::gameType.get() == GameMode::TeamFight)
+        if (CharacterMotor* attacker = CharacterOfView(fromWhom); attacker && attacker->myTeam == m->myTeam) return;
+    if (netservice::NetworkView* v = m->photonView())
+        v->RPC("DamageRPC", RpcTarget::All, GeneralUtils::ByteIt(val), fromWhom);
+}
+
+// Any peer may report a hit, but only the owner of the attacker's view (the master for the
+// room's own views) may say who dealt it; otherwise the hit counts as nobody's, so a peer
+// cannot hand kills or assists to someone else.
+int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
+    if (fromWhom == 0) return 0;
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* attacker = net ? net->FindView(fromWhom) : nullptr;
+    if (!attacker || attacker->ownerActor() != sendingActor) {
+        engine::Log::Warning("character view ", motor() ? motor()->ViewId() : 0, ": actor ", sendingActor,
+                             " reported a hit by view ", fromWhom, " that is not its own; counted as nobody's");
+        return 0;
+    }
+    return fromWhom;
+}
+
+void CharacterDamage::OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingActor) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    fromWhom = AttackerNamedBy(fromWhom, sendingActor);
+    if (std::find(m->myDamagers.begin(), m->myDamagers.end(), fromWhom) == m->myDamagers.end())
+        m->myDamagers.push_back(fromWhom);
+    m->lastDamagedMeViewId = fromWhom;
+    if (!m->IsMine()) return;
+    // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
+    if (m->playerInfo.hitPoints <= 0) return;
+    m->playerInfo.hitPoints = std::max(0.0f, m->playerInfo.hitPoints - dmg);
+    CharacterMotor::DamagedBySomeone->Raise(m, fromWhom);
+    SendHP();
+}
+
+void CharacterDamage::SendHP() {
+    CharacterMotor* m = motor();
+    if (netservice::NetworkView* v = m ? m->photonView() : nullptr)
+        v->RPC("UpdateHP", RpcTarget::All, GeneralUtils::ByteIt(m->playerInfo.hitPoints));
+}
+
+void CharacterDamage::ShowOwnHP() {
+    if (CharacterMotor* m = motor(); m && m->IsMine()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
+}
+
+void CharacterDamage::OnUpdateHP(float newHP) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    m->playerInfo.hitPoints = newHP;
+    if (newHP <= 0) {
+        m->lastKillerId = m->lastDamagedMeViewId;
+        OnDie();
+    }
+    ShowOwnHP();
+}
+
+void CharacterDamage::ApplyHeal(float val) {
+    CharacterMotor* m = motor();
+    if (!m || !m->IsMine()) return;
+    m->playerInfo.hitPoints = std::min(m->playerInfo.hitPoints + val, float(m->playerInfo.max_hp));
+    SendHP();
+}
+
+namespace {
+// A player's name is shown as typed: a '<' of his opens no markup (EscapeRichText).
+std::string Coloured(const CharacterMotor* c) {
+    const engine::Color colour = CharacterMatch::current.get() ? CharacterMatch::current.get()->TeamColor(c->myTeam)
+                                                               : engine::Color::white();
+    return "<b><color=#" + GeneralUtils::ColorToHex(colour) + ">" + engine::EscapeRichText(c->playerInfo.name) + "</color></b>";
+}
+}  // namespace
+
+std::string CharacterDamage::KillLine(const CharacterMotor* killer, const CharacterMotor* victim) {
+    if (!killer || !victim) return {};
+    return Coloured(killer) + " killed " + Coloured(victim);
+}
+
+void CharacterDamage::OnDie() {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    const bool mine = m->IsMine();
+    dying_ = true;
+    if (mine && m->isInCar && m->myCar) {
+        if (GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
+        else m->OnLeaveCar(m->myCar.get());
+    }
+    if (mine) {
+        const std::string line = KillLine(CharacterOfView(m->lastDamagedMeViewId), m);
+        if (!line.empty()) {
+            std::vector<std::string>& kept = KillLines.get();
+            kept.push_back(line);
+            if (kept.size() > KeptKillLines) kept.erase(kept.begin());
+            KillLineWritten->Raise(line);
+        }
+        m->StopShooting();
+    }
+    if (m->characterController) m->characterController->SetEnabled(false);
+    if (mine && m->characterAudioController) m->characterAudioController->PlayDeathSound();
+    if (m->characterAnimation) m->characterAnimation->OnDie();
+    CharacterMotor::PlayerCrashed->Raise(m);
+    PlayerKilled->Raise(m);
+    m->isNowShooting = false;
+    ShowHUDRequested->Raise(m, false);
+    StartRoutine(DyingRoutine());
+}
+
+engine::Routine CharacterDamage::DyingRoutine() {
+    co_await engine::Seconds(KillerCameraDelay);
+    CharacterMotor* m = motor();
+    if (m && m->IsMine()) {
+        netservice::Network* net = netservice::Network::Current();
+        if (netservice::NetworkView* killer = net ? net->FindView(m->lastKillerId) : nullptr)
+            KillerCameraRequested->Raise(m, killer->transform());
+    }
+    co_await engine::Seconds(DyingRest);
+}
+
+CharacterMotor* CharacterDamage::LastKiller() const {
+    return motor() ? CharacterOfView(motor()->lastKillerId) : nullptr;
+}
+
+void CharacterDamage::AddExp(int exp) {
+    if (motor() && motor()->IsMine()) StatisticsManager::AddExp(exp);
+}
+
+void CharacterDamage::Respawn() {
+    CharacterMotor* m = motor();
+    if (!m || !m->IsMine()) return;
+    gameObject()->SetActive(true);
+    if (netservice::NetworkView* v = m->photonView()) v->RPC("RespawnRPC", RpcTarget::All);
+}
+
+void CharacterDamage::OnRespawnRPC() {
+    gameObject()->SetActive(true);
+    StartRoutine(RespawnRoutine());
+}
+
+engine::Routine CharacterDamage::RespawnRoutine() {
+    CharacterMotor* m = motor();
+    if (!m) co_return;
+    dying_ = false;
+    m->lastDamagedMeViewId = 0;
+    if (m->characterAnimation) m->characterAnimation->OnRespawn();
+    if (m->characterController) m->characterController->SetEnabled(true);
+    if (m->IsMine())
+        if (ArenaScript* arena = ArenaScript::instance) {
+            const GameMode mode = MultiplayerController::gameType.get();
+            engine::Transform* p = mode == GameMode::TeamFight || mode == GameMode::CaptureFlag
+                                       ? arena->GetRespawnPoint(m->myTeam)
+                                       : arena->GetRandomRespawnPoint();
+            if (p) m->transform()->SetPosition(p->position());
+        }
+    if (PlayerWeaponManager* w = m->playerWeaponManager()) w->OnRespawn();
+    CharacterMotor::PlayerRespawned->Raise(m);
+    co_await engine::Seconds(RespawnProtection);
+    m = motor();
+    if (!m) co_return;
+    if (m->IsMine()) {
+        if (ownReceiver_) ownReceiver_->Heal(float(m->playerInfo.max_hp));
+        else ApplyHeal(float(m->playerInfo.max_hp));
+    }
+    ShowHUDRequested->Raise(m, true);
+}
+
+}  // namespace game

@@ -1,0 +1,89 @@
+// The character's hit points across the peers: a hit found on any peer becomes "DamageRPC",
+// its owner lowers the hit points and announces them with "UpdateHP", and at 0 every peer
+// runs the death sequence; the owner comes back with "RespawnRPC" on a spawn point and is
+// healed half a second later (until then it stands there with 0 hit points and takes no
+// damage). The remote calls arrive through CharacterSync, which hands them here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
+#include "engine/core/Routine.h"
+#include "engine/core/WorldLocal.h"
+#include "game/weapons/IDamageReciver.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class CharacterMotor;
+class DamageReciver2;
+
+class CharacterDamage : public engine::Behaviour, public IDestroyable {
+    ENGINE_COMPONENT(CharacterDamage, engine::Behaviour)
+
+    static constexpr float KillerCameraDelay = 0.505952f;  // after death, until the killer is shown
+    static constexpr float DyingRest = 2.05f;
+    static constexpr float RespawnProtection = 0.5f;  // at 0 hit points after a respawn, before the heal
+    static constexpr std::size_t KeptKillLines = 20;
+
+    // What the character has to tell the subsystems above it.
+    // The owner died: the switcher shows the killer (a view that still exists) through its transform.
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*, engine::Transform*>> KillerCameraRequested;
+    // The owner died in a vehicle: the switcher takes it out (the motor's own leave call when nobody listens).
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> GetOutOfCarRequested;
+    // Any character died here: the match credits kill, assist and revenge for its own player.
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerKilled;
+    // The character's name tag: off when it dies, on when it is healed after a respawn.
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*, bool>> ShowHUDRequested;
+    // The hit points the owner now shows (the health bar).
+    static inline engine::WorldLocal<engine::Event<CharacterMotor*, float>> OwnHitPointsShown;
+    // A kill line for the chat, in its colour markup; the last ones are kept until a chat takes them.
+    static inline engine::WorldLocal<engine::Event<const std::string&>> KillLineWritten;
+    static inline engine::WorldLocal<std::vector<std::string>> KillLines;
+
+    // When created: the motor and the receiver it heals itself through.
+    void Awake() override;
+
+    // IDestroyable, on the peer that found the hit.
+    void ApplyDamage(float val, int fromWhom) override;
+    // On the owner.
+    void ApplyHeal(float val) override;
+
+    // The arrivals of the remote calls (CharacterSync hands them over). `sendingActor` is who
+    // reported the hit: it names the attacker only if it owns the attacker's view.
+    void OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingActor);
+    void OnUpdateHP(float newHP);
+    void OnRespawnRPC();
+
+    // On the owner, when the killer camera is left.
+    void Respawn();
+    // The character whose view has the id of the last killer, if it is still here.
+    CharacterMotor* LastKiller() const;
+    // On the owner: experience through the statistics.
+    void AddExp(int exp);
+
+    CharacterMotor* motor() const { return motor_.get(); }
+    bool IsDying() const { return dying_; }
+    // "<b><color=#RRGGBB>killer</color></b> killed <b><color=#RRGGBB>victim</color></b>"; empty without a killer.
+    static std::string KillLine(const CharacterMotor* killer, const CharacterMotor* victim);
+
+private:
+    void OnDie();
+    engine::Routine DyingRoutine();
+    engine::Routine RespawnRoutine();
+    void SendHP();
+    void ShowOwnHP();
+    int AttackerNamedBy(int fromWhom, int sendingActor) const;
+    static CharacterMotor* CharacterOfView(int viewId);
+
+    engine::Ref<CharacterMotor> motor_;
+    engine::Ref<DamageReciver2> ownReceiver_;
+    bool dying_ = false;
+};
+
+}  // namespace game
