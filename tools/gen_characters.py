@@ -565,6 +565,9 @@ def character(cid):
             {"type": "BlobShadow"},
             {"type": "CharacterSync", "spineBone": {"ref": "Model/Hips/Spine"}},
             {"type": "CharacterCounters"},
+            # Hits on the body's collider, summed, and the hit points they take.
+            {"type": "DamageReciver2"},
+            {"type": "CharacterDamage"},
             cam_settings(),
         ],
         "children": [

@@ -10,12 +10,12 @@
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/StatisticsManager.h"
 #include "game/net/MultiplayerController.h"
 #include "game/vehicles/Vehicle.h"
-#include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -29,6 +29,13 @@ ENGINE_REGISTER(CharacterDamage) {}
 void CharacterDamage::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     ownReceiver_ = GetComponent<DamageReciver2>();
+    if (CharacterSync* sync = GetComponent<CharacterSync>()) {
+        sync->damageReceived.Subscribe(this, [this](std::uint8_t dmg, int fromWhom, int sender) {
+            OnDamageRPC(dmg, fromWhom, sender);
+        });
+        sync->hitPointsUpdated.Subscribe(this, [this](float hp) { OnUpdateHP(hp); });
+        sync->respawnReceived.Subscribe(this, [this] { OnRespawnRPC(); });
+    }
 }
 
 CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
@@ -196,7 +203,6 @@ engine::Routine CharacterDamage::RespawnRoutine() {
                                        : arena->GetRandomRespawnPoint();
             if (p) m->transform()->SetPosition(p->position());
         }
-    if (PlayerWeaponManager* w = m->playerWeaponManager()) w->OnRespawn();
     CharacterMotor::PlayerRespawned->Raise(m);
     co_await engine::Seconds(RespawnProtection);
     m = motor();
