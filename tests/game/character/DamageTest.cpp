@@ -1,0 +1,356 @@
+// Damage, death and respawn of a character over the room service: the receiver's batching,
+// what a hit is sent as, who cannot be hurt, who is named as the attacker, the death on
+// every peer and the half second of protection after a respawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/ui/RichText.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
+#include "game/character/DamageReciver2.h"
+#include "game/data/ArenaScript.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+#include "game/vehicles/Vehicle.h"
+#include "netservice/client/NetworkView.h"
+
+using namespace game;
+using engine::Vector3;
+using gametest::GamePeer;
+using gametest::GameWorlds;
+using netservice::RpcTarget;
+
+namespace {
+
+// Something with hit points that writes down what reached it and when.
+class DeliveryLog : public engine::Behaviour, public IDestroyable {
+    ENGINE_COMPONENT(DeliveryLog, engine::Behaviour)
+    struct Delivery {
+        float time, val;
+        int fromWhom;
+    };
+    std::vector<Delivery> damage;
+    std::vector<float> heals;
+    void ApplyDamage(float val, int fromWhom) override { damage.push_back({engine::Time::time(), val, fromWhom}); }
+    void ApplyHeal(float val) override { heals.push_back(val); }
+};
+ENGINE_REGISTER(DeliveryLog) {}
+
+TEST(DamageReciver2, ABurstReachesTheTargetAtMostSevenTimesASecondNamingTheLastAttacker) {
+    GameWorlds w;
+    GamePeer& p = w.AddBarePeer("Solo");
+    DeliveryLog* log = nullptr;
+    BodyPartDmgReceiver* head = nullptr;
+    DamageReciver2* body = w.In(p, [&] {
+        engine::GameObject* thing = engine::GameObject::Create("Thing");
+        log = thing->AddComponent<DeliveryLog>();
+        engine::GameObject* collider = engine::GameObject::Create("Body", thing->transform());
+        head = engine::GameObject::Create("Head", thing->transform())->AddComponent<BodyPartDmgReceiver>();
+        head->damageMultiplier = 2;
+        return collider->AddComponent<DamageReciver2>();
+    });
+    w.Run(0.5f);
+    EXPECT_FLOAT_EQ(body->dmgPeriod, 1.0f / 7);
+
+    const float t0 = w.In(p, [] { return engine::Time::time(); });
+    w.In(p, [&] { body->Damage(10, 5); });
+    w.Run(0.025f);
+    w.In(p, [&] { body->Damage(10, 6); });
+    w.Run(0.025f);
+    w.In(p, [&] { body->Damage(10, 7); });
+    ASSERT_EQ(log->damage.size(), 1u);  // the first at once
+    EXPECT_FLOAT_EQ(log->damage[0].val, 10);
+    EXPECT_EQ(log->damage[0].fromWhom, 5);
+    w.Run(0.06f);
+    EXPECT_EQ(log->damage.size(), 1u);  // still within the period
+    w.Run(0.06f);
+    ASSERT_EQ(log->damage.size(), 2u);
+    EXPECT_FLOAT_EQ(log->damage[1].val, 20);
+    EXPECT_EQ(log->damage[1].fromWhom, 7);
+    EXPECT_NEAR(log->damage[1].time - t0, 1.0f / 7, 1.0f / 50);
+    w.Run(1);
+    EXPECT_EQ(log->damage.size(), 2u);  // nothing left over
+
+    // A head shot counts double; a heal goes through at once.
+    w.In(p, [&] {
+        head->Damage(15, 9);
+        head->Heal(4);
+        head->Heal(4);
+    });
+    ASSERT_EQ(log->damage.size(), 3u);
+    EXPECT_FLOAT_EQ(log->damage[2].val, 30);
+    EXPECT_EQ(log->heals, (std::vector<float>{4, 4}));
+
+    // With its target gone a hit is dropped.
+    w.In(p, [&] { engine::Destroy(log->gameObject()); });
+    w.Run(0.2f);
+    w.In(p, [&] {
+        body = engine::GameObject::Create("Loose")->AddComponent<DamageReciver2>();
+    });
+    w.Run(0.1f);
+    w.In(p, [&] { body->Damage(10, 1); });
+    EXPECT_FLOAT_EQ(body->acumulatedDmg, 0);
+}
+
+CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
+}
+CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int viewId) {
+    return w.In(p, [viewId]() -> CharacterMotor* {
+        GameController* gc = GameController::instance;
+        if (!gc) return nullptr;
+        for (auto& c : gc->OtherPlayers)
+            if (c && c->ViewId() == viewId) return c.get();
+        return nullptr;
+    });
+}
+
+// Ann, Bob and Carl in one room; each peer sees the other two.
+struct ThreePeers : ::testing::Test {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Carl");
+    std::vector<GamePeer*> peers{&a, &b, &c};
+    CharacterMotor* ann = nullptr;
+    CharacterMotor* bob = nullptr;
+    // Ann's character as each peer has it.
+    std::vector<CharacterMotor*> anns;
+    // What reached Ann's character on her own peer, byte by byte.
+    std::vector<int> damageBytes;
+
+    void Enter(GameMode mode, std::vector<TeamID> teams = {}) {
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            w.EnterMatch(*peers[i], "R", MapID::Farm, mode);
+            if (!teams.empty()) w.In(*peers[i], [&] { MultiplayerController::JoinToTeam(teams[i]); });
+        }
+        ASSERT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : peers)
+                if (!Ours(w, *p) || w.In(*p, [] { return GameController::instance->OtherPlayers.size(); }) != 2)
+                    return false;
+            return true;
+        }));
+        w.Run(0.3f);
+        ann = Ours(w, a);
+        bob = Ours(w, b);
+        anns = {ann, CopyOf(w, b, ann->ViewId()), CopyOf(w, c, ann->ViewId())};
+        ann->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+            [this](std::uint8_t dmg, int, int) { damageBytes.push_back(dmg); });
+    }
+    // Bob's peer finds a hit on Ann's copy there, as his bullet would.
+    void BobHitsAnn(float dmg, int fromWhom = -1) {
+        CharacterMotor* target = anns[1];
+        const int by = fromWhom == -1 ? bob->ViewId() : fromWhom;
+        w.In(b, [&] { target->GetComponent<DamageReciver2>()->Damage(dmg, by); });
+    }
+    void Settle() { w.Run(0.4f); }  // past the receiver's period and the round trips
+};
+
+TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {
+    Enter(GameMode::PvP);
+    struct Case {
+        float dmg;
+        int sent;
+    };
+    for (Case k : {Case{0.9f, 0}, Case{10.7f, 10}, Case{300, 255}}) {
+        const float before = ann->HP();
+        damageBytes.clear();
+        BobHitsAnn(k.dmg);
+        Settle();
+        ASSERT_EQ(damageBytes, std::vector<int>{k.sent}) << k.dmg;
+        const float after = std::max(0.0f, before - k.sent);
+        for (CharacterMotor* m : anns) {
+            EXPECT_FLOAT_EQ(m->HP(), after) << k.dmg;
+            EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
+            EXPECT_EQ(m->myDamagers, std::vector<int>{bob->ViewId()});
+        }
+    }
+}
+
+TEST_F(ThreePeers, RidersOfCarsCannotBeHurtRidersOfMotorbikesCan) {
+    Enter(GameMode::PvP);
+    for (VehicleType type : {VehicleType::Car, VehicleType::Heli, VehicleType::Horse, VehicleType::Moto}) {
+        Vehicle* car = w.In(b, [&] {
+            Vehicle* v = engine::GameObject::Create("Ride")->AddComponent<Vehicle>();
+            v->vehicleType = type;
+            return v;
+        });
+        // As Ann's copy stands on Bob's peer while she rides.
+        anns[1]->isInCar = true;
+        anns[1]->myCar = car;
+        damageBytes.clear();
+        BobHitsAnn(5);
+        Settle();
+        EXPECT_EQ(damageBytes.size(), type == VehicleType::Moto ? 1u : 0u) << int(type);
+        anns[1]->isInCar = false;
+        anns[1]->myCar = nullptr;
+    }
+    EXPECT_FLOAT_EQ(ann->HP(), 65);
+}
+
+TEST_F(ThreePeers, NoFriendlyFireInATeamFight) {
+    Enter(GameMode::TeamFight, {TeamID::TeamA, TeamID::TeamA, TeamID::TeamB});
+    BobHitsAnn(10);
+    Settle();
+    EXPECT_TRUE(damageBytes.empty());
+    EXPECT_FLOAT_EQ(ann->HP(), 70);
+    // Carl is on the other side.
+    CharacterMotor* carl = Ours(w, c);
+    w.In(c, [&] { anns[2]->GetComponent<DamageReciver2>()->Damage(10, carl->ViewId()); });
+    Settle();
+    EXPECT_EQ(damageBytes, std::vector<int>{10});
+    EXPECT_FLOAT_EQ(ann->HP(), 60);
+}
+
+TEST_F(ThreePeers, TeamMatesHurtEachOtherInCaptureTheFlag) {
+    Enter(GameMode::CaptureFlag, {TeamID::TeamA, TeamID::TeamA, TeamID::TeamB});
+    BobHitsAnn(10);
+    Settle();
+    EXPECT_EQ(damageBytes, std::vector<int>{10});
+    for (CharacterMotor* m : anns) EXPECT_FLOAT_EQ(m->HP(), 60);
+}
+
+// A peer may report any hit, but names only an attacker whose view it owns; the hit points
+// are the owner's to announce and the respawn the owner's to send.
+TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharacter) {
+    Enter(GameMode::PvP);
+    CharacterMotor* carl = Ours(w, c);
+    // Bob claims Carl hit Ann.
+    w.In(b, [&] { anns[1]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(10), carl->ViewId()); });
+    Settle();
+    for (CharacterMotor* m : anns) {
+        EXPECT_FLOAT_EQ(m->HP(), 60);
+        EXPECT_EQ(m->lastDamagedMeViewId, 0);
+        EXPECT_EQ(m->myDamagers, std::vector<int>{0});
+    }
+    // Carl's own report names him.
+    w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(10), carl->ViewId()); });
+    Settle();
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, carl->ViewId());
+
+    // Bob cannot announce Ann dead, nor bring her back.
+    int crashes = 0;
+    for (GamePeer* p : peers)
+        w.In(*p, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor*) { ++crashes; }); });
+    w.In(b, [&] {
+        anns[1]->photonView()->RPC("UpdateHP", RpcTarget::All, std::uint8_t(0));
+        anns[1]->photonView()->RPC("RespawnRPC", RpcTarget::All);
+    });
+    Settle();
+    EXPECT_EQ(crashes, 0);
+    EXPECT_FLOAT_EQ(ann->HP(), 50);
+}
+
+TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecond) {
+    Enter(GameMode::PvP);
+    std::vector<int> crashes(3), respawns(3), killed(3);
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < peers.size(); ++i)
+        w.In(*peers[i], [&, i] {
+            CharacterMotor::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
+            CharacterMotor::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
+            CharacterDamage::PlayerKilled->Subscribe([&, i](CharacterMotor* m) { killed[i] += m == anns[i]; });
+            CharacterDamage::KillLineWritten->Subscribe([&](const std::string& l) { lines.push_back(l); });
+        });
+    for (int i = 0; i < 3; ++i) {
+        BobHitsAnn(30);
+        Settle();
+    }
+    for (std::size_t i = 0; i < anns.size(); ++i) {
+        CharacterMotor* m = anns[i];
+        EXPECT_FLOAT_EQ(m->HP(), 0);
+        EXPECT_EQ(m->lastKillerId, bob->ViewId());
+        EXPECT_EQ(crashes[i], 1) << i;
+        EXPECT_EQ(killed[i], 1) << i;
+        EXPECT_FALSE(m->characterController->enabled());
+        EXPECT_EQ(w.In(*peers[i], [&] { return m->GetComponent<CharacterDamage>()->LastKiller(); }),
+                  i == 1 ? bob : CopyOf(w, *peers[i], bob->ViewId()));
+    }
+    // Only the victim's peer writes the kill line.
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(engine::StripRichText(lines[0]), bob->playerInfo.name + " killed " + ann->playerInfo.name);
+    // A dead character takes nothing more.
+    damageBytes.clear();
+    BobHitsAnn(30);
+    Settle();
+    EXPECT_EQ(damageBytes.size(), 1u);
+    for (std::size_t i = 0; i < anns.size(); ++i) EXPECT_EQ(crashes[i], 1);
+
+    w.In(a, [&] { ann->GetComponent<CharacterDamage>()->Respawn(); });
+    ASSERT_TRUE(w.RunUntil([&] { return respawns == std::vector<int>{1, 1, 1}; }, 1));
+    // Standing on a spawn point with 0 hit points: hits now are ignored.
+    const Vector3 at = ann->transform()->position();
+    const bool onPoint = w.In(a, [&] {
+        for (auto& p : ArenaScript::instance->RespawnPoints)
+            if ((p->position() - at).magnitude() < 0.3f) return true;
+        return false;
+    });
+    EXPECT_TRUE(onPoint);
+    BobHitsAnn(30);
+    w.Run(0.2f);
+    for (CharacterMotor* m : anns) {
+        EXPECT_FLOAT_EQ(m->HP(), 0);
+        EXPECT_TRUE(m->characterController->enabled());
+        EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
+    }
+    ASSERT_TRUE(w.RunUntil([&] { return std::all_of(anns.begin(), anns.end(), [](auto* m) { return m->HP() == 70; }); },
+                           1));
+    for (std::size_t i = 0; i < anns.size(); ++i) {
+        EXPECT_EQ(respawns[i], 1);
+        EXPECT_EQ(crashes[i], 1);
+    }
+    BobHitsAnn(30);
+    Settle();
+    for (CharacterMotor* m : anns) EXPECT_FLOAT_EQ(m->HP(), 40);
+}
+
+TEST_F(ThreePeers, ADamageZoneKillNamesNobody) {
+    Enter(GameMode::PvP);
+    int cameraAsked = 0;
+    std::vector<std::string> lines;
+    w.In(a, [&] {
+        CharacterDamage::KillerCameraRequested->Subscribe([&](CharacterMotor*, engine::Transform*) { ++cameraAsked; });
+        CharacterDamage::KillLineWritten->Subscribe([&](const std::string& l) { lines.push_back(l); });
+    });
+    // The zone is on Ann's own peer.
+    w.In(a, [&] { ann->GetComponent<DamageReciver2>()->Damage(500, 0); });
+    w.Run(3);
+    for (std::size_t i = 0; i < anns.size(); ++i) {
+        EXPECT_FLOAT_EQ(anns[i]->HP(), 0);
+        EXPECT_EQ(anns[i]->lastKillerId, 0);
+        EXPECT_EQ(w.In(*peers[i], [&] { return anns[i]->GetComponent<CharacterDamage>()->LastKiller(); }), nullptr);
+    }
+    EXPECT_EQ(cameraAsked, 0);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST(KillLine, NamesAreBoldInTheirTeamColourAndShownAsTyped) {
+    GameWorlds w;
+    GamePeer& p = w.AddBarePeer("Solo");
+    w.In(p, [&] {
+        engine::GameObject* o = engine::GameObject::Create("A");
+        CharacterMotor* killer = o->AddComponent<CharacterMotor>();
+        CharacterMotor* victim = engine::GameObject::Create("B")->AddComponent<CharacterMotor>();
+        killer->playerInfo.name = "<color=#FF0000>Evil</color>";
+        victim->playerInfo.name = "Ann";
+        const std::string line = CharacterDamage::KillLine(killer, victim);
+        EXPECT_EQ(engine::StripRichText(line), "<color=#FF0000>Evil</color> killed Ann");
+        const auto runs = engine::ParseRichText(line, engine::TextStyle{});
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_TRUE(runs[0].style.bold);
+        EXPECT_EQ(runs[0].style.color, engine::Color::white());  // no match: white
+        EXPECT_FALSE(runs[1].style.bold);
+        EXPECT_TRUE(runs[2].style.bold);
+        EXPECT_EQ(CharacterDamage::KillLine(nullptr, victim), "");
+    });
+}
+
+}  // namespace
