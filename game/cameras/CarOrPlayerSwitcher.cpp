@@ -1,0 +1,117 @@
+#include "game/cameras/CarOrPlayerSwitcher.h"
+
+#include "engine/render/Camera.h"
+#include "game/cameras/FPSCamera.h"
+#include "game/cameras/KillerCamera.h"
+#include "game/cameras/TPSCamera.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace game {
+
+ENGINE_REGISTER(CarOrPlayerSwitcher) {
+    t.Field("fpsCam", &CarOrPlayerSwitcher::fpsCam);
+    t.Field("tpsCam", &CarOrPlayerSwitcher::tpsCam);
+    t.Field("killerCamera", &CarOrPlayerSwitcher::killerCamera);
+    t.Field("cam", &CarOrPlayerSwitcher::cam);
+    t.Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras);
+    t.Method("ToggleSniperMode", &CarOrPlayerSwitcher::ToggleSniperMode);
+    t.Method("SwitchCameraToSniperMode", &CarOrPlayerSwitcher::SwitchCameraToSniperMode);
+    t.Method("GetOutFromCar", &CarOrPlayerSwitcher::GetOutFromCar);
+    t.Method("OnOutFromPauseMode", &CarOrPlayerSwitcher::OnOutFromPauseMode);
+}
+
+void CarOrPlayerSwitcher::Awake() {
+    instance = this;
+    activeCamera = fpsCam.get();
+}
+
+void CarOrPlayerSwitcher::Start() {
+    // Our character's death: out of a vehicle at once, the killer shown a moment later.
+    CharacterDamage::GetOutOfCarRequested->Subscribe(this, [this](CharacterMotor* c) {
+        if (c && c == OurPlayer()) GetOutFromCar();
+    });
+    CharacterDamage::KillerCameraRequested->Subscribe(this, [this](CharacterMotor* c, engine::Transform* target) {
+        if (c && c == OurPlayer()) ActivateKillercamera(target);
+    });
+    StartRoutine(StartUp());
+}
+
+void CarOrPlayerSwitcher::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+CharacterMotor* CarOrPlayerSwitcher::OurPlayer() const {
+    GameController* gc = GameController::instance;
+    return gc ? gc->OurPlayer.get() : nullptr;
+}
+
+engine::Routine CarOrPlayerSwitcher::StartUp() {
+    co_await engine::Until([this] { return OurPlayer() != nullptr; });
+    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+        if (c && c == OurPlayer()) OnOurPlayerCrashed();
+    });
+    co_await engine::NextFrame();
+    if (BaseCamera* c = activeCamera.get()) c->Enable();
+}
+
+bool CarOrPlayerSwitcher::IsActiveCamera(const BaseCamera* camera) const {
+    return camera && camera == activeCamera.get();
+}
+
+void CarOrPlayerSwitcher::OnOurPlayerCrashed() {
+    if (fpsCam && IsActiveCamera(fpsCam.get()) && fpsCam->isInSniperMode) SniperOverlayShown->Raise(false);
+}
+
+void CarOrPlayerSwitcher::GetOutFromCar() {
+    CharacterMotor* me = OurPlayer();
+    if (!me || !me->myCar) return;
+    me->OnLeaveCar(me->myCar.get());
+    if (fpsCam) fpsCam->Enable();
+    if (tpsCam) tpsCam->Disable();
+    activeCamera = fpsCam.get();
+    PlayerModeEntered->Raise();
+}
+
+void CarOrPlayerSwitcher::TottleCameras() {
+    if (tpsCam) tpsCam->ToggleModes();
+}
+
+void CarOrPlayerSwitcher::ToggleSniperMode() {
+    if (tpsCam) tpsCam->ToggleSniperMode();
+}
+
+void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
+    if (!fpsCam) return;
+    fpsCam->EnterSniperMode();
+    SniperOverlayShown->Raise(fpsCam->isInSniperMode);
+}
+
+void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform* target) {
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Disable();
+    if (!killerCamera) return;
+    killerCamera->SetTarget(target);
+    killerCamera->Enable();
+}
+
+void CarOrPlayerSwitcher::DisableKillerCamera(bool) {
+    if (CharacterMotor* me = OurPlayer())
+        if (CharacterDamage* d = me->GetComponent<CharacterDamage>()) d->Respawn();
+    if (killerCamera && killerCamera->enabled()) {
+        killerCamera->Disable();
+        if (fpsCam) fpsCam->Enable();
+    }
+}
+
+void CarOrPlayerSwitcher::RefreshTPSCamFollowSettings(const std::vector<TPSCamSettings>& list) {
+    if (tpsCam) tpsCam->SetSettingsList(list);
+}
+
+void CarOrPlayerSwitcher::OnOutFromPauseMode() {
+    if (fpsCam) fpsCam->Enable();
+}
+
+}  // namespace game

@@ -1,0 +1,212 @@
+#include "game/ui/match/CombatWidgets.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Mathf.h"
+#include "engine/platform/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+
+namespace game {
+
+ENGINE_REGISTER(KillEventsWidget) {
+    t.Field("kill", &KillEventsWidget::kill);
+    t.Field("killAssist", &KillEventsWidget::killAssist);
+    t.Field("revenge", &KillEventsWidget::revenge);
+    t.Field("killSoundFX", &KillEventsWidget::killSoundFX);
+    t.Field("killAssistSoundFX", &KillEventsWidget::killAssistSoundFX);
+    t.Field("revengeSoundFX", &KillEventsWidget::revengeSoundFX);
+    t.Method("OnPlayerMakeKill", &KillEventsWidget::OnPlayerMakeKill);
+    t.Method("OnPlayerMakeKillAssist", &KillEventsWidget::OnPlayerMakeKillAssist);
+    t.Method("OnPlayerMakeRevenge", &KillEventsWidget::OnPlayerMakeRevenge);
+}
+
+ENGINE_REGISTER(MyKillerWindow) {
+    t.Field("myWindow", &MyKillerWindow::myWindow);
+    t.Field("killerName", &MyKillerWindow::killerName);
+    t.Field("continueBtn", &MyKillerWindow::continueBtn);
+    t.Field("counterText", &MyKillerWindow::counterText);
+    t.Field("mainUI", &MyKillerWindow::mainUI);
+    t.Method("OnContinueClick", &MyKillerWindow::OnContinueClick);
+}
+
+ENGINE_REGISTER(DamageFXWidget) { t.Field("fxTemplate", &DamageFXWidget::fxTemplate); }
+
+ENGINE_REGISTER(AutoHideAfter) { t.Method("Hide", &AutoHideAfter::Hide); }
+
+namespace {
+void SetOn(engine::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
+}
+CharacterMotor* OurPlayer() {
+    GameController* gc = GameController::instance;
+    return gc ? gc->OurPlayer.get() : nullptr;
+}
+}  // namespace
+
+void PointUp(engine::Transform* t, float x, float y) {
+    if (!t || (x == 0 && y == 0)) return;
+    // Up is +y; a turn about the screen's normal by this many degrees points it at (x, y).
+    const float angle = std::atan2(-x, y) * engine::Mathf::Rad2Deg;
+    t->SetRotation(engine::Quaternion::Euler(0, 0, angle));
+}
+
+// ---- kill pop-ups ----
+
+void KillEventsWidget::Start() {
+    if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+}
+
+void KillEventsWidget::OnPlayerMakeKill() { Pop(kill.get(), killSoundFX); }
+void KillEventsWidget::OnPlayerMakeKillAssist() { Pop(killAssist.get(), killAssistSoundFX); }
+void KillEventsWidget::OnPlayerMakeRevenge() { Pop(revenge.get(), revengeSoundFX); }
+
+void KillEventsWidget::Pop(engine::GameObject* popup, const engine::AssetRef& clip) {
+    if (!popup) return;
+    SetOn(popup, true);
+    if (audioSource && !clip.empty()) audioSource->PlayOneShot(clip);
+    // Each pop-up hides at its own time: a second one within the time does not extend the first.
+    StartRoutine(HideAfter(popup));
+}
+
+engine::Routine KillEventsWidget::HideAfter(engine::Ref<engine::GameObject> popup) {
+    co_await engine::Seconds(ShownSeconds);
+    SetOn(popup.get(), false);
+}
+
+// ---- killer window ----
+
+void MyKillerWindow::Start() { StartRoutine(Subscribe()); }
+
+engine::Routine MyKillerWindow::Subscribe() {
+    GameController::MatchFinidhed->Subscribe(this, [this] { OnMatchFinished(); });
+    co_await engine::Until([] { return OurPlayer() != nullptr; });
+    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+        if (c && c == OurPlayer()) OnPlayerKilled(c);
+    });
+}
+
+bool MyKillerWindow::IsShown() const { return myWindow && myWindow->activeSelf(); }
+
+void MyKillerWindow::ShowMainUI(bool show) { SetOn(mainUI.get(), show); }
+
+void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
+    if (continueBtn) continueBtn->interactable = false;
+    ShowMainUI(false);
+    SetOn(myWindow.get(), true);
+    const CharacterDamage* damage = player ? player->GetComponent<CharacterDamage>() : nullptr;
+    const CharacterMotor* killer = damage ? damage->LastKiller() : nullptr;
+    if (killerName) {
+        if (killer) {
+            // The name as typed: no markup of his is drawn.
+            killerName->supportRichText = false;
+            killerName->text = killer->playerInfo.name;
+        }
+        SetOn(killerName->gameObject(), killer != nullptr);
+    }
+    if (countdown_) StopRoutine(countdown_);
+    countdown_ = StartRoutine(Countdown());
+}
+
+// Reads 4 for two seconds, then 3 and 2; Continue works after four seconds.
+engine::Routine MyKillerWindow::Countdown() {
+    int count = CountdownFrom;
+    if (counterText) {
+        SetOn(counterText->gameObject(), true);
+        counterText->text = std::to_string(count);
+    }
+    while (count > 0) {
+        co_await engine::Seconds(1);
+        if (counterText) counterText->text = std::to_string(count);
+        --count;
+    }
+    countdown_ = {};
+    if (continueBtn) continueBtn->interactable = true;
+    if (counterText) SetOn(counterText->gameObject(), false);
+}
+
+void MyKillerWindow::OnContinueClick() {
+    ShowMainUI(true);
+    SetOn(myWindow.get(), false);
+    if (CarOrPlayerSwitcher* s = CarOrPlayerSwitcher::instance) {
+        s->DisableKillerCamera(true);
+    } else if (CharacterMotor* me = OurPlayer()) {
+        if (CharacterDamage* d = me->GetComponent<CharacterDamage>()) d->Respawn();
+    }
+}
+
+void MyKillerWindow::OnMatchFinished() {
+    if (!IsShown()) return;
+    if (CarOrPlayerSwitcher* s = CarOrPlayerSwitcher::instance) s->DisableKillerCamera(false);
+    SetOn(myWindow.get(), false);
+}
+
+// ---- damage indicators ----
+
+void DamageFXWidget::Start() {
+    if (CharacterMotor* me = OurPlayer()) Bind(me);
+    else GameController::OurPlayerCreated->Subscribe(this, [this](CharacterMotor* c) { Bind(c); });
+}
+
+void DamageFXWidget::Bind(CharacterMotor* player) {
+    GameController::OurPlayerCreated->Unsubscribe(this);
+    CharacterMotor::DamagedBySomeone->Subscribe(this, [this, p = engine::Ref<CharacterMotor>(player)](
+                                                          CharacterMotor* sender, int fromWhom) {
+        if (sender && sender == p.get()) OnDamagedBySomeone(sender, fromWhom);
+    });
+}
+
+void DamageFXWidget::LateUpdate() {
+    CharacterMotor* me = OurPlayer();
+    if (!me) return;
+    d = me->transform()->forward();
+    PointUp(transform(), d.x, -d.z);
+}
+
+void DamageFXWidget::OnDamagedBySomeone(CharacterMotor* sender, int fromWhom) {
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* attacker = net && fromWhom != 0 ? net->FindView(fromWhom) : nullptr;
+    if (!attacker || !sender || !fxTemplate) return;
+    const engine::Vector3 local = sender->transform()->InverseTransformPoint(attacker->transform()->position());
+    engine::GameObject* fx = engine::Instantiate(fxTemplate.get(), transform());
+    fx->SetActive(true);
+    fx->transform()->SetLocalScale(engine::Vector3::one());
+    if (auto* r = fx->GetComponent<engine::RectTransform>()) r->anchoredPosition = {0, 0};
+    PointUp(fx->transform(), local.x, local.z);
+    FXList.emplace_back(fx);
+    if (FXList.size() > MaxShown) {
+        engine::Destroy(FXList.front().get());
+        FXList.erase(FXList.begin());
+    }
+    if (auto* image = fx->GetComponent<engine::Image>()) {
+        engine::Tween::Fade(
+            image, [image] { return image->color.a; }, [image](float a) { image->color.a = a; }, 0, FadeSeconds)
+            .OnComplete([this, ref = engine::Ref<engine::GameObject>(fx)] { Remove(ref.get()); });
+    }
+}
+
+void DamageFXWidget::Remove(engine::GameObject* fx) {
+    std::erase_if(FXList, [fx](const engine::Ref<engine::GameObject>& r) { return !r || r.get() == fx; });
+    if (fx) engine::Destroy(fx);
+}
+
+// ---- auto hide ----
+
+void AutoHideAfter::OnEnable() {
+    CancelInvoke("Hide");
+    Invoke("Hide", HideSeconds);
+}
+
+void AutoHideAfter::Hide() { SetOn(gameObject(), false); }
+
+}  // namespace game

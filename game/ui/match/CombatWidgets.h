@@ -1,0 +1,102 @@
+// The match screen's answers to combat: the kill pop-ups, the killer window our player sees
+// after dying (who did it, a countdown, then Continue), the indicators that point from the
+// screen's centre towards whoever hits us, and a thing that hides itself half a second after
+// it is shown.
+#pragma once
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Vector3.h"
+#include "engine/core/WorldLocal.h"
+
+namespace engine {
+class AudioSource;
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+class CharacterMotor;
+
+class KillEventsWidget : public engine::Behaviour {
+    ENGINE_COMPONENT(KillEventsWidget, engine::Behaviour)
+
+    static constexpr float ShownSeconds = 1.3f;
+
+    engine::Ref<engine::GameObject> kill, killAssist, revenge;
+    engine::AssetRef killSoundFX, killAssistSoundFX, revengeSoundFX;
+    engine::Ref<engine::AudioSource> audioSource;
+
+    void Start() override;
+    void OnPlayerMakeKill();
+    void OnPlayerMakeKillAssist();
+    void OnPlayerMakeRevenge();
+
+private:
+    void Pop(engine::GameObject* popup, const engine::AssetRef& clip);
+    engine::Routine HideAfter(engine::Ref<engine::GameObject> popup);
+};
+
+class MyKillerWindow : public engine::Behaviour {
+    ENGINE_COMPONENT(MyKillerWindow, engine::Behaviour)
+
+    static constexpr int CountdownFrom = 4;
+
+    engine::Ref<engine::GameObject> myWindow;
+    engine::Ref<engine::Text> killerName;
+    engine::Ref<engine::Button> continueBtn;
+    engine::Ref<engine::Text> counterText;
+    // The match screen's main interface, hidden while the window is up.
+    engine::Ref<engine::GameObject> mainUI;
+
+    void Start() override;
+    void OnPlayerKilled(CharacterMotor* player);
+    void OnContinueClick();
+    void OnMatchFinished();
+
+    bool IsShown() const;
+
+private:
+    engine::Routine Subscribe();
+    engine::Routine Countdown();
+    void ShowMainUI(bool show);
+    engine::RoutineHandle countdown_;
+};
+
+class DamageFXWidget : public engine::Behaviour {
+    ENGINE_COMPONENT(DamageFXWidget, engine::Behaviour)
+
+    static constexpr std::size_t MaxShown = 5;
+    static constexpr float FadeSeconds = 2;
+
+    engine::Ref<engine::GameObject> fxTemplate;
+    std::vector<engine::Ref<engine::GameObject>> FXList;
+    engine::Vector3 d;
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDamagedBySomeone(CharacterMotor* sender, int fromWhom);
+
+private:
+    void Bind(CharacterMotor* player);
+    void Remove(engine::GameObject* fx);
+};
+
+class AutoHideAfter : public engine::Behaviour {
+    ENGINE_COMPONENT(AutoHideAfter, engine::Behaviour)
+
+    static constexpr float HideSeconds = 0.5f;
+
+    void OnEnable() override;
+    void Hide();
+};
+
+// Turns a screen object so that its up direction is (x, y) on the screen.
+void PointUp(engine::Transform* t, float x, float y);
+
+}  // namespace game
