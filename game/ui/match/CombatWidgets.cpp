@@ -26,6 +26,7 @@ ENGINE_REGISTER(KillEventsWidget) {
     t.Field("killSoundFX", &KillEventsWidget::killSoundFX);
     t.Field("killAssistSoundFX", &KillEventsWidget::killAssistSoundFX);
     t.Field("revengeSoundFX", &KillEventsWidget::revengeSoundFX);
+    t.Field("audioSource", &KillEventsWidget::audioSource);
     t.Method("OnPlayerMakeKill", &KillEventsWidget::OnPlayerMakeKill);
     t.Method("OnPlayerMakeKillAssist", &KillEventsWidget::OnPlayerMakeKillAssist);
     t.Method("OnPlayerMakeRevenge", &KillEventsWidget::OnPlayerMakeRevenge);

@@ -1,0 +1,355 @@
+// What a player sees of combat, on peers of the real match scene over the room service: the
+// killer camera and window after a death and the respawn behind Continue, the damage
+// indicators, and the markers over the other players with their health lines.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
+#include "game/cameras/FPSCamera.h"
+#include "game/cameras/KillerCamera.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterMotor.h"
+#include "game/character/DamageReciver2.h"
+#include "game/data/ArenaScript.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/HUDManager.h"
+#include "netservice/client/NetworkView.h"
+
+using namespace game;
+using engine::Vector3;
+using gametest::GamePeer;
+using gametest::GameWorlds;
+
+namespace {
+
+CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
+}
+CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const CharacterMotor* owner) {
+    const int id = owner->ViewId();
+    return w.In(p, [id]() -> CharacterMotor* {
+        GameController* gc = GameController::instance;
+        if (!gc) return nullptr;
+        for (auto& c : gc->OtherPlayers)
+            if (c && c->ViewId() == id) return c.get();
+        return nullptr;
+    });
+}
+template <class T> T* Find(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] {
+        auto all = engine::FindObjectsOfType<T>();
+        return all.empty() ? nullptr : all.front();
+    });
+}
+template <class T> T* OnMainCamera(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] {
+        engine::GameObject* cam = engine::GameObject::Find("Main Camera");
+        return cam ? cam->GetComponent<T>() : nullptr;
+    });
+}
+// `attacker`'s peer finds hits of `dmg` on `victim`'s copy there, past the receiver's period.
+void Hit(GameWorlds& w, GamePeer& attackerPeer, CharacterMotor* victimCopy, CharacterMotor* attacker, float dmg) {
+    w.In(attackerPeer, [&] { victimCopy->GetComponent<DamageReciver2>()->Damage(dmg, attacker->ViewId()); });
+    w.Run(0.3f);
+}
+
+struct CombatPeers : ::testing::Test {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    CharacterMotor* ann = nullptr;
+    CharacterMotor* bob = nullptr;
+    CharacterMotor* annOnBob = nullptr;
+    CharacterMotor* bobOnAnn = nullptr;
+
+    void Enter(GameMode mode, TeamID teamA = TeamID::None, TeamID teamB = TeamID::None) {
+        for (auto [p, team] : {std::pair{&a, teamA}, std::pair{&b, teamB}}) {
+            w.EnterMatch(*p, "R", MapID::Farm, mode);
+            if (team != TeamID::None) w.In(*p, [team] { MultiplayerController::JoinToTeam(team); });
+        }
+        ASSERT_TRUE(w.RunUntil([&] {
+            return Ours(w, a) && Ours(w, b) && CopyOf(w, b, Ours(w, a)) && CopyOf(w, a, Ours(w, b));
+        }));
+        w.Run(0.3f);
+        ann = Ours(w, a);
+        bob = Ours(w, b);
+        annOnBob = CopyOf(w, b, ann);
+        bobOnAnn = CopyOf(w, a, bob);
+    }
+};
+
+TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPointsEverywhere) {
+    Enter(GameMode::PvP);
+    int crashesOnA = 0, crashesOnB = 0;
+    w.In(a, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnA += c == bobOnAnn; }); });
+    w.In(b, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnB += c == bob; }); });
+    KillerCamera* killerCam = OnMainCamera<KillerCamera>(w, b);
+    FPSCamera* fps = OnMainCamera<FPSCamera>(w, b);
+    MyKillerWindow* window = Find<MyKillerWindow>(w, b);
+    ASSERT_TRUE(killerCam && fps && window);
+    ASSERT_TRUE(fps->enabled());
+    EXPECT_FALSE(killerCam->enabled());
+
+    Hit(w, a, bobOnAnn, ann, 40);
+    w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(40, ann->ViewId()); });
+    const float died = w.In(b, [] { return engine::Time::time(); });
+    ASSERT_TRUE(w.RunUntil([&] { return bob->HP() == 0 && bobOnAnn->HP() == 0; }, 1));
+    EXPECT_EQ(crashesOnA, 1);
+    EXPECT_EQ(crashesOnB, 1);
+    // The window at once, with the killer's name; Continue locked.
+    ASSERT_TRUE(window->IsShown());
+    EXPECT_TRUE(window->killerName->gameObject()->activeSelf());
+    EXPECT_EQ(window->killerName->text, ann->playerInfo.name);
+    EXPECT_FALSE(window->continueBtn->interactable);
+    // Half a second later the camera looks at Ann's copy from the world's -X side.
+    ASSERT_TRUE(w.RunUntil([&] { return killerCam->enabled(); }, 1));
+    EXPECT_NEAR(w.In(b, [] { return engine::Time::time(); }) - died, CharacterDamage::KillerCameraDelay, 0.1f);
+    EXPECT_FALSE(fps->enabled());
+    EXPECT_EQ(killerCam->target.get(), annOnBob->transform());
+    w.Run(0.1f);
+    const Vector3 camAt = killerCam->transform()->position();
+    const Vector3 annAt = annOnBob->transform()->position();
+    EXPECT_NEAR(camAt.x, annAt.x - 2, 0.01f);
+    EXPECT_NEAR(camAt.y, annAt.y + 1.62f, 0.01f);
+    EXPECT_NEAR(camAt.z, annAt.z, 0.01f);
+    EXPECT_EQ(killerCam->transform()->parent(), nullptr);
+
+    // Locked for four seconds in all.
+    const float now = w.In(b, [] { return engine::Time::time(); });
+    w.Run(3.9f - (now - died));
+    EXPECT_FALSE(window->continueBtn->interactable);
+    w.Run(0.2f);
+    EXPECT_TRUE(window->continueBtn->interactable);
+    EXPECT_FALSE(window->counterText->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(bob->HP(), 0);  // nobody comes back without Continue
+
+    w.In(b, [&] { window->continueBtn->onClick.Invoke(); });
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(killerCam->enabled());
+    EXPECT_TRUE(fps->enabled());
+    ASSERT_TRUE(w.RunUntil([&] { return bob->HP() == 70 && bobOnAnn->HP() == 70; }, 1.5f));
+    const Vector3 at = bob->transform()->position();
+    EXPECT_TRUE(w.In(b, [&] {
+        for (auto& p : ArenaScript::instance->RespawnPoints)
+            if ((p->position() - at).magnitude() < 0.3f) return true;
+        return false;
+    }));
+    EXPECT_EQ(crashesOnA, 1);
+    EXPECT_EQ(crashesOnB, 1);
+}
+
+TEST_F(CombatPeers, ADeathWithoutAKnownKillerShowsNoNameAndNoKillerCamera) {
+    Enter(GameMode::PvP);
+    MyKillerWindow* window = Find<MyKillerWindow>(w, b);
+    KillerCamera* killerCam = OnMainCamera<KillerCamera>(w, b);
+    w.In(b, [&] { bob->GetComponent<DamageReciver2>()->Damage(200, 0); });
+    ASSERT_TRUE(w.RunUntil([&] { return window->IsShown(); }, 1));
+    EXPECT_FALSE(window->killerName->gameObject()->activeSelf());
+    // The countdown reads 4 for two seconds, then 3 and 2.
+    std::vector<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        if (window->counterText->gameObject()->activeSelf() && (seen.empty() || seen.back() != window->counterText->text))
+            seen.push_back(window->counterText->text);
+        w.Run(0.1f);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"4", "3", "2"}));
+    EXPECT_FALSE(killerCam->enabled());
+    w.Run(0.2f);
+    EXPECT_TRUE(window->continueBtn->interactable);
+}
+
+TEST_F(CombatPeers, SixHitsInTwoSecondsLeaveFiveIndicatorsAndAVanishedAttackerNone) {
+    Enter(GameMode::PvP);
+    DamageFXWidget* fx = Find<DamageFXWidget>(w, a);
+    ASSERT_TRUE(fx);
+    w.In(a, [&] { bobOnAnn->transform()->SetPosition(ann->transform()->position() + Vector3{5, 0, 0}); });
+    for (int i = 0; i < 6; ++i) {
+        w.In(b, [&] { annOnBob->GetComponent<DamageReciver2>()->Damage(1, bob->ViewId()); });
+        w.Run(0.25f);
+        EXPECT_EQ(fx->FXList.size(), std::min<std::size_t>(i + 1, 5)) << i;
+    }
+    EXPECT_FLOAT_EQ(ann->HP(), 64);
+    w.In(a, [&] {
+        for (auto& f : fx->FXList) EXPECT_TRUE(f && f->activeSelf());
+        // The newest points the way Bob stands from Ann, in her own frame: (x, z) on the screen.
+        const Vector3 local = ann->transform()->InverseTransformPoint(bobOnAnn->transform()->position());
+        const Vector3 up = fx->FXList.back()->transform()->up();
+        const float len = std::sqrt(local.x * local.x + local.z * local.z);
+        EXPECT_NEAR(up.x, local.x / len, 1e-3f);
+        EXPECT_NEAR(up.y, local.z / len, 1e-3f);
+        fx->OnDamagedBySomeone(ann, 987654);
+    });
+    EXPECT_EQ(fx->FXList.size(), 5u);
+    // They fade out within two seconds of the last.
+    w.Run(2.1f);
+    EXPECT_TRUE(fx->FXList.empty());
+}
+
+TEST(AutoHideAfter, ASecondShowingWithinHalfASecondHidesHalfASecondAfterIt) {
+    GameWorlds w;
+    GamePeer& p = w.AddBarePeer("Solo");
+    engine::GameObject* o = w.In(p, [] {
+        engine::GameObject* g = engine::GameObject::Create("Popup");
+        g->AddComponent<AutoHideAfter>();
+        return g;
+    });
+    w.Run(0.3f);
+    w.In(p, [&] {
+        o->SetActive(false);
+        o->SetActive(true);
+    });
+    w.Run(0.4f);  // 0.7 s after the first showing
+    EXPECT_TRUE(o->activeSelf());
+    w.Run(0.15f);
+    EXPECT_FALSE(o->activeSelf());
+}
+
+TEST(KillerCamera, LooksFromTheWorldsMinusXSideWhateverWayTheKillerFaces) {
+    GameWorlds w;
+    GamePeer& p = w.AddBarePeer("Solo");
+    KillerCamera* cam = nullptr;
+    engine::Transform* killer = w.In(p, [&] {
+        engine::GameObject* c = engine::GameObject::Create("Cam");
+        c->AddComponent<engine::Camera>();
+        cam = c->AddComponent<KillerCamera>();
+        cam->SetEnabled(false);
+        c->transform()->SetParent(engine::GameObject::Create("Seat")->transform());
+        return engine::GameObject::Create("Killer")->transform();
+    });
+    w.In(p, [&] {
+        cam->SetTarget(killer);
+        cam->Enable();
+    });
+    EXPECT_EQ(cam->transform()->parent(), nullptr);
+    for (float yaw : {0.0f, 90.0f, 180.0f, 270.0f, 33.0f}) {
+        w.In(p, [&] {
+            killer->SetPosition({10, 2, -4});
+            killer->SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        });
+        w.Run(0.05f);
+        const Vector3 at = cam->transform()->position();
+        EXPECT_NEAR(at.x, 8, 1e-3f) << yaw;
+        EXPECT_NEAR(at.y, 3.62f, 1e-3f) << yaw;
+        EXPECT_NEAR(at.z, -4, 1e-3f) << yaw;
+        const Vector3 look = cam->transform()->forward();
+        const Vector3 toChest = (Vector3{10, 3.47f, -4} - at).normalized();
+        EXPECT_NEAR(Vector3::Dot(look, toChest), 1, 1e-3f) << yaw;
+    }
+    w.In(p, [&] { cam->Disable(); });
+    EXPECT_FALSE(cam->enabled());
+    EXPECT_EQ(cam->target.get(), nullptr);
+}
+
+// Ann on team A aims at Bob of team B.
+TEST(Markers, AMarkerOverAnEnemyShowsWhileAimedAtWithHisHealthLineFalling) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    // Bob is in first; Ann meets him before she has a team.
+    w.EnterMatch(b, "R", MapID::Farm, GameMode::TeamFight);
+    w.In(b, [] { MultiplayerController::JoinToTeam(TeamID::TeamB); });
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, b) != nullptr; }));
+    w.EnterMatch(a, "R", MapID::Farm, GameMode::TeamFight);
+    CharacterMotor* bob = Ours(w, b);
+    ASSERT_TRUE(w.RunUntil([&] { return CopyOf(w, a, bob) != nullptr; }));
+    CharacterMotor* bobOnAnn = CopyOf(w, a, bob);
+    HUDManager* hud = Find<HUDManager>(w, a);
+    ASSERT_TRUE(hud);
+    w.Run(0.5f);
+    EXPECT_EQ(hud->MarkerOf(bob->ViewId()), nullptr);  // no team yet, no marker
+
+    w.In(a, [] { MultiplayerController::JoinToTeam(TeamID::TeamA); });
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && hud->MarkerOf(bob->ViewId()); }));
+    CharacterMotor* ann = Ours(w, a);
+    w.Run(0.3f);
+    PlayerUIHUD* marker = hud->MarkerOf(bob->ViewId());
+    EXPECT_EQ(hud->huds.size(), 1u);
+    EXPECT_EQ(marker->playerName->text, bob->playerInfo.name);
+    const engine::Color enemy = w.In(a, [] { return GameController::instance->GetTeamColor(TeamID::TeamB); });
+    EXPECT_EQ(marker->playerName->color, enemy);
+
+    // Ann looks from her team's side towards Bob's; aim at him as the aim marks it.
+    engine::Camera* cam = w.In(a, [] { return engine::Camera::main(); });
+    auto aimedAgo = [&](float ago) {
+        w.In(a, [&] { bobOnAnn->lastAtGunPointTime = engine::Time::time() - ago; });
+        w.Step(0.0001f);
+    };
+    aimedAgo(0.10f);
+    EXPECT_TRUE(marker->gameObject()->activeSelf());
+    aimedAgo(0.13f);
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
+
+    // Shown over Bob's head on the screen while aimed at; his health line falls with his hit points.
+    std::vector<float> lines;
+    for (int i = 0; i < 3; ++i) {
+        aimedAgo(0);
+        ASSERT_TRUE(marker->gameObject()->activeSelf());
+        auto* line = marker->hpLine->GetComponent<engine::RectTransform>();
+        lines.push_back(line->anchoredPosition.x);
+        w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(20, ann->ViewId()); });
+        w.Run(0.3f);
+    }
+    aimedAgo(0);
+    lines.push_back(marker->hpLine->GetComponent<engine::RectTransform>()->anchoredPosition.x);
+    EXPECT_FLOAT_EQ(bobOnAnn->HP(), 10);
+    const float width = WidthOf(marker->hpLine->GetComponent<engine::RectTransform>());
+    ASSERT_GT(width, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        EXPECT_NEAR(lines[i], -(1 - (70 - 20.0f * i) / 70) * width, 0.01f) << i;
+    const Vector3 screen = w.In(a, [&] { return cam->WorldToScreenPoint(marker->target->position()); });
+    const float scale = w.In(a, [&] { return hud->canvas->scaleFactor(); });
+    EXPECT_NEAR(marker->rectTransform->anchoredPosition.x, screen.x / scale, 0.5f);
+    EXPECT_NEAR(marker->rectTransform->anchoredPosition.y, screen.y / scale, 0.5f);
+
+    EXPECT_GT(w.In(a, [&] { return cam->WorldToViewportPoint(marker->target->position()).z; }), 0);
+
+    // Bob walks round behind Ann's camera: off the screen.
+    const Vector3 behind = w.In(a, [&] {
+        Vector3 back = cam->transform()->forward() * -6;
+        back.y = 0;
+        return ann->transform()->position() + back;
+    });
+    w.In(b, [&] { bob->transform()->SetPosition(behind); });
+    w.Run(0.6f);
+    aimedAgo(0);
+    ASSERT_LT(w.In(a, [&] { return cam->WorldToViewportPoint(marker->target->position()).z; }), 0);
+    EXPECT_EQ(marker->rectTransform->anchoredPosition.x, HUDManager::OffScreen.x);
+    EXPECT_EQ(marker->rectTransform->anchoredPosition.y, HUDManager::OffScreen.y);
+
+    // Dead: hidden even while aimed at. Gone with its player.
+    w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(20, ann->ViewId()); });
+    ASSERT_TRUE(w.RunUntil([&] { return bobOnAnn->HP() == 0; }, 1));
+    aimedAgo(0);
+    EXPECT_FALSE(marker->gameObject()->activeSelf());
+}
+
+TEST_F(CombatPeers, OurHealthBarFollowsOurHitPoints) {
+    Enter(GameMode::PvP);
+    HipPointsWidget* bar = Find<HipPointsWidget>(w, b);
+    ASSERT_TRUE(bar && bar->line && bar->darkBack);
+    const float full = WidthOf(bar->darkBack.get());
+    ASSERT_GT(full, 0);
+    EXPECT_NEAR(bar->line->sizeDelta.x, full, 0.01f);
+    Hit(w, a, bobOnAnn, ann, 21);
+    EXPECT_NEAR(bar->line->sizeDelta.x, full * 49 / 70, 0.01f);
+    // Ann's own bar did not move.
+    HipPointsWidget* hers = Find<HipPointsWidget>(w, a);
+    EXPECT_NEAR(hers->line->sizeDelta.x, WidthOf(hers->darkBack.get()), 0.01f);
+}
+
+}  // namespace

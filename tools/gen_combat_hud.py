@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Writes the combat parts of the match screen as two templates beside the on-foot controls:
+
+- assets/templates/CombatHUD.json: a canvas under the controls with the markers over the other
+  players (HUDManager and its marker template), our health bar at the bottom edge
+  (HipPointsWidget) and the damage indicators round the screen's centre (DamageFXWidget);
+- assets/templates/KillerWindow.json: a canvas over the controls with the window our player
+  sees after dying (MyKillerWindow: who killed him, a countdown, Continue) and the kill pop-ups.
+
+Laid out for 1280x720 like the match screen. Run it after changing the layout:
+python3 tools/gen_combat_hud.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ASSETS = os.path.join(HERE, "..", "assets")
+PICTURES = "ui/match"  # made by gen_match_screen.py
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+
+
+def image(color, sprite=None, raycast=False):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = f"{PICTURES}/{sprite}.png"
+    return c
+
+
+def text(name, components_rect, value, size, color="#FFFFFF", active=True):
+    o = {"name": name, "components": [
+        components_rect, {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold",
+                          "alignment": "MiddleCenter", "color": color, "raycastTarget": False}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def marker_template():
+    # Anchored at the canvas's lower left, so a screen point divided by the canvas scale places it.
+    return {"name": "MarkerTemplate", "active": False,
+            "components": [rect((0, 0), (0, 0), (180, 44), pivot=(0.5, 0)),
+                           {"type": "PlayerUIHUD", "playerName": {"ref": "Markers/MarkerTemplate/Name"},
+                            "hpLine": {"ref": "Markers/MarkerTemplate/HPGroup/Line"}, "rectTransform": {"ref": ""}}],
+            "children": [
+                text("Name", rect((0.5, 1), (0, 0), (180, 26), pivot=(0.5, 1)), "", 18),
+                {"name": "HPGroup", "components": [rect((0.5, 0), (0, 6), (120, 9), pivot=(0.5, 0)),
+                                                   image("#00000090"), {"type": "RectMask2D"}],
+                 "children": [{"name": "Line", "components": [
+                     rect((0, 0), (0, 0), (120, 0), pivot=(0, 0), anchor_max=(0, 1)), image("#FFFFFF")]}]}]}
+
+
+def combat_hud():
+    health = {"name": "HealthBar", "components": [
+        rect((0.5, 0), (0, 14), (420, 20), pivot=(0.5, 0)), image("#000000A0"),
+        {"type": "HipPointsWidget", "darkBack": {"ref": "HealthBar"}, "line": {"ref": "HealthBar/Line"}}],
+        "children": [{"name": "Line", "components": [
+            rect((0, 0), (0, 0), (420, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#D83A3A")]},
+            text("Label", stretch(), "HP", 14)]}
+    # An indicator stands 130 units out from the centre along its up direction; it turns round the centre.
+    damage = {"name": "DamageFX", "components": [
+        rect((0.5, 0.5), (0, 0), (0, 0)), {"type": "DamageFXWidget", "fxTemplate": {"ref": "DamageFX/Indicator"}}],
+        "children": [{"name": "Indicator", "active": False, "components": [
+            rect((0.5, 0.5), (0, 0), (90, 26), pivot=(0.5, -5)), image("#FF2A2AD0", "circle")]}]}
+    markers = {"name": "Markers", "components": [
+        stretch(), {"type": "HUDManager", "hudTemplate": {"ref": "Markers/MarkerTemplate"}, "canvas": {"ref": ""}}],
+        "children": [marker_template()]}
+    return {"name": "CombatHUD", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
+        "children": [markers, damage, health]}
+
+
+def killer_window():
+    def popup(name, value, color, y):
+        return text(name, rect((0.5, 0.5), (0, y), (400, 60)), value, 40, color, active=False)
+
+    window = {"name": "Window", "active": False, "components": [stretch(), image("#000000B0", raycast=True)],
+              "children": [
+                  text("Title", rect((0.5, 0.5), (0, 150), (600, 50)), "YOU WERE KILLED", 34, "#FF6A5A"),
+                  text("KillerName", rect((0.5, 0.5), (0, 80), (600, 60)), "", 44),
+                  text("Counter", rect((0.5, 0.5), (0, -10), (200, 90)), "4", 72, "#FFD060"),
+                  {"name": "Continue", "components": [
+                      rect((0.5, 0.5), (0, -130), (280, 76)), image("#3C8CC8E0", raycast=True),
+                      {"type": "Button", "interactable": False,
+                       "onClick": {"calls": [{"target": {"ref": ""}, "method": "OnContinueClick"}]}}],
+                   "children": [text("Label", stretch(), "CONTINUE", 28)]}]}
+    events = {"name": "KillEvents", "components": [
+        rect((0.5, 0.5), (0, 200), (400, 60)),
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "KillEventsWidget", "kill": {"ref": "KillEvents/Kill"}, "killAssist": {"ref": "KillEvents/Assist"},
+         "revenge": {"ref": "KillEvents/Revenge"}, "killSoundFX": "sounds/character/make_kill.wav",
+         "audioSource": {"ref": "KillEvents"}}],
+        "children": [popup("Kill", "KILL", "#FFE040", 0), popup("Assist", "ASSIST", "#A0E0FF", 0),
+                     popup("Revenge", "REVENGE", "#FF8040", 0)]}
+    return {"name": "KillerWindow", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 30},
+        {"type": "MyKillerWindow", "myWindow": {"ref": "Window"}, "killerName": {"ref": "Window/KillerName"},
+         "continueBtn": {"ref": "Window/Continue"}, "counterText": {"ref": "Window/Counter"}}],
+        "children": [events, window]}
+
+
+def main():
+    for name, tree in (("CombatHUD", combat_hud()), ("KillerWindow", killer_window())):
+        with open(os.path.join(ASSETS, "templates", name + ".json"), "w") as f:
+            json.dump(tree, f, indent=1)
+            f.write("\n")
+        print("wrote", name)
+
+
+if __name__ == "__main__":
+    main()
