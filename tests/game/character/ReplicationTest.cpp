@@ -275,7 +275,9 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
     });
     w.Run(0.2f);
     EXPECT_EQ(a.net->refusedCalls() - refused, 8u);
-    EXPECT_EQ(ann->playerInfo.hitPoints, hp);
+    // The hit is anyone's to report; it names an attacker only its owner may name.
+    EXPECT_EQ(ann->playerInfo.hitPoints, hp - 9);
+    EXPECT_EQ(ann->lastDamagedMeViewId, 0);
     EXPECT_FALSE(ann->isJetFlying);
     EXPECT_EQ(ann->fragsCount, 0);
     EXPECT_EQ(damaged, 9);

@@ -283,7 +283,9 @@ TEST(Markers, AMarkerOverAnEnemyShowsWhileAimedAtWithHisHealthLineFalling) {
     const engine::Color enemy = w.In(a, [] { return GameController::instance->GetTeamColor(TeamID::TeamB); });
     EXPECT_EQ(marker->playerName->color, enemy);
 
-    // Ann looks from her team's side towards Bob's; aim at him as the aim marks it.
+    // Ann looks from her team's side towards Bob's; we aim at him as the aim marks it (her own
+    // marking is held, so that only ours counts).
+    ann->isPaused = true;
     engine::Camera* cam = w.In(a, [] { return engine::Camera::main(); });
     auto aimedAgo = [&](float ago) {
         w.In(a, [&] { bobOnAnn->lastAtGunPointTime = engine::Time::time() - ago; });
