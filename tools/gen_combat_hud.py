@@ -63,7 +63,7 @@ def combat_hud():
         {"type": "HipPointsWidget", "darkBack": {"ref": "HealthBar"}, "line": {"ref": "HealthBar/Line"}}],
         "children": [{"name": "Line", "components": [
             rect((0, 0), (0, 0), (420, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#D83A3A")]},
-            text("Label", stretch(), "HP", 14)]}
+            text("Label", rect((0, 0.5), (-8, 0), (40, 20), pivot=(1, 0.5)), "HP", 16)]}
     # An indicator stands 130 units out from the centre along its up direction; it turns round the centre.
     damage = {"name": "DamageFX", "components": [
         rect((0.5, 0.5), (0, 0), (0, 0)), {"type": "DamageFXWidget", "fxTemplate": {"ref": "DamageFX/Indicator"}}],
