@@ -14,6 +14,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/GameWindow.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -99,7 +100,10 @@ engine::Routine MyKillerWindow::Subscribe() {
 
 bool MyKillerWindow::IsShown() const { return myWindow && myWindow->activeSelf(); }
 
-void MyKillerWindow::ShowMainUI(bool show) { SetOn(mainUI.get(), show); }
+void MyKillerWindow::ShowMainUI(bool show) {
+    if (GameWindow* gw = GameWindow::instance) gw->ShowMainUI(show);
+    SetOn(mainUI.get(), show);
+}
 
 void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
     if (continueBtn) continueBtn->interactable = false;

@@ -51,7 +51,7 @@ class MyKillerWindow : public engine::Behaviour {
     engine::Ref<engine::Text> killerName;
     engine::Ref<engine::Button> continueBtn;
     engine::Ref<engine::Text> counterText;
-    // The match screen's main interface, hidden while the window is up.
+    // Hidden while the window is up, beside the game window's main interface (none in the match scene).
     engine::Ref<engine::GameObject> mainUI;
 
     void Start() override;

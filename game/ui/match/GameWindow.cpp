@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
@@ -97,6 +98,9 @@ void GameWindow::Awake() {
         GameController* gc = GameController::instance;
         if (c && gc && gc->OurPlayer.get() == c) ShowRespawnWhiteScreen(true);
     });
+    // The control switcher's sniper view and its return to the on-foot controls.
+    CarOrPlayerSwitcher::SniperOverlayShown->Subscribe(this, &GameWindow::OnEnterSniperMode);
+    CarOrPlayerSwitcher::PlayerModeEntered->Subscribe(this, &GameWindow::OnEnterPlayerMode);
 }
 
 void GameWindow::Start() {
