@@ -6,9 +6,11 @@
 #include "engine/core/Templates.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/FPSCamera.h"
+#include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
 #include "netservice/client/Network.h"
@@ -71,6 +73,8 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     const char* view = "Overview";
     const FPSCamera* fps = cam->gameObject()->GetComponent<FPSCamera>();
     const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
+    const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
+    if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
     if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
@@ -96,6 +100,8 @@ std::string MatchReportJson() {
     r["matchScreen"] = MatchScreenReport();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
+    const auto windows = engine::FindObjectsOfType<MyKillerWindow>();
+    r["killerWindow"] = !windows.empty() && windows.front()->IsShown();
     return r.dump(2);
 }
 
