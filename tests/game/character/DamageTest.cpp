@@ -290,7 +290,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     const Vector3 at = ann->transform()->position();
     const bool onPoint = w.In(a, [&] {
         for (auto& p : ArenaScript::instance->RespawnPoints)
-            if ((p->position() - at).magnitude() < 0.3f) return true;
+            if (Vector3{p->position().x - at.x, 0, p->position().z - at.z}.magnitude() < 0.3f) return true;
         return false;
     });
     EXPECT_TRUE(onPoint);

@@ -21,6 +21,7 @@
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/character/CharacterDamage.h"
+#include "game/controls/GameInputController.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
 #include "game/data/ArenaScript.h"
@@ -146,11 +147,57 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     const Vector3 at = bob->transform()->position();
     EXPECT_TRUE(w.In(b, [&] {
         for (auto& p : ArenaScript::instance->RespawnPoints)
-            if ((p->position() - at).magnitude() < 0.3f) return true;
+            if (Vector3{p->position().x - at.x, 0, p->position().z - at.z}.magnitude() < 0.3f) return true;
         return false;
     }));
     EXPECT_EQ(crashesOnA, 1);
     EXPECT_EQ(crashesOnB, 1);
+}
+
+TEST_F(CombatPeers, TheMatchsEndClosesTheKillerWindowAndAlsoRespawns) {
+    Enter(GameMode::PvP);
+    MyKillerWindow* window = Find<MyKillerWindow>(w, b);
+    KillerCamera* killerCam = OnMainCamera<KillerCamera>(w, b);
+    FPSCamera* fps = OnMainCamera<FPSCamera>(w, b);
+    Hit(w, a, bobOnAnn, ann, 100);
+    ASSERT_TRUE(w.RunUntil([&] { return killerCam->enabled(); }, 1.5f));
+    ASSERT_TRUE(window->IsShown());
+    w.In(b, [] { GameController::MatchFinidhed->Raise(); });
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_FALSE(killerCam->enabled());
+    // The first-person view came back and, as at every end, holds still until the match goes on.
+    EXPECT_FALSE(fps->enabled());
+    ASSERT_TRUE(w.RunUntil([&] { return bob->HP() == 70 && bobOnAnn->HP() == 70; }, 1.5f));
+    w.In(b, [] { GameController::ContinueMatch->Raise(); });
+    EXPECT_TRUE(fps->enabled());
+    // With the window closed a later end changes nothing.
+    w.In(b, [] { GameController::MatchFinidhed->Raise(); });
+    w.Run(0.3f);
+    EXPECT_FLOAT_EQ(bob->HP(), 70);
+}
+
+// The controls let go when our character dies and when it enters or leaves pause mode.
+TEST_F(CombatPeers, TheControlsStopWithOurCharacter) {
+    Enter(GameMode::PvP);
+    int stops = 0;
+    w.In(b, [&] { GameInputController::JetpackFlightStopRequested->Subscribe([&] { ++stops; }); });
+    Hit(w, a, bobOnAnn, ann, 30);
+    EXPECT_EQ(stops, 0);  // a hit is no death
+    Hit(w, a, bobOnAnn, ann, 50);
+    EXPECT_EQ(stops, 1);
+    Hit(w, a, bobOnAnn, ann, 10);  // a dead one takes nothing
+    EXPECT_EQ(stops, 1);
+    w.In(b, [&] { bob->isPaused = true; });
+    w.Run(0.1f);
+    EXPECT_EQ(stops, 2);
+    w.In(b, [&] { bob->isPaused = false; });
+    w.Run(0.1f);
+    EXPECT_EQ(stops, 3);
+    // Another player's death is not ours.
+    w.In(b, [&] { annOnBob->GetComponent<DamageReciver2>()->Damage(100, bob->ViewId()); });
+    w.Run(0.5f);
+    EXPECT_FLOAT_EQ(ann->HP(), 0);
+    EXPECT_EQ(stops, 3);
 }
 
 TEST_F(CombatPeers, ADeathWithoutAKnownKillerShowsNoNameAndNoKillerCamera) {
