@@ -100,8 +100,7 @@ std::string MatchReportJson() {
     r["matchScreen"] = MatchScreenReport();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
-    const auto windows = engine::FindObjectsOfType<MyKillerWindow>();
-    r["killerWindow"] = !windows.empty() && windows.front()->IsShown();
+    r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     return r.dump(2);
 }
 

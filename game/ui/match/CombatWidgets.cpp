@@ -88,6 +88,12 @@ engine::Routine KillEventsWidget::HideAfter(engine::Ref<engine::GameObject> popu
 
 // ---- killer window ----
 
+void MyKillerWindow::Awake() { instance = this; }
+
+void MyKillerWindow::OnDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
 void MyKillerWindow::Start() { StartRoutine(Subscribe()); }
 
 engine::Routine MyKillerWindow::Subscribe() {

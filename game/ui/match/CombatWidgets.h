@@ -45,6 +45,7 @@ private:
 class MyKillerWindow : public engine::Behaviour {
     ENGINE_COMPONENT(MyKillerWindow, engine::Behaviour)
 
+    static inline engine::WorldLocal<MyKillerWindow*> instance{nullptr};
     static constexpr int CountdownFrom = 4;
 
     engine::Ref<engine::GameObject> myWindow;
@@ -54,7 +55,9 @@ class MyKillerWindow : public engine::Behaviour {
     // Hidden while the window is up, beside the game window's main interface (none in the match scene).
     engine::Ref<engine::GameObject> mainUI;
 
+    void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     void OnPlayerKilled(CharacterMotor* player);
     void OnContinueClick();
     void OnMatchFinished();

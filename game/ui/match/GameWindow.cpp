@@ -19,6 +19,7 @@
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FragsWidget.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
@@ -114,7 +115,8 @@ void GameWindow::OnDestroy() {
 
 bool GameWindow::isPointerPanelShown() const {
     auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
-    return isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget);
+    const MyKillerWindow* killer = MyKillerWindow::instance;
+    return isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown());
 }
 
 // The buttons of a panel need a free pointer; looking takes the mouse back once they close.

@@ -113,7 +113,7 @@ class GameWindow : public engine::Behaviour {
     void ShowPanel(engine::CanvasGroup* panel, float duration, float startAlpha, float endAlpha);
 
     bool isTeamJoiningPanelShown() const;
-    // The team panel, the pause panel or the player list is up: the pointer is for them.
+    // The team panel, the pause panel, the player list or the killer window is up: the pointer is for them.
     bool isPointerPanelShown() const;
 
 private:

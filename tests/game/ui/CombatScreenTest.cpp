@@ -22,12 +22,14 @@
 #include "game/cameras/KillerCamera.h"
 #include "game/character/CharacterDamage.h"
 #include "game/controls/GameInputController.h"
+#include "game/controls/MouseCapture.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
 #include "netservice/client/NetworkView.h"
 
@@ -105,6 +107,13 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     ASSERT_TRUE(killerCam && fps && window);
     ASSERT_TRUE(fps->enabled());
     EXPECT_FALSE(killerCam->enabled());
+    ASSERT_TRUE(w.In(b, [] { return MouseCapture::wanted.get(); })) << "a desktop match looks with the captured mouse";
+    // Bob looks through the sniper zoom; his death takes its overlay away.
+    engine::GameObject* sniperPanel = w.In(b, [] { return GameWindow::instance->sniperAimPanel.get(); });
+    ASSERT_TRUE(sniperPanel);
+    w.In(b, [] { CarOrPlayerSwitcher::instance->SwitchCameraToSniperMode(); });
+    EXPECT_TRUE(fps->isInSniperMode);
+    EXPECT_TRUE(sniperPanel->activeSelf());
 
     Hit(w, a, bobOnAnn, ann, 40);
     w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(40, ann->ViewId()); });
@@ -112,6 +121,7 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     ASSERT_TRUE(w.RunUntil([&] { return bob->HP() == 0 && bobOnAnn->HP() == 0; }, 1));
     EXPECT_EQ(crashesOnA, 1);
     EXPECT_EQ(crashesOnB, 1);
+    EXPECT_FALSE(sniperPanel->activeSelf());
     // The window at once, with the killer's name; Continue locked.
     ASSERT_TRUE(window->IsShown());
     EXPECT_TRUE(window->killerName->gameObject()->activeSelf());
@@ -139,7 +149,11 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     EXPECT_FALSE(window->counterText->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(bob->HP(), 0);  // nobody comes back without Continue
 
+    // On a desktop the captured mouse is let go for the button, and taken back after.
+    EXPECT_FALSE(w.In(b, [] { return MouseCapture::wanted.get(); }));
     w.In(b, [&] { window->continueBtn->onClick.Invoke(); });
+    w.Step();
+    EXPECT_TRUE(w.In(b, [] { return MouseCapture::wanted.get(); }));
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(killerCam->enabled());
     EXPECT_TRUE(fps->enabled());
