@@ -68,7 +68,8 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     void AddExp(int exp);
 
     CharacterMotor* motor() const { return motor_.get(); }
-    bool IsDying() const { return dying_; }
+    // Dead on this peer: from the death sequence until the respawn.
+    bool dead() const { return dying_; }
     // "<b><color=#RRGGBB>killer</color></b> killed <b><color=#RRGGBB>victim</color></b>"; empty without a killer.
     static std::string KillLine(const CharacterMotor* killer, const CharacterMotor* victim);
 

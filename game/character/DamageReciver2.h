@@ -35,6 +35,7 @@ class DamageReciver2 : public engine::Behaviour, public IDamageReciver {
     void Heal(float val) override;
 
     IDestroyable* myTarget() const;
+    bool deliveryPending() const { return static_cast<bool>(dmgCrt); }
     void SetTarget(IDestroyable* target);
 
 private:

@@ -71,11 +71,13 @@ TEST(DamageReciver2, ABurstReachesTheTargetAtMostSevenTimesASecondNamingTheLastA
     EXPECT_EQ(log->damage[0].fromWhom, 5);
     w.Run(0.06f);
     EXPECT_EQ(log->damage.size(), 1u);  // still within the period
+    EXPECT_TRUE(body->deliveryPending());
     w.Run(0.06f);
     ASSERT_EQ(log->damage.size(), 2u);
     EXPECT_FLOAT_EQ(log->damage[1].val, 20);
     EXPECT_EQ(log->damage[1].fromWhom, 7);
     EXPECT_NEAR(log->damage[1].time - t0, 1.0f / 7, 1.0f / 50);
+    EXPECT_FALSE(body->deliveryPending());
     w.Run(1);
     EXPECT_EQ(log->damage.size(), 2u);  // nothing left over
 
@@ -271,6 +273,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
         EXPECT_EQ(crashes[i], 1) << i;
         EXPECT_EQ(killed[i], 1) << i;
         EXPECT_FALSE(m->characterController->enabled());
+        EXPECT_TRUE(m->GetComponent<CharacterDamage>()->dead());
         EXPECT_EQ(w.In(*peers[i], [&] { return m->GetComponent<CharacterDamage>()->LastKiller(); }),
                   i == 1 ? bob : CopyOf(w, *peers[i], bob->ViewId()));
     }
@@ -306,6 +309,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     for (std::size_t i = 0; i < anns.size(); ++i) {
         EXPECT_EQ(respawns[i], 1);
         EXPECT_EQ(crashes[i], 1);
+        EXPECT_FALSE(anns[i]->GetComponent<CharacterDamage>()->dead());
     }
     BobHitsAnn(30);
     Settle();
