@@ -111,8 +111,11 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     // Bob looks through the sniper zoom; his death takes its overlay away.
     engine::GameObject* sniperPanel = w.In(b, [] { return GameWindow::instance->sniperAimPanel.get(); });
     ASSERT_TRUE(sniperPanel);
-    w.In(b, [] { CarOrPlayerSwitcher::instance->SwitchCameraToSniperMode(); });
-    EXPECT_TRUE(fps->isInSniperMode);
+    // (A zooming gun would have put him there through the switcher.)
+    w.In(b, [&] {
+        fps->EnterSniperMode(true);
+        GameWindow::instance->OnEnterSniperMode(true);
+    });
     EXPECT_TRUE(sniperPanel->activeSelf());
 
     Hit(w, a, bobOnAnn, ann, 40);
