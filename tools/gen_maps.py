@@ -340,13 +340,19 @@ class MapBuilder:
         objs.append({"template": "GameController"})
         # Until the local character exists the main camera overlooks the map from a corner; then
         # the first-person camera takes it onto the character (the third-person one is switched
-        # on by the controls).
+        # on by the controls); the switcher hands it to the killer camera while our character is dead.
         objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [-h * 0.95, h * 0.75, -h * 0.95],
                      "rotation": [34, 45, 0], "components": [
                          {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
                          {"type": "FPSCamera"},
-                         {"type": "TPSCamera", "enabled": False}]})
+                         {"type": "TPSCamera", "enabled": False},
+                         {"type": "KillerCamera", "enabled": False},
+                         {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
+                          "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
+                          "cam": {"ref": "Main Camera"}}]})
         objs.append({"template": "MatchScreen"})
+        objs.append({"template": "CombatHUD"})
+        objs.append({"template": "KillerWindow"})
         return {"objects": objs}
 
 

@@ -150,8 +150,8 @@ void CharacterDamage::OnDie() {
     if (m->characterController) m->characterController->SetEnabled(false);
     if (mine && m->characterAudioController) m->characterAudioController->PlayDeathSound();
     if (m->characterAnimation) m->characterAnimation->OnDie();
+    // The match credits the kill, assist or revenge for its own player from this.
     CharacterMotor::PlayerCrashed->Raise(m);
-    PlayerKilled->Raise(m);
     m->isNowShooting = false;
     ShowHUDRequested->Raise(m, false);
     StartRoutine(DyingRoutine());

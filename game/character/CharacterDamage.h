@@ -36,8 +36,6 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, engine::Transform*>> KillerCameraRequested;
     // The owner died in a vehicle: the switcher takes it out (the motor's own leave call when nobody listens).
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> GetOutOfCarRequested;
-    // Any character died here: the match credits kill, assist and revenge for its own player.
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerKilled;
     // The character's name tag: off when it dies, on when it is healed after a respawn.
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, bool>> ShowHUDRequested;
     // The hit points the owner now shows (the health bar).

@@ -253,13 +253,12 @@ TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharac
 
 TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecond) {
     Enter(GameMode::PvP);
-    std::vector<int> crashes(3), respawns(3), killed(3);
+    std::vector<int> crashes(3), respawns(3);
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < peers.size(); ++i)
         w.In(*peers[i], [&, i] {
             CharacterMotor::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
             CharacterMotor::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
-            CharacterDamage::PlayerKilled->Subscribe([&, i](CharacterMotor* m) { killed[i] += m == anns[i]; });
             CharacterDamage::KillLineWritten->Subscribe([&](const std::string& l) { lines.push_back(l); });
         });
     for (int i = 0; i < 3; ++i) {
@@ -271,7 +270,6 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
         EXPECT_FLOAT_EQ(m->HP(), 0);
         EXPECT_EQ(m->lastKillerId, bob->ViewId());
         EXPECT_EQ(crashes[i], 1) << i;
-        EXPECT_EQ(killed[i], 1) << i;
         EXPECT_FALSE(m->characterController->enabled());
         EXPECT_TRUE(m->GetComponent<CharacterDamage>()->dead());
         EXPECT_EQ(w.In(*peers[i], [&] { return m->GetComponent<CharacterDamage>()->LastKiller(); }),
