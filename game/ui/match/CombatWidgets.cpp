@@ -67,6 +67,9 @@ void PointUp(engine::Transform* t, float x, float y) {
 
 void KillEventsWidget::Start() {
     if (!audioSource) audioSource = GetComponent<engine::AudioSource>();
+    GameController::PlayerMakeKill->Subscribe(this, &KillEventsWidget::OnPlayerMakeKill);
+    GameController::PlayerMakeKillAssist->Subscribe(this, &KillEventsWidget::OnPlayerMakeKillAssist);
+    GameController::PlayerMakeRevenge->Subscribe(this, &KillEventsWidget::OnPlayerMakeRevenge);
 }
 
 void KillEventsWidget::OnPlayerMakeKill() { Pop(kill.get(), killSoundFX); }

@@ -32,6 +32,7 @@ class KillEventsWidget : public engine::Behaviour {
     engine::AssetRef killSoundFX, killAssistSoundFX, revengeSoundFX;
     engine::Ref<engine::AudioSource> audioSource;
 
+    // Before the first frame: the audio source, and the match's credits of our player.
     void Start() override;
     void OnPlayerMakeKill();
     void OnPlayerMakeKillAssist();

@@ -171,6 +171,26 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     EXPECT_EQ(crashesOnB, 1);
 }
 
+// Ann kills Bob: her kill pop-up; Bob, back, kills her: his revenge. Each hides 1.3 s later.
+TEST_F(CombatPeers, KillAndRevengePopUpsFollowTheMatchsCredit) {
+    Enter(GameMode::PvP);
+    KillEventsWidget* hers = Find<KillEventsWidget>(w, a);
+    KillEventsWidget* his = Find<KillEventsWidget>(w, b);
+    ASSERT_TRUE(hers && his);
+    Hit(w, a, bobOnAnn, ann, 100);
+    EXPECT_TRUE(hers->kill->activeSelf());
+    EXPECT_FALSE(hers->revenge->activeSelf() || hers->killAssist->activeSelf());
+    EXPECT_FALSE(his->kill->activeSelf());
+    w.Run(1.1f);  // 1.4 s after the kill
+    EXPECT_FALSE(hers->kill->activeSelf());
+    w.In(b, [&] { MyKillerWindow::instance->OnContinueClick(); });
+    w.Run(1.0f);
+    Hit(w, b, annOnBob, bob, 100);
+    EXPECT_TRUE(his->revenge->activeSelf());
+    EXPECT_FALSE(his->kill->activeSelf());
+    EXPECT_FALSE(hers->revenge->activeSelf());
+}
+
 TEST_F(CombatPeers, TheMatchsEndClosesTheKillerWindowAndAlsoRespawns) {
     Enter(GameMode::PvP);
     MyKillerWindow* window = Find<MyKillerWindow>(w, b);
