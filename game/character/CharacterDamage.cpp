@@ -63,7 +63,8 @@ int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
     if (fromWhom == 0) return 0;
     netservice::Network* net = netservice::Network::Current();
     netservice::NetworkView* attacker = net ? net->FindView(fromWhom) : nullptr;
-    if (!attacker || attacker->ownerActor() != sendingActor) {
+    if (!attacker) return 0;  // gone (the attacker left): nobody to name
+    if (attacker->ownerActor() != sendingActor) {
         engine::Log::Warning("character view ", motor() ? motor()->ViewId() : 0, ": actor ", sendingActor,
                              " reported a hit by view ", fromWhom, " that is not its own; counted as nobody's");
         return 0;

@@ -233,6 +233,10 @@ TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharac
         EXPECT_EQ(m->lastDamagedMeViewId, 0);
         EXPECT_EQ(m->myDamagers, std::vector<int>{0});
     }
+    // A view that is not there (its player left) names nobody either.
+    w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(0), 424242); });
+    Settle();
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, 0);
     // Carl's own report names him.
     w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(10), carl->ViewId()); });
     Settle();
