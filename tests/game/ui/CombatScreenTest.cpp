@@ -31,6 +31,7 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
+#include "game/vehicles/Vehicle.h"
 #include "netservice/client/NetworkView.h"
 
 using namespace game;
@@ -189,6 +190,37 @@ TEST_F(CombatPeers, KillAndRevengePopUpsFollowTheMatchsCredit) {
     EXPECT_TRUE(his->revenge->activeSelf());
     EXPECT_FALSE(his->kill->activeSelf());
     EXPECT_FALSE(hers->revenge->activeSelf());
+}
+
+// Bob rides a motorbike (its riders can be hit); killed, he is off it on every peer.
+TEST_F(CombatPeers, ARiderKilledLeavesHisVehicle) {
+    Enter(GameMode::PvP);
+    auto place = [&](GamePeer& p) {
+        return w.In(p, [] {
+            engine::GameObject* o = engine::GameObject::Create("Moto");
+            o->SetActive(false);
+            o->AddComponent<netservice::NetworkView>()->viewID = 7;
+            Vehicle* v = o->AddComponent<Vehicle>();
+            v->vehicleType = VehicleType::Moto;
+            o->transform()->SetPosition({40, 0.5f, 40});
+            o->SetActive(true);
+            return v;
+        });
+    };
+    Vehicle* onA = place(a);
+    Vehicle* onB = place(b);
+    w.In(b, [&] {
+        bob->myCar = onB;
+        bob->OnEnterCar(onB);
+    });
+    ASSERT_TRUE(w.RunUntil([&] { return bob->isInCar && bobOnAnn->isInCar; }, 1));
+    EXPECT_EQ(onA->myDriver.get(), bobOnAnn);
+    Hit(w, a, bobOnAnn, ann, 100);
+    EXPECT_FLOAT_EQ(bob->HP(), 0);
+    EXPECT_FALSE(bob->isInCar);
+    EXPECT_FALSE(bobOnAnn->isInCar);
+    EXPECT_EQ(onB->myDriver.get(), nullptr);
+    EXPECT_EQ(onA->myDriver.get(), nullptr);
 }
 
 TEST_F(CombatPeers, TheMatchsEndClosesTheKillerWindowAndAlsoRespawns) {
