@@ -213,6 +213,7 @@ void CharacterMotor::StartShoot(float) {
 
 void CharacterMotor::StartShootRPC() {
     isNowShooting = true;
+    if (weaponManager_) weaponManager_->attackHeld = true;
     if (BaseWeaponScript* weapon = CurrentWeapon()) {
         lastShootTime = engine::Time::time();
         weapon->StartShooting();
@@ -229,6 +230,7 @@ void CharacterMotor::StopShooting() {
 void CharacterMotor::StopShootingRPC() {
     isNowShooting = false;
     if (characterAnimation) characterAnimation->UnShoot();
+    if (weaponManager_) weaponManager_->attackHeld = false;
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
 }
 

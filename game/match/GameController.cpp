@@ -13,6 +13,7 @@
 #include "game/data/ShopItem.h"
 #include "game/data/StorageController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkTemplates.h"
 #include "netservice/client/NetworkView.h"
@@ -36,6 +37,7 @@ GameMode GameController::gameType() { return MultiplayerController::gameType.get
 void GameController::Awake() {
     instance = this;
     current = this;
+    WeaponsMatch::running = true;
     isMobile = engine::Application::isMobilePlatform();
     // The characters and the session sit below the match: they tell it through their events.
     CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
@@ -381,6 +383,7 @@ void GameController::OnDestroy() {
     MultiplayerController::OnGameSceneLeave();
     if (instance.get() == this) instance = nullptr;
     if (current.get() == this) current = nullptr;
+    WeaponsMatch::running = false;
 }
 
 }  // namespace game

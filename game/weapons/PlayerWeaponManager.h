@@ -1,10 +1,22 @@
-// The character's guns and grenades. This holds the active gun and the grenade counts;
-// gun lists, switching and their remote calls build on it.
+// The character's guns: every gun under the container (one active at a time), the choice per
+// character skin, the switch on every peer ("CreateWeaponRPC", one byte: the index in the
+// list, which is the same on every peer because every peer builds the character from the
+// same template), the point the local player's guns aim at, and the grenade counts.
 #pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
 #include "game/weapons/BaseWeaponScript.h"
+
+namespace netservice {
+class NetworkView;
+}
 
 namespace game {
 
@@ -12,19 +24,64 @@ class PlayerWeaponManager : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerWeaponManager, engine::Behaviour)
 
     engine::Ref<BaseWeaponScript> CurrentWeapon;
+    engine::Ref<engine::GameObject> gun;
+    int CurrentWeaponIndex = 0;
+    // Raised after every switch (the animation's weapon index, the first-person camera's seat).
+    engine::Event<> WeaponSwitched;
+    // Every gun under the container, bought or not, in hierarchy order.
+    std::vector<engine::Ref<BaseWeaponScript>> BoughtWeapons;
+    engine::Vector3 bulletTargetPoint;  // written by the cameras each frame
+    engine::Ref<engine::Transform> gunsContainer;
     int grenadesCount = 0;
     int smokeGrenadesCount = 0;
     int MAX_GRENADES = 3;
     int MAX_SMOKE_GRENADES = 1;
 
-    // When created: full grenade counts.
-    void Awake() override;
-    BaseWeaponScript* currentWeapon() const { return CurrentWeapon.get(); }
-    // The active gun's animator index (0 without a gun).
-    float WeaponIndexForAnimator() const { return CurrentWeapon ? CurrentWeapon->animIndex : 0.0f; }
+    // Set by the character's animation when its clips raise the shot, reload-end and throw
+    // events; until then the guns keep that time themselves.
+    bool animationDriven = false;
+    // The character is in its attack (the start of shooting arrived and no stop since).
+    bool attackHeld = false;
 
-    // Raised after the active gun changed.
-    engine::Event<> WeaponSwitched;
+    // When created: the gun list, full grenade counts.
+    void Awake() override;
+    // Before the first frame, on the owner: the stored choice of this skin.
+    void Start() override;
+
+    BaseWeaponScript* currentWeapon() const { return CurrentWeapon.get(); }
+    int GunCount() const { return static_cast<int>(BoughtWeapons.size()); }
+    // The id of the shop item on the character (the skin).
+    std::string PlayerId() const;
+    // The stored gun of this skin. None stored: the first gun is stored. A stored id that names
+    // no gun here falls back to the first owned gun, which is stored instead.
+    std::string SelectedGunId();
+
+    void SelectWeapon(std::string_view weaponID);
+    void SelectWeapon(int index);
+    void SelectWeaponById(int id);
+    // The next (+1) or previous (-1) gun that is owned, wrapping at the ends.
+    void SelectNextWeapon(int sign);
+    // Remote-call handler: the switch on this peer.
+    void CreateWeaponRPC(std::uint8_t weaponId);
+    // A newcomer's state names the owner's gun; false: that index names no gun here.
+    bool CreateWeapon(std::uint8_t weaponId);
+    // Menu and shop previews: local, unreplicated.
+    void EquipGun(std::string_view gunId);
+    void EquipSelectedGun();
+    void HideCurrentGun();
+    void HideCurrentGun(bool hide);
+    // The character respawned: the gun shown again, the grenades full.
+    void OnRespawn();
+    float WeaponIndexForAnimator() const { return CurrentWeapon ? CurrentWeapon->animIndex : 0.0f; }
+    // "ReloadR" while the guns time their own reloads: keeps the attack only for guns that
+    // resume after a reload, and starts the reload of the current gun.
+    void ReloadR();
+
+private:
+    static bool Owned(const BaseWeaponScript* w);
+    int IndexOf(std::string_view gunId) const;
+    netservice::NetworkView* View() const;
+    bool IsOurs() const;
 };
 
 }  // namespace game
