@@ -15,6 +15,8 @@ import os
 import struct
 import zlib
 
+from gen_guns import GUN_IDS
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 TEMPLATES = os.path.join(ASSETS, "templates")
@@ -407,21 +409,6 @@ def equips_parts(W, s, build, o):
     return parts
 
 
-def gun_children():
-    """A rifle held in the right hand: barrel forward along the hand's -Y in the aim pose."""
-    def piece(name, pos, size, colour):
-        return {"name": name, "position": list(pos), "scale": list(size), "components": [
-            {"type": "MeshRenderer", "primitive": "Cube", "material": {"color": colour}}]}
-    return [
-        piece("Receiver", (0, 0.02, 0.12), (0.05, 0.09, 0.36), "#2E3236"),
-        piece("Barrel", (0, 0.05, 0.42), (0.025, 0.025, 0.3), "#1E2022"),
-        piece("Stock", (0, -0.0, -0.13), (0.045, 0.1, 0.2), "#5A4632"),
-        piece("Magazine", (0, -0.07, 0.16), (0.035, 0.12, 0.06), "#26292C"),
-        piece("Grip", (0, -0.06, 0.02), (0.035, 0.09, 0.04), "#26292C"),
-        {"name": "MuzzlePivot", "position": [0, 0.05, 0.58]},
-    ]
-
-
 # --- characters -------------------------------------------------------------------------------
 
 BUILDS = {
@@ -502,9 +489,10 @@ def bone_objects(local, spine_components):
         if b == "Spine":
             o["components"] = spine_components
         if b == "RightHand":
-            children.append({"name": "Gun", "position": [0, -0.08, 0.04], "rotation": [90, 0, 0],
-                             "components": [{"type": "BaseWeaponScript", "isLoopShooting": True, "animIndex": 0}],
-                             "children": gun_children()})
+            # Every gun the game has (tools/gen_guns.py), held in the hand with the barrel
+            # forward in the aim pose; the weapon manager shows one at a time.
+            children.append({"name": "Guns", "position": [0, -0.08, 0.04], "rotation": [90, 0, 0],
+                             "children": [{"template": "Guns/" + g, "active": False} for g in GUN_IDS]})
             children.append({"name": "Grenade", "active": False, "position": [0, -0.1, 0.05], "scale": [0.08, 0.1, 0.08],
                              "components": [{"type": "MeshRenderer", "primitive": "Sphere", "material": {"color": "#3E4A2E"}}]})
             children.append({"name": "GrenadePivot", "position": [0, -0.1, 0.1]})
@@ -550,7 +538,7 @@ def character(cid):
              "center": [0, height / 2, 0], "stepOffset": 0.4, "slopeLimit": 45},
             {"type": "NetworkView"},
             {"type": "CharacterInputController"},
-            {"type": "PlayerWeaponManager", "CurrentWeapon": {"ref": hand_path + "/Gun"}},
+            {"type": "PlayerWeaponManager", "gunsContainer": {"ref": hand_path + "/Guns"}},
             {"type": "CharacterMotor", "characterController": {"ref": ""}, "SpeedValue": b["speed"],
              "shadowPlane": {"ref": "Shadow"}, "hudPivot": {"ref": "HudPivot"},
              "grenagePivot": {"ref": hand_path + "/GrenadePivot"}, "shadowPlaneLayers": 1024,

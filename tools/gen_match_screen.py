@@ -323,18 +323,26 @@ def screen():
     smoke = round_button("SmokeButton", (-330, 190), 84, "#8C8C8CC0", "SMOKE", [click("SmokeGrenadeThrowBtnClick")]
                          + action("SmokeGrenade"), text_size=16)
     smoke["children"].append(badge("Smoke", "0"))
+    # The magazine of the gun in hand above the shoot button, "RELOADING" over it while it reloads.
+    ammo = text("AmmoCount", rect((1, 0), (-170, 355), (160, 28)), "", 20)
+    ammo["components"].append({"type": "WeaponAmmoWidget", "ammoText": {"ref": "MainUI/PlayerControls/AmmoCount"},
+                               "reloadIndicator": {"ref": "MainUI/PlayerControls/AmmoCount/Reloading"}})
+    ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), "RELOADING", 16, color="#FFC040",
+                             active=False)]
     controls = group("PlayerControls", [stretch()], [
         joystick,
         round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
                      [relay("ShootBtnDown", "ShootBtnUp")], text_size=28),
         round_button("JumpButton", (-90, 100), 130, "#3C8CC8C0", "JUMP", [relay("OnJumpBtn", "OnJumpBtnUp")]),
         grenade, smoke,
-        # Bound when weapons land: dimmed until there is something to reload.
-        round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD",
-                     [{"type": "Button", "interactable": False}] + action("Reload"), text_size=14),
+        # Dimmed until there is something to reload, or another owned gun to take.
+        round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD", [click("ReloadBtnClick")] + action("Reload"),
+                     text_size=14),
+        round_button("NextWeaponButton", (-440, 190), 84, "#505050A0", "NEXT",
+                     [click("NextWeaponBtnClick")] + action("NextWeapon"), text_size=16),
         round_button("JetpackButton", (-70, 400), 100, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
                      active=False),
-        text("AmmoCount", rect((1, 0), (-170, 355), (120, 28)), "", 20, active=False),
+        ammo,
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
         group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],

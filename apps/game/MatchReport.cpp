@@ -13,6 +13,7 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
 namespace game {
@@ -21,6 +22,8 @@ namespace {
 nlohmann::json Describe(const CharacterMotor* c) {
     if (!c) return nullptr;
     engine::Vector3 p = c->transform()->position();
+    PlayerWeaponManager* weapons = c->playerWeaponManager();
+    BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
     const char* team = c->myTeam == TeamID::TeamA ? "TeamA" : c->myTeam == TeamID::TeamB ? "TeamB" : "None";
     return {{"viewId", c->ViewId()},
             {"name", c->playerInfo.name},
@@ -32,7 +35,11 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"kills", c->fragsCount},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},
-            {"score", c->playerInfo.score}};
+            {"score", c->playerInfo.score},
+            {"gun", gun ? nlohmann::json(gun->gunId()) : nlohmann::json(nullptr)},
+            {"gunActive", gun && gun->gameObject()->activeInHierarchy()},
+            {"ammo", gun ? nlohmann::json(gun->ammo()) : nlohmann::json(nullptr)},
+            {"reloading", gun && gun->isReloading}};
 }
 const char* TeamName(TeamID t) { return t == TeamID::TeamA ? "TeamA" : t == TeamID::TeamB ? "TeamB" : "None"; }
 nlohmann::json DescribeMatch(const GameController* gc) {

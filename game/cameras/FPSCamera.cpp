@@ -80,6 +80,7 @@ engine::Routine FPSCamera::StartUp() {
     // A respawn puts the body on a spawn point facing its way: the look goes on from there.
     CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
     gc->cameraMode = CameraMode::FPS;
+    ourPlayer->playerWeaponManager()->WeaponSwitched.Subscribe(this, [this] { OnWeaponSwitched(); });
     SeatOnPivot();
     if (cam) {
         cam->nearClipPlane = 0.17f;
@@ -101,8 +102,12 @@ void FPSCamera::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
+// The current gun's own seat when it has one, else the character's.
 void FPSCamera::SeatOnPivot() {
-    Transform* pivot = CharacterRig::FPSCameraPivot(ourPlayer.get());
+    CharacterMotor* player = ourPlayer.get();
+    PlayerWeaponManager* weapons = player ? player->playerWeaponManager() : nullptr;
+    BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
+    Transform* pivot = gun && gun->fpsCameraPivot ? gun->fpsCameraPivot.get() : CharacterRig::FPSCameraPivot(player);
     if (!pivot) return;
     transform()->SetParent(pivot, false);
     transform()->SetLocalPosition(Vector3::zero());
@@ -134,7 +139,22 @@ void FPSCamera::Disable() {
     EnterSniperMode(false);
 }
 
-void FPSCamera::EnterSniperMode() { EnterSniperMode(!isInSniperMode); }
+// Only a gun that offers the zoom zooms.
+void FPSCamera::EnterSniperMode() {
+    if (isInSniperMode || CurrentGunZooms()) EnterSniperMode(!isInSniperMode);
+}
+
+bool FPSCamera::CurrentGunZooms() const {
+    CharacterMotor* player = ourPlayer.get();
+    PlayerWeaponManager* weapons = player ? player->playerWeaponManager() : nullptr;
+    BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
+    return gun && gun->hasSniperMode;
+}
+
+void FPSCamera::OnWeaponSwitched() {
+    if (isInSniperMode && !CurrentGunZooms()) EnterSniperMode(false);
+    if (enabled()) SeatOnPivot();
+}
 
 void FPSCamera::EnterSniperMode(bool val) {
     isInSniperMode = val;
@@ -197,6 +217,7 @@ void FPSCamera::LateUpdate() {
     }
     BendSpine();
     UpdateBulletPoint();
+    if (PlayerWeaponManager* weapons = player->playerWeaponManager()) weapons->bulletTargetPoint = bulletTargetPoint;
 }
 
 // The spine leans back by the pitch when looking up and forward when looking down, from its

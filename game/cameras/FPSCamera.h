@@ -75,6 +75,9 @@ class FPSCamera : public BaseCamera {
     void OnContinueMatch();
     void OnRotationStarted();
     void OnRotationFinished() {}
+    // The local character's gun changed: the seat of the new gun, and no zoom without a scope.
+    void OnWeaponSwitched();
+    bool CurrentGunZooms() const;
 
 private:
     engine::Routine StartUp();

@@ -1,5 +1,7 @@
 #include "game/cameras/TPSCamera.h"
 
+#include "game/weapons/PlayerWeaponManager.h"
+
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/device/Screen.h"
@@ -272,6 +274,7 @@ void TPSCamera::Aim(CharacterMotor* player) {
         gunTargetPoint = ray.origin + ray.direction * GunMissDistance;
         bulletTargetPoint = ray.origin + ray.direction * AimDistance;
     }
+    if (PlayerWeaponManager* weapons = player->playerWeaponManager()) weapons->bulletTargetPoint = bulletTargetPoint;
 }
 
 }  // namespace game

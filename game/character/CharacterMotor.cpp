@@ -259,6 +259,14 @@ void CharacterMotor::ThrowSmokeGrenade() {
     if (weaponManager_) ThrowOf(BulletType::SmokeGrenade, weaponManager_->smokeGrenadesCount);
 }
 
+void CharacterMotor::SelectWeapon(int index) {
+    if (IsMine() && weaponManager_) weaponManager_->SelectWeaponById(index);
+}
+
+void CharacterMotor::SelectNextWeapon(int sign) {
+    if (IsMine() && weaponManager_) weaponManager_->SelectNextWeapon(sign);
+}
+
 void CharacterMotor::ThrowGrenadeRPC(std::uint8_t grenadeType) {
     if (grenadeType != static_cast<std::uint8_t>(BulletType::Grenade) &&
         grenadeType != static_cast<std::uint8_t>(BulletType::SmokeGrenade)) {

@@ -108,6 +108,9 @@ class CharacterMotor : public engine::Behaviour {
     void StopShooting();
     void ThrowGrenade();
     void ThrowSmokeGrenade();
+    // The weapon picker and the next-weapon control, on the owner.
+    void SelectWeapon(int index);
+    void SelectNextWeapon(int sign);
     // Each frame from the camera.
     void SetTargetAndLookPoint(engine::Vector3 point, CamMode camMode);
     void OnCursorFindAim();

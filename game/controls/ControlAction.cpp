@@ -13,6 +13,7 @@ constexpr KeyBinding Bindings[] = {
     {ControlAction::Grenade, KeyCode::G, "G", "grenade"},
     {ControlAction::SmokeGrenade, KeyCode::H, "H", "smoke grenade"},
     {ControlAction::Reload, KeyCode::R, "R", "reload"},
+    {ControlAction::NextWeapon, KeyCode::Q, "Q", "next weapon"},
     {ControlAction::Vehicle, KeyCode::E, "E", "get in / out"},
     {ControlAction::CameraToggle, KeyCode::C, "C", "first / third person"},
     {ControlAction::CameraDistance, KeyCode::V, "V", "camera near / far"},

@@ -8,7 +8,7 @@
 namespace game {
 
 enum class ControlAction {
-    Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, Vehicle, CameraToggle, CameraDistance,
+    Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, NextWeapon, Vehicle, CameraToggle, CameraDistance,
     Jetpack, SniperZoom, ReleaseMouse
 };
 

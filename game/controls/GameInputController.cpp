@@ -15,6 +15,7 @@
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/weapons/PlayerWeaponManager.h"
+#include "game/weapons/WeaponsMatch.h"
 
 namespace game {
 
@@ -39,6 +40,9 @@ ENGINE_REGISTER(GameInputController) {
     t.Method("OnJumpBtn", &GameInputController::OnJumpBtn);
     t.Method("OnJumpBtnUp", &GameInputController::OnJumpBtnUp);
     t.Method("GrenadeThrowBtnClick", &GameInputController::GrenadeThrowBtnClick);
+    t.Method("ReloadBtnClick", &GameInputController::ReloadBtnClick);
+    t.Method("NextWeaponBtnClick", &GameInputController::NextWeaponBtnClick);
+    t.Method("OnNextWeapon", &GameInputController::OnNextWeapon);
     t.Method("SmokeGrenadeThrowBtnClick", &GameInputController::SmokeGrenadeThrowBtnClick);
     t.Method("OnToggleCamerasBtnTap", &GameInputController::OnToggleCamerasBtnTap);
     t.Method("SwitchCameraToSniperMode", &GameInputController::SwitchCameraToSniperMode);
@@ -71,6 +75,12 @@ void GameInputController::Awake() {
     if (myJoystick) myJoystick->SetListener(this, this);
     EnterSniperMode(false);
     autoshootEnabled = StorageController::AutoshootEnabled();
+    // The local player's current gun decides how the shoot button fires and whether the
+    // sniper zoom is offered.
+    WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) {
+        SetShootBtnMode(gun->shootBtnMode);
+        ShowSniperModeBtn(gun->hasSniperMode);
+    });
     if (autoshootToggle) autoshootToggle->SetIsOnWithoutNotify(autoshootEnabled);
     ShowShootButton();
 }
@@ -249,6 +259,16 @@ void GameInputController::GrenadeThrowBtnClick() {
     if (CharacterMotor* p = OurPlayer()) p->ThrowGrenade();
 }
 
+void GameInputController::ReloadBtnClick() {
+    CharacterMotor* p = OurPlayer();
+    PlayerWeaponManager* w = p ? p->playerWeaponManager() : nullptr;
+    if (BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr) gun->Reload();
+}
+
+void GameInputController::OnNextWeapon(int sign) {
+    if (CharacterMotor* p = OurPlayer()) p->SelectNextWeapon(sign);
+}
+
 void GameInputController::SmokeGrenadeThrowBtnClick() {
     if (CharacterMotor* p = OurPlayer()) p->ThrowSmokeGrenade();
 }
@@ -305,8 +325,18 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
     CameraOffer offer;
     if (engine::GameObject* cam = MainCameraObject()) CameraOfferAsked->Raise(cam, offer);
     switch (action) {
-        case ControlAction::Reload:
-        case ControlAction::Vehicle: return false;  // bound when weapons and vehicles land
+        case ControlAction::Reload: {
+            CharacterMotor* p = OurPlayer();
+            PlayerWeaponManager* w = p ? p->playerWeaponManager() : nullptr;
+            BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
+            return gun && !gun->isReloading && gun->ammo() < gun->MAX_AMMO;
+        }
+        case ControlAction::NextWeapon: {
+            CharacterMotor* p = OurPlayer();
+            PlayerWeaponManager* w = p ? p->playerWeaponManager() : nullptr;
+            return w && w->OwnedCount() > 1;
+        }
+        case ControlAction::Vehicle: return false;  // bound when vehicles land
         case ControlAction::Grenade:
         case ControlAction::SmokeGrenade: {
             CharacterMotor* p = OurPlayer();
@@ -339,6 +369,8 @@ void GameInputController::ReadDesktopKeys() {
     }
     if (down(ControlAction::Grenade)) GrenadeThrowBtnClick();
     if (down(ControlAction::SmokeGrenade)) SmokeGrenadeThrowBtnClick();
+    if (down(ControlAction::Reload)) ReloadBtnClick();
+    if (down(ControlAction::NextWeapon)) OnNextWeapon(1);
     if (down(ControlAction::CameraToggle)) ChangeCameraType();
     if (down(ControlAction::CameraDistance)) OnToggleCamerasBtnTap();
     if (down(ControlAction::Jetpack)) JetpackBtnDown();

@@ -96,6 +96,10 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     void OnJumpBtn();
     void OnJumpBtnUp() {}
     void GrenadeThrowBtnClick();
+    // The current gun's reload; the next owned gun (the previous one with -1).
+    void ReloadBtnClick();
+    void NextWeaponBtnClick() { OnNextWeapon(1); }
+    void OnNextWeapon(int sign);
     void SmokeGrenadeThrowBtnClick();
     void OnToggleCamerasBtnTap();
     void SwitchCameraToSniperMode();

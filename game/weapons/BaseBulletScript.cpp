@@ -12,7 +12,7 @@ namespace game {
 ENGINE_REGISTER(BaseBulletScript) {
     t.Field("speed", &BaseBulletScript::speed).Range(0, 10000);
     t.Field("damage", &BaseBulletScript::damage).Range(0, 10000);
-    t.Field("type", &BaseBulletScript::type);
+    t.Field("bulletType", &BaseBulletScript::type);  // "type" names the component in data
     t.Field("isCollider", &BaseBulletScript::isCollider);
     t.Field("lifeTime", &BaseBulletScript::lifeTime).Range(0, 600);
     t.Field("targetLayers", &BaseBulletScript::targetLayers);

@@ -58,6 +58,10 @@ bool PlayerWeaponManager::Owned(const BaseWeaponScript* w) {
     return item && item->IsBought();
 }
 
+int PlayerWeaponManager::OwnedCount() const {
+    return static_cast<int>(std::count_if(BoughtWeapons.begin(), BoughtWeapons.end(), [](auto& w) { return Owned(w.get()); }));
+}
+
 int PlayerWeaponManager::IndexOf(std::string_view gunId) const {
     for (std::size_t i = 0; i < BoughtWeapons.size(); ++i)
         if (BoughtWeapons[i] && BoughtWeapons[i]->gunId() == gunId) return static_cast<int>(i);

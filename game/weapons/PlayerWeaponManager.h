@@ -50,6 +50,7 @@ class PlayerWeaponManager : public engine::Behaviour {
 
     BaseWeaponScript* currentWeapon() const { return CurrentWeapon.get(); }
     int GunCount() const { return static_cast<int>(BoughtWeapons.size()); }
+    int OwnedCount() const;
     // The id of the shop item on the character (the skin).
     std::string PlayerId() const;
     // The stored gun of this skin. None stored: the first gun is stored. A stored id that names
@@ -77,8 +78,9 @@ class PlayerWeaponManager : public engine::Behaviour {
     // resume after a reload, and starts the reload of the current gun.
     void ReloadR();
 
-private:
     static bool Owned(const BaseWeaponScript* w);
+
+private:
     int IndexOf(std::string_view gunId) const;
     netservice::NetworkView* View() const;
     bool IsOurs() const;

@@ -96,6 +96,12 @@ engine::GameObject* WeaponsPoolManager::SpawnBullet(BulletType bulletType, Vecto
     return o;
 }
 
+namespace {
+void Replay(engine::GameObject* fx) {
+    if (PooledObject* p = fx->GetComponent<PooledObject>()) p->OnSpawn();
+}
+}  // namespace
+
 Quaternion WeaponsPoolManager::FacingAlong(Vector3 dir) {
     const Vector3 up = dir.normalized();
     if (up.sqrMagnitude() == 0) return Quaternion::identity();
@@ -130,6 +136,7 @@ void WeaponsPoolManager::ShowBulletHitFX(Vector3 pos, Vector3 flowDir, BulletTyp
     engine::GameObject* fx = ObjectPool::Spawn(t->name, pos, Quaternion::identity());
     if (!fx) return;
     if (face) fx->transform()->SetRotation(FacingAlong(flowDir));
+    Replay(fx);
     lastFX_ = fx;
     RecycleAfterTime(fx, time);
 }
@@ -138,6 +145,7 @@ void WeaponsPoolManager::ShowBloodParticles(Vector3 pos, Vector3 flowDir) {
     if (bloodParticlesTemplate.empty()) return;
     engine::GameObject* fx = ObjectPool::Spawn(bloodParticlesTemplate.name, pos, FacingAlong(flowDir));
     if (!fx) return;
+    Replay(fx);
     lastBlood_ = fx;
     RecycleAfterTime(fx, BloodTime);
 }
