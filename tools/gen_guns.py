@@ -145,7 +145,7 @@ LAUNCHERS = ["GrenadeLauncher", "RocketLauncher"]
 
 # Where the first-person camera sits, in the gun's own space: above and behind the grip, so the
 # gun shows in the lower right of the view.
-FPS_PIVOT = (-0.17, 0.14, -0.45)
+FPS_PIVOT = (-0.1, 0.12, -0.4)
 
 
 def gun_template(g):

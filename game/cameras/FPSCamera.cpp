@@ -102,16 +102,24 @@ void FPSCamera::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-// The current gun's own seat when it has one, else the character's.
+// The view keeps the character's eye pivot for its turn and pitch (a hand's roll would tilt
+// the horizon); a gun with a seat of its own puts the camera at that seat's place each frame.
 void FPSCamera::SeatOnPivot() {
     CharacterMotor* player = ourPlayer.get();
     PlayerWeaponManager* weapons = player ? player->playerWeaponManager() : nullptr;
     BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
-    Transform* pivot = gun && gun->fpsCameraPivot ? gun->fpsCameraPivot.get() : CharacterRig::FPSCameraPivot(player);
+    gunSeat_ = gun ? gun->fpsCameraPivot.get() : nullptr;
+    Transform* pivot = CharacterRig::FPSCameraPivot(player);
     if (!pivot) return;
     transform()->SetParent(pivot, false);
     transform()->SetLocalPosition(Vector3::zero());
     transform()->SetLocalRotation(engine::Quaternion::identity());
+    FollowGunSeat();
+}
+
+void FPSCamera::FollowGunSeat() {
+    if (gunSeat_ && gunSeat_->gameObject()->activeInHierarchy() && transform()->parent())
+        transform()->SetPosition(gunSeat_->position());
 }
 
 void FPSCamera::Enable() {
@@ -216,6 +224,7 @@ void FPSCamera::LateUpdate() {
         root->SetLocalEulerAngles({-offsY, e.y, e.z});
     }
     BendSpine();
+    FollowGunSeat();
     UpdateBulletPoint();
     if (PlayerWeaponManager* weapons = player->playerWeaponManager()) weapons->bulletTargetPoint = bulletTargetPoint;
 }

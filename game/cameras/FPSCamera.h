@@ -82,6 +82,8 @@ class FPSCamera : public BaseCamera {
 private:
     engine::Routine StartUp();
     void SeatOnPivot();
+    void FollowGunSeat();
+    engine::Ref<engine::Transform> gunSeat_;
     void BendSpine();
     void UpdateBulletPoint();
     void LoseTarget(bool autoshoot);

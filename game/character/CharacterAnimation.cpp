@@ -38,6 +38,11 @@ void CharacterAnimation::Awake() {
     if (PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>()) {
         subscribed_ = w;
         switchSub_ = w->WeaponSwitched.Subscribe(this, &CharacterAnimation::OnWeaponSwitched);
+        // The clips raise the shots and the reload's end; the attack flag is the animator's.
+        if (animator) {
+            w->animationDriven = true;
+            w->attackModeQuery = [this] { return IsInAttackMode(); };
+        }
     }
 }
 

@@ -288,7 +288,7 @@ void BaseWeaponScript::OnReloadFinished() {
     reloadEndsAt_ = -1;
     ammo_ = MAX_AMMO;
     RefreshAmmoDisplay();
-    if (manager_ && manager_->attackHeld && continueSootAfterReload) StartShooting();
+    if (manager_ && manager_->IsInAttackMode() && continueSootAfterReload) StartShooting();
 }
 
 void BaseWeaponScript::ResetAmmoCount() {

@@ -4,6 +4,7 @@
 // same template), the point the local player's guns aim at, and the grenade counts.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,11 @@ class PlayerWeaponManager : public engine::Behaviour {
     // Set by the character's animation when its clips raise the shot, reload-end and throw
     // events; until then the guns keep that time themselves.
     bool animationDriven = false;
-    // The character is in its attack (the start of shooting arrived and no stop since).
+    // The character is in its attack (the start of shooting arrived and no stop since); the
+    // animation answers it through attackModeQuery when it drives the guns.
     bool attackHeld = false;
+    std::function<bool()> attackModeQuery;
+    bool IsInAttackMode() const { return attackModeQuery ? attackModeQuery() : attackHeld; }
 
     // When created: the gun list, full grenade counts.
     void Awake() override;
