@@ -48,9 +48,12 @@ void PlayerWeaponManager::Start() {
     smokeGrenadesCount = MAX_SMOKE_GRENADES;
 }
 
+// The skin: the shop item on the character, else the template it was made from (the match
+// renames the object after the player).
 std::string PlayerWeaponManager::PlayerId() const {
-    ShopItem* item = GetComponent<ShopItem>();
-    return item ? item->id : gameObject()->name;
+    if (ShopItem* item = GetComponent<ShopItem>()) return item->id;
+    netservice::NetworkView* v = View();
+    return v && !v->templateName().empty() ? v->templateName() : gameObject()->name;
 }
 
 bool PlayerWeaponManager::Owned(const BaseWeaponScript* w) {

@@ -62,6 +62,10 @@ class WeaponsPoolManager : public engine::Behaviour {
     // straight up (a floor's normal) and straight down included.
     static engine::Quaternion FacingAlong(engine::Vector3 dir);
     bool poolsMade() const { return poolsMade_; }
+    // The effect, blood and hole placed last.
+    engine::GameObject* lastHitFX() const { return lastFX_.get(); }
+    engine::GameObject* lastBlood() const { return lastBlood_.get(); }
+    engine::GameObject* lastHole() const { return lastHole_.get(); }
 
 private:
     engine::GameObject* SpawnBullet(BulletType bulletType, engine::Vector3 pos, engine::Quaternion rot, int parentID,

@@ -68,7 +68,9 @@ struct AnimFixture : ::testing::Test {
         anim = o->GetComponent<CharacterAnimation>();
         ASSERT_TRUE(motor && anim && anim->animator);
         animator = anim->animator.get();
-        gun = motor->playerWeaponManager()->CurrentWeapon->gameObject()->AddComponent<CountingGun>();
+        Frames(1);  // the weapon manager equips the skin's gun before the first frame
+        ASSERT_TRUE(motor->playerWeaponManager()->gun);
+        gun = motor->playerWeaponManager()->gun->AddComponent<CountingGun>();
         motor->playerWeaponManager()->CurrentWeapon = gun;
         Frames(30);
     }

@@ -1,0 +1,309 @@
+// The firing cycle and the weapon manager on our own character in an offline-style room (one
+// peer): the real character, its animation (which raises the shots and the reload's end), the
+// real guns and catalogue, the match screen's controls and the first-person camera.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../support/GameWorlds.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
+#include "game/cameras/FPSCamera.h"
+#include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterMotor.h"
+#include "game/controls/GameInputController.h"
+#include "game/data/DataModel.h"
+#include "game/data/ShopItem.h"
+#include "game/data/StorageController.h"
+#include "game/match/GameController.h"
+#include "game/ui/match/WeaponAmmoWidget.h"
+#include "game/weapons/GunBullet.h"
+#include "game/weapons/IDamageReciver.h"
+#include "game/weapons/PlayerWeaponManager.h"
+
+using namespace game;
+using engine::Vector3;
+
+namespace {
+
+class CountingReceiver final : public engine::Behaviour, public IDamageReciver {
+    ENGINE_COMPONENT(CountingReceiver, engine::Behaviour)
+public:
+    float total = 0;
+    int hits = 0;
+    void Damage(float val, int) override {
+        total += val;
+        ++hits;
+    }
+    void Heal(float) override {}
+};
+ENGINE_REGISTER(CountingReceiver) {}
+
+struct CycleFixture : ::testing::Test {
+    gametest::GameWorlds w;
+    gametest::GamePeer* a = nullptr;
+    std::optional<engine::WorldScope> scope;
+    CharacterMotor* me = nullptr;
+    PlayerWeaponManager* weapons = nullptr;
+
+    void SetUp() override {
+        a = &w.AddPeer("Ann");
+        w.EnterMatch(*a, "R", MapID::Farm, GameMode::PvP);
+        ASSERT_TRUE(w.RunUntil([&] { return w.In(*a, [] { return GameController::instance && GameController::instance->OurPlayer; }); }));
+        w.Run(0.5f);
+        scope.emplace(*a->world);
+        me = GameController::instance->OurPlayer.get();
+        weapons = me->playerWeaponManager();
+        ASSERT_TRUE(weapons && weapons->currentWeapon());
+    }
+    void TearDown() override { scope.reset(); }
+    BaseWeaponScript* Equip(const char* id) {
+        weapons->SelectWeapon(std::string_view(id));
+        w.Run(0.1f);
+        BaseWeaponScript* gun = weapons->currentWeapon();
+        EXPECT_TRUE(gun && gun->gunId() == id && gun->gameObject()->activeInHierarchy());
+        return gun;
+    }
+    int ActiveBullets() const { return static_cast<int>(engine::FindObjectsOfType<GunBullet>().size()); }
+    bool TopIs(const char* state) const {
+        engine::Animator* an = me->characterAnimation->animator.get();
+        return an->GetCurrentAnimatorStateInfo(an->GetLayerIndex("TopMovement")).IsName(state);
+    }
+};
+
+TEST_F(CycleFixture, TheSkinsStoredGunIsEquippedFirstAndEveryOtherGunIsHidden) {
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), StorageController::GetPlayerSelectedGun(weapons->PlayerId()));
+    EXPECT_EQ(weapons->GunCount(), 7);
+    for (auto& g : weapons->BoughtWeapons)
+        EXPECT_EQ(g->gameObject()->activeSelf(), g.get() == weapons->currentWeapon()) << g->gunId();
+}
+
+// One round left: it fires, the next shot event reloads, the reload's end refills the magazine
+// and, with the trigger still held, shooting goes on.
+TEST_F(CycleFixture, TheLastRoundFiresThenTheGunReloadsAndResumes) {
+    BaseWeaponScript* gun = Equip("Rifle");
+    ASSERT_TRUE(gun->continueSootAfterReload);
+    gun->SetAmmo(1);
+    const int before = ActiveBullets();
+    me->StartShoot();
+    ASSERT_TRUE(w.RunUntil([&] { return gun->ammo() == 0; }, 1));
+    EXPECT_EQ(ActiveBullets(), before + 1);
+    ASSERT_TRUE(w.RunUntil([&] { return gun->isReloading; }, 1));
+    EXPECT_EQ(gun->ammo(), 0);
+    ASSERT_TRUE(w.RunUntil([&] { return !gun->isReloading; }, 5));
+    EXPECT_GE(gun->ammo(), gun->MAX_AMMO - 1);
+    w.Run(0.5f);
+    EXPECT_LT(gun->ammo(), gun->MAX_AMMO - 2) << "shooting resumes while the trigger is held";
+    me->StopShooting();
+}
+
+TEST_F(CycleFixture, ReloadingAFullMagazineDoesNothing) {
+    BaseWeaponScript* gun = Equip("Shotgun");
+    ASSERT_EQ(gun->ammo(), gun->MAX_AMMO);
+    gun->Reload();
+    EXPECT_FALSE(gun->isReloading);
+    w.Run(0.2f);
+    EXPECT_FALSE(TopIs("Reload"));
+    EXPECT_EQ(gun->ammo(), gun->MAX_AMMO);
+    // One round down, the same call reloads.
+    gun->SetAmmo(gun->MAX_AMMO - 1);
+    gun->Reload();
+    EXPECT_TRUE(gun->isReloading);
+    w.Run(0.1f);
+    EXPECT_TRUE(TopIs("Reload"));
+}
+
+TEST_F(CycleFixture, ByQueueCyclesTheMuzzlesAndAllAtOneFiresThemAllForOneRound) {
+    BaseWeaponScript* minigun = Equip("Minigun");
+    ASSERT_EQ(minigun->shootType, ShootType::ByQueue);
+    ASSERT_EQ(minigun->bulletPivots.size(), 3u);
+    const int ammo = minigun->ammo();
+    for (int shot = 0; shot < 5; ++shot) {
+        minigun->PushBullet();
+        EXPECT_EQ(minigun->bulletPivot.get(), minigun->bulletPivots[shot % 3].get()) << "shot " << shot;
+    }
+    EXPECT_EQ(minigun->ammo(), ammo - 5);
+
+    BaseWeaponScript* shotgun = Equip("Shotgun");
+    ASSERT_EQ(shotgun->shootType, ShootType::AllAtOne);
+    const int pellets = static_cast<int>(shotgun->bulletPivots.size());
+    ASSERT_EQ(pellets, 6);
+    const int before = ActiveBullets();
+    shotgun->PushBullet();
+    EXPECT_EQ(ActiveBullets(), before + pellets);
+    EXPECT_EQ(shotgun->ammo(), shotgun->MAX_AMMO - 1);
+}
+
+TEST_F(CycleFixture, SpreadKeepsEveryBulletWithinHalfTheErrorDelta) {
+    BaseWeaponScript* gun = Equip("Rifle");
+    GunInfo* info = gun->gunInfo();
+    ASSERT_NE(info, nullptr);
+    const Vector3 saved = info->errorDelta;
+    info->errorDelta = {4, 6, 0};
+    gun->SetAmmo(100000);
+    float widestPitch = 0, widestYaw = 0;
+    for (int i = 0; i < 300; ++i) {
+        engine::Transform* pivot = gun->bulletPivots[0].get();
+        weapons->bulletTargetPoint = pivot->position() + Vector3{10, 3, 40};
+        gun->PushBullet();
+        const Vector3 aim = engine::Quaternion::LookRotation(weapons->bulletTargetPoint - pivot->position()).eulerAngles();
+        const Vector3 e = gun->currentBullet->transform()->eulerAngles();
+        const float dPitch = engine::Mathf::DeltaAngle(aim.x, e.x), dYaw = engine::Mathf::DeltaAngle(aim.y, e.y);
+        ASSERT_LE(std::fabs(dPitch), 2.0f + 1e-3f);
+        ASSERT_LE(std::fabs(dYaw), 3.0f + 1e-3f);
+        widestPitch = std::max(widestPitch, std::fabs(dPitch));
+        widestYaw = std::max(widestYaw, std::fabs(dYaw));
+    }
+    EXPECT_GT(widestPitch, 1.5f);
+    EXPECT_GT(widestYaw, 2.2f);
+    info->errorDelta = saved;
+}
+
+TEST_F(CycleFixture, ASecondStartWithinTheShootDurationIsIgnored) {
+    BaseWeaponScript* gun = Equip("Pistol");
+    ASSERT_FLOAT_EQ(gun->shootDuration, 0.1f);
+    me->StartShoot();
+    ASSERT_TRUE(me->isNowShooting);
+    me->StopShooting();
+    w.Run(0.05f);
+    me->StartShoot();
+    EXPECT_FALSE(me->isNowShooting);
+    w.Run(0.06f);
+    me->StartShoot();
+    EXPECT_TRUE(me->isNowShooting);
+    me->StopShooting();
+}
+
+TEST_F(CycleFixture, TheFlameBurnsOnlyTheFirstThingOnEachMuzzlesLine) {
+    BaseWeaponScript* flame = Equip("FlameThrower");
+    engine::Transform* muzzle = flame->bulletPivots[0].get();
+    auto box = [&](float along) {
+        engine::GameObject* o = engine::GameObject::Create("Barrel");
+        o->AddComponent<engine::BoxCollider>()->size = {0.4f, 0.4f, 0.4f};
+        o->transform()->SetPosition(muzzle->position() + muzzle->forward() * along);
+        return o->AddComponent<CountingReceiver>();
+    };
+    CountingReceiver* first = box(1.5f);
+    CountingReceiver* behind = box(3.0f);
+    w.Step();  // colliders into the physics world
+    weapons->bulletTargetPoint = muzzle->position() + muzzle->forward() * 10;
+    const int ammo = flame->ammo();
+    engine::RaycastHit hit;
+    ASSERT_TRUE(engine::Physics::Raycast(muzzle->position(), muzzle->forward(), hit, 5));
+    EXPECT_EQ(hit.collider->gameObject(), first->gameObject()) << hit.collider->gameObject()->name << " at " << hit.distance;
+    flame->PushBullet();
+    EXPECT_EQ(first->hits, 1);
+    EXPECT_FLOAT_EQ(first->total, flame->damage());
+    EXPECT_EQ(behind->hits, 0);
+    EXPECT_EQ(flame->ammo(), ammo);  // a flame spends nothing
+}
+
+TEST_F(CycleFixture, EveryCatalogueGunReadsLevelOneOfNFromItsFirstRecord) {
+    ASSERT_FALSE(DataModel::instance->gunInfos.empty());
+    for (auto& r : DataModel::instance->gunInfos) {
+        const GunInfo& g = r->gunInfo;
+        ASSERT_FALSE(g.gunParams.empty()) << g.gunId;
+        EXPECT_EQ(g.currentLevel() + 1, 1) << g.gunId;
+        EXPECT_EQ(g.maxUpgradeLevel(), static_cast<int>(g.gunParams.size())) << g.gunId;
+        EXPECT_FLOAT_EQ(g.damage(), g.gunParams[0].damage) << g.gunId;
+    }
+    // Every gun the characters hold has its record, and the record gives the projectile.
+    for (auto& gun : weapons->BoughtWeapons) {
+        GunInfo* info = gun->gunInfo();
+        ASSERT_NE(info, nullptr) << gun->gunId();
+        EXPECT_EQ(gun->bulletType, info->bulletType);
+        EXPECT_GT(gun->damage(), 0) << gun->gunId();
+    }
+}
+
+TEST_F(CycleFixture, TheNextWeaponWrapsAndStepsOverGunsThatAreNotBought) {
+    auto index = [&](const char* id) {
+        for (int i = 0; i < weapons->GunCount(); ++i)
+            if (weapons->BoughtWeapons[i]->gunId() == id) return i;
+        return -1;
+    };
+    Equip("Pistol");
+    ASSERT_EQ(weapons->CurrentWeaponIndex, 0);
+    // A fresh profile owns the free guns only: Pistol, Rifle, Shotgun, Sniper.
+    ASSERT_FALSE(PlayerWeaponManager::Owned(weapons->BoughtWeapons.back().get()));
+    me->SelectNextWeapon(-1);
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Sniper");
+    me->SelectNextWeapon(+1);
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->CurrentWeaponIndex, 0);
+    weapons->BoughtWeapons[index("Blaster")]->GetComponent<ShopItem>()->SetIsBought(true);
+    me->SelectNextWeapon(-1);
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Blaster");
+    EXPECT_EQ(weapons->CurrentWeaponIndex, weapons->GunCount() - 1);
+    me->SelectNextWeapon(+1);
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->CurrentWeaponIndex, 0);
+}
+
+TEST_F(CycleFixture, TheStoredChoiceFallsBackToTheFirstOwnedGunWhenItNamesNone) {
+    const std::string skin = weapons->PlayerId();
+    // Take the free pistol out of the owned guns: the first owned one is then the rifle.
+    ShopItem* pistol = weapons->BoughtWeapons[0]->GetComponent<ShopItem>();
+    pistol->isFreeGood = false;
+    pistol->SetIsBought(false);
+    struct Case {
+        const char* stored;
+        const char* selected;
+    };
+    for (Case c : {Case{"", "Pistol"}, Case{"NoSuchGun", "Rifle"}, Case{"Shotgun", "Shotgun"}}) {
+        StorageController::SetPlayerSelectedGun(skin, c.stored);
+        EXPECT_EQ(weapons->SelectedGunId(), c.selected) << "stored '" << c.stored << "'";
+        EXPECT_EQ(StorageController::GetPlayerSelectedGun(skin), c.selected);
+    }
+}
+
+TEST_F(CycleFixture, GrenadeCountsAreFullAgainAfterARespawn) {
+    weapons->grenadesCount = 0;
+    weapons->smokeGrenadesCount = 0;
+    weapons->HideCurrentGun(true);
+    weapons->OnRespawn();
+    EXPECT_EQ(weapons->grenadesCount, weapons->MAX_GRENADES);
+    EXPECT_EQ(weapons->smokeGrenadesCount, weapons->MAX_SMOKE_GRENADES);
+    EXPECT_TRUE(weapons->gun->activeSelf());
+}
+
+// The gun in hand sets how the fire button fires, whether the zoom is offered, what the
+// magazine label reads and where the first-person camera sits.
+TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndTheSeat) {
+    GameInputController* input = GameInputController::instance;
+    FPSCamera* fps = FPSCamera::instance;
+    ASSERT_TRUE(input && fps && fps->enabled());
+    auto* label = engine::FindObjectOfType<WeaponAmmoWidget>();
+    ASSERT_TRUE(label && label->ammoText);
+
+    BaseWeaponScript* sniper = Equip("Sniper");
+    EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnUp);
+    EXPECT_TRUE(input->sniperModeBtn->activeSelf());
+    fps->EnterSniperMode();
+    EXPECT_TRUE(fps->isInSniperMode);
+    EXPECT_EQ(label->ammoText->text, "5 / 5");
+    w.Step();
+    EXPECT_LT(Vector3::Distance(fps->transform()->position(), sniper->fpsCameraPivot->position()), 1e-3f);
+
+    BaseWeaponScript* rifle = Equip("Rifle");
+    EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnDown);
+    EXPECT_FALSE(input->sniperModeBtn->activeSelf());
+    EXPECT_FALSE(fps->isInSniperMode) << "no zoom without a scope";
+    fps->EnterSniperMode();
+    EXPECT_FALSE(fps->isInSniperMode);
+    EXPECT_EQ(label->ammoText->text, "30 / 30");
+    rifle->PushBullet();
+    EXPECT_EQ(label->ammoText->text, "29 / 30");
+    w.Step();
+    EXPECT_LT(Vector3::Distance(fps->transform()->position(), rifle->fpsCameraPivot->position()), 1e-3f);
+    // The aim point the camera found is where the guns fire.
+    EXPECT_EQ(weapons->bulletTargetPoint, fps->bulletTargetPoint);
+}
+
+}  // namespace
