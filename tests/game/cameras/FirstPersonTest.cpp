@@ -10,6 +10,7 @@
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
 
@@ -55,6 +56,10 @@ TEST_F(FirstPersonFixture, WithNothingUnderTheCrosshairBulletsGoSixtyUnitsOut) {
 
 TEST_F(FirstPersonFixture, SniperZoomNarrowsTheViewAndSlowsTheLook) {
     EXPECT_FLOAT_EQ(w.camera->fieldOfView, 65.0f);
+    w.fps->EnterSniperMode();
+    EXPECT_FLOAT_EQ(w.camera->fieldOfView, 65.0f) << "the pistol has no scope";
+    w.player->playerWeaponManager()->SelectWeapon(std::string_view("Sniper"));
+    w.Frames(1);
     w.fps->EnterSniperMode();
     EXPECT_FLOAT_EQ(w.camera->fieldOfView, 18.0f);
     EXPECT_FLOAT_EQ(w.input->_inwWidthGrad, 50.0f / 1280);

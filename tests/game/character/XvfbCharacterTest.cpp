@@ -23,6 +23,7 @@
 #include "game/character/PlayerClothingManager.h"
 #include "game/character/SpineRotation.h"
 #include "game/match/GameController.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "support/XvfbRun.h"
 
 using namespace game;
@@ -201,6 +202,8 @@ TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
 
     // Ann shoots on her peer; the remote call starts the attack on Bob's copy.
     w.In(b, [&] { copy->moveNormalDir = {0, 0}; });
+    w.In(a, [&] { ann->playerWeaponManager()->SelectWeapon(std::string_view("Rifle")); });  // fires while held
+    w.Run(0.2f);
     w.In(a, [&] { ann->StartShoot(); });
     ASSERT_TRUE(w.RunUntil([&] { return copy->isNowShooting; }, 1.0f));
     w.Run(0.4f);

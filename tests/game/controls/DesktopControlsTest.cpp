@@ -7,6 +7,7 @@
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/JoystickController.h"
 #include "game/controls/MouseCapture.h"
@@ -140,6 +141,11 @@ TEST_F(DesktopFixture, TheCameraButtonsFollowTheViewThatIsOn) {
     EXPECT_FALSE(w.fps->isInSniperMode);
     w.input->ChangeCameraType();
     ASSERT_TRUE(w.fps->enabled());
+    // Only a gun with a scope offers the zoom.
+    EXPECT_FALSE(w.input->IsActionAvailable(ControlAction::SniperZoom));
+    w.player->playerWeaponManager()->SelectWeapon(std::string_view("Sniper"));
+    w.Frames(1);
+    EXPECT_TRUE(w.input->IsActionAvailable(ControlAction::SniperZoom));
     w.input->SwitchCameraToSniperMode();
     EXPECT_TRUE(w.fps->isInSniperMode);
 }

@@ -56,7 +56,9 @@ struct ShootModeCase {
 class ShootButtonModes : public LookFixture, public ::testing::WithParamInterface<ShootModeCase> {};
 
 TEST_P(ShootButtonModes, PressAndReleaseStartAndStopAsTheWeaponWants) {
-    w.input->SetShootBtnMode(GetParam().mode);
+    weapon->shootBtnMode = GetParam().mode;  // the gun in hand hands its mode to the controls
+    w.Frames(1);
+    ASSERT_EQ(w.input->shootBtnMode, GetParam().mode);
     w.Press(0, ShootButton);
     w.Frames(5);
     EXPECT_EQ(weapon->starts, GetParam().startsWhileHeld);
