@@ -42,6 +42,14 @@ void CharacterSync::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     animation_ = GetComponent<CharacterAnimation>();
     if (netservice::NetworkView* v = networkView()) v->Observe(this);
+    // A newcomer learns the owner's gun by its index in the weapon manager's list.
+    if (PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>()) {
+        engine::Ref<PlayerWeaponManager> weapons = w;
+        createWeapon = [weapons](std::uint8_t gunId) { return weapons && weapons->CreateWeapon(gunId); };
+        currentGunIndex = [weapons]() -> std::uint8_t {
+            return weapons ? GeneralUtils::ByteIt(float(weapons->CurrentWeaponIndex)) : 0;
+        };
+    }
 }
 
 double CharacterSync::NetworkTime() const {
@@ -148,7 +156,6 @@ void CharacterSync::OnNewPlayerJoined() {
     const std::uint8_t hp = GeneralUtils::ByteIt(m->playerInfo.hitPoints);
     const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount));
     const std::uint8_t score = GeneralUtils::ByteIt(float(m->playerInfo.score));
-    // 0 until the weapon manager keeps a list of guns to index.
     const std::uint8_t gun = currentGunIndex ? currentGunIndex() : 0;
     if (m->mySittingCarViewId == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
     else v->RPC("UpdStateOnNew2", RpcTarget::Others, hp, frags, score, m->mySittingCarViewId, gun);

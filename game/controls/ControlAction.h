@@ -8,8 +8,8 @@
 namespace game {
 
 enum class ControlAction {
-    Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, NextWeapon, Vehicle, CameraToggle, CameraDistance,
-    Jetpack, SniperZoom, ReleaseMouse
+    Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, Vehicle, CameraToggle, CameraDistance,
+    Jetpack, SniperZoom, ReleaseMouse, NextWeapon
 };
 
 struct KeyBinding {
