@@ -3,12 +3,15 @@
 // copy deals damage.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/match/GameController.h"
 #include "game/weapons/GunBullet.h"
-#include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsPoolManager.h"
 
@@ -18,20 +21,6 @@ using gametest::GamePeer;
 
 namespace {
 
-class PeerReceiver final : public engine::Behaviour, public IDamageReciver {
-    ENGINE_COMPONENT(PeerReceiver, engine::Behaviour)
-public:
-    float total = 0;
-    int hits = 0;
-    int lastFrom = -1;
-    void Damage(float val, int fromWhom) override {
-        total += val;
-        ++hits;
-        lastFrom = fromWhom;
-    }
-    void Heal(float) override {}
-};
-ENGINE_REGISTER(PeerReceiver) {}
 
 CharacterMotor* Ours(gametest::GameWorlds& w, GamePeer& p) {
     return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
@@ -79,8 +68,9 @@ TEST(WeaponsAcrossPeers, ASwitchReachesEveryPeerAndALateJoinerSeesTheOwnersGun) 
 }
 
 // Ann fires at Bob. Every peer draws the tracers and the impacts; only the bullets made on
-// Ann's peer damage Bob's receiver there.
-TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotAndOnlyTheShootersCopyDealsDamage) {
+// Ann's peer deal damage, so every "DamageRPC" comes from Ann, and Bob dies once they add up
+// to his hit points: as many hits as the rifle's damage gives.
+TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndBobDies) {
     gametest::GameWorlds w;
     GamePeer& a = w.AddPeer("Ann");
     GamePeer& b = w.AddPeer("Bob");
@@ -96,8 +86,8 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotAndOnlyTheShootersCopyDealsDamage)
     }));
     w.Run(0.5f);
 
-    // Until the character stream carries places, each peer puts Ann, Bob and Cid where the
-    // test wants them: Ann looking along +z, Bob 12 units ahead of her, Cid off to the side.
+    // Until the test is done the peers put Ann, Bob and Cid where it wants them: Ann looking
+    // along +z, Bob 12 units ahead of her, Cid off to the side.
     auto place = [&] {
         for (GamePeer* p : {&a, &b, &c})
             w.In(*p, [&] {
@@ -109,42 +99,69 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotAndOnlyTheShootersCopyDealsDamage)
                 if (CharacterMotor* cid = CharacterOn(w, *p, cidId)) cid->transform()->SetPosition({20, 0.1f, -20});
             });
     };
+    // Every hit that reaches Bob's owner: its damage and who sent it.
+    struct Delivery {
+        int dmg, from, sender;
+        float hpAfter;  // Bob's hit points on his own peer once it was applied
+    };
+    std::vector<Delivery> deliveries;
+    const int annActor = w.In(a, [&] { return a.net->localActor(); });
+    w.In(b, [&] {
+        CharacterOn(w, b, bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+            [&](std::uint8_t dmg, int from, int sender) {
+                deliveries.push_back({dmg, from, sender, CharacterOn(w, b, bobId)->playerInfo.hitPoints});
+            });
+    });
     place();
-    std::vector<PeerReceiver*> receivers;
-    for (GamePeer* p : {&a, &b, &c})
-        receivers.push_back(w.In(*p, [&] { return CharacterOn(w, *p, bobId)->gameObject()->AddComponent<PeerReceiver>(); }));
     w.In(a, [&] { Ours(w, a)->playerWeaponManager()->SelectWeapon(std::string_view("Rifle")); });
     ASSERT_TRUE(w.RunUntil([&] { return ShownGun(w, c, CharacterOn(w, c, annId)) == "Rifle"; }, 2));
     place();
+    const float damage = w.In(a, [&] { return Ours(w, a)->playerWeaponManager()->currentWeapon()->damage(); });
+    ASSERT_GT(damage, 0);
 
     w.In(a, [&] { Ours(w, a)->StartShoot(); });
+    GamePeer* peers[] = {&a, &b, &c};
     std::vector<bool> sawTracer(3, false);
-    const GamePeer* peers[] = {&a, &b, &c};
-    for (int frame = 0; frame < 60; ++frame) {
+    auto bobDeadEverywhere = [&] {
+        for (GamePeer* p : peers)
+            if (w.In(*p, [&] { return CharacterOn(w, *p, bobId)->playerInfo.hitPoints; }) > 0) return false;
+        return true;
+    };
+    for (int frame = 0; frame < 300 && !bobDeadEverywhere(); ++frame) {
         place();
         // Ann's aim: Bob's chest, as her camera would find it.
         w.In(a, [&] { Ours(w, a)->playerWeaponManager()->bulletTargetPoint = {0, 1.3f, 12}; });
         w.Step();
         for (int i = 0; i < 3; ++i)
-            if (w.In(*const_cast<GamePeer*>(peers[i]), [] { return !engine::FindObjectsOfType<GunBullet>().empty(); }))
-                sawTracer[i] = true;
+            if (w.In(*peers[i], [] { return !engine::FindObjectsOfType<GunBullet>().empty(); })) sawTracer[i] = true;
     }
     w.In(a, [&] { Ours(w, a)->StopShooting(); });
-    w.Run(0.5f);
+    w.Run(0.3f);
 
-    const float damage = w.In(a, [&] { return Ours(w, a)->playerWeaponManager()->currentWeapon()->damage(); });
-    ASSERT_GT(damage, 0);
-    EXPECT_GT(receivers[0]->hits, 2) << "Ann's own bullets hit Bob on her peer";
-    EXPECT_FLOAT_EQ(receivers[0]->total, receivers[0]->hits * damage);
-    EXPECT_EQ(receivers[0]->lastFrom, annId);
-    EXPECT_EQ(receivers[1]->hits, 0) << "the copies on Bob's peer deal nothing";
-    EXPECT_EQ(receivers[2]->hits, 0) << "nor on Cid's";
+    ASSERT_TRUE(bobDeadEverywhere()) << deliveries.size() << " deliveries";
+    ASSERT_FALSE(deliveries.empty());
+    // Bob's hit points follow the sum of Ann's hits down to 0, and he dies with the hit that
+    // brings the sum to 70: ceil(70 / damage) hits.
+    int total = 0, hitsToDeath = 0;
+    for (const Delivery& d : deliveries) {
+        EXPECT_EQ(d.sender, annActor) << "a copy's bullet dealt damage";
+        EXPECT_EQ(d.from, annId);
+        EXPECT_EQ(d.dmg % int(damage), 0) << "whole hits, summed";
+        const bool alive = total < 70;
+        total += d.dmg;
+        if (alive) {
+            hitsToDeath += d.dmg / int(damage);
+            EXPECT_FLOAT_EQ(d.hpAfter, std::max(0, 70 - total));
+        }
+    }
+    EXPECT_GE(hitsToDeath, static_cast<int>(std::ceil(70 / damage)));
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(sawTracer[i]) << "peer " << i;
-        EXPECT_TRUE(w.In(*const_cast<GamePeer*>(peers[i]), [] {
+        EXPECT_TRUE(w.In(*peers[i], [] {
             WeaponsPoolManager* pool = WeaponsPoolManager::instance;
             return pool && (pool->lastHitFX() || pool->lastBlood());
         })) << "an impact on peer " << i;
+        EXPECT_TRUE(w.In(*peers[i], [&] { return CharacterOn(w, *peers[i], bobId)->GetComponent<CharacterDamage>()->dead(); }));
     }
 }
 
