@@ -1,0 +1,155 @@
+// The gun in the first-person view and a shot, drawn under a virtual X server: a scripted
+// offline match on Farm, pictured a few frames after the fire button went down. The run's
+// report (our gun, its magazine, the live view) is checked first, then the pixels: the gun
+// in the lower right, the muzzle flash at its barrel and the tracer on its way to the
+// crosshair. The same view without a shot must fail the flash and tracer checks.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+    int rc = -1;
+    std::string log;
+    engine::Image image;
+    nlohmann::json report;
+};
+
+Shot RunAndShoot(const std::string& name, const std::string& script, int frames) {
+    Shot s;
+    const fs::path dir = fs::temp_directory_path() / ("weapons-" + std::to_string(getpid()) + "-" + name);
+    fs::create_directories(dir);
+    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
+                   report = dir / "report.json";
+    std::ofstream(scriptFile) << script;
+    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
+        const int display = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + name.size() * 29) % 800);
+        const std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
+                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
+                                "' --offline --map Farm --team A --size 1280x720 --frames " + std::to_string(frames) +
+                                " --screenshot '" + png.string() + "' --profile '" + (dir / "profile").string() +
+                                "' --script '" + scriptFile.string() + "' --report '" + report.string() +
+                                "' --log warning > '" + log.string() + "' 2>&1";
+        s.rc = std::system(cmd.c_str());
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    s.log = text.str();
+    std::string error;
+    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
+    std::ifstream reportIn(report);
+    s.report = nlohmann::json::parse(reportIn, nullptr, false);
+    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
+        fs::copy_file(png, fs::path(keep) / ("weapons_" + name + ".png"), fs::copy_options::overwrite_existing);
+    fs::remove_all(dir);
+    return s;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const engine::Image& im, int x, int yFromTop) {
+    const std::uint8_t* p = im.At(x, yFromTop);
+    return {p[0], p[1], p[2]};
+}
+// The guns' steel: near black and grey.
+bool Steel(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 64 && std::abs(c.r - c.b) < 16; }
+// The flash: hot orange to yellow.
+bool Flash(Rgb c) { return c.r > 220 && c.g > 110 && c.b < 110 && c.r > c.g + 20; }
+// The tracer: pale yellow, brighter than the sand-coloured crates.
+bool Tracer(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140 && c.r - c.b > 90; }
+
+int CountIn(const engine::Image& im, int x0, int y0, int x1, int y1, bool (*test)(Rgb), int step) {
+    int n = 0;
+    for (int y = y0; y < y1; y += step)
+        for (int x = x0; x < x1; x += step) n += test(At(im, x, y)) ? 1 : 0;
+    return n;
+}
+
+using Checks = std::vector<std::string>;
+
+// The lower right holds the gun (raised to aim while it fires; the idle hand holds it below
+// the view); the flash sits at its barrel; a tracer runs just under the crosshair on its way
+// there. The grass on the left has neither steel nor flash.
+Checks GunAndShot(const engine::Image& im) {
+    Checks failed;
+    if (CountIn(im, 820, 320, 1280, 720, Steel, 4) < 800) failed.push_back("the gun in the lower right");
+    if (CountIn(im, 0, 300, 480, 720, Steel, 4) > 40) failed.push_back("no gun on the left");
+    if (CountIn(im, 860, 280, 1030, 460, Flash, 2) < 60) failed.push_back("the muzzle flash at the barrel");
+    if (CountIn(im, 0, 400, 600, 720, Flash, 2) > 0) failed.push_back("no flash away from it");
+    if (CountIn(im, 600, 385, 710, 490, Tracer, 1) < 12) failed.push_back("a tracer towards the crosshair");
+    return failed;
+}
+
+std::string Joined(const Checks& c) {
+    std::string out;
+    for (const std::string& s : c) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+struct ShotCase {
+    const char* name;
+    const char* script;
+    int frame;
+    int ammo;          // the report's magazine
+    bool pixelsHold;   // false: the checks must reject it
+};
+
+const ShotCase Cases[] = {
+    // The fire button goes down at 3 s; frame 183 is two frames after the pistol's shot.
+    {"pistol-shot", "at 3.0 mouse down 640 360\nat 3.6 mouse up 640 360\n", 183, 11, true},
+    // The same view with no shot: no flash, no tracer.
+    {"pistol-no-shot", "# no shot\n", 183, 12, false},
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
+
+class WeaponPictures : public testing::TestWithParam<ShotCase> {};
+
+TEST_P(WeaponPictures, ReportThenPicture) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const ShotCase& c = GetParam();
+    Shot s = RunAndShoot(c.name, c.script, c.frame);
+    ASSERT_EQ(s.rc, 0) << s.log;
+    ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
+    ASSERT_TRUE(s.report["ourPlayer"].is_object()) << s.report.dump(2);
+    EXPECT_EQ(s.report["ourPlayer"]["gun"], "Pistol");
+    EXPECT_EQ(s.report["ourPlayer"]["gunActive"], true);
+    EXPECT_EQ(s.report["ourPlayer"]["ammo"], c.ammo);
+    EXPECT_EQ(s.report["camera"]["view"], "FirstPerson");
+    ASSERT_EQ(s.image.width, 1280);
+    ASSERT_EQ(s.image.height, 720);
+    const Checks failed = GunAndShot(s.image);
+    if (c.pixelsHold) {
+        EXPECT_TRUE(failed.empty()) << "failed: " << Joined(failed);
+    } else {
+        EXPECT_FALSE(failed.empty()) << "the checks took a picture without a shot for one";
+        const std::string all = Joined(failed);
+        EXPECT_NE(all.find("flash at the barrel"), std::string::npos) << all;
+        EXPECT_NE(all.find("tracer"), std::string::npos) << all;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Farm, WeaponPictures, testing::ValuesIn(Cases), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& ch : n)
+        if (ch == '-') ch = '_';
+    return n;
+});
+
+}  // namespace
