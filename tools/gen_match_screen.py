@@ -329,6 +329,10 @@ def screen():
                                "reloadIndicator": {"ref": "MainUI/PlayerControls/AmmoCount/Reloading"}})
     ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), "RELOADING", 16, color="#FFC040",
                              active=False)]
+    # The owned guns, the one in hand marked; the number keys pick on a desktop.
+    picker = text("WeaponPicker", rect((1, 0), (-360, 470), (200, 190), pivot=(0.5, 0)), "", 16, align="LowerLeft",
+                  style="Normal")
+    picker["components"].append({"type": "WeaponPickerWidget", "list": {"ref": "MainUI/PlayerControls/WeaponPicker"}})
     controls = group("PlayerControls", [stretch()], [
         joystick,
         round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
@@ -343,6 +347,7 @@ def screen():
         round_button("JetpackButton", (-70, 400), 100, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
                      active=False),
         ammo,
+        picker,
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
         group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],

@@ -23,6 +23,8 @@
 #include "game/ui/match/FragsWidget.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/weapons/BaseWeaponScript.h"
+#include "game/weapons/WeaponsMatch.h"
 
 namespace game {
 
@@ -94,6 +96,8 @@ void GameWindow::Awake() {
     GameController::ContinueMatch->Subscribe(this, &GameWindow::OnContinurGame);
     GameController::TeamScoresChanged->Subscribe(this, &GameWindow::UpdateFragsCount);
     CharacterCounters::CountersChanged->Subscribe(this, [this](CharacterMotor*) { UpdateFragsCount(); });
+    // The gun in hand decides whether the crosshair shows.
+    WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) { ShowCrosshair(gun->showCrosshair); });
     // Our character coming back flashes the screen.
     CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
         GameController* gc = GameController::instance;

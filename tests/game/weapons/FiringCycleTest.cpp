@@ -21,6 +21,7 @@
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/WeaponAmmoWidget.h"
+#include "game/ui/match/WeaponPickerWidget.h"
 #include "game/weapons/GunBullet.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -271,6 +272,27 @@ TEST_F(CycleFixture, GrenadeCountsAreFullAgainAfterARespawn) {
     EXPECT_EQ(weapons->grenadesCount, weapons->MAX_GRENADES);
     EXPECT_EQ(weapons->smokeGrenadesCount, weapons->MAX_SMOKE_GRENADES);
     EXPECT_TRUE(weapons->gun->activeSelf());
+}
+
+// The picker lists the owned guns only and switches by the index in the full list.
+TEST_F(CycleFixture, TheWeaponPickerListsOnlyBoughtGunsAndPassesTheirFullIndex) {
+    auto* picker = engine::FindObjectOfType<WeaponPickerWidget>();
+    ASSERT_NE(picker, nullptr);
+    auto ids = [&] {
+        std::string out;
+        for (const auto& e : WeaponPickerWidget::Entries(*weapons)) out += e.gunId + "@" + std::to_string(e.index) + " ";
+        return out;
+    };
+    EXPECT_EQ(ids(), "Pistol@0 Rifle@1 Shotgun@2 Sniper@3 ");
+    weapons->BoughtWeapons[6]->GetComponent<ShopItem>()->SetIsBought(true);  // the blaster, last in the list
+    EXPECT_EQ(ids(), "Pistol@0 Rifle@1 Shotgun@2 Sniper@3 Blaster@6 ");
+    ASSERT_TRUE(picker->Pick(4));
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Blaster");
+    EXPECT_EQ(weapons->CurrentWeaponIndex, 6);
+    EXPECT_FALSE(picker->Pick(5));
+    w.Run(0.3f);
+    EXPECT_NE(picker->list->text.find("<color=#FFE08A>5  Blaster</color>"), std::string::npos) << picker->list->text;
 }
 
 // The gun in hand sets how the fire button fires, whether the zoom is offered, what the
