@@ -330,7 +330,7 @@ def screen():
     ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), "RELOADING", 16, color="#FFC040",
                              active=False)]
     # The owned guns, the one in hand marked; the number keys pick on a desktop.
-    picker = text("WeaponPicker", rect((1, 0), (-360, 470), (200, 190), pivot=(0.5, 0)), "", 16, align="LowerLeft",
+    picker = text("WeaponPicker", rect((1, 1), (-140, -112), (150, 120), pivot=(1, 1)), "", 14, align="UpperLeft",
                   style="Normal")
     picker["components"].append({"type": "WeaponPickerWidget", "list": {"ref": "MainUI/PlayerControls/WeaponPicker"}})
     controls = group("PlayerControls", [stretch()], [

@@ -93,7 +93,6 @@ void BaseWeaponScript::Awake() {
     manager_ = GetComponentInParent<PlayerWeaponManager>();
     if (!parentView) parentView = GetComponentInParent<netservice::NetworkView>();
     ammo_ = MAX_AMMO;
-    random_.seed(engine::RandomSeeds::Next());
 }
 
 void BaseWeaponScript::Start() { StartRoutine(FirstFrame()); }
@@ -238,6 +237,12 @@ void BaseWeaponScript::CreateBullet(int pivotIndex) {
     currentBullet = b;
     if (!b) return;
     const Vector3 spread = info ? info->errorDelta : Vector3::zero();
+    // Seeded at the first shot, so that guns coming and going draw no seeds the match's own
+    // random sources (spawn points, names) would otherwise get.
+    if (!randomSeeded_) {
+        random_.seed(engine::RandomSeeds::Next());
+        randomSeeded_ = true;
+    }
     std::uniform_real_distribution<float> u(0.0f, 1.0f);
     const float r1 = u(random_), r2 = u(random_);
     Vector3 e = b->transform()->localEulerAngles();

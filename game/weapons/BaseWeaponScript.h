@@ -130,6 +130,7 @@ protected:
     GunInfo* gunInfo_ = nullptr;
     engine::Ref<PlayerWeaponManager> manager_;
     std::mt19937 random_;
+    bool randomSeeded_ = false;
     // The own timing of shots and reloads (see shotInterval).
     bool timedAttack_ = false;
     float nextShotAt_ = 0;

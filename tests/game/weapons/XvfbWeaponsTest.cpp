@@ -85,13 +85,13 @@ using Checks = std::vector<std::string>;
 
 // The lower right holds the gun (raised to aim while it fires; the idle hand holds it below
 // the view); the flash sits at its barrel; a tracer runs just under the crosshair on its way
-// there. The grass on the left has neither steel nor flash.
+// there. The grass ahead, left of the buttons, has no flash, and the left no steel.
 Checks GunAndShot(const engine::Image& im) {
     Checks failed;
     if (CountIn(im, 820, 320, 1280, 720, Steel, 4) < 800) failed.push_back("the gun in the lower right");
     if (CountIn(im, 0, 300, 480, 720, Steel, 4) > 40) failed.push_back("no gun on the left");
     if (CountIn(im, 860, 280, 1030, 460, Flash, 2) < 60) failed.push_back("the muzzle flash at the barrel");
-    if (CountIn(im, 0, 400, 600, 720, Flash, 2) > 0) failed.push_back("no flash away from it");
+    if (CountIn(im, 440, 480, 780, 720, Flash, 2) > 0) failed.push_back("no flash away from it");
     if (CountIn(im, 600, 385, 710, 490, Tracer, 1) < 12) failed.push_back("a tracer towards the crosshair");
     return failed;
 }
