@@ -5,59 +5,23 @@
 // crosshair. The same view without a shot must fail the flash and tracer checks.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/render/PngFile.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::GameRun;
 
-struct Shot {
-    int rc = -1;
-    std::string log;
-    engine::Image image;
-    nlohmann::json report;
-};
-
-Shot RunAndShoot(const std::string& name, const std::string& script, int frames) {
-    Shot s;
-    const fs::path dir = fs::temp_directory_path() / ("weapons-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
-                   report = dir / "report.json";
-    std::ofstream(scriptFile) << script;
-    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
-        const int display = 100 + static_cast<int>((getpid() * 7 + attempt * 131 + name.size() * 29) % 800);
-        const std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                                "' --offline --map Farm --team A --size 1280x720 --frames " + std::to_string(frames) +
-                                " --screenshot '" + png.string() + "' --profile '" + (dir / "profile").string() +
-                                "' --script '" + scriptFile.string() + "' --report '" + report.string() +
-                                "' --log warning > '" + log.string() + "' 2>&1";
-        s.rc = std::system(cmd.c_str());
-    }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    s.log = text.str();
-    std::string error;
-    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
-    std::ifstream reportIn(report);
-    s.report = nlohmann::json::parse(reportIn, nullptr, false);
-    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
-        fs::copy_file(png, fs::path(keep) / ("weapons_" + name + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-    return s;
+// Frame `frames` of an offline match on Farm (frames of a set length: frame N is the same
+// moment anywhere) with its report.
+GameRun RunAndShoot(const std::string& name, const std::string& script, int frames) {
+    const testsupport::XvfbScreen screen{1280, 720};
+    return testsupport::RunGame(GAME_PATH, "weapons_" + name,
+                                {"--offline", "--map", "Farm", "--team", "A", "--frames", std::to_string(frames)},
+                                script, &screen);
 }
 
 struct Rgb {
@@ -122,9 +86,9 @@ void PrintTo(const ShotCase& c, std::ostream* os) { *os << c.name; }
 class WeaponPictures : public testing::TestWithParam<ShotCase> {};
 
 TEST_P(WeaponPictures, ReportThenPicture) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     const ShotCase& c = GetParam();
-    Shot s = RunAndShoot(c.name, c.script, c.frame);
+    GameRun s = RunAndShoot(c.name, c.script, c.frame);
     ASSERT_EQ(s.rc, 0) << s.log;
     ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
     ASSERT_TRUE(s.report["ourPlayer"].is_object()) << s.report.dump(2);
