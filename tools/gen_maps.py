@@ -763,7 +763,107 @@ def house_map():
                     "shadowDistance": 35})
 
 
-MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map}
+# ---------------------------------------------------------------------------------------------
+# RuinedCity: the zombies' graveyard at night. A walled churchyard round a roofless chapel,
+# rows of graves, three crypts, dead trees and an iron fence; fog hangs over it. The living
+# start by the chapel, the dead come from the gates and the crypts in the corners.
+
+STONE = mat("concrete", "#8A8C88", metres=2, variation=0.3)
+DARK_STONE = mat("sandstone", "#6C6A64", metres=2, variation=0.3)
+MOSS = mat("grass", "#3E4A30", metres=3, variation=0.5)
+IRON = {"color": "#26262A"}
+
+
+def dead_tree(name, pos, h=5.5):
+    bark = mat("wood", "#4A3C30", metres=0.6)
+    parts = [solid("Trunk", (0, h * 0.35, 0), (0.4, h * 0.35, 0.4), bark, primitive="Cylinder")]
+    for i, (yaw, tilt, y, l) in enumerate([(0, 45, 0.55, 1.6), (120, 50, 0.65, 1.3), (240, 40, 0.75, 1.4),
+                                            (60, 30, 0.85, 1.0)]):
+        parts.append(solid(f"Branch{i}", (0, h * y, 0), (0.12, l, 0.12), bark, rot=(tilt, yaw, 0), collide=False))
+    return group(name, pos, 0, parts)
+
+
+def grave(name, pos, yaw, kind):
+    if kind == 0:  # a headstone
+        return group(name, pos, yaw, [solid("Stone", (0, 0.5, 0), (0.7, 1.0, 0.18), DARK_STONE),
+                                      solid("Mound", (0, 0.08, 0.9), (0.8, 0.16, 1.6), DIRT, cast=False)])
+    if kind == 1:  # a cross
+        return group(name, pos, yaw, [solid("Post", (0, 0.7, 0), (0.16, 1.4, 0.16), STONE),
+                                      solid("Bar", (0, 1.05, 0), (0.7, 0.14, 0.14), STONE, collide=False),
+                                      solid("Mound", (0, 0.08, 0.9), (0.8, 0.16, 1.6), DIRT, cast=False)])
+    return group(name, pos, yaw, [solid("Slab", (0, 0.3, 0.6), (1.0, 0.6, 2.0), STONE)])  # a tomb
+
+
+def crypt(name, pos, yaw):
+    """A stone crypt with a dark doorway and a gable roof; the door faces yaw."""
+    return group(name, pos, yaw, [
+        solid("Body", (0, 1.6, 0), (4, 3.2, 4.5), DARK_STONE),
+        solid("Door", (0, 1.1, 2.27), (1.2, 2.2, 0.06), {"color": "#14120F"}, collide=False),
+        solid("Step", (0, 0.1, 2.7), (2.0, 0.2, 0.8), STONE)] + gable_roof(4, 4.5, 3.2, 35, DARK_STONE))
+
+
+def ruined_city():
+    h = 32
+    m = MapBuilder("RuinedCity", h)
+    ground(m, MOSS, h)
+    decal(m, "Path", (0, 0), (3, 2 * h - 4), DIRT)
+    decal(m, "CrossPath", (0, 0), (2 * h - 4, 3), DIRT)
+    # The churchyard wall, broken by gates in the middle of each side.
+    for i, (x, z, w, d) in enumerate([(-17, h - 3, 24, 0.6), (17, h - 3, 24, 0.6), (-17, -h + 3, 24, 0.6),
+                                      (17, -h + 3, 24, 0.6), (h - 3, -17, 0.6, 24), (h - 3, 17, 0.6, 24),
+                                      (-h + 3, -17, 0.6, 24), (-h + 3, 17, 0.6, 24)]):
+        m.add(solid(f"Wall{i}", (x, 1.0, z), (w, 2.0, d), STONE))
+        m.block_rect(x, z, w, d, top=2.0)
+    # Iron railings round the inner yard, open on the paths.
+    for i, (a, b) in enumerate([((-14, 14), (-3, 14)), ((3, 14), (14, 14)), ((-14, -14), (-3, -14)),
+                                ((3, -14), (14, -14)), ((14, 3), (14, 14)), ((14, -14), (14, -3)),
+                                ((-14, 3), (-14, 14)), ((-14, -14), (-14, -3))]):
+        m.add(fence(f"Railing{i}", a, b, h=1.3, material=IRON))
+    # The chapel ruin in the middle: four broken walls, no roof, doors on every side.
+    chapel = []
+    for i, (x, z, yaw, length) in enumerate([(0, 4.5, 0, 8), (0, -4.5, 0, 8), (4, 0, 90, 9), (-4, 0, 90, 9)]):
+        piece = wall_with_openings(f"ChapelWall{i}", length, 4.5 - i * 0.6, 0.5, DARK_STONE, [(0, 1.6, 0, 2.6)])
+        chapel.append(group(f"ChapelSide{i}", (x, 0, z), yaw, piece if isinstance(piece, list) else [piece]))
+    m.add(group("Chapel", (0, 0, 0), 0, chapel))
+    for (x0, z0, x1, z1) in [(-4, 4.25, -0.8, 4.75), (0.8, 4.25, 4, 4.75), (-4, -4.75, -0.8, -4.25),
+                             (0.8, -4.75, 4, -4.25), (3.75, -4.5, 4.25, -0.8), (3.75, 0.8, 4.25, 4.5),
+                             (-4.25, -4.5, -3.75, -0.8), (-4.25, 0.8, -3.75, 4.5)]:
+        m.block(x0, z0, x1, z1, top=4.0)
+    m.add(solid("Altar", (0, 0.5, 2.8), (2.0, 1.0, 0.8), STONE))
+    m.block_rect(0, 2.8, 2.0, 0.8, top=1.0)
+    # Rows of graves in the four quarters of the yard.
+    k = 0
+    for qx in (-1, 1):
+        for qz in (-1, 1):
+            for row in range(3):
+                for col in range(3):
+                    x, z = qx * (6.5 + col * 2.6), qz * (6.5 + row * 2.6)
+                    m.add(grave(f"Grave{k}", (x, 0, z), 0, (row + col + k) % 3))
+                    m.block_rect(x, z + 0.4, 1.0, 1.9, top=1.2)
+                    k += 1
+    # Crypts in three corners outside the railings; their doors face the yard.
+    for i, (x, z, yaw) in enumerate([(-22, 22, 135), (22, 22, 225), (22, -22, 315)]):
+        m.add(crypt(f"Crypt{i}", (x, 0, z), yaw))
+        m.block_rect(x, z, 5.2, 5.2, top=4.5)
+    for i, (x, z) in enumerate([(-22, -20), (-20, 6), (20, -6), (8, 24), (-8, -24), (25, 10), (-25, -8)]):
+        m.add(dead_tree(f"DeadTree{i}", (x, 0, z), h=5 + i % 3))
+        m.block(x - 0.3, z - 0.3, x + 0.3, z + 0.3, top=5)
+    # The living start round the chapel; the dead come in at the gates and the crypts.
+    for x, z in [(0, 7), (0, -7), (7, 0), (-7, 0), (-2, 2), (2, -2)]:
+        m.spawn("SpawnPoints", x, z, clear=3)
+    for x, z in [(0, 27), (0, -27), (27, 0), (-27, 0), (-18, 18), (18, 18), (18, -18), (-22, -26)]:
+        m.spawn("ZombieSpawnPoints", x, z, clear=3)
+    m.nav_mesh = True
+    scene = m.scene({"sunPitch": 35, "sunYaw": 150, "sunColor": "#AFC0E0", "sunIntensity": 0.45, "ambient": "#3A4458",
+                     "groundAmbient": "#22281E", "sky": "#141A2A", "horizon": "#3A4250", "fog": 0.045,
+                     "shadowStrength": 0.6, "shadowDistance": 30})
+    # The waves of the survival mode; a scene view, so every peer has it.
+    scene["objects"].append({"name": "ZombieManager", "components": [{"type": "NetworkView", "viewID": 2},
+                                                                      {"type": "ZombieManager"}]})
+    return scene
+
+
+MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city}
 
 
 def main():

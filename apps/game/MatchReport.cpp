@@ -9,9 +9,12 @@
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/modes/BotController.h"
+#include "game/modes/ZombieManager.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -86,6 +89,30 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
 }
+// The survival: the wave, every bot with its hit points, where it is and its target, and
+// how long any agent was stuck without progress.
+nlohmann::json DescribeSurvival() {
+    nlohmann::json s;
+    ZombieManager* zm = ZombieManager::instance;
+    s["wave"] = zm ? zm->currentWave : -1;
+    nlohmann::json bots = nlohmann::json::array();
+    for (BotController* b : engine::FindObjectsOfType<BotController>()) {
+        engine::Vector3 p = b->transform()->position();
+        const engine::NavMeshAgent* agent = b->agent.get();
+        bots.push_back({{"name", b->gameObject()->name},
+                        {"hp", b->hp},
+                        {"dead", b->IsDead()},
+                        {"attacking", b->isAttacking},
+                        {"position", {p.x, p.y, p.z}},
+                        {"target", b->targetPlayer ? b->targetPlayer->ViewId() : 0},
+                        {"onNavMesh", agent && agent->enabled() && agent->isOnNavMesh()},
+                        {"longestStuckSeconds", agent ? agent->longestStuckSeconds() : 0.0f}});
+    }
+    s["zombies"] = bots;
+    engine::World* world = engine::World::Current();
+    s["longestStuckSeconds"] = world ? engine::NavMeshWorld::Of(*world).longestStuckSeconds() : 0.0f;
+    return s;
+}
 }  // namespace
 
 std::string MatchReportJson() {
@@ -108,6 +135,7 @@ std::string MatchReportJson() {
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
+    r["survival"] = DescribeSurvival();
     return r.dump(2);
 }
 

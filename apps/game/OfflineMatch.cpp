@@ -29,8 +29,11 @@ void OfflineMatch::Poll() {
     MultiplayerController* mc = MultiplayerController::instance;
     // Once start-up is over, as a press of the menu's offline button would come.
     if (!started_ && mc && game::DataModel::isTemplatesLoaded.get()) {
-        // A deathmatch, or a team fight when a side is given.
-        MultiplayerController::gameType = teamFight_ ? GameMode::TeamFight : GameMode::PvP;
+        // A deathmatch, a team fight when a side is given, or a survival on a zombie map.
+        const game::Map* map = game::DataModel::instance ? game::DataModel::instance->GetMap(map_) : nullptr;
+        MultiplayerController::gameType = map && map->isZombie ? GameMode::ZombieSurvival
+                                          : teamFight_            ? GameMode::TeamFight
+                                                                  : GameMode::PvP;
         mc->selectedMapID = map_;
         mc->StartOfflineMode();
         mc->CreateRoomWithSelectedParams(false);

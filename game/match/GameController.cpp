@@ -72,6 +72,7 @@ void GameController::RegisterNetworkTemplates() {
     for (const auto& ref : data->Bodyguards)
         if (const engine::GameObject* o = ref.get())
             NetworkTemplates::Register(o->name, {NetworkCreator::AnyPlayer, BodyguardBudget, "bodyguard"});
+    NetworkTemplates::Register(ZombieTemplate, {NetworkCreator::Master, ZombieBudget, "zombie"});
 }
 
 void GameController::Start() { StartRoutine(StartRoutineBody()); }

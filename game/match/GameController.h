@@ -122,11 +122,15 @@ class GameController : public engine::Behaviour, public CharacterMatch {
 
     static GameMode gameType();
     // The templates peers may create over the network in a match: the catalogue's characters
-    // (one live per player) and bodyguards (one called, one still dying). Projectiles and
+    // (one live per player), bodyguards (one called, one still dying) and the master's
+    // zombies. Projectiles and
     // effects never are: every peer takes its own from the pool.
     static void RegisterNetworkTemplates();
     static constexpr int CharacterBudget = 1;
     static constexpr int BodyguardBudget = 2;
+    // Survival zombies are the master's room objects: a whole wave of them live at once.
+    static constexpr const char* ZombieTemplate = "Zombie";
+    static constexpr int ZombieBudget = 12;
 
 private:
     engine::Routine StartRoutineBody();

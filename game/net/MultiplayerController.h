@@ -47,7 +47,7 @@ class MultiplayerController : public engine::Behaviour {
     static inline engine::WorldLocal<engine::Event<>> TeamJoined;
     static inline engine::WorldLocal<engine::Event<bool&>> LostInMatch;
 
-    int networkGameVersion = 1;  // its decimal text is the version given to the service
+    int networkGameVersion = 2;  // its decimal text is the version given to the service
     // The mode of the next room and of the room in progress.
     static inline engine::WorldLocal<GameMode> gameType{GameMode::PvP};
     MapID selectedMapID = MapID::Farm;
