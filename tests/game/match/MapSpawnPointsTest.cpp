@@ -57,7 +57,7 @@ void CheckPoint(const engine::Transform* p, float half, Faults& out) {
 
 struct MapCheck {
     Faults faults;
-    int general = 0, teamA = 0, teamB = 0;
+    int general = 0, teamA = 0, teamB = 0, zombies = 0;
     Vector3 teamACentre, teamBCentre;
 };
 
@@ -90,8 +90,7 @@ MapCheck CheckMap(const std::string& assets, const std::string& scene) {
     each(arena->RespawnPoints, r.general, nullptr);
     each(arena->TeanARespawnPoints, r.teamA, &r.teamACentre);
     each(arena->TeanBRespawnPoints, r.teamB, &r.teamBCentre);
-    int zombies = 0;
-    each(arena->ZombieSpawnPoints, zombies, nullptr);
+    each(arena->ZombieSpawnPoints, r.zombies, nullptr);
     return r;
 }
 
@@ -141,3 +140,11 @@ TEST(SpawnPointChecks, FindEachKindOfBadPoint) {
 }
 
 }  // namespace
+
+// The survival map: no teams; the living start together, the dead come from all sides.
+TEST(ZombieMap, SpawnPointsStandOnGroundInsideAndFaceIntoTheMap) {
+    MapCheck r = CheckMap(std::getenv("GAME_ASSETS"), "RuinedCity");
+    for (const auto& f : r.faults.list) ADD_FAILURE() << "RuinedCity " << f;
+    EXPECT_GE(r.general, 4);
+    EXPECT_GE(r.zombies, 4);
+}

@@ -1,0 +1,114 @@
+// The survival: waves of zombies from the graveyard's spawn points walk its navigation mesh
+// to the player, the next wave comes once the last is dead; the end window's score, best and
+// reward.
+#include <gtest/gtest.h>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/nav/NavMeshWorld.h"
+#include "game/character/CharacterMotor.h"
+#include "game/data/LocalStore.h"
+#include "game/data/StorageController.h"
+#include "game/match/GameController.h"
+#include "game/modes/InvZombie.h"
+#include "game/modes/SurvivalEndWindow.h"
+#include "game/modes/ZombieManager.h"
+
+using namespace game;
+using gametest::GamePeer;
+using gametest::GameWorlds;
+
+namespace {
+
+std::vector<InvZombie*> Zombies(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] { return engine::FindObjectsOfType<InvZombie>(); });
+}
+
+TEST(Survival, WavesWalkTheNavigationMeshToThePlayerAndGrow) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::RuinedCity, GameMode::ZombieSurvival);
+    std::vector<int> waves;
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(a, [] { return ZombieManager::instance.get() != nullptr; }); }));
+    w.In(a, [&] { ZombieManager::WaveChanged->Subscribe([&](int wave) { waves.push_back(wave); }); });
+    ASSERT_TRUE(w.RunUntil([&] { return Zombies(w, a).size() == 3; }, 10));
+    EXPECT_EQ(waves, std::vector<int>{0});
+    CharacterMotor* our = w.In(a, [] { return GameController::instance->OurPlayer.get(); });
+    ASSERT_NE(our, nullptr);
+    w.In(a, [&] {
+        EXPECT_TRUE(engine::NavMeshWorld::Of(*a.world).fromBake());
+        for (InvZombie* z : engine::FindObjectsOfType<InvZombie>()) {
+            EXPECT_TRUE(z->useNavMesh);
+            EXPECT_EQ(z->GetComponent<engine::CharacterController>(), nullptr);
+        }
+    });
+    // From the gates to the chapel, round graves and railings, to within striking reach.
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (InvZombie* z : Zombies(w, a))
+            if (!z->isAttacking) return false;
+        return true;
+    }, 30));
+    for (InvZombie* z : Zombies(w, a)) {
+        EXPECT_EQ(z->targetPlayer.get(), our);
+        EXPECT_LT((z->transform()->position() - our->transform()->position()).magnitude(), z->attackDist);
+    }
+    EXPECT_LT(w.In(a, [&] { return engine::NavMeshWorld::Of(*a.world).longestStuckSeconds(); }), 2.0f);
+
+    // None left: after the pause the next, larger wave comes.
+    w.In(a, [&] {
+        for (InvZombie* z : engine::FindObjectsOfType<InvZombie>()) z->Damage(1000, 0);
+    });
+    w.Run(3.0f);
+    EXPECT_TRUE(Zombies(w, a).empty());
+    EXPECT_EQ(waves, std::vector<int>{0});
+    ASSERT_TRUE(w.RunUntil([&] { return Zombies(w, a).size() == 5; }, 5));
+    EXPECT_EQ(waves, (std::vector<int>{0, 1}));
+    // The score grew while the player lived through them.
+    EXPECT_GT(our->survivalScore, 5.0f);
+}
+
+struct EndCase {
+    float score;
+    int storedBest;
+    const char* current;
+    const char* best;
+    const char* reward;
+    int bestAfter;
+    int coinsGained;
+};
+
+class SurvivalEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(SurvivalEnd, ShowsScoreBestAndRewardAndKeepsTheBest) {
+    const EndCase c = GetParam();
+    gametest::TempProfile profile;
+    auto world = gametest::MakeLocalWorld(profile.path);
+    engine::WorldScope scope(*world);
+    StorageController::SetSurvivalScore(c.storedBest);
+    LocalStore::SetCurrencyBalance(100);
+    engine::GameObject* o = engine::GameObject::Create("SurvivalEnd");
+    auto* window = o->AddComponent<SurvivalEndWindow>();
+    for (auto* label : {&window->currentScore, &window->bestScore, &window->rewardLabel}) {
+        engine::GameObject* l = engine::GameObject::Create("Label");
+        *label = l->AddComponent<engine::Text>();
+    }
+    window->Show(c.score);
+    window->Show(c.score);  // a second show credits nothing more
+    EXPECT_EQ(window->currentScore->text, c.current);
+    EXPECT_EQ(window->bestScore->text, c.best);
+    EXPECT_EQ(window->rewardLabel->text, c.reward);
+    EXPECT_EQ(StorageController::survivalScore(), c.bestAfter);
+    EXPECT_EQ(LocalStore::currencyBalance(), 100 + c.coinsGained);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SurvivalEnd,
+                         ::testing::Values(EndCase{150.7f, 120, "Your score: 150", "New record!", "Reward: 37", 150, 37},
+                                           EndCase{80, 120, "Your score: 80", "Best score: 120", "Reward: 20", 120, 20},
+                                           EndCase{120, 120, "Your score: 120", "Best score: 120", "Reward: 30", 120, 30},
+                                           EndCase{0, 0, "Your score: 0", "Best score: 0", "Reward: 0", 0, 0}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             return "Score" + std::to_string(static_cast<int>(info.param.score * 10)) + "Best" +
+                                    std::to_string(info.param.storedBest);
+                         });
+
+}  // namespace
