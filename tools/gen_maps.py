@@ -849,7 +849,7 @@ def ruined_city():
         m.add(dead_tree(f"DeadTree{i}", (x, 0, z), h=5 + i % 3))
         m.block(x - 0.3, z - 0.3, x + 0.3, z + 0.3, top=5)
     # The living start round the chapel; the dead come in at the gates and the crypts.
-    for x, z in [(0, 7), (0, -7), (7, 0), (-7, 0), (-2, 2), (2, -2)]:
+    for x, z in [(0, 11), (0, -11), (11, 0), (-11, 0), (1.2, -12.5), (-1.2, 12.5)]:
         m.spawn("SpawnPoints", x, z, clear=3)
     for x, z in [(0, 27), (0, -27), (27, 0), (-27, 0), (-18, 18), (18, 18), (18, -18), (-22, -26)]:
         m.spawn("ZombieSpawnPoints", x, z, clear=3)

@@ -20,7 +20,7 @@ import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, ".."))
-MAPS = ["Farm", "Dust2", "SmallTown", "House"]
+MAPS = ["Farm", "Dust2", "SmallTown", "House", "RuinedCity"]
 RUN_W, RUN_H = 640, 360  # each run's window; the sheet keeps every other pixel
 VIEWS = [  # name, frames, script, character expected
     ("overview", 4, "# no input\n", False),  # the map is in, the character not yet
