@@ -2,32 +2,18 @@
 // zombie spawn points and walks the navigation mesh to the player; the report names them.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include "support/XvfbRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 nlohmann::json PlaySurvival(double seconds) {
-    const fs::path dir = fs::temp_directory_path() / ("survival-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string cmd = "'" + std::string(GAME_PATH) + "' --headless --offline --map RuinedCity --fixed-step --seconds " +
-                            std::to_string(seconds) + " --profile '" + (dir / "profile").string() + "' --report '" +
-                            (dir / "report.json").string() + "' --log warning > '" + (dir / "out.txt").string() + "' 2>&1";
-    const int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::ifstream in(dir / "report.json");
-    nlohmann::json r = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    fs::remove_all(dir);
-    return r;
+    const testsupport::GameRun run = testsupport::RunGame(
+        GAME_PATH, "survival", {"--offline", "--map", "RuinedCity", "--fixed-step", "--seconds", std::to_string(seconds)}, "");
+    EXPECT_EQ(run.rc, 0) << run.log;
+    return run.report;
 }
 
 double Distance(const nlohmann::json& a, const nlohmann::json& b) {
