@@ -5,6 +5,7 @@
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/LocalStore.h"
@@ -110,5 +111,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, SurvivalEnd,
                              return "Score" + std::to_string(static_cast<int>(info.param.score * 10)) + "Best" +
                                     std::to_string(info.param.storedBest);
                          });
+
+}  // namespace
+
+namespace {
+
+// The zombie as its template makes it: hunched, reaching forward while it walks.
+TEST(ZombieModel, WalksHunchedWithItsArmsForward) {
+    gametest::TempProfile profile;
+    auto world = gametest::MakeLocalWorld(profile.path);
+    engine::WorldScope scope(*world);
+    std::string error;
+    engine::GameObject* z = engine::Templates::Instantiate("Zombie", engine::Vector3{0, 0, 0}, engine::Quaternion::identity(), nullptr, &error);
+    ASSERT_NE(z, nullptr) << error;
+    for (int i = 0; i < 30; ++i) world->Step(1.0f / 60);
+    engine::Transform* model = z->transform()->Find("Model");
+    ASSERT_NE(model, nullptr);
+    engine::Transform* hand = model->Find("Hips/Spine/Chest/RightArm/RightForeArm/RightHand");
+    engine::Transform* head = model->Find("Hips/Spine/Chest/Neck/Head");
+    ASSERT_TRUE(hand && head);
+    const engine::Vector3 fwd = z->transform()->forward();
+    const engine::Vector3 root = z->transform()->position();
+    // The hand is well in front of the body and the head ahead of the hips.
+    EXPECT_GT(engine::Vector3::Dot(hand->position() - root, fwd), 0.35f);
+    EXPECT_GT(engine::Vector3::Dot(head->position() - root, fwd), 0.1f);
+}
 
 }  // namespace
