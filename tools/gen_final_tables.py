@@ -130,3 +130,19 @@ def team_table():
             button("Menu", (-130, 50), "MENU", "TeamFightFinalTable", "OnLoadMenu", color="#505a64"),
             button("PlayAgain", (130, 50), "PLAY AGAIN", "TeamFightFinalTable", "OnPlayAgain"),
             lock()]}
+
+
+def survival_end_window():
+    """The end of a survival run: the score, the best and the coins earned; play again stays in the room."""
+    s = "SurvivalEnd/"
+    return {"name": "SurvivalEnd", "active": False, "components": [
+        stretch(), {"type": "Image", "color": PANEL},
+        {"type": "SurvivalEndWindow", "currentScore": {"ref": s + "Score"}, "bestScore": {"ref": s + "Best"},
+         "rewardLabel": {"ref": s + "Reward"}}],
+        "children": [
+            text("Title", rect((0.5, 1), (0, -80), (700, 70)), "THE DEAD GOT YOU", 44, color="#B8D890"),
+            text("Score", rect((0.5, 0.5), (0, 80), (700, 60)), "Your score: 0", 34),
+            text("Best", rect((0.5, 0.5), (0, 20), (700, 50)), "Best score: 0", 26, style="Normal", color="#FFD24C"),
+            text("Reward", rect((0.5, 0.5), (0, -40), (700, 50)), "Reward: 0", 26, style="Normal"),
+            button("Menu", (-130, 50), "MENU", "SurvivalEnd", "OnMenuBtn", color="#505a64"),
+            button("PlayAgain", (130, 50), "PLAY AGAIN", "SurvivalEnd", "OnPlayAgain")]}

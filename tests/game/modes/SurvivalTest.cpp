@@ -138,3 +138,42 @@ TEST(ZombieModel, WalksHunchedWithItsArmsForward) {
 }
 
 }  // namespace
+
+namespace {
+
+// Our player falls in a wave: the match screen's end window shows his run and pays it; play
+// again keeps him in the room.
+TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::RuinedCity, GameMode::ZombieSurvival);
+    ASSERT_TRUE(w.RunUntil([&] { return Zombies(w, a).size() == 3; }, 10));
+    w.Run(3);
+    CharacterMotor* our = w.In(a, [] { return GameController::instance->OurPlayer.get(); });
+    const int coins = w.In(a, [] { return LocalStore::currencyBalance(); });
+    w.In(a, [&] { our->playerInfo.hitPoints = 0; });
+    w.Step();
+    const float score = our->survivalScore;
+    ASSERT_GT(score, 3.0f);
+    SurvivalEndWindow* window = w.In(a, [] {
+        auto all = engine::FindObjectsOfType<SurvivalEndWindow>(true);
+        return all.empty() ? nullptr : all.front();
+    });
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->gameObject()->activeInHierarchy());
+    const int n = static_cast<int>(score);
+    EXPECT_EQ(window->currentScore->text, "Your score: " + std::to_string(n));
+    EXPECT_EQ(window->bestScore->text, "New record!");
+    EXPECT_EQ(w.In(a, [] { return StorageController::survivalScore(); }), n);
+    EXPECT_EQ(w.In(a, [] { return LocalStore::currencyBalance(); }), coins + n / 4);
+
+    w.In(a, [&] { window->OnPlayAgain(); });
+    w.Run(0.5f);
+    EXPECT_FALSE(window->gameObject()->activeSelf());
+    EXPECT_EQ(our->survivalScore, 0.0f);
+    EXPECT_TRUE(a.net->inRoom());
+    EXPECT_EQ(a.ScenesNamed("RuinedCity"), 1);
+    EXPECT_EQ(w.In(a, [] { return LocalStore::currencyBalance(); }), coins + n / 4);
+}
+
+}  // namespace
