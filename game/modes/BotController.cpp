@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/character/DamageReciver2.h"
 #include "game/match/GameController.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/RpcRegistry.h"
@@ -42,8 +43,12 @@ NETWORK_RPCS(BotController) {
     t.Rpc("StopAttackR", &BotController::StopAttackR, RpcCaller::Owner);
 }
 
+// The damage companion, which batches hits and tells the character's owner; any receiver
+// the character has otherwise.
 IDamageReciver* CharacterReceiver(CharacterMotor* c) {
-    return c ? c->gameObject()->GetComponent<IDamageReciver>() : nullptr;
+    if (!c) return nullptr;
+    if (auto* companion = c->GetComponent<DamageReciver2>()) return companion;
+    return c->gameObject()->GetComponent<IDamageReciver>();
 }
 
 bool BotController::IsBrain() const { return isMine(); }
