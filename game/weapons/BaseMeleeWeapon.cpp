@@ -33,6 +33,10 @@ void BaseMeleeWeapon::StopShooting() {
     if (meleeAttackCollider) meleeAttackCollider->SetActive(false);
 }
 
+void BaseMeleeWeapon::PushBullet() {
+    if (IsOurs()) ApplyDamege();
+}
+
 void BaseMeleeWeapon::ApplyDamege() {
     if (shootSound && !shootClip.empty()) shootSound->PlayOneShot(shootClip);
     else if (shootSound) shootSound->Play();

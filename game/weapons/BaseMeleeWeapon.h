@@ -16,6 +16,9 @@ class BaseMeleeWeapon : public BaseWeaponScript {
     void Awake() override;
     void StartShooting() override;
     void StopShooting() override;
+    // No projectiles and no magazine: while the attack is timed by the gun (no animation
+    // drives it), each shot event is a swing.
+    void PushBullet() override;
     // The swing's melee event: the weapon's sound.
     virtual void ApplyDamege();
     // A collider entered the attack trigger.
