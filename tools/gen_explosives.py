@@ -180,9 +180,9 @@ def molotov_fire():
 
 
 def charge(name, cls, fields, model, radius, mass=0.4, layer="Bullet", view=False, extra=None):
-    comps = [{"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5,
+    comps = [{"type": "Rigidbody", "mass": mass, "drag": 0.1, "angularDrag": 4,
               "collisionDetectionMode": "Continuous"},
-             {"type": "SphereCollider", "radius": radius, "bounciness": 0.3, "friction": 0.8},
+             {"type": "SphereCollider", "radius": radius, "bounciness": 0.15, "friction": 1},
              dict({"type": cls}, **fields)]
     if view:
         comps.insert(0, {"type": "NetworkView"})

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "game/weapons/PooledObject.h"
 #include "game/weapons/WeaponsPoolManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -37,6 +38,8 @@ void ExplodableObject::Explode() {
     WeaponsPoolManager* pool = WeaponsPoolManager::instance;
     if (pool && !pool->carExplosion.empty())
         explosion_ = engine::Templates::Instantiate(pool->carExplosion.name, transform()->position(), transform()->rotation());
+    if (explosion_)
+        if (PooledObject* fx = explosion_->GetComponent<PooledObject>()) fx->OnSpawn();
     StartRoutine(RemoveLater());
 }
 

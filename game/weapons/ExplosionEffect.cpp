@@ -15,15 +15,9 @@ ENGINE_REGISTER(ExplosionEffect) {
     t.Field("flashTime", &ExplosionEffect::flashTime).Range(0.01, 10);
 }
 
-// Made new, the effect starts when enabled; from a pool the pool's spawn call follows the
-// enable in the same frame, and it starts once.
-void ExplosionEffect::OnEnable() { Replay(); }
 void ExplosionEffect::OnSpawn() { Replay(); }
 
 void ExplosionEffect::Replay() {
-    const std::int64_t frame = engine::Time::frameCount();
-    if (frame == replayedFrame_) return;
-    replayedFrame_ = frame;
     ++shown_;
     startedAt_ = engine::Time::time();
     for (engine::ParticleSystem* p : GetComponentsInChildren<engine::ParticleSystem>()) {

@@ -2,8 +2,6 @@
 // sun only, so the flash is drawn), its particle systems (fireball, smoke, debris) from the
 // start and its sound, each time it is placed (from a pool or new).
 #pragma once
-#include <cstdint>
-
 #include "engine/core/GameObject.h"
 #include "game/weapons/PooledObject.h"
 
@@ -20,7 +18,8 @@ class ExplosionEffect : public PooledEffect {
     float flashSize = 4;                        // its diameter at the end
     float flashTime = 0.35f;                    // seconds for the flash to die away
 
-    void OnEnable() override;
+    // Placed: from the pool, or made new and started by its maker (not on being created, so
+    // a pool's spare copies stay silent).
     void OnSpawn() override;
     void Update() override;
     // Times it was set off (a pooled one is set off again at each spawn).
@@ -28,7 +27,6 @@ class ExplosionEffect : public PooledEffect {
 
 private:
     void Replay();
-    std::int64_t replayedFrame_ = -1;
     float startedAt_ = 0;
     float flashAlpha_ = 1;
     int shown_ = 0;
