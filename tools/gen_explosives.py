@@ -117,14 +117,17 @@ def piece(name, pos, size, colour, primitive="Cube", rot=None, lit=True):
 
 
 def particles(name, colour, end, *, count=0, rate=0, speed=3.0, size=1.0, size_end=1.0, life=1.0,
-              duration=None, gravity=0.0, shape="Sphere", angle=25, radius=0.2, looping=False, max_n=None):
+              duration=None, gravity=0.0, shape="Sphere", angle=25, radius=0.2, looping=False, max_n=None,
+              delay=0.0):
+    """`colour` is each particle's colour at birth; `end` multiplies it at its death (the
+    multiplier runs from white)."""
     return {"name": name, "components": [{
-        "type": "ParticleSystem", "looping": looping, "playOnAwake": False,
+        "type": "ParticleSystem", "looping": looping, "playOnAwake": False, "startDelay": delay,
         "duration": duration if duration is not None else life, "startLifetime": life, "startSpeed": speed,
         "startSize": size, "startColor": colour, "gravityModifier": gravity, "rateOverTime": rate,
         "bursts": [{"time": 0, "count": count}] if count else [], "shape": shape, "shapeAngle": angle,
         "shapeRadius": radius, "simulationSpace": "World", "sizeOverLifetimeStart": 1,
-        "sizeOverLifetimeEnd": size_end, "colorOverLifetimeStart": colour, "colorOverLifetimeEnd": end,
+        "sizeOverLifetimeEnd": size_end, "colorOverLifetimeStart": "#FFFFFFFF", "colorOverLifetimeEnd": end,
         "maxParticles": max_n or max(count, int(rate * life) + 8)}]}
 
 
@@ -134,42 +137,44 @@ def sound_source(clip, loop=False, max_distance=150):
 
 
 def explosion(name, scale=1.0, recycle_after=None):
-    """A flash that swells and fades, an orange fireball, dark smoke rising and falling debris."""
+    """A white-hot flash that swells and fades, a yellow core in an orange fireball, debris
+    thrown out, and grey smoke that rises once the fire is past."""
     s = scale
-    comps = [{"type": "ExplosionEffect", "flash": {"ref": "Flash"}, "flashSize": round(4.5 * s, 2), "flashTime": 0.3},
+    comps = [{"type": "ExplosionEffect", "flash": {"ref": "Flash"}, "flashSize": round(5 * s, 2), "flashTime": 0.45},
              sound_source("explosion.wav")]
     if recycle_after:
         comps.append({"type": "RecycleAfteTime", "time": recycle_after})
-    flash = piece("Flash", (0, 0.4 * s, 0), (1, 1, 1), "#FFF2B0D0", "Sphere", lit=False)
+    flash = piece("Flash", (0, 0.6 * s, 0), (1, 1, 1), "#FFF6D0F0", "Sphere", lit=False)
     flash["components"][0]["material"]["transparent"] = True
     flash["components"][0]["shadowCastingMode"] = "Off"
     flash["components"][0]["receiveShadows"] = False
     return {"name": name, "components": comps, "children": [
         flash,
-        dict(particles("Fireball", "#FFB040FF", "#C0200000", count=int(36 * s), speed=4.5 * s, size=1.1 * s,
-                       size_end=2.4, life=0.7, radius=0.3 * s, gravity=-0.15), position=[0, 0.5 * s, 0]),
-        dict(particles("Core", "#FFF4C0FF", "#FF802000", count=int(14 * s), speed=1.5 * s, size=1.6 * s,
-                       size_end=2.0, life=0.35, radius=0.15 * s), position=[0, 0.5 * s, 0]),
-        dict(particles("Smoke", "#3A3632E0", "#5A565000", count=int(26 * s), speed=1.6 * s, size=1.4 * s,
-                       size_end=3.6, life=2.4, radius=0.5 * s, gravity=-0.06), position=[0, 0.8 * s, 0]),
-        dict(particles("Debris", "#FFD070FF", "#40200000", count=int(30 * s), speed=9 * s, size=0.12 * s,
-                       size_end=0.4, life=1.1, radius=0.1, gravity=1.0), position=[0, 0.3 * s, 0])]}
+        dict(particles("Fireball", "#FF9A28FF", "#B0200000", count=int(40 * s), speed=3.5 * s, size=1.3 * s,
+                       size_end=2.2, life=0.8, radius=0.4 * s, gravity=-0.2), position=[0, 0.7 * s, 0]),
+        dict(particles("Core", "#FFF0A0FF", "#FF903000", count=int(16 * s), speed=1.2 * s, size=1.8 * s,
+                       size_end=1.4, life=0.45, radius=0.2 * s), position=[0, 0.7 * s, 0]),
+        dict(particles("Debris", "#FFD070FF", "#60300000", count=int(30 * s), speed=9 * s, size=0.14 * s,
+                       size_end=0.5, life=1.1, radius=0.1, gravity=1.0), position=[0, 0.4 * s, 0]),
+        dict(particles("Smoke", "#6E665EC0", "#A0A0A000", count=int(24 * s), speed=1.4 * s, size=1.4 * s,
+                       size_end=3.4, life=2.4, radius=0.6 * s, gravity=-0.06, delay=0.25),
+             position=[0, 1.0 * s, 0])]}
 
 
 def smoke_cloud():
     """Thick grey smoke for the smoke grenade's six seconds."""
     return {"name": "SmokeCloud", "components": [{"type": "ExplosionEffect"}, sound_source("smoke_hiss.wav")],
-            "children": [dict(particles("Smoke", "#C8CACCE8", "#A0A4A800", rate=14, speed=0.9, size=2.2, size_end=4.5,
+            "children": [dict(particles("Smoke", "#C8CACCE8", "#FFFFFF00", rate=14, speed=0.9, size=2.2, size_end=4.5,
                                         life=2.2, duration=3.6, radius=0.6, gravity=-0.02, max_n=48),
                               position=[0, 0.6, 0])]}
 
 
 def molotov_fire():
     """Flames and a little smoke where a fire bottle broke, burning for a while."""
-    fire = particles("Flames", "#FF9A20FF", "#B0100000", rate=40, speed=1.6, size=0.7, size_end=0.2, life=0.8,
+    fire = particles("Flames", "#FFA030FF", "#C0200000", rate=40, speed=1.6, size=0.7, size_end=0.2, life=0.8,
                      shape="Cone", angle=12, radius=1.2, looping=True, gravity=-0.3)
     fire["rotation"] = [-90, 0, 0]
-    smoke = particles("Smoke", "#30302CC0", "#40403C00", rate=6, speed=1.2, size=1.0, size_end=2.5, life=2.0,
+    smoke = particles("Smoke", "#4A4640C0", "#FFFFFF00", rate=6, speed=1.2, size=1.0, size_end=2.5, life=2.0,
                       shape="Cone", angle=10, radius=1.0, looping=True)
     smoke["rotation"] = [-90, 0, 0]
     smoke["position"] = [0, 0.8, 0]

@@ -1,0 +1,132 @@
+// A hand grenade's explosion drawn under a virtual X server with Mesa's software renderer: an
+// offline match on Farm where our character throws at 1.5 s. The run's report is checked
+// first (our character, one grenade fewer, the first-person view, the explosion and where the
+// camera sees it), then the picture's pixels around that point; the same checks must reject
+// the moment before the blast.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/render/PngFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+    int rc = -1;
+    std::string log;
+    engine::Image image;
+    nlohmann::json report;
+};
+
+// Frame `frames` of the run as a PNG, and its report. Frames have a set length, so frame N is
+// the same moment on any machine.
+Shot RunAndShoot(const std::string& name, const std::string& script, int frames) {
+    Shot s;
+    const fs::path dir = fs::temp_directory_path() / ("blast-" + std::to_string(getpid()) + "-" + name);
+    fs::create_directories(dir);
+    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
+                   report = dir / "report.json";
+    std::ofstream(scriptFile) << script;
+    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
+        const int display = 100 + static_cast<int>((getpid() * 11 + attempt * 131 + name.size() * 23) % 800);
+        const std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
+                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
+                                "' --offline --map Farm --team A --size 1280x720 --frames " + std::to_string(frames) +
+                                " --screenshot '" + png.string() + "' --profile '" + (dir / "profile").string() +
+                                "' --script '" + scriptFile.string() + "' --report '" + report.string() +
+                                "' --log warning > '" + log.string() + "' 2>&1";
+        s.rc = std::system(cmd.c_str());
+    }
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    s.log = text.str();
+    std::string error;
+    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
+    std::ifstream reportIn(report);
+    s.report = nlohmann::json::parse(reportIn, nullptr, false);
+    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
+        fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
+    fs::remove_all(dir);
+    return s;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+Rgb At(const engine::Image& im, int x, int y) {
+    const std::uint8_t* p = im.At(x, y);
+    return {p[0], p[1], p[2]};
+}
+// Fire: bright, warm, far more red than blue (the sky is blue, the grass green, covers grey).
+bool Fire(Rgb c) { return c.r > 200 && c.g > 70 && c.r > c.b + 90 && c.r >= c.g; }
+
+using Checks = std::vector<std::string>;
+
+// Around where the camera sees the blast: a ball of fire; and not fire all over the view.
+Checks BlastPixels(const engine::Image& im, int cx, int cy) {
+    Checks failed;
+    int near = 0, far = 0;
+    for (int y = cy - 60; y <= cy + 60; y += 2)
+        for (int x = cx - 60; x <= cx + 60; x += 2)
+            if (x >= 0 && y >= 0 && x < im.width && y < im.height) near += Fire(At(im, x, y)) ? 1 : 0;
+    for (int y = 0; y < im.height; y += 8)
+        for (int x = 0; x < im.width; x += 8)
+            if (std::abs(x - cx) > 150 || std::abs(y - cy) > 150) far += Fire(At(im, x, y)) ? 1 : 0;
+    if (near < 400) failed.push_back("a ball of fire at the blast (" + std::to_string(near) + " pixels)");
+    if (far > 60) failed.push_back("no fire away from it (" + std::to_string(far) + ")");
+    return failed;
+}
+
+std::string Joined(const Checks& c) {
+    std::string out;
+    for (const std::string& s : c) out += (out.empty() ? "" : ", ") + s;
+    return out;
+}
+
+constexpr const char* kThrow = "at 1.5 press g 0.1\n";
+
+TEST(ExplosionPicture, AThrownGrenadeBurstsInViewAsFireWhereTheReportPutsIt) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    // The grenade leaves the hand about 2.1 s in and goes off 2.6 s later; frame 290 is a
+    // tenth of a second into the blast.
+    Shot s = RunAndShoot("blast", kThrow, 290);
+    ASSERT_EQ(s.rc, 0) << s.log;
+    ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
+    EXPECT_EQ(s.report["scene"], "Farm");
+    ASSERT_TRUE(s.report["ourPlayer"].is_object()) << s.report.dump(2);
+    EXPECT_EQ(s.report["ourPlayer"]["grenades"], 2) << "three at the start, one thrown";
+    EXPECT_EQ(s.report["camera"]["view"], "FirstPerson");
+    const nlohmann::json& blasts = s.report["explosions"];
+    ASSERT_EQ(blasts.size(), 1u) << s.report.dump(2);
+    EXPECT_EQ(blasts[0]["name"], "Explosion");
+    const auto& screen = blasts[0]["screen"];
+    ASSERT_GT(screen[2].get<float>(), 0) << "in front of the camera";
+    const int cx = static_cast<int>(screen[0].get<float>()), cy = static_cast<int>(screen[1].get<float>());
+    ASSERT_TRUE(cx > 60 && cx < 1220 && cy > 60 && cy < 660) << "in view: " << cx << ", " << cy;
+    ASSERT_EQ(s.image.width, 1280);
+    ASSERT_EQ(s.image.height, 720);
+    const Checks failed = BlastPixels(s.image, cx, cy);
+    EXPECT_TRUE(failed.empty()) << "failed: " << Joined(failed);
+
+    // A quarter of a second earlier the grenade lies there unexploded: the report has no
+    // blast and the same pixels must not pass for one.
+    Shot before = RunAndShoot("before", kThrow, 275);
+    ASSERT_EQ(before.rc, 0) << before.log;
+    ASSERT_TRUE(before.report.is_object()) << before.log;
+    EXPECT_TRUE(before.report["explosions"].empty()) << before.report.dump(2);
+    EXPECT_FALSE(BlastPixels(before.image, cx, cy).empty()) << "the checks took the quiet moment for a blast";
+}
+
+}  // namespace
