@@ -11,6 +11,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/match/GameController.h"
 #include "game/weapons/BaseGrenade.h"
 #include "game/weapons/BaseMeleeWeapon.h"
@@ -111,9 +112,18 @@ TEST(ExplosivesAcrossPeers, AGrenadeAtBobsFeetGoesOffOnceOnEveryPeerAndHurtsBobO
     ASSERT_TRUE(t.Enter());
     auto& w = t.w;
     t.Place(BobAhead, BobAside);
-    std::vector<PeerHits*> bob;
-    for (GamePeer* p : t.all)
-        bob.push_back(w.In(*p, [&] { return CharacterOn(w, *p, t.bobId)->gameObject()->AddComponent<PeerHits>(); }));
+    // Every blow that reaches Bob's owner: its damage, who dealt it and whose peer sent it.
+    struct Delivery {
+        int dmg, from, sender;
+    };
+    std::vector<Delivery> deliveries;
+    const int annActor = w.In(t.a, [&] { return t.a.net->localActor(); });
+    w.In(t.b, [&] {
+        CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+            [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
+    });
+    auto hp = [&](GamePeer& p) { return w.In(p, [&] { return CharacterOn(w, p, t.bobId)->playerInfo.hitPoints; }); };
+    for (GamePeer* p : t.all) ASSERT_FLOAT_EQ(hp(*p), 70);
     const int before = w.In(t.a, [&] { return Ours(w, t.a)->playerWeaponManager()->grenadesCount; });
     ASSERT_GT(before, 0);
     w.In(t.a, [&] { Ours(w, t.a)->ThrowGrenade(); });
@@ -130,11 +140,12 @@ TEST(ExplosivesAcrossPeers, AGrenadeAtBobsFeetGoesOffOnceOnEveryPeerAndHurtsBobO
         const Vector3 at = w.In(*t.all[i], [] { return WeaponsPoolManager::instance->lastHitFX()->transform()->position(); });
         EXPECT_LT(Vector3::Distance(at, ThreePeers::Ann + Vector3{BobAside, 0, BobAhead}), 2.5f) << "peer " << i << ": the blast is at Bob's feet, not at " << at.x << " " << at.y << " " << at.z;
     }
-    EXPECT_EQ(bob[0]->hits, 1);
-    EXPECT_FLOAT_EQ(bob[0]->total, 40);
-    EXPECT_EQ(bob[0]->lastFrom, t.annId);
-    EXPECT_EQ(bob[1]->hits, 0) << "the copies on Bob's peer deal nothing";
-    EXPECT_EQ(bob[2]->hits, 0) << "nor on Cid's";
+    w.Run(1);
+    ASSERT_EQ(deliveries.size(), 1u) << "one blow, from one peer";
+    EXPECT_EQ(deliveries[0].dmg, 40);
+    EXPECT_EQ(deliveries[0].from, t.annId);
+    EXPECT_EQ(deliveries[0].sender, annActor) << "the copies on Bob's and Cid's peers deal nothing";
+    for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(hp(*t.all[i]), 30) << "Bob's hit points on peer " << i;
     EXPECT_EQ(w.In(t.a, [&] { return Ours(w, t.a)->playerWeaponManager()->grenadesCount; }), before - 1);
     EXPECT_EQ(w.In(t.b, [&] { return CharacterOn(w, t.b, t.annId)->playerWeaponManager()->grenadesCount; }),
               before) << "only the thrower counts";
