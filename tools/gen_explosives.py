@@ -223,6 +223,24 @@ def missile_template(name, speed, damage, kind, scale=1.0):
         trail]}
 
 
+def explosive_barrel(name="ExplosiveBarrel", position=None, view_id=0):
+    """The barrel that blows up when shot: a scene object of a map (tools/gen_maps.py places
+    them with fixed view ids) or a room object the master creates."""
+    view = {"type": "NetworkView"}
+    if view_id:
+        view["viewID"] = view_id
+    o = {"name": name, "tag": "Untagged", "components": [
+        view, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.2, "center": [0, 0.6, 0]},
+        {"type": "ExplodableObject", "hp": 40}], "children": [
+        piece("Drum", (0, 0.6, 0), (0.8, 0.6, 0.8), "#B02818", "Cylinder"),
+        piece("BandTop", (0, 0.95, 0), (0.82, 0.04, 0.82), "#2A2A2A", "Cylinder"),
+        piece("BandLow", (0, 0.25, 0), (0.82, 0.04, 0.82), "#2A2A2A", "Cylinder"),
+        piece("Mark", (0, 0.6, -0.405), (0.4, 0.25, 0.01), "#F0C020")]}
+    if position is not None:
+        o["position"] = list(position)
+    return o
+
+
 def templates():
     out = {}
     out["Weapons/HandGrenade"] = charge("HandGrenade", "ArmGrenade", {
@@ -262,14 +280,7 @@ def templates():
     out["Weapons/CarExplosion"] = explosion("CarExplosion", 1.6, recycle_after=3.5)
     out["Weapons/SmokeCloud"] = smoke_cloud()
     out["Weapons/MolotovFire"] = molotov_fire()
-    # A scene or room object: its view id comes from the scene, or from the master's instantiate.
-    out["Props/ExplosiveBarrel"] = {"name": "ExplosiveBarrel", "tag": "Untagged", "components": [
-        {"type": "NetworkView"}, {"type": "CapsuleCollider", "radius": 0.4, "height": 1.2, "center": [0, 0.6, 0]},
-        {"type": "ExplodableObject", "hp": 40}], "children": [
-        piece("Drum", (0, 0.6, 0), (0.8, 0.6, 0.8), "#B02818", "Cylinder"),
-        piece("BandTop", (0, 0.95, 0), (0.82, 0.04, 0.82), "#2A2A2A", "Cylinder"),
-        piece("BandLow", (0, 0.25, 0), (0.82, 0.04, 0.82), "#2A2A2A", "Cylinder"),
-        piece("Mark", (0, 0.6, -0.405), (0.4, 0.25, 0.01), "#F0C020")]}
+    out["Props/ExplosiveBarrel"] = explosive_barrel()
     for mid in MELEE_IDS:
         out["Guns/" + mid] = melee_template(mid)
     return out

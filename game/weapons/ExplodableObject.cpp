@@ -47,7 +47,8 @@ engine::Routine ExplodableObject::RemoveLater() {
     co_await engine::Seconds(RemoveAfter);
     netservice::NetworkView* view = GetComponent<netservice::NetworkView>();
     netservice::Network* net = netservice::Network::Current();
-    if (view && net && net->inRoom()) {
+    // A map's own barrel is no networked object: every peer blew its copy up and removes it.
+    if (view && net && net->inRoom() && !view->isSceneView()) {
         if (view->isMine()) net->Destroy(gameObject());
     } else {
         engine::Destroy(gameObject());

@@ -4,6 +4,8 @@
 // hurts nobody.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -188,6 +190,36 @@ TEST(ExplosivesAcrossPeers, AnExplodablePropTwoPeersBringToZeroExplodesOnceOnEve
         EXPECT_EQ(w.In(*t.all[i], [] { return Blasts("CarExplosion"); }), 1) << "peer " << i;
     }
     ASSERT_TRUE(w.RunUntil([&] { return !on(t.a) && !on(t.b) && !on(t.c); }, 2)) << "the master removes it";
+}
+
+// Dust2's barrels are scene objects with views of their own: a 40-point blow on a peer that
+// is not the master explodes one on every peer, and two seconds later it is gone on each.
+TEST(ExplosivesAcrossPeers, AMapsSceneBarrelExplodesOnEveryPeerAndIsGoneTwoSecondsLater) {
+    gametest::GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Dust2, GameMode::PvP);
+    auto barrels = [&](GamePeer& p) {
+        return w.In(p, [] {
+            std::vector<int> ids;
+            for (ExplodableObject* e : engine::FindObjectsOfType<ExplodableObject>())
+                ids.push_back(e->GetComponent<netservice::NetworkView>()->ViewId());
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        });
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && Ours(w, b); }));
+    const std::vector<int> all = {401, 402, 403, 404};
+    ASSERT_EQ(barrels(a), all);
+    ASSERT_EQ(barrels(b), all);
+    ASSERT_FALSE(w.In(b, [] { return netservice::Network::Current()->isMasterClient(); }));
+    w.In(b, [&] {
+        netservice::Network::Current()->FindView(402)->GetComponent<ExplodableObject>()->Damage(40, 0);
+    });
+    w.Run(1);
+    for (GamePeer* p : {&a, &b}) EXPECT_EQ(w.In(*p, [] { return Blasts("CarExplosion"); }), 1);
+    ASSERT_TRUE(w.RunUntil([&] { return barrels(a).size() == 3 && barrels(b).size() == 3; }, 2));
+    EXPECT_EQ(barrels(b), (std::vector<int>{401, 403, 404}));
 }
 
 // Ann swings the chainsaw at a post beside her. On her peer the post is hit; the copies of
