@@ -255,13 +255,15 @@ def templates():
          "lifeTime": 6}], "children": [piece("Shell", (0, 0, 0), (0.08, 0.08, 0.12), "#A08A30", "Sphere")]}
     out["Weapons/Missile"] = missile_template("Missile", 45, 60, "Missile1")
     out["Weapons/BigMissile"] = missile_template("BigMissile", 40, 90, "BigMissile", 1.6)
-    # Placed by a player: a networked object whose owner removes it when it goes off.
-    mine_trigger = {"name": "Trigger", "components": [{"type": "SphereCollider", "radius": 0.9, "isTrigger": True}]}
+    # Placed by a player: a networked object whose owner removes it when it goes off. The
+    # trigger is on the mine's own object, where its contacts reach the mine.
     out["Weapons/GroundMine"] = {"name": "GroundMine", "layer": "Bullet", "components": [
-        {"type": "NetworkView"}, {"type": "SphereCollider", "radius": 0.2},
+        {"type": "NetworkView"}, {"type": "SphereCollider", "radius": 0.9, "isTrigger": True},
         {"type": "GroundMine", "damage": 60, "damageRadius": 4, "grenadeType": "Grenade"}], "children": [
-        piece("Plate", (0, 0.03, 0), (0.4, 0.03, 0.4), "#3A4030", "Cylinder"),
-        piece("Pin", (0, 0.08, 0), (0.06, 0.03, 0.06), "#B02010", "Cylinder"), mine_trigger]}
+        dict(piece("Plate", (0, 0.03, 0), (0.4, 0.03, 0.4), "#3A4030", "Cylinder"),
+             components=[{"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#3A4030"}},
+                         {"type": "BoxCollider", "size": [2, 2, 2]}]),
+        piece("Pin", (0, 0.08, 0), (0.06, 0.03, 0.06), "#B02010", "Cylinder")]}
     out["Weapons/BigBarrelBomb"] = charge("BigBarrelBomb", "BigBarrelBomb", {
         "damage": 80, "damageRadius": 7, "grenadeType": "BigBarrelBomb"}, [
         piece("Drum", (0, 0, 0), (0.6, 0.45, 0.6), "#2E3A2A", "Cylinder", rot=(0, 0, 90)),

@@ -16,6 +16,7 @@
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/Missile.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsPoolManager.h"
 #include "netservice/client/NetworkView.h"
 
@@ -282,6 +283,36 @@ TEST_F(ExplosivesFixture, AMissilePassesItsOwnVehicleAndTriggersAndHurtsOnlyTheF
     Run(1);
     EXPECT_FALSE(m->gameObject()->activeSelf());
     EXPECT_EQ(Log(wall)->hits.size(), 1u);
+}
+
+// A mine goes off when a receiver steps into its trigger: what is in its radius is hurt, by
+// the placer (the local player's view, taken before its first frame), and the mine is gone.
+TEST_F(ExplosivesFixture, AMineGoesOffWhenAReceiverStepsOnItAndHurtsAsItsPlacer) {
+    engine::GameObject* player = engine::GameObject::Create("Placer");
+    player->AddComponent<netservice::NetworkView>()->viewID = 1001;
+    player->AddComponent<PlayerWeaponManager>();
+    player->transform()->SetPosition({20, 0, 20});
+    engine::GameObject* bystander = Target({2, 0.5f, 0}, 0.5f);
+    engine::Ref<BaseGrenade> mine = Charge("Weapons/GroundMine", {0, 0, 0});
+    ASSERT_NE(dynamic_cast<GroundMine*>(mine.get()), nullptr);
+    Frames(2);
+    EXPECT_EQ(mine->parentView.get(), player->GetComponent<netservice::NetworkView>());
+    Run(5);
+    EXPECT_FALSE(Exploded(mine)) << "no fuse";
+    engine::GameObject* walker = Target({0, 0.5f, 6}, 0.5f, "Untagged", true);
+    Frames(2);
+    EXPECT_FALSE(Exploded(mine));
+    walker->transform()->SetPosition({0, 0.5f, 0.5f});
+    Frames(3);
+    ASSERT_TRUE(Exploded(mine));
+    Frames(1);
+    EXPECT_FALSE(mine) << "removed";
+    for (engine::GameObject* o : {walker, bystander}) {
+        ASSERT_EQ(Log(o)->hits.size(), 1u);
+        EXPECT_FLOAT_EQ(Log(o)->hits[0].val, 60);
+        EXPECT_EQ(Log(o)->hits[0].from, 1001);
+    }
+    EXPECT_TRUE(Showing("Explosion"));
 }
 
 TEST_F(ExplosivesFixture, AnExplodablePropGoesUpOnceWhenItsHitPointsRunOutAndIsRemovedAfterTwoSeconds) {
