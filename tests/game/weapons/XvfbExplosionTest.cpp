@@ -5,61 +5,23 @@
 // the moment before the blast.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/render/PngFile.h"
+#include "support/XvfbRun.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using testsupport::GameRun;
 
-struct Shot {
-    int rc = -1;
-    std::string log;
-    engine::Image image;
-    nlohmann::json report;
-};
-
-// Frame `frames` of the run as a PNG, and its report. Frames have a set length, so frame N is
-// the same moment on any machine.
-Shot RunAndShoot(const std::string& name, const std::string& script, int frames) {
-    Shot s;
-    const fs::path dir = fs::temp_directory_path() / ("blast-" + std::to_string(getpid()) + "-" + name);
-    fs::create_directories(dir);
-    const fs::path png = dir / "shot.png", scriptFile = dir / "run.script", log = dir / "log.txt",
-                   report = dir / "report.json";
-    std::ofstream(scriptFile) << script;
-    for (int attempt = 0; attempt < 3 && s.rc != 0; ++attempt) {
-        const int display = 100 + static_cast<int>((getpid() * 11 + attempt * 131 + name.size() * 23) % 800);
-        const std::string cmd = "xvfb-run -a -n " + std::to_string(display) +
-                                " -s '-screen 0 1280x720x24' env LIBGL_ALWAYS_SOFTWARE=1 '" + std::string(GAME_PATH) +
-                                "' --offline --map Farm --team A --size 1280x720 --frames " + std::to_string(frames) +
-                                " --screenshot '" + png.string() + "' --profile '" + (dir / "profile").string() +
-                                "' --script '" + scriptFile.string() + "' --report '" + report.string() +
-                                "' --log warning > '" + log.string() + "' 2>&1";
-        s.rc = std::system(cmd.c_str());
-    }
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    s.log = text.str();
-    std::string error;
-    if (s.rc == 0 && !engine::PngFile::Read(png.string(), s.image, error)) s.log += "\n" + error;
-    std::ifstream reportIn(report);
-    s.report = nlohmann::json::parse(reportIn, nullptr, false);
-    if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep)
-        fs::copy_file(png, fs::path(keep) / (name + ".png"), fs::copy_options::overwrite_existing);
-    fs::remove_all(dir);
-    return s;
+// Frame `frames` of the run as a picture, with its report. Frames have a set length, so frame
+// N is the same moment on any machine.
+GameRun RunAndShoot(const std::string& name, const std::string& script, int frames) {
+    const testsupport::XvfbScreen screen{1280, 720};
+    return testsupport::RunGame(GAME_PATH, "explosion_" + name,
+                                {"--offline", "--map", "Farm", "--team", "A", "--frames", std::to_string(frames)},
+                                script, &screen);
 }
 
 struct Rgb {
@@ -98,10 +60,10 @@ std::string Joined(const Checks& c) {
 constexpr const char* kThrow = "at 1.5 press g 0.1\n";
 
 TEST(ExplosionPicture, AThrownGrenadeBurstsInViewAsFireWhereTheReportPutsIt) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // The grenade leaves the hand about 2.1 s in and goes off 2.6 s later; frame 290 is a
     // tenth of a second into the blast.
-    Shot s = RunAndShoot("blast", kThrow, 290);
+    GameRun s = RunAndShoot("blast", kThrow, 290);
     ASSERT_EQ(s.rc, 0) << s.log;
     ASSERT_TRUE(s.report.is_object()) << "no report\n" << s.log;
     EXPECT_EQ(s.report["scene"], "Farm");
@@ -122,7 +84,7 @@ TEST(ExplosionPicture, AThrownGrenadeBurstsInViewAsFireWhereTheReportPutsIt) {
 
     // A quarter of a second earlier the grenade lies there unexploded: the report has no
     // blast and the same pixels must not pass for one.
-    Shot before = RunAndShoot("before", kThrow, 275);
+    GameRun before = RunAndShoot("before", kThrow, 275);
     ASSERT_EQ(before.rc, 0) << before.log;
     ASSERT_TRUE(before.report.is_object()) << before.log;
     EXPECT_TRUE(before.report["explosions"].empty()) << before.report.dump(2);
