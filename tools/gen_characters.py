@@ -495,7 +495,9 @@ def bone_objects(local, spine_components):
                              "children": [{"template": "Guns/" + g, "active": False} for g in GUN_IDS]})
             children.append({"name": "Grenade", "active": False, "position": [0, -0.1, 0.05], "scale": [0.08, 0.1, 0.08],
                              "components": [{"type": "MeshRenderer", "primitive": "Sphere", "material": {"color": "#3E4A2E"}}]})
-            children.append({"name": "GrenadePivot", "position": [0, -0.1, 0.1]})
+            # Turned so that at the throw's release (tools/gen_characters.py: throw_clip, 0.55 s)
+            # the grenade leaves along the character's forward, 20 degrees up.
+            children.append({"name": "GrenadePivot", "position": [0, -0.1, 0.1], "rotation": [30.9, 190.95, 192.81]})
         return o
     return node("Hips")
 

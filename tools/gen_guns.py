@@ -14,6 +14,8 @@ import json
 import math
 import os
 
+import gen_explosives
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 TEMPLATES = os.path.join(ASSETS, "templates")
@@ -139,7 +141,8 @@ GUNS = [
          shoot="SingleOne", btn="ShootOnDown", anim=1, ammo=20, loop=False, cycle=True, loopSound=False, interval=0.25,
          reload=1.5, damage=12, dps=48, acc=80, price=300, spread=(0.5, 0.5, 0), shot="blaster.wav"),
 ]
-GUN_IDS = [g["id"] for g in GUNS]
+# The melee weapons (tools/gen_explosives.py) are carried with the guns.
+GUN_IDS = [g["id"] for g in GUNS] + gen_explosives.MELEE_IDS
 # Records the catalogue keeps for guns that come with the explosives (no model yet).
 LAUNCHERS = ["GrenadeLauncher", "RocketLauncher"]
 
@@ -258,7 +261,8 @@ def pool():
         "ShotgunBulletTemplate": "Weapons/ShotgunBullet", "BigBullet2Template": "Weapons/BigBullet2",
         "blasterBulletBlueTemplate": "Weapons/BlasterBulletBlue", "blasterBulletRedTemplate": "Weapons/BlasterBulletRed",
         "bulletHoleTemplate": "Weapons/BulletHole", "bloodParticlesTemplate": "Weapons/Blood",
-        "bulletParticlesTemplate": "Weapons/BulletSparks", "bulletHoleLifeTime": 12}]}
+        "bulletParticlesTemplate": "Weapons/BulletSparks", "bulletHoleLifeTime": 12,
+        **gen_explosives.POOL_FIELDS}]}
 
 
 def catalogue_record(g):
@@ -285,7 +289,7 @@ def update_catalogue():
     dm = next(o for o in scene["objects"] if o.get("name") == "DataModel")
     guns = next(c for c in dm["children"] if c.get("name") == "Guns")
     kept = [c for c in guns["children"] if c["name"] in LAUNCHERS]
-    guns["children"] = [catalogue_record(g) for g in GUNS] + kept
+    guns["children"] = [catalogue_record(g) for g in GUNS] + gen_explosives.catalogue_records() + kept
     comp = next(c for c in dm["components"] if c["type"] == "DataModel")
     comp["gunInfos"] = [{"ref": "DataModel/Guns/" + c["name"]} for c in guns["children"]]
     with open(path, "w") as f:

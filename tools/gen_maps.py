@@ -22,6 +22,8 @@ import json
 import math
 import os
 
+import gen_explosives
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
 
@@ -236,7 +238,9 @@ HOOK_BUILDERS = {
     "fuel": lambda i, p: {"name": f"JPFuel{i}", "tag": "JPFuel", "position": [p[0], 0.6, p[1]], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [1, 1, 1]},
         {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#FFC020"}}]},
-    # Later features add theirs: "barrels", "killZones", "pickups", "flagBases", "vehicleSpots".
+    # Scene views of their own, from 401 up (scene view ids are 1..499).
+    "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
+    # Later features add theirs: "killZones", "pickups", "flagBases", "vehicleSpots".
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",

@@ -16,6 +16,7 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
+#include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
@@ -42,7 +43,24 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"gun", gun ? nlohmann::json(gun->gunId()) : nlohmann::json(nullptr)},
             {"gunActive", gun && gun->gameObject()->activeInHierarchy()},
             {"ammo", gun ? nlohmann::json(gun->ammo()) : nlohmann::json(nullptr)},
-            {"reloading", gun && gun->isReloading}};
+            {"reloading", gun && gun->isReloading},
+            {"grenades", weapons ? weapons->grenadesCount : 0},
+            {"smokeGrenades", weapons ? weapons->smokeGrenadesCount : 0}};
+}
+// The explosions showing now, with where the main camera sees them (pixels from the top left).
+nlohmann::json DescribeExplosions() {
+    nlohmann::json out = nlohmann::json::array();
+    engine::Camera* cam = engine::Camera::main();
+    for (ExplosionEffect* e : engine::FindObjectsOfType<ExplosionEffect>()) {
+        const engine::Vector3 p = e->transform()->position();
+        nlohmann::json item = {{"name", e->gameObject()->name}, {"position", {p.x, p.y, p.z}}};
+        if (cam) {
+            const engine::Vector3 s = cam->WorldToScreenPoint(p);
+            item["screen"] = {s.x, cam->pixelHeight() - s.y, s.z};
+        }
+        out.push_back(item);
+    }
+    return out;
 }
 const char* TeamName(TeamID t) { return t == TeamID::TeamA ? "TeamA" : t == TeamID::TeamB ? "TeamB" : "None"; }
 nlohmann::json DescribeMatch(const GameController* gc) {
@@ -132,6 +150,7 @@ std::string MatchReportJson() {
     r["otherPlayers"] = others;
     r["camera"] = DescribeCamera(gc);
     r["matchScreen"] = MatchScreenReport();
+    r["explosions"] = DescribeExplosions();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();

@@ -16,6 +16,7 @@
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterSync.h"
+#include "game/character/CharacterThrows.h"
 #include "game/character/PlayerClothingManager.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -44,6 +45,9 @@ ENGINE_REGISTER(CharacterMotor) {
     t.Field("grenagePivot", &CharacterMotor::grenagePivot);
     t.Field("characterAnimation", &CharacterMotor::characterAnimation);
     t.Method("PushBullet", &CharacterMotor::PushBullet);
+    t.Method("ApplyMeleeAttack", &CharacterMotor::ApplyMeleeAttack);
+    t.Method("ThrowGrenadeAnimEvent", &CharacterMotor::ThrowGrenadeAnimEvent);
+    t.Method("ThrowGrenadeAnimEventEnd", &CharacterMotor::ThrowGrenadeAnimEventEnd);
 }
 
 // Everything a character's owner says about it may come from its owner only.
@@ -243,6 +247,10 @@ void CharacterMotor::PushBullet() {
     BaseWeaponScript* weapon = CurrentWeapon();
     if (weapon && weapon->gameObject()->activeInHierarchy()) weapon->PushBullet();
 }
+
+void CharacterMotor::ApplyMeleeAttack() { CharacterThrows::ApplyMeleeAttack(*this); }
+void CharacterMotor::ThrowGrenadeAnimEvent() { CharacterThrows::ReleaseGrenade(*this); }
+void CharacterMotor::ThrowGrenadeAnimEventEnd() { CharacterThrows::EndGrenadeThrow(*this); }
 
 bool CharacterMotor::ThrowOf(BulletType type, int& count) {
     if (!IsMine() || count <= 0) return false;

@@ -117,6 +117,9 @@ class CharacterMotor : public engine::Behaviour {
     void OnCursorLostAim();
     // Animation events.
     void PushBullet();
+    void ApplyMeleeAttack();
+    void ThrowGrenadeAnimEvent();
+    void ThrowGrenadeAnimEventEnd();
     // Match controller.
     void EnterPauseMode();
     void OutFromPauseMode();

@@ -78,7 +78,7 @@ struct CycleFixture : ::testing::Test {
 
 TEST_F(CycleFixture, TheSkinsStoredGunIsEquippedFirstAndEveryOtherGunIsHidden) {
     EXPECT_EQ(weapons->currentWeapon()->gunId(), StorageController::GetPlayerSelectedGun(weapons->PlayerId()));
-    EXPECT_EQ(weapons->GunCount(), 7);
+    EXPECT_EQ(weapons->GunCount(), 9);  // seven guns and two melee weapons
     for (auto& g : weapons->BoughtWeapons)
         EXPECT_EQ(g->gameObject()->activeSelf(), g.get() == weapons->currentWeapon()) << g->gunId();
 }
@@ -241,7 +241,7 @@ TEST_F(CycleFixture, TheNextWeaponWrapsAndStepsOverGunsThatAreNotBought) {
     me->SelectNextWeapon(-1);
     w.Run(0.1f);
     EXPECT_EQ(weapons->currentWeapon()->gunId(), "Blaster");
-    EXPECT_EQ(weapons->CurrentWeaponIndex, weapons->GunCount() - 1);
+    EXPECT_EQ(weapons->CurrentWeaponIndex, index("Blaster"));  // the last owned, past the melee weapons
     me->SelectNextWeapon(+1);
     w.Run(0.1f);
     EXPECT_EQ(weapons->CurrentWeaponIndex, 0);

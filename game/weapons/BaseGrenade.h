@@ -1,0 +1,123 @@
+// Thrown and placed charges: hand and smoke grenades, mines, barrel bombs and bottles. Every
+// peer runs its own copy; only one peer deals the damage (see DealsDamageHere).
+#pragma once
+#include <string_view>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Vector3.h"
+#include "game/data/GameEnums.h"
+#include "game/weapons/PooledObject.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+struct Collision;
+}  // namespace engine
+namespace netservice {
+class NetworkView;
+}
+
+namespace game {
+
+// Sandbox items that a barrel bomb sweeps away (the placed items implement it).
+class IBombSweepable {
+public:
+    virtual ~IBombSweepable() = default;
+    // Not selected for editing and, for a vehicle, not occupied.
+    virtual bool CanBeSwept() const = 0;
+};
+
+// The view with this id: the network's, or in a world without one (previews, tests) the one
+// among this world's objects.
+netservice::NetworkView* FindViewById(int viewId);
+
+class BaseGrenade : public PooledObject {
+    ENGINE_COMPONENT(BaseGrenade, PooledObject)
+
+    bool explodeOnContact = false;
+    float damageRadius = 5;
+    float damage = 40;  // each receiver in the radius; negative: no radius damage
+    engine::Ref<netservice::NetworkView> parentView;
+    float lifeTime = 2.6f;
+    BulletType grenadeType = BulletType::Grenade;
+
+    int attackerId() const;
+    // The thrower's peer; without a thrower, the charge's own owner (the master for a scene
+    // charge), or the master when the charge has no view at all.
+    bool DealsDamageHere() const;
+    bool exploded() const { return exploded_; }
+
+    void OnSpawn() override;
+    void OnRecycle() override;
+    void Start() override;
+    virtual void Explode();
+    virtual void DamageInRadius();
+    virtual void Throw(float strength);
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    // A thrown charge passes through its thrower (it leaves from inside the thrower's capsule).
+    void IgnoreThrower();
+
+protected:
+    // Velocity along forward and a torque impulse.
+    void Launch(float speed, engine::Vector3 torque);
+    // The explosion effect of `kind` at the charge's position.
+    void ShowEffect(BulletType kind);
+    // Base collision rule: explode on contact, or on touching a player.
+    bool ExplodesAt(const engine::Collision& collision) const;
+    bool exploded_ = false;
+};
+
+// The timed hand grenade, also the smoke grenade (a negative damage in its template).
+class ArmGrenade : public BaseGrenade {
+    ENGINE_COMPONENT(ArmGrenade, BaseGrenade)
+
+    void Start() override;
+    void Explode() override;
+};
+
+// Placed on the ground: goes off when a receiver steps into its trigger; the placer's peer
+// deals the damage and removes the mine everywhere.
+class GroundMine : public ArmGrenade {
+    ENGINE_COMPONENT(GroundMine, ArmGrenade)
+
+    void Start() override;
+    void Explode() override;
+    void OnTriggerEnter(engine::Collider* other) override;
+};
+
+// Rolled from a vehicle or placed: its blast also clears sandbox items around it (master only).
+class BigBarrelBomb : public ArmGrenade {
+    ENGINE_COMPONENT(BigBarrelBomb, ArmGrenade)
+
+    static constexpr float Fuse = 3.23f;
+
+    void Start() override;
+    void Explode() override;
+    void Throw(float strength) override;
+    // The destruction sweep; the number of items destroyed.
+    int SweepSandboxItems();
+};
+
+// The fire bottle: bursts at any contact and leaves a fire burning a while.
+class MolotovBullet : public BaseGrenade {
+    ENGINE_COMPONENT(MolotovBullet, BaseGrenade)
+
+    static constexpr float FireTime = 8;  // how long the fire burns where the bottle broke
+
+    void Throw(float strength) override;
+    void Explode() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+// The plain bottle: hurts what it strikes and breaks after a while.
+class BotteBullet : public BaseGrenade {
+    ENGINE_COMPONENT(BotteBullet, BaseGrenade)
+
+    static constexpr float Life = 4.15f;
+
+    void Start() override;
+    void Throw(float strength) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+};
+
+}  // namespace game
