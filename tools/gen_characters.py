@@ -481,13 +481,15 @@ def cam_settings():
     ]}
 
 
-def bone_objects(local, spine_components):
+def bone_objects(local, spine_components, chest_children=()):
     """The bone hierarchy as template objects (the hand carries the gun and the grenade)."""
     def node(b):
         children = [node(c) for c, p in BONE_TREE if p == b]
         o = {"name": b, "position": [round(x, 4) for x in local[b]], "children": children}
         if b == "Spine":
             o["components"] = spine_components
+        if b == "Chest":
+            children.extend(chest_children)
         if b == "RightHand":
             # Every gun the game has (tools/gen_guns.py), held in the hand with the barrel
             # forward in the aim pose; the weapon manager shows one at a time.
@@ -502,6 +504,30 @@ def bone_objects(local, spine_components):
     return node("Hips")
 
 
+def jetpack(s):
+    """The jetpack on the chest bone's back, so it lies down and turns with the body: two tanks
+    and a nozzle under each with its flame, which burns only in flight (the jetpack plays and
+    stops it)."""
+    def tank(name, x):
+        return {"name": name, "position": [x, 0, 0], "scale": [0.11 * s, 0.17 * s, 0.11 * s], "components": [
+            {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#7A8088"}}]}
+
+    def flame(name, x):
+        # The cone emits along +Z; the nozzle turns it downwards.
+        return {"name": name, "position": [x, -0.2 * s, 0], "rotation": [90, 0, 0], "components": [{
+            "type": "ParticleSystem", "looping": True, "playOnAwake": False, "duration": 1, "startLifetime": 0.34,
+            "startSpeed": 4.5, "startSize": 0.2 * s, "startColor": "#FFB040FF", "rateOverTime": 70, "shape": "Cone",
+            "shapeAngle": 8, "shapeRadius": 0.03, "simulationSpace": "Local", "sizeOverLifetimeStart": 1.0,
+            "sizeOverLifetimeEnd": 0.5, "colorOverLifetimeStart": "#FFF0A0FF", "colorOverLifetimeEnd": "#FF602040",
+            "maxParticles": 40, "material": {"lit": False, "transparent": True}}]}
+
+    x = 0.09 * s
+    at = "Model/" + bone_path("Chest") + "/JetPack/"
+    return {"name": "JetPack", "position": [0, round(-0.14 * s, 4), round(-0.17 * s, 4)],
+            "components": [{"type": "JetPack", "jetFlames": [{"ref": at + "FlameL"}, {"ref": at + "FlameR"}]}],
+            "children": [tank("TankL", -x), tank("TankR", x), flame("FlameL", -x), flame("FlameR", x)]}
+
+
 def character(cid):
     b = BUILDS[cid]
     height = b["height"]
@@ -509,7 +535,7 @@ def character(cid):
     offset = round(0.98 * s, 4)
     local, W = skeleton(s, b)
     hand_path = "Model/" + bone_path("RightHand")
-    model_children = [bone_objects(local, [{"type": "SpineRotation"}])]
+    model_children = [bone_objects(local, [{"type": "SpineRotation"}], [jetpack(s)])]
     sets = {"Swat": [], "Terr": []}
     for team in ("Swat", "Terr"):
         for i, outfit in enumerate(OUTFITS[cid][team]):

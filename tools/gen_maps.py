@@ -23,6 +23,7 @@ import math
 import os
 
 import gen_explosives
+from arena_content import kill_zone, pickup_generator
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENES = os.path.join(HERE, "..", "assets", "scenes")
@@ -240,7 +241,9 @@ HOOK_BUILDERS = {
         {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#FFC020"}}]},
     # Scene views of their own, from 401 up (scene view ids are 1..499).
     "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
-    # Later features add theirs: "killZones", "pickups", "flagBases", "vehicleSpots".
+    # Kill zones (tools/arena_content.py); the pickup points stay plain, the map's generator uses them.
+    "killZones": kill_zone,
+    # Later features add theirs: "flagBases", "vehicleSpots".
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
@@ -333,6 +336,8 @@ class MapBuilder:
             children = [build(i, p) if build else {"name": f"{HOOK_CONTAINERS[hook]}{i}", "position": [p[0], 0, p[1]]}
                         for i, p in enumerate(pts)]
             objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
+        if self.hooks["pickups"]:
+            objs.append(pickup_generator(HOOK_CONTAINERS["pickups"]))
         arena = {"type": "ArenaScript", "RespawnPointsContainer": {"ref": "SpawnPoints"},
                  "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
                  "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
@@ -474,6 +479,8 @@ def farm():
     m.hooks["flagBases"] = [(0, -31), (0, 33)]
     m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
+    # The pond is deep: whoever walks in drowns (the map draws the water).
+    m.hooks["killZones"] = [(22, 28, 13, 8, None)]
     return m.scene({"sunPitch": 48, "sunYaw": -35, "sunColor": "#FFF2D8", "ambient": "#8FA6C8",
                     "groundAmbient": "#6A5E48", "sky": "#4A86D0", "horizon": "#B8D4EE", "fog": 0.005})
 

@@ -292,6 +292,17 @@ def top_info():
         ]}
 
 
+def jetpack_widgets():
+    """The jetpack's fuel gauge beside its button (full at 20 units, from the bottom up; the
+    gauge makes its image a bottom-up fill) and the one-line message area under the top info,
+    which clears itself."""
+    gauge = group("JetpackFuel", [rect((1, 0), (-140, 400), (18, 100)), image("#00000080", raycast=False)], [
+        {"name": "Fill", "components": [stretch(), image("#FFB040E0", raycast=False), {"type": "JetpackFuelGauge"}]}])
+    message = text("MessageLine", rect((0.5, 1), (0, -130), (600, 34)), "", 22, color="#FFE08A")
+    message["components"].append({"type": "GameMessageLogger", "logTest": {"ref": "MainUI/MessageLine"}})
+    return gauge, message
+
+
 def screen():
     joystick = {"name": "JoystickArea", "components": [
         stretch(0, 0, 0.38, 0.62), image("#FFFFFF08"),
@@ -333,6 +344,7 @@ def screen():
     picker = text("WeaponPicker", rect((1, 1), (-140, -112), (150, 120), pivot=(1, 1)), "", 14, align="UpperLeft",
                   style="Normal")
     picker["components"].append({"type": "WeaponPickerWidget", "list": {"ref": "MainUI/PlayerControls/WeaponPicker"}})
+    fuel_gauge, message_line = jetpack_widgets()
     controls = group("PlayerControls", [stretch()], [
         joystick,
         round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
@@ -348,6 +360,7 @@ def screen():
                      active=False),
         ammo,
         picker,
+        fuel_gauge,
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
         group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],
@@ -378,6 +391,7 @@ def screen():
         group("ConnectionPanel", [rect((0.5, 1), (0, -74), (300, 32), pivot=(0.5, 1)), image("#00000070", raycast=False)],
               [text("Log", stretch(), "Joining the match...", 16, style="Normal")]),
         chat,
+        message_line,
         legend,
         placeholder("CarControls"), placeholder("HeliControls"), placeholder("PlaneControls"),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
@@ -419,7 +433,8 @@ def screen():
               "sniperModeBtn": {"ref": "MainUI/SniperButton"}, "crosshair": {"ref": "MainUI/Crosshair"},
               "kickOutWindow": {"ref": "KickOutWindow"}, "respawnPanel": {"ref": "RespawnFlash"},
               "WaitingOtherPlayersPanel": {"ref": "WaitingOtherPlayers"}, "survivalEndPanel": {"ref": "SurvivalEnd"},
-              "playersListWidget": {"ref": "PlayersList"}}
+              "playersListWidget": {"ref": "PlayersList"},
+              "jetpackFuelIndicator": {"ref": "MainUI/PlayerControls/JetpackFuel/Fill"}}
     return {
         "name": "MatchScreen",
         "components": [

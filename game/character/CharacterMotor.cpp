@@ -17,6 +17,7 @@
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/CharacterThrows.h"
+#include "game/character/JetPack.h"
 #include "game/character/PlayerClothingManager.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -331,10 +332,36 @@ void CharacterMotor::ResetOnPlayAgain() {
     if (!IsMine()) return;
     playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (auto* counters = GetComponent<CharacterCounters>()) counters->ResetFragsCount();
+    if (myJetPack) myJetPack->AddFuel(JetPack::PickupFuel);
+}
+
+void CharacterMotor::RespawnAfterFall() {
+    ArenaScript* arena = ArenaScript::instance;
+    engine::Transform* p = arena && IsMine() ? arena->GetRespawnPoint(myTeam) : nullptr;
+    if (!p) return;
+    transform()->SetPosition(p->position());
+    // The fall's speed is not carried onto the spawn point.
+    vertVelocity = 0;
+}
+
+void CharacterMotor::OnStartJetFlying() {
+    CharacterSync* sync = GetComponent<CharacterSync>();
+    if (!IsMine() || !sync) return;
+    sync->OnStartJetFlyingRPC();
+    if (view_) view_->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
+}
+
+void CharacterMotor::OnStopJetFlying() {
+    CharacterSync* sync = GetComponent<CharacterSync>();
+    if (!IsMine() || !sync) return;
+    sync->OnStopJetFlyingRPC();
+    if (view_) view_->RPC("OnStopJetFlyingRPC", RpcTarget::Others);
 }
 
 void CharacterMotor::OnNewPlayerJoined() {
     if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->OnNewPlayerJoined();
+    // A newcomer sees a flight in progress too (the others hear it again, which changes nothing).
+    if (IsMine() && isJetFlying && view_) view_->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
 }
 
 void CharacterMotor::CallBodyguard(const std::string& guardId) {
@@ -381,6 +408,7 @@ void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     if (other->CompareTag("JPFuel")) {
         // The fuel goes to the owner's jetpack; every peer takes the pickup away.
+        if (IsMine() && myJetPack) myJetPack->AddFuel(JetPack::PickupFuel);
         engine::Destroy(other->gameObject());
         return;
     }

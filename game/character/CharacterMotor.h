@@ -31,6 +31,7 @@ class Vehicle;
 class CharacterAnimation;
 class PlayerClothingManager;
 class CharacterAudioController;
+class JetPack;
 
 class CharacterMotor : public engine::Behaviour {
     ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
@@ -89,6 +90,7 @@ class CharacterMotor : public engine::Behaviour {
     engine::Ref<CharacterAnimation> characterAnimation;
     engine::Ref<PlayerClothingManager> playerClothingManager;        // found on the object
     engine::Ref<CharacterAudioController> characterAudioController;  // found on the object
+    engine::Ref<JetPack> myJetPack;  // set by the jetpack when it is created
 
     // When created: companions from the object, scale by the match's global factor.
     void Awake() override;
@@ -124,6 +126,12 @@ class CharacterMotor : public engine::Behaviour {
     void EnterPauseMode();
     void OutFromPauseMode();
     void ResetOnPlayAgain();
+    // On the owner, after falling off the map: back on a spawn point of its team (team B's
+    // without a team), hit points and all else as they were.
+    void RespawnAfterFall();
+    // The jetpack, on the owner: here and, by remote call, on the other peers.
+    void OnStartJetFlying();
+    void OnStopJetFlying();
     // Our state for a newcomer, through the character's replication (CharacterSync).
     void OnNewPlayerJoined();
     void CallBodyguard(const std::string& guardId);

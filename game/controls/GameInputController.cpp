@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/JetPack.h"
 #include "game/controls/JoystickController.h"
 #include "game/controls/LongTapButton.h"
 #include "game/controls/MouseCapture.h"
@@ -253,6 +254,24 @@ void GameInputController::ShootReleased() {
 void GameInputController::OnJumpBtn() {
     if (CharacterMotor* p = OurPlayer()) p->Jump();
     jumpBtnDownTime = engine::Time::time();
+    jumpHeld_ = true;
+    StopRoutine(jumpHold_);
+    jumpHold_ = StartRoutine(JetpackAfterJumpHold());
+}
+
+void GameInputController::OnJumpBtnUp() {
+    if (!jumpHeld_) return;
+    jumpHeld_ = false;
+    StopRoutine(jumpHold_);
+    jumpHold_ = {};
+    StopJetpack();
+}
+
+engine::Routine GameInputController::JetpackAfterJumpHold() {
+    CharacterMotor* p = OurPlayer();
+    if (!p || p->timeInAir <= JetpackAirborneTime)
+        co_await engine::Until([this] { return engine::Time::time() - jumpBtnDownTime > JetpackHoldDelay; });
+    if (jumpHeld_) StartJetpack();
 }
 
 void GameInputController::GrenadeThrowBtnClick() {
@@ -301,8 +320,20 @@ void GameInputController::ShowSniperModeBtn(bool show) {
     if (sniperModeBtn) sniperModeBtn->SetActive(show);
 }
 
-void GameInputController::JetpackBtnDown() { JetpackFlightStartRequested->Raise(); }
-void GameInputController::JetpackBtnUp() { JetpackFlightStopRequested->Raise(); }
+void GameInputController::JetpackBtnDown() { StartJetpack(); }
+void GameInputController::JetpackBtnUp() { StopJetpack(); }
+
+void GameInputController::StartJetpack() {
+    JetpackFlightStartRequested->Raise();
+    CharacterMotor* p = OurPlayer();
+    if (JetPack* jet = p ? p->myJetPack.get() : nullptr) jet->StartFlight();
+}
+
+void GameInputController::StopJetpack() {
+    JetpackFlightStopRequested->Raise();
+    CharacterMotor* p = OurPlayer();
+    if (JetPack* jet = p ? p->myJetPack.get() : nullptr) jet->StopFlight();
+}
 
 // ---- from other parts ----
 
@@ -312,7 +343,10 @@ void GameInputController::SetDelta(Vector2 delta) {
 }
 
 void GameInputController::StopAll() {
-    JetpackFlightStopRequested->Raise();
+    jumpHeld_ = false;
+    StopRoutine(jumpHold_);
+    jumpHold_ = {};
+    StopJetpack();
     fingerId = -1;
     prevTouchPos = curTouchPos;
     baseMoveOffset = moveOffset;
@@ -346,7 +380,7 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         }
         case ControlAction::CameraToggle: return offer.viewToggle;
         case ControlAction::CameraDistance: return offer.distanceToggle;
-        case ControlAction::Jetpack: return JetpackFlightStartRequested->count() > 0;
+        case ControlAction::Jetpack: return OurPlayer() && OurPlayer()->myJetPack;
         case ControlAction::SniperZoom: return sniperModeBtn && sniperModeBtn->activeSelf() && offer.sniperZoom;
         case ControlAction::Shoot: return MouseCapture::captured.get() || IsMobile();
         case ControlAction::ReleaseMouse: return MouseCapture::captured.get();

@@ -32,8 +32,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     static inline engine::WorldLocal<engine::Event<>> RotationStarted;
     static inline engine::WorldLocal<engine::Event<>> RotationFinished;
     static inline engine::WorldLocal<engine::Event<bool>> AutoshootToggled;
-    // The jetpack control: pressed and released. The jetpack subscribes; while nothing listens
-    // the control is shown as not available.
+    // The jetpack control was pressed and let go (StopAll lets go too); the controls fly our
+    // character's jetpack themselves, these tell whoever else wants to know.
     static inline engine::WorldLocal<engine::Event<>> JetpackFlightStartRequested;
     static inline engine::WorldLocal<engine::Event<>> JetpackFlightStopRequested;
     // The camera buttons. The cameras sit above the controls and listen; each request names
@@ -52,6 +52,9 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     static constexpr float MaxPitch = 60;   // looking up
     static constexpr float MinPitch = -70;  // looking down
     static constexpr int MouseFingerId = 1;
+    // Holding jump flies the jetpack after this long, at once when already in the air a while.
+    static constexpr float JetpackHoldDelay = 0.3f;
+    static constexpr float JetpackAirborneTime = 0.12f;
 
     engine::Ref<JoystickController> myJoystick;
     engine::Vector2 mouseDelta;  // the look drag's movement this frame, pixels
@@ -93,8 +96,9 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     void ShootBtnUp(int pointerId);
     // The hold-to-charge shoot button's release.
     void ShootBtnUp(float holdDuration);
+    // Jump; held, the jetpack (see JetpackHoldDelay) until it is let go.
     void OnJumpBtn();
-    void OnJumpBtnUp() {}
+    void OnJumpBtnUp();
     void GrenadeThrowBtnClick();
     // The current gun's reload; the next owned gun (the previous one with -1).
     void ReloadBtnClick();
@@ -107,7 +111,7 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     void OnAutoshootToggle(bool on);
     // The toggle's value as data calls hand it over (0 or 1).
     void OnAutoshootToggleValue(int on) { OnAutoshootToggle(on != 0); }
-    // The jetpack control (a later part flies; see JetpackFlightStartRequested).
+    // The jetpack control: our character's jetpack flies while it is held.
     void JetpackBtnDown();
     void JetpackBtnUp();
 
@@ -138,6 +142,11 @@ private:
     void ShowShootButton();
     void ShootPressed();
     void ShootReleased();
+    engine::Routine JetpackAfterJumpHold();
+    void StartJetpack();
+    void StopJetpack();
+    bool jumpHeld_ = false;
+    engine::RoutineHandle jumpHold_;
     bool sniperLook_ = false;
     int lookScreenWidth_ = 0;
     bool wasPaused_ = false;  // our character's pause mode as last seen

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/core/Log.h"
 #include "engine/core/RandomSeeds.h"
+#include "engine/core/Templates.h"
 #include "engine/nav/NavMeshWorld.h"
 
 namespace game {
@@ -18,6 +20,7 @@ ENGINE_REGISTER(ArenaScript) {
     t.Field("maxVehiclesCount", &ArenaScript::maxVehiclesCount).Range(0, 1000);
     t.Field("isNavMeshArena", &ArenaScript::isNavMeshArena);
     t.Field("allowedInvCategories", &ArenaScript::allowedInvCategories);
+    t.Field("floorTriggerTemplate", &ArenaScript::floorTriggerTemplate);
 }
 
 namespace {
@@ -46,6 +49,13 @@ void ArenaScript::Awake() {
     if (ZombieRespawnPointsContainer) FillFromChildren(ZombieRespawnPointsContainer, ZombieSpawnPoints);
     // Built once the rest of the map is there: at the end of the scene load.
     if (isNavMeshArena) engine::NavMeshWorld::Of(world()).RequestBuild();
+}
+
+void ArenaScript::Start() {
+    if (floorTriggerTemplate.empty()) return;
+    if (!engine::Templates::Instantiate(floorTriggerTemplate.name, FloorTriggerPosition,
+                                        engine::Quaternion::Euler(-90, 0, 0)))
+        engine::Log::Warning("map: no fall-out floor template \"", floorTriggerTemplate.name, "\"");
 }
 
 void ArenaScript::OnDestroy() {

@@ -15,6 +15,7 @@ class ArenaScript : public engine::Behaviour {
     ENGINE_COMPONENT(ArenaScript, engine::Behaviour)
 
     static inline engine::WorldLocal<ArenaScript*> instance{nullptr};
+    static constexpr engine::Vector3 FloorTriggerPosition{0, -90, 0};
 
     engine::Ref<engine::Transform> RespawnPointsContainer;
     engine::Ref<engine::Transform> TeamAPointsContainer;
@@ -29,10 +30,14 @@ class ArenaScript : public engine::Behaviour {
     int maxVehiclesCount = 10;
     bool isNavMeshArena = false;
     std::vector<InventoryCategoryType> allowedInvCategories;
+    // The fall-out floor made under the map on every peer (the match's template; none: no floor).
+    engine::TemplateRef floorTriggerTemplate{"FloorTrigger"};
 
     // When the map is created: the point lists from the containers' children, in child order;
     // a navigation mesh is asked for when the map has one.
     void Awake() override;
+    // Before the first frame: the fall-out floor, here only (every peer makes its own).
+    void Start() override;
     void OnDestroy() override;
 
     engine::Transform* GetRandomRespawnPoint() const;

@@ -1,5 +1,6 @@
 // A character seen from another peer, drawn under a virtual X server with Mesa's software
-// renderer: the copy standing, walking in mid-stride, shooting and lying dead. Each picture
+// renderer: the copy standing, walking in mid-stride, shooting, flying on its jetpack's
+// flames and lying dead. Each picture
 // is checked first by the state it shows (the copy, its clothing, its animator, the camera
 // that drew it), then by its pixels; every pixel check also has a picture it must reject.
 #include <gtest/gtest.h>
@@ -14,12 +15,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
+#include "game/character/JetPack.h"
 #include "game/character/PlayerClothingManager.h"
 #include "game/character/SpineRotation.h"
 #include "game/match/GameController.h"
@@ -85,6 +88,21 @@ struct Picture {
     }
 };
 
+// Flame-coloured pixels (orange to yellow, neither body nor backdrop) in a box around the
+// copy's back, from 0.9 m below its feet to 1.2 m above them; `plume` counts only those lower
+// than 0.6 m above the feet, well under the nozzles, where the flame streams down.
+bool IsFlame(const std::uint8_t* p) { return p[0] > 200 && p[1] > 100 && p[1] < 250 && p[2] < 150; }
+int FlamePixels(const Picture& p, bool plume = false) {
+    const auto tl = p.Pixel(p.origin + Vector3{-1.0f, 1.2f, 0}), br = p.Pixel(p.origin + Vector3{1.0f, -0.9f, 0});
+    const int plumeRow = p.Pixel(p.origin + Vector3{0, 0.6f, 0}).second;
+    int n = 0;
+    for (int y = std::max(0, tl.second); y < std::min(p.image.height, br.second); ++y)
+        for (int x = std::max(0, tl.first); x < std::min(p.image.width, br.first); ++x)
+            if ((!plume || y > plumeRow) && IsFlame(p.image.At(x, y))) ++n;
+    return n;
+}
+bool FliesOnFlames(const Picture& p) { return FlamePixels(p) > 120 && FlamePixels(p, true) > 30; }
+
 // The verdicts the pictures are judged by.
 bool Stands(const Picture& p) {
     auto [h, w] = p.Extent();
@@ -107,7 +125,7 @@ CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
     return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
 }
 
-TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
+TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPeer) {
     RUN_UNDER_XVFB();
 
     std::string error;
@@ -213,9 +231,37 @@ TEST(CharacterPictures, ACopyStandsWalksShootsAndLiesDeadSeenFromAnotherPeer) {
     EXPECT_TRUE(Aims(shooting));
     EXPECT_FALSE(LiesDown(shooting));
 
-    // Death: the copy's death sequence, falling on its back (the first of the five clips).
+    EXPECT_FALSE(FliesOnFlames(shooting)) << FlamePixels(shooting);
+    EXPECT_FALSE(FliesOnFlames(standing)) << FlamePixels(standing);
+
+    // Ann flies on her peer: the jetpack's remote call lights the flames of Bob's copy, which
+    // her stream would have lifted; it hangs 0.6 m up here.
     w.In(a, [&] { ann->StopShooting(); });
     w.Run(0.2f);
+    JetPack* copyJet = copy->myJetPack.get();
+    ASSERT_TRUE(copyJet);
+    w.In(a, [&] { ann->myJetPack->StartFlight(); });
+    ASSERT_TRUE(w.RunUntil([&] { return copy->isJetFlying; }, 1.0f));
+    const Vector3 up = at + Vector3{0, 0.6f, 0};
+    w.In(b, [&] { copy->transform()->SetPosition(up); });
+    w.Run(0.4f);
+    EXPECT_TRUE(copyJet->jetFlames.size() == 2 && copyJet->jetFlames[0]->isPlaying() && copyJet->jetFlames[1]->isPlaying());
+    EXPECT_FALSE(copyJet->isRunning);  // only the owner flies; the copy shows it
+    Picture flying = shoot("flying");
+    flying.origin = up;
+    EXPECT_TRUE(FliesOnFlames(flying)) << FlamePixels(flying) << " flame pixels, " << FlamePixels(flying, true)
+                                       << " in the plume";
+    // Landed: the flames go out with the flight.
+    w.In(a, [&] { ann->myJetPack->StopFlight(); });
+    w.Run(0.6f);
+    EXPECT_FALSE(copy->isJetFlying);
+    Picture landed = shoot("landed");
+    landed.origin = up;
+    EXPECT_FALSE(FliesOnFlames(landed)) << FlamePixels(landed);
+    w.In(b, [&] { copy->transform()->SetPosition(at); });
+    w.Run(0.2f);
+
+    // Death: the copy's death sequence, falling on its back (the first of the five clips).
     w.In(b, [&] {
         anim->OnDie();
         animator->SetFloat("DeathAnimIndex", 0);

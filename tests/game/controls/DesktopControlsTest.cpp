@@ -7,6 +7,7 @@
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/JetPack.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/JoystickController.h"
@@ -125,6 +126,39 @@ TEST_F(DesktopFixture, KeysJumpAndSwitchTheView) {
     EXPECT_EQ(w.controller->cameraMode, CameraMode::FPS);
 }
 
+// Held jump flies the jetpack after 0.3 s; already in the air for a while, at once.
+TEST_F(DesktopFixture, HoldingJumpFliesTheJetpackAfterAThirdOfASecond) {
+    ASSERT_TRUE(w.player->IsGrounded());
+    // A short press is only a jump.
+    w.Key(KeyCode::Space, true);
+    w.Frames(15);
+    w.Key(KeyCode::Space, false);
+    w.Frames(30);
+    EXPECT_FALSE(w.player->isJetFlying);
+    w.Seconds(2);  // landed again
+    ASSERT_TRUE(w.player->IsGrounded());
+
+    w.Key(KeyCode::Space, true);
+    w.Frames(17);  // 0.28 s
+    EXPECT_FALSE(w.player->isJetFlying);
+    w.Frames(3);  // 0.33 s
+    EXPECT_TRUE(w.player->isJetFlying);
+    w.Frames(20);
+    EXPECT_FLOAT_EQ(w.player->vertVelocity, 6.5f);
+    w.Key(KeyCode::Space, false);
+    w.Frames(1);
+    EXPECT_FALSE(w.player->isJetFlying);
+
+    // Still in the air long after the jump: the next press flies at once.
+    ASSERT_GT(w.player->timeInAir, 0.12f);
+    w.Key(KeyCode::Space, true);
+    w.Frames(1);
+    EXPECT_TRUE(w.player->isJetFlying);
+    w.Key(KeyCode::Space, false);
+    w.Frames(1);
+    EXPECT_FALSE(w.player->isJetFlying);
+}
+
 // The controls ask the views through events; what they offer follows the view that is on.
 TEST_F(DesktopFixture, TheCameraButtonsFollowTheViewThatIsOn) {
     engine::WorldScope scope(*w.world);
@@ -150,26 +184,33 @@ TEST_F(DesktopFixture, TheCameraButtonsFollowTheViewThatIsOn) {
     EXPECT_TRUE(w.fps->isInSniperMode);
 }
 
-TEST_F(DesktopFixture, TheLegendGreysWhatLaterPartsBindAndTheJetpackKeyWaitsForAListener) {
+TEST_F(DesktopFixture, TheLegendGreysWhatLaterPartsBindAndTheJetpackFliesWhileFIsHeld) {
     engine::WorldScope scope(*w.world);
     std::string legend = KeyLegend::Build(w.input);
     EXPECT_NE(legend.find("<color=#FFE08A>Space</color>  jump"), std::string::npos) << legend;
     EXPECT_NE(legend.find("<color=#FFFFFF59>R  reload</color>"), std::string::npos) << legend;
-    EXPECT_NE(legend.find("<color=#FFFFFF59>F (hold)  jetpack</color>"), std::string::npos) << legend;
+    // Our character carries a jetpack: its key and button are there.
+    EXPECT_NE(legend.find("<color=#FFE08A>F (hold)</color>  jetpack"), std::string::npos) << legend;
     auto* jetButton = w.input->gameObject()->transform()->Find("MainUI/PlayerControls/JetpackButton");
     ASSERT_TRUE(jetButton);
-    EXPECT_FALSE(jetButton->gameObject()->activeSelf());
+    w.Frames(1);
+    EXPECT_TRUE(jetButton->gameObject()->activeSelf());
 
+    JetPack* jet = w.player->myJetPack.get();
+    ASSERT_TRUE(jet);
+    const float y0 = w.player->transform()->position().y;
     int starts = 0, stops = 0;
     GameInputController::JetpackFlightStartRequested->Subscribe([&] { ++starts; });
     GameInputController::JetpackFlightStopRequested->Subscribe([&] { ++stops; });
-    w.Frames(1);
-    EXPECT_TRUE(jetButton->gameObject()->activeSelf());
-    EXPECT_NE(KeyLegend::Build(w.input).find("<color=#FFE08A>F (hold)</color>  jetpack"), std::string::npos);
     w.Key(KeyCode::F, true);
-    w.Frames(2);
+    w.Frames(30);
+    EXPECT_TRUE(jet->isRunning);
+    EXPECT_TRUE(w.player->isJetFlying);
+    EXPECT_GT(w.player->transform()->position().y, y0 + 2.5f);  // about 6.5 m/s for half a second
     w.Key(KeyCode::F, false);
     w.Frames(1);
+    EXPECT_FALSE(jet->isRunning);
+    EXPECT_FALSE(w.player->isJetFlying);
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(stops, 1);
 }

@@ -1,0 +1,124 @@
+#include "game/match/AmmoGenerator.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/RandomSeeds.h"
+#include "engine/core/Templates.h"
+#include "engine/physics/Collider.h"
+#include "game/character/CharacterMotor.h"
+#include "game/weapons/IDamageReciver.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/RpcRegistry.h"
+
+namespace game {
+
+using netservice::RpcCaller;
+using netservice::RpcTarget;
+
+ENGINE_REGISTER(ArenaBonus) {
+    t.Field("bonusType", &ArenaBonus::bonusType);
+}
+
+ENGINE_REGISTER(AmmoGenerator) {
+    t.Field("spawnPeriod", &AmmoGenerator::spawnPeriod).Range(0.1f, 3600);
+    t.Field("respawnPoints", &AmmoGenerator::respawnPoints);
+    t.Field("respawnPointsContainer", &AmmoGenerator::respawnPointsContainer);
+    t.Field("AmmoTemplate", &AmmoGenerator::AmmoTemplate);
+    t.Field("LifeHeartTemplate", &AmmoGenerator::LifeHeartTemplate);
+}
+
+// The master client decides what appears; anyone who took a pickup says so.
+NETWORK_RPCS(AmmoGenerator) {
+    t.Rpc("SpawnBonusRPC", &AmmoGenerator::SpawnBonusRPC, RpcCaller::MasterClient);
+    t.Rpc("TakeBonusRPC", &AmmoGenerator::TakeBonusRPC, RpcCaller::Anyone);
+}
+
+void ArenaBonus::OnTriggerEnter(engine::Collider* other) {
+    if (!other || !other->CompareTag("Player") || !generator) return;
+    CharacterMotor* c = other->GetComponentInParent<CharacterMotor>();
+    if (c && c->IsMine()) generator->OnBonusTouched(this, c);
+}
+
+void AmmoGenerator::Awake() {
+    if (respawnPointsContainer)
+        for (engine::Transform* child : respawnPointsContainer->children()) respawnPoints.emplace_back(child);
+    standing_.resize(respawnPoints.size());
+}
+
+void AmmoGenerator::Start() {
+    if (!respawnPoints.empty()) StartRoutine(SpawnClock());
+}
+
+engine::Routine AmmoGenerator::SpawnClock() {
+    for (;;) {
+        co_await engine::Seconds(spawnPeriod);
+        netservice::Network* net = netservice::Network::Current();
+        if (net && net->inRoom() && net->isMasterClient()) SpawnOne();
+    }
+}
+
+void AmmoGenerator::SpawnOne() {
+    std::vector<int> free;
+    for (int i = 0; i < static_cast<int>(respawnPoints.size()); ++i)
+        if (respawnPoints[i] && !BonusAt(i)) free.push_back(i);
+    if (free.empty()) return;
+    // Seeded at the first pickup, so that the map's start-up draws its seeds as before.
+    if (!seeded_) {
+        random_.seed(engine::RandomSeeds::Next());
+        seeded_ = true;
+    }
+    const int point = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(random_)];
+    const auto kind = static_cast<std::uint8_t>(std::uniform_int_distribution<int>(0, 1)(random_));
+    if (netservice::NetworkView* v = networkView()) v->RPC("SpawnBonusRPC", RpcTarget::All, std::uint8_t(point), kind);
+}
+
+ArenaBonus* AmmoGenerator::BonusAt(int point) const {
+    return point >= 0 && point < static_cast<int>(standing_.size()) ? standing_[point].get() : nullptr;
+}
+
+void AmmoGenerator::SpawnBonusRPC(std::uint8_t point, std::uint8_t kind) {
+    if (point >= respawnPoints.size() || !respawnPoints[point] || kind > static_cast<std::uint8_t>(BonusType::LifeHeart)) {
+        engine::Log::Warning("pickups: point ", int(point), " or kind ", int(kind), " is not on this map; ignored");
+        return;
+    }
+    if (BonusAt(point)) return;
+    const auto type = static_cast<BonusType>(kind);
+    const engine::TemplateRef& t = type == BonusType::LifeHeart ? LifeHeartTemplate : AmmoTemplate;
+    engine::Transform* at = respawnPoints[point].get();
+    engine::GameObject* o = t.empty() ? nullptr : engine::Templates::Instantiate(t.name, at->position(), at->rotation());
+    ArenaBonus* bonus = o ? o->GetComponent<ArenaBonus>() : nullptr;
+    if (!bonus) {
+        if (o) engine::Destroy(o);
+        engine::Log::Warning("pickups: template \"", t.name, "\" makes no pickup");
+        return;
+    }
+    bonus->bonusType = type;
+    bonus->pointIndex = point;
+    bonus->generator = this;
+    standing_[point] = bonus;
+}
+
+void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {
+    if (!bonus || !player || !player->IsAlive() || BonusAt(bonus->pointIndex) != bonus) return;
+    if (bonus->bonusType == BonusType::LifeHeart) {
+        // A heart stays for someone who needs it.
+        auto* receiver = player->GetComponent<IDamageReciver>();
+        if (!receiver || player->HP() >= static_cast<float>(player->playerInfo.max_hp)) return;
+        receiver->Heal(HeartHeal);
+    } else if (PlayerWeaponManager* w = player->playerWeaponManager()) {
+        w->grenadesCount = w->MAX_GRENADES;
+        w->smokeGrenadesCount = w->MAX_SMOKE_GRENADES;
+    }
+    const auto point = static_cast<std::uint8_t>(bonus->pointIndex);
+    TakeBonusRPC(point);
+    if (netservice::NetworkView* v = networkView()) v->RPC("TakeBonusRPC", RpcTarget::Others, point);
+}
+
+void AmmoGenerator::TakeBonusRPC(std::uint8_t point) {
+    if (ArenaBonus* bonus = BonusAt(point)) {
+        standing_[point] = nullptr;
+        engine::Destroy(bonus->gameObject());
+    }
+}
+
+}  // namespace game

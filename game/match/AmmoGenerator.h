@@ -1,0 +1,65 @@
+// The map's arena pickups: every spawnPeriod seconds the master client puts an ammunition
+// box or a life heart on a free point of the map, on every peer; the first local player to
+// touch one takes it (a heart heals, a box refills the grenades) and it goes away everywhere.
+// The pickups are plain local objects; only the two remote calls travel.
+#pragma once
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "game/data/GameEnums.h"
+#include "netservice/client/NetworkBehaviour.h"
+
+namespace game {
+
+class CharacterMotor;
+class AmmoGenerator;
+
+// What a pickup is and where it stands; on both pickup templates.
+class ArenaBonus : public engine::Behaviour {
+    ENGINE_COMPONENT(ArenaBonus, engine::Behaviour)
+
+    BonusType bonusType = BonusType::Ammo;
+    int pointIndex = -1;
+    engine::Ref<AmmoGenerator> generator;
+
+    void OnTriggerEnter(engine::Collider* other) override;
+};
+
+class AmmoGenerator : public netservice::NetworkBehaviour {
+    ENGINE_COMPONENT(AmmoGenerator, netservice::NetworkBehaviour)
+
+    static constexpr float HeartHeal = 30;
+
+    float spawnPeriod = 10;
+    std::vector<engine::Ref<engine::Transform>> respawnPoints;
+    // The points may also be the children of one object (the map's pickup points).
+    engine::Ref<engine::Transform> respawnPointsContainer;
+    engine::TemplateRef AmmoTemplate{"AmmoBox"};
+    engine::TemplateRef LifeHeartTemplate{"LifeHeart"};
+
+    // When created: the points from the container.
+    void Awake() override;
+    // Before the first frame: the spawn clock, which only the master client's copy follows.
+    void Start() override;
+
+    // The pickup standing on a point here, if any.
+    ArenaBonus* BonusAt(int point) const;
+    // A local player touched a pickup: it takes it if it can use it.
+    void OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player);
+
+    // Remote-call handlers (wire names equal the method names).
+    void SpawnBonusRPC(std::uint8_t point, std::uint8_t kind);
+    void TakeBonusRPC(std::uint8_t point);
+
+private:
+    engine::Routine SpawnClock();
+    void SpawnOne();
+    std::vector<engine::Ref<ArenaBonus>> standing_;  // one slot per point
+    std::mt19937 random_;
+    bool seeded_ = false;
+};
+
+}  // namespace game

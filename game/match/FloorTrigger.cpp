@@ -1,0 +1,29 @@
+#include "game/match/FloorTrigger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/character/CharacterMotor.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/weapons/IDamageReciver.h"
+#include "netservice/client/NetworkView.h"
+
+namespace game {
+
+ENGINE_REGISTER(FloorTrigger) {}
+
+void FloorTrigger::OnTriggerEnter(engine::Collider* other) {
+    if (!other) return;
+    if (other->CompareTag("Player")) {
+        CharacterMotor* c = other->GetComponentInParent<CharacterMotor>();
+        if (c && c->IsMine()) c->RespawnAfterFall();
+        return;
+    }
+    if (Vehicle* v = other->GetComponentInParent<Vehicle>()) {
+        const auto* view = v->GetComponent<netservice::NetworkView>();
+        if (!view || !view->isMine()) return;
+        if (auto* r = v->GetComponentInChildren<IDamageReciver>()) r->Damage(FallDamage, 0);
+    }
+    // A placed sandbox item of ours is destroyed over the network once the sandbox is there.
+}
+
+}  // namespace game
