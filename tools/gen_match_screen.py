@@ -296,7 +296,7 @@ def jetpack_widgets():
     """The jetpack's fuel gauge beside its button (full at 20 units, from the bottom up; the
     gauge makes its image a bottom-up fill) and the one-line message area under the top info,
     which clears itself."""
-    gauge = group("JetpackFuel", [rect((1, 0), (-140, 400), (18, 100)), image("#00000080", raycast=False)], [
+    gauge = group("JetpackFuel", [rect((1, 0), (-42, 322), (12, 60)), image("#00000080", raycast=False)], [
         {"name": "Fill", "components": [stretch(), image("#FFB040E0", raycast=False), {"type": "JetpackFuelGauge"}]}])
     message = text("MessageLine", rect((0.5, 1), (0, -130), (600, 34)), "", 22, color="#FFE08A")
     message["components"].append({"type": "GameMessageLogger", "logTest": {"ref": "MainUI/MessageLine"}})
@@ -356,7 +356,7 @@ def screen():
                      text_size=14),
         round_button("NextWeaponButton", (-440, 190), 84, "#505050A0", "NEXT",
                      [click("NextWeaponBtnClick")] + action("NextWeapon"), text_size=16),
-        round_button("JetpackButton", (-70, 400), 100, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
+        round_button("JetpackButton", (-42, 250), 76, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
                      active=False),
         ammo,
         picker,

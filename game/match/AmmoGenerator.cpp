@@ -5,6 +5,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/Collider.h"
 #include "game/character/CharacterMotor.h"
+#include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -106,6 +107,7 @@ void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {
         if (!receiver || player->HP() >= static_cast<float>(player->playerInfo.max_hp)) return;
         receiver->Heal(HeartHeal);
     } else if (PlayerWeaponManager* w = player->playerWeaponManager()) {
+        if (BaseWeaponScript* gun = w->currentWeapon()) gun->OnFindAmmo();
         w->grenadesCount = w->MAX_GRENADES;
         w->smokeGrenadesCount = w->MAX_SMOKE_GRENADES;
     }

@@ -1,6 +1,7 @@
 // The map's arena pickups: every spawnPeriod seconds the master client puts an ammunition
 // box or a life heart on a free point of the map, on every peer; the first local player to
-// touch one takes it (a heart heals, a box refills the grenades) and it goes away everywhere.
+// touch one takes it (a heart heals, a box gives the gun in hand its bonus ammunition and
+// fills the grenades) and it goes away everywhere.
 // The pickups are plain local objects; only the two remote calls travel.
 #pragma once
 #include <cstdint>

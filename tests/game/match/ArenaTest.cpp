@@ -11,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
@@ -20,6 +21,7 @@
 #include "game/match/GameController.h"
 #include "game/match/LifeHeart.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/NetworkView.h"
@@ -31,8 +33,7 @@ using gametest::GameWorlds;
 
 namespace arenatest {
 
-// Stands in for a damage receiver: notes what reaches it and, on a character, changes its hit
-// points and last attacker as the character's own receiver does on its owner.
+// A vehicle's damage receiver for the tests (vehicles have none yet): notes what reaches it.
 struct Hit {
     float val;
     int fromWhom;
@@ -41,19 +42,8 @@ class NotingReceiver : public engine::Behaviour, public IDamageReciver {
     ENGINE_COMPONENT(NotingReceiver, engine::Behaviour)
 public:
     std::vector<Hit> hits;
-    float healed = 0;
-    void Damage(float val, int fromWhom) override {
-        hits.push_back({val, fromWhom});
-        if (auto* c = GetComponent<CharacterMotor>()) {
-            c->lastDamagedMeViewId = fromWhom;
-            c->playerInfo.hitPoints = std::max(0.0f, c->playerInfo.hitPoints - val);
-        }
-    }
-    void Heal(float val) override {
-        healed += val;
-        if (auto* c = GetComponent<CharacterMotor>())
-            c->playerInfo.hitPoints = std::min<float>(c->playerInfo.max_hp, c->playerInfo.hitPoints + val);
-    }
+    void Damage(float val, int fromWhom) override { hits.push_back({val, fromWhom}); }
+    void Heal(float) override {}
 };
 ENGINE_REGISTER(NotingReceiver) {}
 
@@ -173,19 +163,20 @@ TEST_F(ArenaPeers, AParkedCarFallingOffTheMapIsDestroyedByItsOwnersFloorOnly) {
     EXPECT_TRUE(hulls[1]->hits.empty());
 }
 
-TEST_F(ArenaPeers, AKillZoneDeliversDeathFromNobodyToWhatWeOwnOnly) {
+TEST_F(ArenaPeers, AKillZoneKillsWhatWeOwnOnlyAndTheDeathNamesNoKiller) {
     QuietAnn();
-    NotingReceiver* onAnn = w.In(a, [&] { return ann->gameObject()->AddComponent<NotingReceiver>(); });
-    NotingReceiver* onCopy = w.In(b, [&] { return annOnBob->gameObject()->AddComponent<NotingReceiver>(); });
-    // Ann walks into lava on her peer; Bob's copy of her stands in lava on his.
-    Zone(a, ann->transform()->position() + Vector3{0, 1, 0});
+    const std::size_t linesBefore = w.In(a, [] { return CharacterDamage::KillLines->size(); });
+    // Bob's copy of Ann stands in lava on his peer: that is hers to decide, not his.
     Zone(b, annOnBob->transform()->position() + Vector3{0, 1, 0});
-    w.Run(0.3f);
-    ASSERT_EQ(onAnn->hits.size(), 1u);
-    EXPECT_FLOAT_EQ(onAnn->hits[0].val, 10000);
-    EXPECT_FALSE(ann->IsAlive());
-    EXPECT_EQ(ann->lastDamagedMeViewId, 0);  // no killer to credit
-    EXPECT_TRUE(onCopy->hits.empty());
+    w.Run(0.5f);
+    EXPECT_TRUE(ann->IsAlive());
+    EXPECT_TRUE(annOnBob->IsAlive());
+    // Ann walks into lava on her own peer: she dies there and on Bob's, killed by nobody.
+    Zone(a, ann->transform()->position() + Vector3{0, 1, 0});
+    ASSERT_TRUE(w.RunUntil([&] { return !ann->IsAlive() && !annOnBob->IsAlive(); }, 1.0f));
+    EXPECT_EQ(ann->lastDamagedMeViewId, 0);
+    EXPECT_EQ(w.In(a, [&] { return ann->GetComponent<CharacterDamage>()->LastKiller(); }), nullptr);
+    EXPECT_EQ(w.In(a, [] { return CharacterDamage::KillLines->size(); }), linesBefore);  // no kill line
 }
 
 TEST_F(ArenaPeers, ALifeHeartGrowsInOverTwoSeconds) {
@@ -212,7 +203,6 @@ TEST_F(ArenaPeers, ALifeHeartGrowsInOverTwoSeconds) {
 struct PickupPeers : ArenaPeers {
     AmmoGenerator* onAnn = nullptr;
     AmmoGenerator* onBob = nullptr;
-    NotingReceiver* annBody = nullptr;
     void SetUp() override {
         ArenaPeers::SetUp();
         ASSERT_TRUE(w.In(a, [] { return netservice::Network::Current()->isMasterClient(); }));
@@ -234,7 +224,6 @@ struct PickupPeers : ArenaPeers {
             });
             (p == &a ? onAnn : onBob) = g;
         }
-        annBody = w.In(a, [&] { return ann->gameObject()->AddComponent<NotingReceiver>(); });
     }
     void Spawn(std::uint8_t point, BonusType kind) {
         w.In(a, [&] { onAnn->networkView()->RPC("SpawnBonusRPC", netservice::RpcTarget::All, point, std::uint8_t(kind)); });
@@ -270,7 +259,7 @@ TEST_F(PickupPeers, AHeartHealsTheLocalPlayerWhoTouchesItAndGoesAwayEverywhere) 
     ASSERT_TRUE(onAnn->BonusAt(0) && onBob->BonusAt(0));
     // At full hit points the heart stays for someone who needs it.
     WalkAnnTo(0);
-    EXPECT_FLOAT_EQ(annBody->healed, 0);
+    EXPECT_FLOAT_EQ(ann->HP(), 70);
     EXPECT_TRUE(onAnn->BonusAt(0));
     w.In(a, [&] {
         ann->playerInfo.hitPoints = 20;
@@ -278,16 +267,19 @@ TEST_F(PickupPeers, AHeartHealsTheLocalPlayerWhoTouchesItAndGoesAwayEverywhere) 
     });
     w.Run(0.3f);
     WalkAnnTo(0);
-    EXPECT_FLOAT_EQ(annBody->healed, AmmoGenerator::HeartHeal);
     EXPECT_FLOAT_EQ(ann->HP(), 20 + AmmoGenerator::HeartHeal);
     EXPECT_FALSE(onAnn->BonusAt(0));
     EXPECT_FALSE(onBob->BonusAt(0));
 }
 
-TEST_F(PickupPeers, AnAmmoBoxRefillsTheGrenadesAndACopyTouchingOneTakesNothing) {
+TEST_F(PickupPeers, AnAmmoBoxGivesTheGunAmmunitionAndFillsTheGrenadesAndACopyTouchingOneTakesNothing) {
     PlayerWeaponManager* guns = ann->playerWeaponManager();
-    ASSERT_TRUE(guns);
-    w.In(a, [&] { guns->grenadesCount = 0; });
+    ASSERT_TRUE(guns && guns->currentWeapon());
+    BaseWeaponScript* gun = guns->currentWeapon();
+    w.In(a, [&] {
+        guns->grenadesCount = 0;
+        gun->SetAmmo(3);
+    });
     Spawn(0, BonusType::Ammo);
     // Bob's copy of Ann touching the box on his peer leaves it to her.
     QuietAnn();
@@ -295,7 +287,9 @@ TEST_F(PickupPeers, AnAmmoBoxRefillsTheGrenadesAndACopyTouchingOneTakesNothing) 
     w.Run(0.3f);
     EXPECT_TRUE(onBob->BonusAt(0));
     EXPECT_EQ(guns->grenadesCount, 0);
+    EXPECT_EQ(gun->ammo(), 3);
     WalkAnnTo(0);
+    EXPECT_EQ(gun->ammo(), 3 + gun->findedAmmoBonusCount);
     EXPECT_EQ(guns->grenadesCount, guns->MAX_GRENADES);
     EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));
 }
