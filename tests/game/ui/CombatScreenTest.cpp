@@ -163,9 +163,11 @@ TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPo
     EXPECT_TRUE(fps->enabled());
     ASSERT_TRUE(w.RunUntil([&] { return bob->HP() == 70 && bobOnAnn->HP() == 70; }, 1.5f));
     const Vector3 at = bob->transform()->position();
+    // The point is drawn at random; when Ann's copy stands on it, the two capsules push Bob up to
+    // two radii off it (points lie 8 m or more apart, so this still names one point).
     EXPECT_TRUE(w.In(b, [&] {
         for (auto& p : ArenaScript::instance->RespawnPoints)
-            if (Vector3{p->position().x - at.x, 0, p->position().z - at.z}.magnitude() < 0.3f) return true;
+            if (Vector3{p->position().x - at.x, 0, p->position().z - at.z}.magnitude() < 0.8f) return true;
         return false;
     }));
     EXPECT_EQ(crashesOnA, 1);
