@@ -303,6 +303,40 @@ def jetpack_widgets():
     return gauge, message
 
 
+def weapon_selection(path):
+    """The weapon picker under the camera buttons: its own button shows the gun in hand (its
+    name, while guns have no pictures) and its magazine; pressed, it opens the list of the owned
+    guns below it (four rows in view, more scroll), with a close bar on top."""
+    button = {"name": "WeaponButton", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 36]}, image("#2E3A4CF0"), {"type": "Button"}],
+        "children": [text("Label", stretch(0.06, 0, 0.94, 1), "", 16, align="MiddleLeft", style="Normal")]}
+    scroll = group("Scroll", [rect((0.5, 0), (0, -4), (150, 204), pivot=(0.5, 1)), image("#0E141CE0")], [
+        text_button("CloseButton", (0.5, 1), (0, -2), (146, 30), "", path, "CloseWidget", pivot=(0.5, 1)),
+        {"name": "Viewport", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, -17],
+             "sizeDelta": [-4, -38]}, {"type": "RectMask2D"}, image("#00000000"),
+            {"type": "ScrollRect", "content": {"ref": path + "/Scroll/Viewport/Content"},
+             "viewport": {"ref": path + "/Scroll/Viewport"}, "movementType": "Clamped"}],
+         "children": [{"name": "Content", "components": [
+             {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+              "sizeDelta": [0, 0]},
+             {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True},
+             {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]},
+        button], active=False)
+    scroll["children"][0]["children"] = [label("CLOSE", 16)]
+    icon = group("Icon", [stretch(0, 0.45, 1, 1), image("#00000000", raycast=False)],
+                 [text("Title", stretch(0.04, 0, 0.96, 1), "", 16)])
+    ammo = text("Ammo", stretch(0.04, 0.05, 0.96, 0.45), "", 16, color="#FFE08A")
+    return {"name": "WeaponSelection", "components": [
+        rect((1, 1), (-140, -112), (150, 64), pivot=(1, 1)), image("#1E2430C0"),
+        {"type": "Button", "onClick": call(path, "OnClickMe")},
+        {"type": "WeaponSelectionWidget", "ammoCountLabel": {"ref": path + "/Ammo"},
+         "weaponIcon": {"ref": path + "/Icon"}, "weaponTitle": {"ref": path + "/Icon/Title"},
+         "scroll": {"ref": path + "/Scroll"}, "scollContent": {"ref": path + "/Scroll/Viewport/Content"},
+         "weaponSelectionButtonTemplate": {"ref": path + "/Scroll/WeaponButton"}}],
+        "children": [icon, ammo, scroll]}
+
+
 def screen():
     joystick = {"name": "JoystickArea", "components": [
         stretch(0, 0, 0.38, 0.62), image("#FFFFFF08"),
@@ -340,10 +374,7 @@ def screen():
                                "reloadIndicator": {"ref": "MainUI/PlayerControls/AmmoCount/Reloading"}})
     ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), "RELOADING", 16, color="#FFC040",
                              active=False)]
-    # The owned guns, the one in hand marked; the number keys pick on a desktop.
-    picker = text("WeaponPicker", rect((1, 1), (-140, -112), (150, 120), pivot=(1, 1)), "", 14, align="UpperLeft",
-                  style="Normal")
-    picker["components"].append({"type": "WeaponPickerWidget", "list": {"ref": "MainUI/PlayerControls/WeaponPicker"}})
+    picker = weapon_selection("MainUI/PlayerControls/WeaponSelection")
     fuel_gauge, message_line = jetpack_widgets()
     controls = group("PlayerControls", [stretch()], [
         joystick,
@@ -355,7 +386,9 @@ def screen():
         round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD", [click("ReloadBtnClick")] + action("Reload"),
                      text_size=14),
         round_button("NextWeaponButton", (-440, 190), 84, "#505050A0", "NEXT",
-                     [click("NextWeaponBtnClick")] + action("NextWeapon"), text_size=16),
+                     [{"type": "Button", "onClick": {"calls": [{"target": {"ref": ""}, "method": "OnNextWeapon",
+                                                                "argument": "Int", "intArgument": 1}]}}]
+                     + action("NextWeapon"), text_size=16),
         round_button("JetpackButton", (-42, 250), 76, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
                      active=False),
         ammo,

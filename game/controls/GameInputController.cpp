@@ -43,7 +43,6 @@ ENGINE_REGISTER(GameInputController) {
     t.Method("GrenadeThrowBtnClick", &GameInputController::GrenadeThrowBtnClick);
     t.Method("ReloadBtnClick", &GameInputController::ReloadBtnClick);
     t.Method("NextWeaponBtnClick", &GameInputController::NextWeaponBtnClick);
-    t.Method("OnNextWeapon", &GameInputController::OnNextWeapon);
     t.Method("SmokeGrenadeThrowBtnClick", &GameInputController::SmokeGrenadeThrowBtnClick);
     t.Method("OnToggleCamerasBtnTap", &GameInputController::OnToggleCamerasBtnTap);
     t.Method("SwitchCameraToSniperMode", &GameInputController::SwitchCameraToSniperMode);

@@ -74,6 +74,7 @@ ENGINE_REGISTER(GameWindow) {
     t.Method("OnRestartButtonClick", &GameWindow::OnRestartButtonClick);
     t.Method("OnPause", &GameWindow::OnPause);
     t.Method("OnPauseExit", &GameWindow::OnPauseExit);
+    t.Method("OnNextWeapon", &GameWindow::OnNextWeapon);
     t.Method("OnOpenChatBtn", &GameWindow::OnOpenChatBtn);
 }
 
@@ -183,6 +184,11 @@ void GameWindow::OnRestartButtonClick() { engine::SceneManager::LoadScene(Restar
 
 void GameWindow::OnPause() { SetOn(PausePanel, true); }
 void GameWindow::OnPauseExit() { SetOn(PausePanel, false); }
+
+void GameWindow::OnNextWeapon(int sign) {
+    GameController* gc = GameController::instance;
+    if (CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr) me->SelectNextWeapon(sign);
+}
 
 void GameWindow::PrintConnectionLog(const std::string& log) {
     if (ConnectionLog) ConnectionLog->text = ConnectionLog->text + "\n" + log;

@@ -85,6 +85,8 @@ class GameWindow : public engine::Behaviour {
     void OnRestartButtonClick();
     void OnPause();
     void OnPauseExit();
+    // The HUD's next and previous buttons: the local player's next gun that way.
+    void OnNextWeapon(int sign);
     void PrintConnectionLog(const std::string& log);
     void HideConnectionPanel();
     void UpdateFragsCount();

@@ -11,6 +11,8 @@
 #include "engine/core/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/character/CharacterAnimation.h"
@@ -21,7 +23,8 @@
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/WeaponAmmoWidget.h"
-#include "game/ui/match/WeaponPickerWidget.h"
+#include "game/ui/match/GameWindow.h"
+#include "game/ui/match/WeaponSelectionWidget.h"
 #include "game/weapons/GunBullet.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -274,25 +277,96 @@ TEST_F(CycleFixture, GrenadeCountsAreFullAgainAfterARespawn) {
     EXPECT_TRUE(weapons->gun->activeSelf());
 }
 
-// The picker lists the owned guns only and switches by the index in the full list.
+// The picker lists the owned guns only and switches by the index in the full list; its list is
+// built at the first opening and kept.
 TEST_F(CycleFixture, TheWeaponPickerListsOnlyBoughtGunsAndPassesTheirFullIndex) {
-    auto* picker = engine::FindObjectOfType<WeaponPickerWidget>();
+    auto* picker = WeaponSelectionWidget::instance.get();
     ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(picker->scroll && picker->ammoCountLabel && picker->weaponIcon);
     auto ids = [&] {
         std::string out;
-        for (const auto& e : WeaponPickerWidget::Entries(*weapons)) out += e.gunId + "@" + std::to_string(e.index) + " ";
+        for (const auto& e : WeaponSelectionWidget::Entries(*weapons)) out += e.gunId + "@" + std::to_string(e.index) + " ";
         return out;
     };
     EXPECT_EQ(ids(), "Pistol@0 Rifle@1 Shotgun@2 Sniper@3 ");
     weapons->BoughtWeapons[6]->GetComponent<ShopItem>()->SetIsBought(true);  // the blaster, last in the list
     EXPECT_EQ(ids(), "Pistol@0 Rifle@1 Shotgun@2 Sniper@3 Blaster@6 ");
-    ASSERT_TRUE(picker->Pick(4));
+    EXPECT_TRUE(picker->btns.empty()) << "built at the first opening, not before";
+    picker->OnClickMe();
+    EXPECT_EQ(picker->buttonIndices(), (std::vector<int>{0, 1, 2, 3, 6}));
+    ASSERT_EQ(picker->btns.size(), 5u);
+    EXPECT_TRUE(picker->scroll->activeSelf());
+    picker->btns[4]->Press();
     w.Run(0.1f);
     EXPECT_EQ(weapons->currentWeapon()->gunId(), "Blaster");
     EXPECT_EQ(weapons->CurrentWeaponIndex, 6);
+    EXPECT_FALSE(picker->scroll->activeSelf()) << "a pick closes the list";
+    EXPECT_TRUE(picker->weaponIcon->gameObject()->activeSelf());
     EXPECT_FALSE(picker->Pick(5));
-    w.Run(0.3f);
-    EXPECT_NE(picker->list->text.find("<color=#FFE08A>5  Blaster</color>"), std::string::npos) << picker->list->text;
+    ASSERT_TRUE(picker->Pick(1));  // the number key 2
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Rifle");
+    EXPECT_EQ(picker->btns[1]->GetComponentInChildren<engine::Text>(true)->text, "<color=#FFE08A>2  Assault rifle</color>");
+    ASSERT_TRUE(picker->Pick(4));
+    w.Run(0.1f);
+    EXPECT_EQ(picker->btns[4]->GetComponentInChildren<engine::Text>(true)->text, "<color=#FFE08A>5  Blaster</color>");
+    EXPECT_EQ(picker->btns[1]->GetComponentInChildren<engine::Text>(true)->text, "2  Assault rifle");
+    // Kept for the scene: a gun bought now is not listed.
+    weapons->BoughtWeapons[4]->GetComponent<ShopItem>()->SetIsBought(true);
+    picker->CloseWidget();
+    picker->OnClickMe();
+    EXPECT_EQ(picker->btns.size(), 5u);
+}
+
+// Opening hides the picker's own button and shows the list; closing does the reverse and
+// brings back the magazine label.
+TEST_F(CycleFixture, TheWeaponPickerOpensAndCloses) {
+    auto* picker = WeaponSelectionWidget::instance.get();
+    ASSERT_TRUE(picker && picker->scroll && picker->ammoCountLabel && picker->weaponIcon);
+    auto* own = picker->GetComponent<engine::Image>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(picker->scroll->activeSelf());
+    picker->OnClickMe();
+    EXPECT_TRUE(picker->scroll->activeInHierarchy());
+    EXPECT_FALSE(own->enabled());
+    EXPECT_FALSE(picker->weaponIcon->gameObject()->activeSelf());
+    picker->ammoCountLabel->gameObject()->SetActive(false);
+    picker->CloseWidget();
+    EXPECT_FALSE(picker->scroll->activeSelf());
+    EXPECT_TRUE(own->enabled());
+    EXPECT_TRUE(picker->weaponIcon->gameObject()->activeSelf());
+    EXPECT_TRUE(picker->ammoCountLabel->gameObject()->activeSelf());
+}
+
+// The gun in hand names itself on the picker's button and writes its rounds there.
+TEST_F(CycleFixture, TheWeaponPickerShowsTheGunInHandAndItsRounds) {
+    auto* picker = WeaponSelectionWidget::instance.get();
+    ASSERT_TRUE(picker && picker->ammoCountLabel && picker->weaponTitle);
+    picker->SetAmmoCount(17);
+    EXPECT_EQ(picker->ammoCountLabel->text, "17");
+    BaseWeaponScript* shotgun = Equip("Shotgun");
+    EXPECT_EQ(picker->weaponTitle->text, shotgun->gunInfo()->gunTitle);
+    EXPECT_EQ(picker->ammoCountLabel->text, std::to_string(shotgun->ammo()));
+    me->StartShoot();
+    ASSERT_TRUE(w.RunUntil([&] { return shotgun->ammo() < shotgun->MAX_AMMO; }, 2));
+    me->StopShooting();
+    w.Run(0.1f);
+    EXPECT_EQ(picker->ammoCountLabel->text, std::to_string(std::max(0, shotgun->ammo())));
+}
+
+// The match screen's next button steps the local player to his next owned gun.
+TEST_F(CycleFixture, TheNextWeaponButtonStepsToTheNextOwnedGun) {
+    engine::GameObject* next = engine::GameObject::Find("MatchScreen/MainUI/PlayerControls/NextWeaponButton");
+    ASSERT_NE(next, nullptr);
+    auto* button = next->GetComponent<engine::Button>();
+    ASSERT_NE(button, nullptr);
+    Equip("Shotgun");
+    button->Press();
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Sniper");
+    GameWindow::instance.get()->OnNextWeapon(-1);
+    w.Run(0.1f);
+    EXPECT_EQ(weapons->currentWeapon()->gunId(), "Shotgun");
 }
 
 // The gun in hand sets how the fire button fires, whether the zoom is offered, what the
