@@ -123,7 +123,7 @@ TEST_F(LookFixture, TheDragFollowsItsOwnFingerAndASecondTakesOverFromTheAnglesRe
     Drag(0, Look, Look + Vector2{40, 0}, 2);
     ASSERT_NEAR(w.input->moveOffset.x, 10.0f, 1e-3f);
     // A second finger on the look area takes the drag from where the first left it.
-    const Vector2 other{1000, 600};
+    const Vector2 other{900, 600};  // clear of the weapon picker in the upper right
     w.Press(1, other);
     EXPECT_EQ(w.input->fingerId, 1);
     EXPECT_NEAR(w.input->moveOffset.x, 10.0f, 1e-3f);
