@@ -56,6 +56,19 @@ def column(name, left, right):
         {"type": "VerticalLayoutGroup", "spacing": 6, "childControlWidth": True}]}
 
 
+def totals_and_buttons(table):
+    """The foot both final tables share: the match's exp and coins, menu, play again, the lock."""
+    return [
+        {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
+            text("ExpCaption", stretch(0.0, 0, 0.25, 1), "EXP", 20, style="Normal"),
+            text("Exp", stretch(0.25, 0, 0.5, 1), "0", 26),
+            text("CoinsCaption", stretch(0.5, 0, 0.75, 1), "COINS", 20, style="Normal"),
+            text("Coins", stretch(0.75, 0, 1.0, 1), "0", 26)]},
+        button("Menu", (-130, 50), "MENU", table, "OnLoadMenu", color="#505a64"),
+        button("PlayAgain", (130, 50), "PLAY AGAIN", table, "OnPlayAgain"),
+        lock()]
+
+
 def deathmatch_table():
     row = {"name": "RowTemplate", "active": False, "components": [
         rect((0.5, 1), (0, 0), (760, 44)), {"type": "Image", "color": ROW},
@@ -78,14 +91,7 @@ def deathmatch_table():
                    [("#", 0.0, 0.1), ("NAME", 0.12, 0.6, "MiddleLeft"), ("KILLS", 0.6, 0.8), ("REWARD", 0.8, 1.0)]),
             column("Rows", 0.2, 0.8),
             row,
-            {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
-                text("ExpCaption", stretch(0.0, 0, 0.25, 1), "EXP", 20, style="Normal"),
-                text("Exp", stretch(0.25, 0, 0.5, 1), "0", 26),
-                text("CoinsCaption", stretch(0.5, 0, 0.75, 1), "COINS", 20, style="Normal"),
-                text("Coins", stretch(0.75, 0, 1.0, 1), "0", 26)]},
-            button("Menu", (-130, 50), "MENU", "FinalTable", "OnLoadMenu", color="#505a64"),
-            button("PlayAgain", (130, 50), "PLAY AGAIN", "FinalTable", "OnPlayAgain"),
-            lock()]}
+            *totals_and_buttons("FinalTable")]}
 
 
 def team_table():
@@ -122,14 +128,7 @@ def team_table():
             column("TeamA", 0.04, 0.48),
             column("TeamB", 0.52, 0.96),
             row,
-            {"name": "Totals", "components": [rect((0.5, 0), (0, 130), (600, 40))], "children": [
-                text("ExpCaption", stretch(0.0, 0, 0.25, 1), "EXP", 20, style="Normal"),
-                text("Exp", stretch(0.25, 0, 0.5, 1), "0", 26),
-                text("CoinsCaption", stretch(0.5, 0, 0.75, 1), "COINS", 20, style="Normal"),
-                text("Coins", stretch(0.75, 0, 1.0, 1), "0", 26)]},
-            button("Menu", (-130, 50), "MENU", "TeamFightFinalTable", "OnLoadMenu", color="#505a64"),
-            button("PlayAgain", (130, 50), "PLAY AGAIN", "TeamFightFinalTable", "OnPlayAgain"),
-            lock()]}
+            *totals_and_buttons("TeamFightFinalTable")]}
 
 
 def survival_end_window():
