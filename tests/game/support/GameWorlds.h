@@ -12,6 +12,10 @@
 #include "support/TempFolder.h"
 #include "support/Worlds.h"
 
+namespace game {
+class CharacterMotor;
+}
+
 namespace gametest {
 
 // A fresh profile directory, removed afterwards.
@@ -34,6 +38,19 @@ public:
     void EnterMatch(GamePeer& p, const std::string& room, game::MapID map, game::GameMode mode,
                     std::uint8_t maxPlayers = 20);
 };
+
+// Out of reach of argument lookup, so tests that keep finders of their own still compile.
+namespace peers {
+// The peer's own character, once its match has spawned it.
+game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p);
+// The one copy on `p` of another peer's character: none while there are none or several.
+game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p);
+// The copy on `p` of `owner`, found by its view.
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner);
+// Two peers enter one deathmatch on the farm and wait until each has its character and a
+// copy of the other's.
+bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b);
+}  // namespace peers
 
 // A world with the game's assets and no network, for single-character tests.
 std::unique_ptr<engine::World> MakeLocalWorld(const std::filesystem::path& profile);
