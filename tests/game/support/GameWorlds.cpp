@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/EnumText.h"
 #include "game/match/GameController.h"
@@ -101,5 +102,15 @@ bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b) {
 }
 
 }  // namespace peers
+
+ENGINE_REGISTER(HitLog) {}
+
+float HitLog::total() const {
+    float t = 0;
+    for (const Hit& h : hits) t += h.val;
+    return t;
+}
+
+void HitLog::Damage(float val, int fromWhom) { hits.push_back({val, fromWhom, engine::Time::time()}); }
 
 }  // namespace gametest

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "game/data/GameEnums.h"
+#include "game/weapons/IDamageReciver.h"
 #include "support/TempFolder.h"
 #include "support/Worlds.h"
 
@@ -51,6 +53,21 @@ game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMo
 // copy of the other's.
 bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b);
 }  // namespace peers
+
+// A damage receiver that notes every blow with the world's time.
+class HitLog final : public engine::Behaviour, public game::IDamageReciver {
+    ENGINE_COMPONENT(HitLog, engine::Behaviour)
+public:
+    struct Hit {
+        float val;
+        int from;
+        float at;
+    };
+    std::vector<Hit> hits;
+    float total() const;
+    void Damage(float val, int fromWhom) override;
+    void Heal(float) override {}
+};
 
 // A world with the game's assets and no network, for single-character tests.
 std::unique_ptr<engine::World> MakeLocalWorld(const std::filesystem::path& profile);
