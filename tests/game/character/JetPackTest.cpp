@@ -20,18 +20,11 @@ using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
+using gametest::peers::CopyOn;
+using gametest::peers::MeetInMatch;
+using gametest::peers::Ours;
 
 namespace {
-
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] {
-        GameController* gc = GameController::instance;
-        return gc && gc->OtherPlayers.size() == 1 ? gc->OtherPlayers[0].get() : nullptr;
-    });
-}
 
 bool Burning(const JetPack* jet) {
     int burning = 0;
@@ -55,8 +48,7 @@ struct JetPackPeers : ::testing::Test {
     JetPack* copyJet = nullptr;
 
     void SetUp() override {
-        for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
-        ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOn(w, b) && CopyOn(w, a); }));
+        ASSERT_TRUE(MeetInMatch(w, a, b));
         w.Run(0.5f);
         ann = Ours(w, a);
         annOnBob = CopyOn(w, b);

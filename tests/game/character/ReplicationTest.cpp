@@ -23,6 +23,9 @@ using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
+using gametest::peers::CopyOn;
+using gametest::peers::MeetInMatch;
+using gametest::peers::Ours;
 using netservice::RpcTarget;
 using netservice::Value;
 using netservice::ValueArray;
@@ -30,16 +33,6 @@ using netservice::ValueArray;
 namespace {
 
 constexpr float kStep = 1.0f / 64;  // eight steps are exactly 0.125 s
-
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] {
-        GameController* gc = GameController::instance;
-        return gc && gc->OtherPlayers.size() == 1 ? gc->OtherPlayers[0].get() : nullptr;
-    });
-}
 
 // Ann and Bob in one deathmatch; each sees the other's copy.
 struct TwoPeers : ::testing::Test {
@@ -52,8 +45,7 @@ struct TwoPeers : ::testing::Test {
     CharacterSync* copy = nullptr;
 
     void SetUp() override {
-        for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
-        ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOn(w, b) && CopyOn(w, a); }));
+        ASSERT_TRUE(MeetInMatch(w, a, b));
         w.Run(0.3f);  // the states each sent the other on meeting are in
         ann = Ours(w, a);
         annOnBob = CopyOn(w, b);

@@ -5,7 +5,10 @@
 #include <cstdlib>
 
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "game/character/CharacterMotor.h"
 #include "game/data/EnumText.h"
+#include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 
 namespace gametest {
@@ -65,5 +68,49 @@ void GameWorlds::EnterMatch(GamePeer& p, const std::string& room, game::MapID ma
     const std::string scene = game::EnumName(map);
     ASSERT_TRUE(RunUntil([&] { return p.world->activeSceneName() == scene; })) << p.world->activeSceneName();
 }
+
+namespace peers {
+
+game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] {
+        game::GameController* gc = game::GameController::instance;
+        return gc ? gc->OurPlayer.get() : nullptr;
+    });
+}
+
+game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p) {
+    return w.In(p, [] {
+        game::GameController* gc = game::GameController::instance;
+        return gc && gc->OtherPlayers.size() == 1 ? gc->OtherPlayers[0].get() : nullptr;
+    });
+}
+
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner) {
+    const int id = owner->ViewId();
+    return w.In(p, [id]() -> game::CharacterMotor* {
+        game::GameController* gc = game::GameController::instance;
+        if (!gc) return nullptr;
+        for (auto& c : gc->OtherPlayers)
+            if (c && c->ViewId() == id) return c.get();
+        return nullptr;
+    });
+}
+
+bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b) {
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", game::MapID::Farm, game::GameMode::PvP);
+    return w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOn(w, b) && CopyOn(w, a); });
+}
+
+}  // namespace peers
+
+ENGINE_REGISTER(HitLog) {}
+
+float HitLog::total() const {
+    float t = 0;
+    for (const Hit& h : hits) t += h.val;
+    return t;
+}
+
+void HitLog::Damage(float val, int fromWhom) { hits.push_back({val, fromWhom, engine::Time::time()}); }
 
 }  // namespace gametest

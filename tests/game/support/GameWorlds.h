@@ -7,10 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Behaviour.h"
 #include "engine/core/World.h"
 #include "game/data/GameEnums.h"
+#include "game/weapons/IDamageReciver.h"
 #include "support/TempFolder.h"
 #include "support/Worlds.h"
+
+namespace game {
+class CharacterMotor;
+}
 
 namespace gametest {
 
@@ -33,6 +39,34 @@ public:
     // controller then loads the map scene, which this waits for on game peers.
     void EnterMatch(GamePeer& p, const std::string& room, game::MapID map, game::GameMode mode,
                     std::uint8_t maxPlayers = 20);
+};
+
+// Out of reach of argument lookup, so tests that keep finders of their own still compile.
+namespace peers {
+// The peer's own character, once its match has spawned it.
+game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p);
+// The one copy on `p` of another peer's character: none while there are none or several.
+game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p);
+// The copy on `p` of `owner`, found by its view.
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner);
+// Two peers enter one deathmatch on the farm and wait until each has its character and a
+// copy of the other's.
+bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b);
+}  // namespace peers
+
+// A damage receiver that notes every blow with the world's time.
+class HitLog final : public engine::Behaviour, public game::IDamageReciver {
+    ENGINE_COMPONENT(HitLog, engine::Behaviour)
+public:
+    struct Hit {
+        float val;
+        int from;
+        float at;
+    };
+    std::vector<Hit> hits;
+    float total() const;
+    void Damage(float val, int fromWhom) override;
+    void Heal(float) override {}
 };
 
 // A world with the game's assets and no network, for single-character tests.

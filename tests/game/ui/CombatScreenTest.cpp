@@ -38,22 +38,11 @@ using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
+using gametest::peers::CopyOf;
+using gametest::peers::Ours;
 
 namespace {
 
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const CharacterMotor* owner) {
-    const int id = owner->ViewId();
-    return w.In(p, [id]() -> CharacterMotor* {
-        GameController* gc = GameController::instance;
-        if (!gc) return nullptr;
-        for (auto& c : gc->OtherPlayers)
-            if (c && c->ViewId() == id) return c.get();
-        return nullptr;
-    });
-}
 template <class T> T* Find(GameWorlds& w, GamePeer& p) {
     return w.In(p, [] {
         auto all = engine::FindObjectsOfType<T>();

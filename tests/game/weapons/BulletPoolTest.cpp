@@ -20,25 +20,11 @@
 using namespace game;
 using engine::Quaternion;
 using engine::Vector3;
+using gametest::HitLog;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-// Records every hit with the world's time.
-class RecordingReceiver final : public engine::Behaviour, public IDamageReciver {
-    ENGINE_COMPONENT(RecordingReceiver, engine::Behaviour)
-public:
-    struct Hit {
-        float val;
-        int from;
-        float at;
-    };
-    std::vector<Hit> hits;
-    void Damage(float val, int fromWhom) override { hits.push_back({val, fromWhom, engine::Time::time()}); }
-    void Heal(float) override {}
-};
-ENGINE_REGISTER(RecordingReceiver) {}
 
 struct PoolFixture : ::testing::Test {
     gametest::TempProfile profile;
@@ -62,7 +48,7 @@ struct PoolFixture : ::testing::Test {
         o->tag = tag;
         o->AddComponent<engine::BoxCollider>()->size = {2, 2, 2};
         o->transform()->SetPosition({0, 0, distance + 1});
-        if (receiver) o->AddComponent<RecordingReceiver>();
+        if (receiver) o->AddComponent<HitLog>();
         Frames(1);  // into the physics world
         return o;
     }
@@ -81,7 +67,7 @@ TEST_F(PoolFixture, ABulletAt50UnitsWithSpeed100HitsHalfASecondLaterWithBloodAnd
     engine::GameObject* target = Box(50, "BodyPart");
     const float shotAt = engine::Time::time();
     GunBullet* b = Fire(true, 100);
-    auto* r = target->GetComponent<RecordingReceiver>();
+    auto* r = target->GetComponent<HitLog>();
     while (r->hits.empty() && engine::Time::time() - shotAt < 2) Frames(1);
     ASSERT_EQ(r->hits.size(), 1u);
     EXPECT_NEAR(r->hits[0].at - shotAt, 0.5f, kFrame + 1e-4f);
@@ -112,7 +98,7 @@ TEST_F(PoolFixture, OnlyTheOriginalDealsDamage) {
         engine::GameObject* target = Box(20, c.tag);
         Fire(c.original, 100);
         Frames(40);
-        EXPECT_EQ(target->GetComponent<RecordingReceiver>()->hits.size(), c.hits);
+        EXPECT_EQ(target->GetComponent<HitLog>()->hits.size(), c.hits);
         EXPECT_EQ(pool->lastBlood() && pool->lastBlood()->activeInHierarchy(), c.blood);
         engine::Destroy(target);
         Frames(70);  // the effects go back
@@ -130,7 +116,7 @@ TEST_F(PoolFixture, ABulletThatDiesBeforeItArrivesDealsNothing) {
     Frames(2);
     EXPECT_FALSE(b->gameObject()->activeSelf());
     Frames(60);
-    EXPECT_TRUE(target->GetComponent<RecordingReceiver>()->hits.empty());
+    EXPECT_TRUE(target->GetComponent<HitLog>()->hits.empty());
     EXPECT_EQ(pool->lastBlood(), nullptr);
 }
 
@@ -139,7 +125,7 @@ TEST_F(PoolFixture, NothingWithin250UnitsMeansNoDamageAndNoEffect) {
     GunBullet* b = Fire(true, 1000);  // fast enough to get there within its life
     EXPECT_FALSE(b->impactPending());
     Frames(90);
-    EXPECT_TRUE(far->GetComponent<RecordingReceiver>()->hits.empty());
+    EXPECT_TRUE(far->GetComponent<HitLog>()->hits.empty());
     EXPECT_EQ(pool->lastBlood(), nullptr);
     EXPECT_EQ(pool->lastHitFX(), nullptr);
     EXPECT_EQ(pool->lastHole(), nullptr);
@@ -202,7 +188,7 @@ TEST_F(PoolFixture, ColliderProjectilesPassTheirOwnCarAndEndOnAnythingElse) {
         engine::GameObject* o = engine::GameObject::Create(name);
         o->tag = "Car";
         o->AddComponent<netservice::NetworkView>()->viewID = nextId++;
-        o->AddComponent<RecordingReceiver>();
+        o->AddComponent<HitLog>();
         return o->AddComponent<engine::BoxCollider>();
     };
     engine::BoxCollider* own = car("OwnCar");
@@ -222,7 +208,7 @@ TEST_F(PoolFixture, ColliderProjectilesPassTheirOwnCarAndEndOnAnythingElse) {
         BaseBulletScript* b = pool->Shoot(BulletType::RifleBullet, {}, Quaternion::identity(), ownId, c.original);
         ASSERT_NE(b, nullptr);
         b->isCollider = true;
-        auto* r = c.hit->GetComponent<RecordingReceiver>();
+        auto* r = c.hit->GetComponent<HitLog>();
         const std::size_t before = r ? r->hits.size() : 0;
         b->OnTriggerEnter(c.hit);
         EXPECT_EQ(!b->gameObject()->activeSelf(), c.ends) << c.hit->gameObject()->name;

@@ -23,29 +23,11 @@
 using namespace game;
 using engine::Quaternion;
 using engine::Vector3;
+using gametest::HitLog;
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60;
-
-class HitLog final : public engine::Behaviour, public IDamageReciver {
-    ENGINE_COMPONENT(HitLog, engine::Behaviour)
-public:
-    struct Hit {
-        float val;
-        int from;
-        float at;
-    };
-    std::vector<Hit> hits;
-    float total() const {
-        float t = 0;
-        for (const Hit& h : hits) t += h.val;
-        return t;
-    }
-    void Damage(float val, int fromWhom) override { hits.push_back({val, fromWhom, engine::Time::time()}); }
-    void Heal(float) override {}
-};
-ENGINE_REGISTER(HitLog) {}
 
 // A thing with several body parts: each part's receiver passes the blow to the whole.
 class Whole final : public engine::Behaviour, public IDestroyable {
