@@ -335,7 +335,8 @@ def catalogue_records():
             "price": m["price"], "isFreeItem": m["price"] == 0, "gunId": mid, "bulletType": "SmallBullet",
             "gunParams": [{"damage": m["damage"], "damagePerSecond": round(m["damage"] / 0.6, 1), "firerate": 1.67,
                            "accurancy": 100, "upgradePrice": 0}],
-            "errorDelta": [0, 0, 0], "gunTitle": m["title"]}}]})
+            "errorDelta": [0, 0, 0], "gunTitle": m["title"],
+            "gunIcon": f"ui/guns/{mid}.png"}}]})  # drawn by tools/gen_gun_icons.py
     return out
 
 

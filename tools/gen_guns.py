@@ -15,6 +15,7 @@ import math
 import os
 
 import gen_explosives
+import gen_gun_icons
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -270,7 +271,7 @@ def catalogue_record(g):
         "price": g["price"], "isFreeItem": g["price"] == 0, "gunId": g["id"], "bulletType": g["bullet"],
         "gunParams": [{"damage": g["damage"], "damagePerSecond": g["dps"], "firerate": round(1 / g["interval"], 2),
                        "accurancy": g["acc"], "upgradePrice": 0}],
-        "errorDelta": list(g["spread"]), "gunTitle": g["title"]}}]}
+        "errorDelta": list(g["spread"]), "gunTitle": g["title"], "gunIcon": gen_gun_icons.icon_path(g["id"])}}]}
 
 
 def write(rel, obj):

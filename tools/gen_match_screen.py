@@ -305,7 +305,7 @@ def jetpack_widgets():
 
 def weapon_selection(path):
     """The weapon picker under the camera buttons: its own button shows the gun in hand (its
-    name, while guns have no pictures) and its magazine; pressed, it opens the list of the owned
+    picture, or its name where it has none) and its magazine; pressed, it opens the list of the owned
     guns below it (four rows in view, more scroll), with a close bar on top."""
     button = {"name": "WeaponButton", "active": False, "components": [
         {"type": "RectTransform", "sizeDelta": [0, 36]}, image("#2E3A4CF0"), {"type": "Button"}],
@@ -324,7 +324,8 @@ def weapon_selection(path):
              {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]},
         button], active=False)
     scroll["children"][0]["children"] = [label("CLOSE", 16)]
-    icon = group("Icon", [stretch(0, 0.45, 1, 1), image("#00000000", raycast=False)],
+    picture = dict(image("#00000000", raycast=False), preserveAspect=True)
+    icon = group("Icon", [stretch(0.04, 0.45, 0.96, 0.98), picture],
                  [text("Title", stretch(0.04, 0, 0.96, 1), "", 16)])
     ammo = text("Ammo", stretch(0.04, 0.05, 0.96, 0.45), "", 16, color="#FFE08A")
     return {"name": "WeaponSelection", "components": [

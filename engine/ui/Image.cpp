@@ -1,5 +1,7 @@
 #include "engine/ui/Image.h"
 
+#include <algorithm>
+
 #include "engine/core/Mathf.h"
 
 namespace engine {
@@ -16,6 +18,13 @@ ENGINE_REGISTER(Image) {
 
 // Values above 1 (a fuel gauge over its maximum) show full, as do the drawn triangles.
 void Image::SetFillAmount(float v) { fillAmount = Mathf::Clamp01(v); }
+
+Rect Image::DrawRect(const Rect& rect, Vector2 spriteSize) const {
+    if (!preserveAspect || spriteSize.x <= 0 || spriteSize.y <= 0 || rect.width <= 0 || rect.height <= 0) return rect;
+    const float scale = std::min(rect.width / spriteSize.x, rect.height / spriteSize.y);
+    const float w = spriteSize.x * scale, h = spriteSize.y * scale;
+    return Rect(rect.x + (rect.width - w) / 2, rect.y + (rect.height - h) / 2, w, h);
+}
 
 std::vector<FillTriangle> Image::Geometry(const Rect& rect) const {
     if (type == ImageType::Filled) return BuildFill(rect, fillMethod, fillOrigin, fillAmount, fillClockwise);

@@ -21,6 +21,9 @@ class Image final : public Graphic {
     bool preserveAspect = false;
 
     void SetFillAmount(float v);
+    // Where a picture of `spriteSize` pixels is drawn in `rect`: the whole rectangle, or with
+    // `preserveAspect` the largest centred part of the picture's shape.
+    Rect DrawRect(const Rect& rect, Vector2 spriteSize) const;
     // The covered part of `rect` as triangles (the whole rectangle when not filled).
     std::vector<FillTriangle> Geometry(const Rect& rect) const;
 };

@@ -53,8 +53,9 @@ void CanvasRenderer::DrawNode(const CanvasNode& n, ImDrawList& list, float H, fl
     if (n.clipped) list.PushClipRect(ImVec2(n.clip.x, H - n.clip.yMax()), ImVec2(n.clip.xMax(), H - n.clip.y), true);
 
     if (auto* img = dynamic_cast<Image*>(g)) {
-        const auto tris = img->Geometry(r);
-        void* tex = img->sprite.empty() || !texture_ ? nullptr : texture_(img->sprite.id);
+        const SpriteTexture sprite = img->sprite.empty() || !texture_ ? SpriteTexture{} : texture_(img->sprite.id);
+        void* tex = sprite.texture;
+        const auto tris = img->Geometry(tex ? img->DrawRect(r, sprite.size) : r);
         const ImVec2 white = list._Data->TexUvWhitePixel;
         list.PushTextureID(tex ? tex : white_);
         list.PrimReserve(static_cast<int>(tris.size()) * 3, static_cast<int>(tris.size()) * 3);

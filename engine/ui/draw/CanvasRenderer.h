@@ -16,10 +16,16 @@ class World;
 class UiFonts;
 struct CanvasNode;
 
+// A sprite as the renderer sees it: the texture (null when it cannot be read) and its size in pixels.
+struct SpriteTexture {
+    void* texture = nullptr;
+    Vector2 size;
+};
+
 class CanvasRenderer {
 public:
     // `texture` maps a sprite asset id to a texture; null draws images in their colour alone.
-    CanvasRenderer(const UiFonts& fonts, std::function<void*(const std::string&)> texture, void* whiteTexture)
+    CanvasRenderer(const UiFonts& fonts, std::function<SpriteTexture(const std::string&)> texture, void* whiteTexture)
         : fonts_(fonts), texture_(std::move(texture)), white_(whiteTexture) {}
 
     void Draw(World& world, ImDrawList& list, float time);
@@ -29,7 +35,7 @@ private:
     void DrawOverlay(ImDrawList& list);
 
     const UiFonts& fonts_;
-    std::function<void*(const std::string&)> texture_;
+    std::function<SpriteTexture(const std::string&)> texture_;
     void* white_;
 };
 

@@ -9,13 +9,18 @@
 namespace engine {
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [id, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
+    for (auto& [id, e] : textures_)
+        if (e.texture) glDeleteTextures(1, &e.texture);
 }
 
-unsigned int SpriteTextures::Get(const std::string& id) {
+unsigned int SpriteTextures::Get(const std::string& id) { return Load(id).texture; }
+
+Vector2 SpriteTextures::Size(const std::string& id) { return Load(id).size; }
+
+const SpriteTextures::Entry& SpriteTextures::Load(const std::string& id) {
     if (auto it = textures_.find(id); it != textures_.end()) return it->second;
     unsigned int tex = 0;
+    Vector2 size;
     if (!IsSafeAssetName(id)) {
         Log::Error("sprite \"", id, "\": name not allowed");
     } else {
@@ -34,10 +39,10 @@ unsigned int SpriteTextures::Get(const std::string& id) {
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
             stbi_image_free(pixels);
+            size = Vector2(static_cast<float>(w), static_cast<float>(h));
         }
     }
-    textures_[id] = tex;
-    return tex;
+    return textures_[id] = Entry{tex, size};
 }
 
 }  // namespace engine

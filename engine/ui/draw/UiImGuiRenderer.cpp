@@ -43,7 +43,10 @@ void UiImGuiRenderer::Render(World& world, Vector2 displaySize, float time) {
     ImGui::NewFrame();
     SpriteTextures* sprites = sprites_.get();
     CanvasRenderer canvas(
-        fonts_, [sprites](const std::string& id) -> void* { return reinterpret_cast<void*>(static_cast<intptr_t>(sprites->Get(id))); },
+        fonts_,
+        [sprites](const std::string& id) {
+            return SpriteTexture{reinterpret_cast<void*>(static_cast<intptr_t>(sprites->Get(id))), sprites->Size(id)};
+        },
         io.Fonts->TexID);
     canvas.Draw(world, *ImGui::GetBackgroundDrawList(), time);
     ImGui::Render();

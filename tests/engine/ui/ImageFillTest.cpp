@@ -76,4 +76,27 @@ TEST(ImageFillTest, ImageOverItsMaximumShowsFull) {
     EXPECT_NEAR(TrianglesArea(img.Geometry(kRect)), kRect.width * kRect.height, 1e-2f);
 }
 
+TEST(ImageFillTest, PreserveAspectFitsThePictureCentred) {
+    Image img;
+    EXPECT_EQ(img.DrawRect(kRect, {64, 64}), kRect);  // off: the picture stretches
+    img.preserveAspect = true;
+    struct Case {
+        Vector2 sprite;
+        Rect drawn;
+    };
+    const Case cases[] = {
+        {{64, 64}, Rect(60, 20, 100, 100)},     // square in a wide rectangle: full height, centred
+        {{400, 50}, Rect(10, 57.5f, 200, 25)},  // wider than the rectangle: full width
+        {{256, 128}, kRect},                    // the same shape fills it
+        {{0, 0}, kRect},                        // unknown size: as the rectangle
+    };
+    for (const Case& c : cases) {
+        const Rect r = img.DrawRect(kRect, c.sprite);
+        EXPECT_NEAR(r.x, c.drawn.x, 1e-3f);
+        EXPECT_NEAR(r.y, c.drawn.y, 1e-3f);
+        EXPECT_NEAR(r.width, c.drawn.width, 1e-3f);
+        EXPECT_NEAR(r.height, c.drawn.height, 1e-3f);
+    }
+}
+
 }  // namespace

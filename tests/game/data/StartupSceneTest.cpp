@@ -6,8 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/analytics/Analytics.h"
+#include "engine/render/PngFile.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataModel.h"
+#include "game/data/GunInfoMB.h"
 #include "game/data/LoadingScene.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
@@ -133,6 +135,35 @@ TEST(StartupScene, DevelopmentBuildsGrantCoinsAndExperienceAtEveryStart) {
     GameObject::Create("LocalStore")->AddComponent<LocalStore>();
     device.world().Step(0.02f);
     EXPECT_EQ(LocalStore::currencyBalance(), 10 + 2 * 9999);
+}
+
+// A carried weapon shows its picture on the weapon button; one added without a picture would
+// fall back to its name, so every gun with a model must have one drawn.
+TEST(StartupScene, EveryCarriedWeaponHasAPicture) {
+    datatest::DeviceWorld device;
+    engine::WorldScope scope(device.world());
+    ASSERT_TRUE(LoadMainMenu(device.world()));
+    device.world().Step(0.02f);
+    ASSERT_TRUE(DataModel::instance);
+    const std::filesystem::path assets = datatest::GameAssets();
+    int carried = 0;
+    for (const auto& mb : DataModel::instance->gunInfos) {
+        ASSERT_TRUE(mb);
+        const GunInfo& info = mb->gunInfo;
+        if (!std::filesystem::exists(assets / "templates" / "Guns" / (info.gunId + ".json"))) continue;
+        ++carried;
+        SCOPED_TRACE(info.gunId);
+        ASSERT_FALSE(info.gunIcon.empty());
+        engine::Image picture;
+        std::string error;
+        ASSERT_TRUE(engine::PngFile::Read((assets / info.gunIcon.id).string(), picture, error)) << error;
+        int opaque = 0;
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x) opaque += picture.At(x, y)[3] > 200 ? 1 : 0;
+        EXPECT_GT(opaque, picture.width * picture.height / 20) << "the picture is (nearly) empty";
+        EXPECT_LT(opaque, picture.width * picture.height * 9 / 10) << "a picture, not a filled box";
+    }
+    EXPECT_GE(carried, 9);
 }
 
 }  // namespace
