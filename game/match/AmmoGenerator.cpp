@@ -32,6 +32,7 @@ ENGINE_REGISTER(AmmoGenerator) {
 NETWORK_RPCS(AmmoGenerator) {
     t.Rpc("SpawnBonusRPC", &AmmoGenerator::SpawnBonusRPC, RpcCaller::MasterClient);
     t.Rpc("TakeBonusRPC", &AmmoGenerator::TakeBonusRPC, RpcCaller::Anyone);
+    t.Rpc("StandingBonusesRPC", &AmmoGenerator::StandingBonusesRPC, RpcCaller::MasterClient);
 }
 
 void ArenaBonus::OnTriggerEnter(engine::Collider* other) {
@@ -47,7 +48,34 @@ void AmmoGenerator::Awake() {
 }
 
 void AmmoGenerator::Start() {
-    if (!respawnPoints.empty()) StartRoutine(SpawnClock());
+    if (respawnPoints.empty()) return;
+    StartRoutine(SpawnClock());
+    // A character that appears here is a player who may have come in after pickups were put down.
+    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor*) { TellNewcomer(); });
+}
+
+void AmmoGenerator::TellNewcomer() {
+    netservice::Network* net = netservice::Network::Current();
+    if (!net || !net->inRoom() || !net->isMasterClient()) return;
+    heardFromMaster_ = true;
+    netservice::ByteArray standing;
+    for (int i = 0; i < static_cast<int>(standing_.size()); ++i)
+        if (ArenaBonus* b = BonusAt(i)) {
+            standing.push_back(static_cast<std::uint8_t>(i));
+            standing.push_back(static_cast<std::uint8_t>(b->bonusType));
+        }
+    if (standing.empty()) return;
+    if (netservice::NetworkView* v = networkView()) v->RPC("StandingBonusesRPC", RpcTarget::Others, standing);
+}
+
+void AmmoGenerator::StandingBonusesRPC(const netservice::ByteArray& standing) {
+    if (heardFromMaster_) return;
+    heardFromMaster_ = true;
+    if (standing.size() % 2 != 0) {
+        engine::Log::Warning("pickups: a list of standing pickups of odd length (", standing.size(), "); ignored");
+        return;
+    }
+    for (std::size_t i = 0; i < standing.size(); i += 2) Place(standing[i], standing[i + 1]);
 }
 
 engine::Routine AmmoGenerator::SpawnClock() {
@@ -78,6 +106,11 @@ ArenaBonus* AmmoGenerator::BonusAt(int point) const {
 }
 
 void AmmoGenerator::SpawnBonusRPC(std::uint8_t point, std::uint8_t kind) {
+    heardFromMaster_ = true;
+    Place(point, kind);
+}
+
+void AmmoGenerator::Place(std::uint8_t point, std::uint8_t kind) {
     if (point >= respawnPoints.size() || !respawnPoints[point] || kind > static_cast<std::uint8_t>(BonusType::LifeHeart)) {
         engine::Log::Warning("pickups: point ", int(point), " or kind ", int(kind), " is not on this map; ignored");
         return;

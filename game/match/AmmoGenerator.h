@@ -2,7 +2,8 @@
 // box or a life heart on a free point of the map, on every peer; the first local player to
 // touch one takes it (a heart heals, a box gives the gun in hand its bonus ammunition and
 // fills the grenades) and it goes away everywhere.
-// The pickups are plain local objects; only the two remote calls travel.
+// The pickups are plain local objects; only the remote calls travel. A player who comes in
+// later hears from the master client what already stands.
 #pragma once
 #include <cstdint>
 #include <random>
@@ -54,10 +55,17 @@ class AmmoGenerator : public netservice::NetworkBehaviour {
     // Remote-call handlers (wire names equal the method names).
     void SpawnBonusRPC(std::uint8_t point, std::uint8_t kind);
     void TakeBonusRPC(std::uint8_t point);
+    // What stands on the map, as (point, kind) pairs, for a peer that has heard nothing yet.
+    void StandingBonusesRPC(const netservice::ByteArray& standing);
 
 private:
     engine::Routine SpawnClock();
     void SpawnOne();
+    void Place(std::uint8_t point, std::uint8_t kind);
+    void TellNewcomer();
+    // Set once this peer knows what stands: by a pickup it was told of, or by being the one who
+    // decides. A peer that knows ignores the newcomers' list, which may be older than its own.
+    bool heardFromMaster_ = false;
     std::vector<engine::Ref<ArenaBonus>> standing_;  // one slot per point
     std::mt19937 random_;
     bool seeded_ = false;

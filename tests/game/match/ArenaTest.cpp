@@ -297,4 +297,45 @@ TEST_F(PickupPeers, OnlyTheMasterSaysWhatAppearsAndPointsOffTheMapAreIgnored) {
     EXPECT_FALSE(onAnn->BonusAt(1) || onBob->BonusAt(1));
 }
 
+// The map's own generator: a player who comes in after pickups were put down sees them, and a
+// peer that already knows what stands keeps its own view.
+TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
+    auto mapGenerator = [&](GamePeer& p) {
+        return w.In(p, [] { return engine::FindObjectOfType<AmmoGenerator>(); });
+    };
+    AmmoGenerator* onAnn = mapGenerator(a);
+    AmmoGenerator* onBob = mapGenerator(b);
+    ASSERT_TRUE(onAnn && onBob);
+    ASSERT_GE(onAnn->respawnPoints.size(), 3u);
+    for (std::uint8_t point : {0, 2})
+        w.In(a, [&] { onAnn->networkView()->RPC("SpawnBonusRPC", netservice::RpcTarget::All, point, std::uint8_t(point == 0 ? 1 : 0)); });
+    w.Run(0.3f);
+    ASSERT_TRUE(onBob->BonusAt(0) && onBob->BonusAt(2));
+    // Bob takes the heart before Cid comes in.
+    w.In(b, [&] {
+        onBob->TakeBonusRPC(0);
+        onBob->networkView()->RPC("TakeBonusRPC", netservice::RpcTarget::Others, std::uint8_t(0));
+    });
+
+    GamePeer& c = w.AddPeer("Cid");
+    w.EnterMatch(c, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, c) != nullptr; }));
+    w.Run(0.5f);
+    AmmoGenerator* onCid = mapGenerator(c);
+    ASSERT_TRUE(onCid);
+    ASSERT_TRUE(onCid->BonusAt(2));
+    EXPECT_EQ(onCid->BonusAt(2)->bonusType, BonusType::Ammo);
+    EXPECT_FALSE(onCid->BonusAt(1));
+    EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));
+    // A list older than what a peer has heard (one in flight while the heart was taken) changes
+    // nothing there.
+    w.In(a, [&] { onAnn->networkView()->RPC("StandingBonusesRPC", netservice::RpcTarget::Others, netservice::ByteArray{0, 1}); });
+    w.Run(0.3f);
+    EXPECT_FALSE(onBob->BonusAt(0) || onCid->BonusAt(0));
+    // The newcomer takes part from then on like everybody.
+    w.In(a, [&] { onAnn->networkView()->RPC("SpawnBonusRPC", netservice::RpcTarget::All, std::uint8_t(1), std::uint8_t(0)); });
+    w.Run(0.3f);
+    EXPECT_TRUE(onCid->BonusAt(1) && onBob->BonusAt(1));
+}
+
 }  // namespace
