@@ -22,6 +22,7 @@
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -330,7 +331,9 @@ void CharacterMotor::OutFromPauseModeRPC() {
 
 void CharacterMotor::ResetOnPlayAgain() {
     if (!IsMine()) return;
-    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
+    // Through the receiver, so that every peer and our own health bar hear the new hit points.
+    if (auto* receiver = GetComponent<IDamageReciver>()) receiver->Heal(static_cast<float>(playerInfo.max_hp));
+    else playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (auto* counters = GetComponent<CharacterCounters>()) counters->ResetFragsCount();
     if (myJetPack) myJetPack->AddFuel(JetPack::PickupFuel);
 }

@@ -177,6 +177,17 @@ TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {
     }
 }
 
+// Playing again after a match heals to full, and the other peers see it too.
+TEST_F(ThreePeers, PlayingAgainHealsToFullOnEveryPeer) {
+    Enter(GameMode::PvP);
+    BobHitsAnn(45);
+    Settle();
+    for (CharacterMotor* m : anns) ASSERT_FLOAT_EQ(m->HP(), 25);
+    w.In(a, [&] { ann->ResetOnPlayAgain(); });
+    Settle();
+    for (CharacterMotor* m : anns) EXPECT_FLOAT_EQ(m->HP(), 70);
+}
+
 TEST_F(ThreePeers, RidersOfCarsCannotBeHurtRidersOfMotorbikesCan) {
     Enter(GameMode::PvP);
     for (VehicleType type : {VehicleType::Car, VehicleType::Heli, VehicleType::Horse, VehicleType::Moto}) {
