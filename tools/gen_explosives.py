@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes what explodes and what is swung, with their sounds.
 
-- assets/templates/Weapons/: the hand and smoke grenades, the missile and the launcher shell,
+- assets/templates/Weapons/: the hand and smoke grenades, the missile, the grenade guns' shell,
   the ground mine, the barrel bomb, the fire and plain bottles, and the effects: the
   explosion (flash, fireball, smoke, debris, a bang), the smoke cloud, the vehicle explosion
   and the fire a bottle leaves;
@@ -248,11 +248,12 @@ def templates():
     out["Weapons/SmokeGrenade"] = charge("SmokeGrenade", "ArmGrenade", {
         "damage": -1, "damageRadius": 5, "lifeTime": 2.6, "grenadeType": "SmokeGrenade"},
         grenade_model("#8A8E92"), 0.07)
-    out["Weapons/GrenadeShell"] = {"name": "GrenadeShell", "layer": "Bullet", "components": [
-        {"type": "Rigidbody", "mass": 0.25, "collisionDetectionMode": "Continuous"},
-        {"type": "SphereCollider", "radius": 0.05},
-        {"type": "GrenadeBullet", "speed": 30, "damage": 0, "bulletType": "GrenadeBullet", "isCollider": True,
-         "lifeTime": 6}], "children": [piece("Shell", (0, 0, 0), (0.08, 0.08, 0.12), "#A08A30", "Sphere")]}
+    # What the grenade guns lob (the pool's grenadeBullet): a timed grenade; the grenade
+    # launcher makes each one burst at its first contact instead.
+    out["Weapons/GrenadeShell"] = charge("GrenadeShell", "ArmGrenade", {
+        "explodeOnContact": False, "damage": 40, "damageRadius": 5, "lifeTime": 2.6, "grenadeType": "GrenadeBullet"},
+        [piece("Shell", (0, 0, 0), (0.09, 0.09, 0.12), "#6A6A3A", "Sphere"),
+         piece("Band", (0, 0, 0), (0.095, 0.02, 0.095), "#C0A030", "Cylinder", rot=(90, 0, 0))], 0.06, mass=0.3)
     out["Weapons/Missile"] = missile_template("Missile", 45, 60, "Missile1")
     out["Weapons/BigMissile"] = missile_template("BigMissile", 40, 90, "BigMissile", 1.6)
     # Placed by a player: a networked object whose owner removes it when it goes off. The

@@ -97,6 +97,8 @@ def main():
     write("blaster.wav", zap(0.25, 1800, 300))
     write("dry_fire.wav", click(rng, 0.1, [(0.0, 1.0)]))
     write("reload.wav", click(rng, 0.9, [(0.05, 0.8), (0.35, 1.0), (0.7, 0.9)]))
+    write("rocket.wav", shot(rng, 1.0, 0.35, 45, crack=0.2))
+    write("launcher.wav", shot(rng, 0.4, 0.07, 70, crack=0.1))
     print("wrote the gun sounds to", os.path.normpath(OUT))
 
 

@@ -142,10 +142,61 @@ GUNS = [
          shoot="SingleOne", btn="ShootOnDown", anim=1, ammo=20, loop=False, cycle=True, loopSound=False, interval=0.25,
          reload=1.5, damage=12, dps=48, acc=80, price=300, spread=(0.5, 0.5, 0), shot="blaster.wav"),
 ]
-# The melee weapons (tools/gen_explosives.py) are carried with the guns.
-GUN_IDS = [g["id"] for g in GUNS] + gen_explosives.MELEE_IDS
-# Records the catalogue keeps for guns that come with the explosives (no model yet).
-LAUNCHERS = ["GrenadeLauncher", "RocketLauncher"]
+
+
+# The launchers: the owner relays each shot's muzzle pose so every peer starts the rocket or
+# grenade from the same spot. The rocket and the waiting grenade are children the gun shows
+# while it is loaded.
+def rocket_launcher():
+    rocket = {"name": "MissileInBarrel", "position": [0, 0.06, 0.5], "children": [
+        piece("Warhead", (0, 0, 0.07), (0.09, 0.09, 0.16), "#5A6048", "Sphere"),
+        piece("Tip", (0, 0, 0.15), (0.04, 0.04, 0.06), "#B03020", "Sphere")]}
+    return [barrel("Tube", (0, 0.06, -0.4), 0.9, 0.05, OLIVE),
+            barrel("Muzzle", (0, 0.06, 0.44), 0.06, 0.058, DARK),
+            barrel("Venturi", (0, 0.06, -0.46), 0.08, 0.06, DARK),
+            piece("Grip", (0, -0.03, 0.0), (0.035, 0.09, 0.04), DARK, rot=(-15, 0, 0)),
+            piece("FrontGrip", (0, -0.02, 0.2), (0.03, 0.07, 0.035), DARK),
+            piece("Sight", (-0.06, 0.1, 0.12), (0.02, 0.05, 0.03), DARK), rocket], [(0, 0.06, 0.62)]
+
+
+def grenade_launcher():
+    return [piece("Receiver", (0, 0.04, 0.06), (0.06, 0.08, 0.2), METAL),
+            barrel("Barrel", (0, 0.06, 0.16), 0.3, 0.03, DARK),
+            barrel("Drum", (0, 0.02, 0.02), 0.14, 0.06, OLIVE),
+            piece("Stock", (0, 0.0, -0.16), (0.045, 0.09, 0.2), OLIVE),
+            piece("Grip", (0, -0.04, 0.0), (0.035, 0.09, 0.04), DARK, rot=(-15, 0, 0))], [(0, 0.06, 0.48)]
+
+
+def hand_grenade_launcher():
+    waiting = {"name": "GrenadeInCup", "position": [0, 0.09, 0.44], "children":
+               gen_explosives.grenade_model("#4A5236")}
+    return [barrel("Rod", (0, 0.05, 0.0), 0.36, 0.015, METAL),
+            barrel("Cup", (0, 0.08, 0.36), 0.12, 0.06, DARK),
+            piece("Spring", (0, 0.03, 0.3), (0.02, 0.05, 0.1), METAL),
+            piece("Stock", (0, 0.01, -0.12), (0.04, 0.08, 0.18), WOOD),
+            piece("Grip", (0, -0.03, 0.02), (0.03, 0.09, 0.04), DARK, rot=(-15, 0, 0)), waiting], [(0, 0.09, 0.46)]
+
+
+# As GUNS, with the launcher's own fields (`fields`), the muzzle's upward tilt in degrees and
+# the record's damage (a grenade's own blast is the grenade template's).
+LAUNCHER_GUNS = [
+    dict(id="RocketLauncher", cls="MiniRPG", title="Rocket launcher", model=rocket_launcher, bullet="Missile1",
+         shoot="SingleOne", btn="ShootOnDown", anim=3, ammo=3, loop=False, cycle=True, loopSound=False, interval=1.4,
+         reload=2.5, damage=60, dps=40, acc=65, price=800, spread=(0.5, 0.5, 0), shot="rocket.wav",
+         fields={"missileInBarrel": {"ref": "MissileInBarrel"}}),
+    dict(id="GrenadeLauncher", cls="GrenadeGun", title="Grenade launcher", model=grenade_launcher,
+         bullet="GrenadeBullet", shoot="SingleOne", btn="ShootOnDown", anim=2, ammo=6, loop=False, cycle=True,
+         loopSound=False, interval=0.9, reload=2.2, damage=40, dps=40, acc=60, price=600, spread=(0, 0, 0),
+         shot="launcher.wav", tilt=6, fields={"holdStrength": 1}),
+    dict(id="HandGrenadeLauncher", cls="ArmGrenadeLauncher", title="Hand grenade launcher",
+         model=hand_grenade_launcher, bullet="GrenadeBullet", shoot="SingleOne", btn="ShootOnDown", anim=2, ammo=5,
+         loop=False, cycle=True, loopSound=False, interval=0.9, reload=2.0, damage=40, dps=30, acc=55, price=450,
+         spread=(0, 0, 0), shot="launcher.wav", tilt=14,
+         fields={"grenadeBulletPlaceholder": {"ref": "GrenadeInCup"}, "holdStrength": 1}),
+]
+# The melee weapons (tools/gen_explosives.py) and the launchers are carried with the guns,
+# after them, so the guns keep their places in the list.
+GUN_IDS = [g["id"] for g in GUNS] + gen_explosives.MELEE_IDS + [g["id"] for g in LAUNCHER_GUNS]
 
 # Where the first-person camera sits, in the gun's own space: above and behind the grip, so the
 # gun shows in the lower right of the view.
@@ -158,6 +209,8 @@ def gun_template(g):
     for i, p in enumerate(pivots):
         name = "Muzzle%d" % i
         m = {"name": name, "position": list(p)}
+        if g.get("tilt"):
+            m["rotation"] = [-g["tilt"], 0, 0]
         if g["shoot"] == "AllAtOne" and len(pivots) > 1:
             a = i * 2 * math.pi / len(pivots)
             m["rotation"] = [round(-2.5 * math.sin(a), 3), round(2.5 * math.cos(a), 3), 0]
@@ -172,7 +225,8 @@ def gun_template(g):
               "shootSound": {"ref": ""}, "shootClip": SOUNDS + g["shot"], "dryFireClip": SOUNDS + "dry_fire.wav",
               "reloadSound": SOUNDS + "reload.wav", "isLoopSound": g["loopSound"], "isLoopShooting": g["loop"],
               "hasShootCycle": g["cycle"], "muzzleFlash": {"ref": "MuzzleFlash"},
-              "fpsCameraPivot": {"ref": "FPSCameraPivot"}, "shotInterval": g["interval"], "reloadTime": g["reload"]}
+              "fpsCameraPivot": {"ref": "FPSCameraPivot"}, "shotInterval": g["interval"], "reloadTime": g["reload"],
+              **g.get("fields", {})}
     if g["cls"] == "FlameThrowerGun":
         weapon["muzzleFlash"] = None
         weapon["fireFlameAttack"] = {"ref": "FlameAttack"}
@@ -283,14 +337,14 @@ def write(rel, obj):
 
 
 def update_catalogue():
-    """The gun records of the menu's catalogue: ours first, the launchers' records kept."""
+    """The gun records of the menu's catalogue, in the order the characters carry them."""
     path = os.path.join(ASSETS, "scenes", "MainMenu.json")
     with open(path) as f:
         scene = json.load(f)
     dm = next(o for o in scene["objects"] if o.get("name") == "DataModel")
     guns = next(c for c in dm["children"] if c.get("name") == "Guns")
-    kept = [c for c in guns["children"] if c["name"] in LAUNCHERS]
-    guns["children"] = [catalogue_record(g) for g in GUNS] + gen_explosives.catalogue_records() + kept
+    guns["children"] = ([catalogue_record(g) for g in GUNS] + gen_explosives.catalogue_records() +
+                        [catalogue_record(g) for g in LAUNCHER_GUNS])
     comp = next(c for c in dm["components"] if c["type"] == "DataModel")
     comp["gunInfos"] = [{"ref": "DataModel/Guns/" + c["name"]} for c in guns["children"]]
     with open(path, "w") as f:
@@ -310,7 +364,7 @@ def update_game_controller():
 
 
 def main():
-    for g in GUNS:
+    for g in GUNS + LAUNCHER_GUNS:
         write("Guns/" + g["id"], gun_template(g))
     for name, b in BULLETS.items():
         write("Weapons/" + name, unlit(b))
@@ -319,7 +373,7 @@ def main():
     write("Weapons/WeaponsPool", pool())
     update_catalogue()
     update_game_controller()
-    print("wrote", len(GUNS), "guns,", len(BULLETS), "projectiles, effects and the pool")
+    print("wrote", len(GUNS) + len(LAUNCHER_GUNS), "guns,", len(BULLETS), "projectiles, effects and the pool")
 
 
 if __name__ == "__main__":

@@ -71,6 +71,18 @@ void CharacterMotor::Awake() {
     playerClothingManager = GetComponent<PlayerClothingManager>();
     characterAudioController = GetComponent<CharacterAudioController>();
     if (!characterController) characterController = GetComponent<engine::CharacterController>();
+    if (weaponManager_) {
+        engine::Ref<CharacterMotor> self = this;
+        weaponManager_->pushBulletForRPC = [self](Vector3 pos, Vector3 rot, float t) {
+            if (self) self->PushBulletForRPC(pos, rot, t);
+        };
+        weaponManager_->throwBulletForRPC = [self](Vector3 pos, Vector3 rot, float strength) {
+            if (self) self->ThrowBulletForRPC(pos, rot, strength);
+        };
+        weaponManager_->stopShooting = [self] {
+            if (self) self->StopShooting();
+        };
+    }
     const float k = CharacterMatch::globalScaleKoeff.get();
     transform()->SetLocalScale(transform()->localScale() * k);
     lastActTime = engine::Time::time();
@@ -248,6 +260,20 @@ void CharacterMotor::OnCursorLostAim() { StopShooting(); }
 void CharacterMotor::PushBullet() {
     BaseWeaponScript* weapon = CurrentWeapon();
     if (weapon && weapon->gameObject()->activeInHierarchy()) weapon->PushBullet();
+}
+
+void CharacterMotor::PushBulletForRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
+    if (!IsMine()) return;
+    netservice::Network* net = netservice::Network::Current();
+    if (view_ && net && net->inRoom()) view_->RPC("PushBulletRPC", RpcTarget::All, pos, rot, timeSinceGameStart);
+    else if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->PushBulletRPC(pos, rot, timeSinceGameStart);
+}
+
+void CharacterMotor::ThrowBulletForRPC(Vector3 pos, Vector3 rot, float strength) {
+    if (!IsMine()) return;
+    netservice::Network* net = netservice::Network::Current();
+    if (view_ && net && net->inRoom()) view_->RPC("ThrowBulletRPC", RpcTarget::All, pos, rot, strength);
+    else if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->ThrowBulletRPC(pos, rot, strength);
 }
 
 void CharacterMotor::ApplyMeleeAttack() { CharacterThrows::ApplyMeleeAttack(*this); }

@@ -122,6 +122,10 @@ class CharacterMotor : public engine::Behaviour {
     void ApplyMeleeAttack();
     void ThrowGrenadeAnimEvent();
     void ThrowGrenadeAnimEventEnd();
+    // Guns, on the owner: a shot or a throw whose muzzle pose every peer takes from the owner
+    // ("PushBulletRPC" / "ThrowBulletRPC" to all, handled by CharacterSync).
+    void PushBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
+    void ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
     // Match controller.
     void EnterPauseMode();
     void OutFromPauseMode();

@@ -53,8 +53,11 @@ bool BaseGrenade::DealsDamageHere() const {
     return !net || !net->inRoom() || net->isMasterClient();
 }
 
+void BaseGrenade::Awake() { templateExplodeOnContact_ = explodeOnContact; }
+
 void BaseGrenade::OnSpawn() {
     exploded_ = false;
+    explodeOnContact = templateExplodeOnContact_;
     CancelInvoke("Explode");
 }
 
@@ -126,7 +129,15 @@ void BaseGrenade::ShowEffect(BulletType kind) {
 
 // --- ArmGrenade
 
-void ArmGrenade::Start() { Invoke("Explode", lifeTime); }
+void ArmGrenade::Start() {
+    fused_ = true;
+    Invoke("Explode", lifeTime);
+}
+
+void ArmGrenade::OnSpawn() {
+    BaseGrenade::OnSpawn();
+    if (fused_) Invoke("Explode", lifeTime);
+}
 
 void ArmGrenade::Explode() {
     if (exploded_) return;

@@ -47,6 +47,7 @@ class BaseGrenade : public PooledObject {
     bool DealsDamageHere() const;
     bool exploded() const { return exploded_; }
 
+    void Awake() override;
     void OnSpawn() override;
     void OnRecycle() override;
     void Start() override;
@@ -65,6 +66,9 @@ protected:
     // Base collision rule: explode on contact, or on touching a player.
     bool ExplodesAt(const engine::Collision& collision) const;
     bool exploded_ = false;
+    // A gun may set explodeOnContact on the grenade it throws; the next throw of the same
+    // pooled grenade starts from the template's value again.
+    bool templateExplodeOnContact_ = false;
 };
 
 // The timed hand grenade, also the smoke grenade (a negative damage in its template).
@@ -72,7 +76,12 @@ class ArmGrenade : public BaseGrenade {
     ENGINE_COMPONENT(ArmGrenade, BaseGrenade)
 
     void Start() override;
+    void OnSpawn() override;
     void Explode() override;
+
+private:
+    // The first frame armed the fuse; a pooled grenade thrown again gets a fresh one at its spawn.
+    bool fused_ = false;
 };
 
 // Placed on the ground: goes off when a receiver steps into its trigger; the placer's peer

@@ -193,11 +193,7 @@ void BaseWeaponScript::PushBullet() {
         return;
     }
     if (ammo_ < 0) {
-        if (shootSound) {
-            const bool playing = shootSound->isPlaying();
-            shootSound->Stop();
-            if (!playing && !dryFireClip.empty()) shootSound->PlayOneShot(dryFireClip);
-        }
+        DryFire();
         return;
     }
     PlayShotSound();
@@ -215,6 +211,13 @@ void BaseWeaponScript::PushBullet() {
         --ammo_;
         RefreshAmmoDisplay();
     }
+}
+
+void BaseWeaponScript::DryFire() {
+    if (!shootSound) return;
+    const bool playing = shootSound->isPlaying();
+    shootSound->Stop();
+    if (!playing && !dryFireClip.empty()) shootSound->PlayOneShot(dryFireClip);
 }
 
 void BaseWeaponScript::CreateBullet(int pivotIndex) {

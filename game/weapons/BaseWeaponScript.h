@@ -124,6 +124,8 @@ protected:
     void RefreshAmmoDisplay();
     void ShowOnHud();
     void PlayShotSound();
+    // The trigger pulled on a magazine that cannot fire: the click, once.
+    void DryFire();
     void PlayFlashes(bool play);
 
     int ammo_ = 50;

@@ -46,6 +46,11 @@ class PlayerWeaponManager : public engine::Behaviour {
     bool attackHeld = false;
     std::function<bool()> attackModeQuery;
     bool IsInAttackMode() const { return attackModeQuery ? attackModeQuery() : attackHeld; }
+    // The character's own calls that guns make (filled in by the motor): a shot or a throw
+    // relayed to every peer, and the end of the attack. Empty on a gun rack with no character.
+    std::function<void(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart)> pushBulletForRPC;
+    std::function<void(engine::Vector3 pos, engine::Vector3 rot, float strength)> throwBulletForRPC;
+    std::function<void()> stopShooting;
 
     // When created: the gun list, full grenade counts.
     void Awake() override;

@@ -96,6 +96,12 @@ engine::GameObject* WeaponsPoolManager::SpawnBullet(BulletType bulletType, Vecto
     return o;
 }
 
+void WeaponsPoolManager::NotOfTheKindAsked(engine::GameObject* o, BulletType bulletType) {
+    engine::Log::Error("bullet pool: the template of bullet type ", int(bulletType), " (", o->name,
+                       ") is not the kind of projectile asked for");
+    ObjectPool::Recycle(o);
+}
+
 namespace {
 void Replay(engine::GameObject* fx) {
     if (PooledObject* p = fx->GetComponent<PooledObject>()) p->OnSpawn();

@@ -47,7 +47,10 @@ class WeaponsPoolManager : public engine::Behaviour {
     template <class T>
     T* CreateBullet(BulletType bulletType, engine::Vector3 pos, engine::Quaternion rot, int parentID, bool isOriginal) {
         engine::GameObject* o = SpawnBullet(bulletType, pos, rot, parentID, isOriginal);
-        return o ? o->GetComponent<T>() : nullptr;
+        if (!o) return nullptr;
+        T* it = o->GetComponent<T>();
+        if (!it) NotOfTheKindAsked(o, bulletType);
+        return it;
     }
     BaseBulletScript* Shoot(BulletType bulletType, engine::Vector3 pos, engine::Quaternion rot, int parentID,
                             bool isOriginal) {
@@ -68,6 +71,9 @@ class WeaponsPoolManager : public engine::Behaviour {
     engine::GameObject* lastHole() const { return lastHole_.get(); }
 
 private:
+    // A template without the component its caller needs goes straight back, so it does not
+    // lie in the scene with nobody to fly or recycle it.
+    void NotOfTheKindAsked(engine::GameObject* o, BulletType bulletType);
     engine::GameObject* SpawnBullet(BulletType bulletType, engine::Vector3 pos, engine::Quaternion rot, int parentID,
                                     bool isOriginal);
     engine::Ref<engine::GameObject> lastFX_, lastBlood_, lastHole_;

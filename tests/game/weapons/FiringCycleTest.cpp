@@ -81,7 +81,7 @@ struct CycleFixture : ::testing::Test {
 
 TEST_F(CycleFixture, TheSkinsStoredGunIsEquippedFirstAndEveryOtherGunIsHidden) {
     EXPECT_EQ(weapons->currentWeapon()->gunId(), StorageController::GetPlayerSelectedGun(weapons->PlayerId()));
-    EXPECT_EQ(weapons->GunCount(), 9);  // seven guns and two melee weapons
+    EXPECT_EQ(weapons->GunCount(), 12);  // seven guns, two melee weapons and three launchers
     for (auto& g : weapons->BoughtWeapons)
         EXPECT_EQ(g->gameObject()->activeSelf(), g.get() == weapons->currentWeapon()) << g->gunId();
 }
