@@ -650,6 +650,8 @@ def smalltown():
     m.hooks["fuel"] = [(0, 4), (-24, -6), (24, 16), (3, -18)]
     m.hooks["vehicleSpots"] = [(-2.5, -30), (2.5, -30), (-2.5, 30), (2.5, 30), (-30, 4), (30, 4)]
     m.hooks["pickups"] = [(-12, 4), (12, 4), (0, -12), (0, 18)]
+    # Fuel drums by the parked cars, the fountain and the church, off the driving lanes.
+    m.hooks["barrels"] = [(-9.5, -14.5), (9.5, -3.5), (27.5, -6), (-29, 12)]
     return m.scene({"sunPitch": 40, "sunYaw": 60, "sunColor": "#FFF8EC", "sunIntensity": 1.0, "ambient": "#98A4B8",
                     "groundAmbient": "#5E6054", "sky": "#6F94C4", "horizon": "#C6D2DE", "fog": 0.006,
                     "shadowStrength": 0.75})
@@ -864,6 +866,8 @@ def ruined_city():
         m.spawn("SpawnPoints", x, z, clear=3)
     for x, z in [(0, 27), (0, -27), (27, 0), (-27, 0), (-18, 18), (18, 18), (18, -18), (-22, -26)]:
         m.spawn("ZombieSpawnPoints", x, z, clear=3)
+    # Between the railings and the churchyard wall, where the dead come in from the gates.
+    m.hooks["barrels"] = [(-5, 20), (5, -20), (20, 4.5), (-20, -4.5)]
     m.nav_mesh = True
     scene = m.scene({"sunPitch": 35, "sunYaw": 150, "sunColor": "#AFC0E0", "sunIntensity": 0.45, "ambient": "#3A4458",
                      "groundAmbient": "#22281E", "sky": "#141A2A", "horizon": "#3A4250", "fog": 0.045,

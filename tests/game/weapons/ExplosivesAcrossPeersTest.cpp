@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
+#include "game/data/EnumText.h"
 #include "game/match/GameController.h"
 #include "game/weapons/BaseGrenade.h"
 #include "game/weapons/BaseMeleeWeapon.h"
@@ -192,13 +193,16 @@ TEST(ExplosivesAcrossPeers, AnExplodablePropTwoPeersBringToZeroExplodesOnceOnEve
     ASSERT_TRUE(w.RunUntil([&] { return !on(t.a) && !on(t.b) && !on(t.c); }, 2)) << "the master removes it";
 }
 
-// Dust2's barrels are scene objects with views of their own: a 40-point blow on a peer that
-// is not the master explodes one on every peer, and two seconds later it is gone on each.
-TEST(ExplosivesAcrossPeers, AMapsSceneBarrelExplodesOnEveryPeerAndIsGoneTwoSecondsLater) {
+// The barrels of the maps that have them are scene objects with views of their own: a
+// 40-point blow on a peer that is not the master explodes one on every peer, and two seconds
+// later it is gone on each.
+class MapBarrels : public ::testing::TestWithParam<MapID> {};
+
+TEST_P(MapBarrels, ASceneBarrelExplodesOnEveryPeerAndIsGoneTwoSecondsLater) {
     gametest::GameWorlds w;
     GamePeer& a = w.AddPeer("Ann");
     GamePeer& b = w.AddPeer("Bob");
-    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Dust2, GameMode::PvP);
+    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", GetParam(), GameMode::PvP);
     auto barrels = [&](GamePeer& p) {
         return w.In(p, [] {
             std::vector<int> ids;
@@ -221,6 +225,9 @@ TEST(ExplosivesAcrossPeers, AMapsSceneBarrelExplodesOnEveryPeerAndIsGoneTwoSecon
     ASSERT_TRUE(w.RunUntil([&] { return barrels(a).size() == 3 && barrels(b).size() == 3; }, 2));
     EXPECT_EQ(barrels(b), (std::vector<int>{401, 403, 404}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Maps, MapBarrels, ::testing::Values(MapID::Dust2, MapID::SmallTown, MapID::RuinedCity),
+                         [](const auto& info) { return std::string(EnumName(info.param)); });
 
 // Ann swings the chainsaw at a post beside her. On her peer the post is hit; the copies of
 // her character on Bob's and Cid's peers swing the same and hurt nothing.
