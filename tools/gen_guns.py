@@ -160,11 +160,12 @@ def rocket_launcher():
 
 
 def grenade_launcher():
-    return [piece("Receiver", (0, 0.04, 0.06), (0.06, 0.08, 0.2), METAL),
-            barrel("Barrel", (0, 0.06, 0.16), 0.3, 0.03, DARK),
-            barrel("Drum", (0, 0.02, 0.02), 0.14, 0.06, OLIVE),
-            piece("Stock", (0, 0.0, -0.16), (0.045, 0.09, 0.2), OLIVE),
-            piece("Grip", (0, -0.04, 0.0), (0.035, 0.09, 0.04), DARK, rot=(-15, 0, 0))], [(0, 0.06, 0.48)]
+    return [piece("Receiver", (0, 0.045, 0.04), (0.06, 0.09, 0.22), METAL),
+            barrel("Barrel", (0, 0.06, 0.14), 0.32, 0.024, DARK),
+            barrel("MuzzleRing", (0, 0.06, 0.42), 0.04, 0.03, DARK),
+            barrel("Drum", (0, -0.005, -0.01), 0.14, 0.058, OLIVE),
+            piece("Stock", (0, 0.025, -0.17), (0.045, 0.08, 0.22), OLIVE),
+            piece("Grip", (0, -0.06, 0.1), (0.035, 0.09, 0.04), DARK, rot=(-15, 0, 0))], [(0, 0.06, 0.48)]
 
 
 def hand_grenade_launcher():
