@@ -178,21 +178,22 @@ def hand_grenade_launcher():
             piece("Grip", (0, -0.03, 0.02), (0.03, 0.09, 0.04), DARK, rot=(-15, 0, 0)), waiting], [(0, 0.09, 0.46)]
 
 
-# As GUNS, with the launcher's own fields (`fields`), the muzzle's upward tilt in degrees and
+# As GUNS, with the launcher's own fields (`fields`), the muzzle's upward tilt in degrees, the
+# first-person camera's seat where the tube would fill the view from the usual one (`fps`) and
 # the record's damage (a grenade's own blast is the grenade template's).
 LAUNCHER_GUNS = [
     dict(id="RocketLauncher", cls="MiniRPG", title="Rocket launcher", model=rocket_launcher, bullet="Missile1",
          shoot="SingleOne", btn="ShootOnDown", anim=3, ammo=3, loop=False, cycle=True, loopSound=False, interval=1.4,
          reload=2.5, damage=60, dps=40, acc=65, price=800, spread=(0.5, 0.5, 0), shot="rocket.wav",
-         fields={"missileInBarrel": {"ref": "MissileInBarrel"}}),
+         fps=(-0.24, 0.15, -0.62), fields={"missileInBarrel": {"ref": "MissileInBarrel"}}),
     dict(id="GrenadeLauncher", cls="GrenadeGun", title="Grenade launcher", model=grenade_launcher,
          bullet="GrenadeBullet", shoot="SingleOne", btn="ShootOnDown", anim=2, ammo=6, loop=False, cycle=True,
          loopSound=False, interval=0.9, reload=2.2, damage=40, dps=40, acc=60, price=600, spread=(0, 0, 0),
-         shot="launcher.wav", tilt=6, fields={"holdStrength": 1}),
+         shot="launcher.wav", tilt=6, fps=(-0.18, 0.15, -0.56), fields={"holdStrength": 1}),
     dict(id="HandGrenadeLauncher", cls="ArmGrenadeLauncher", title="Hand grenade launcher",
          model=hand_grenade_launcher, bullet="GrenadeBullet", shoot="SingleOne", btn="ShootOnDown", anim=2, ammo=5,
          loop=False, cycle=True, loopSound=False, interval=0.9, reload=2.0, damage=40, dps=30, acc=55, price=450,
-         spread=(0, 0, 0), shot="launcher.wav", tilt=14,
+         spread=(0, 0, 0), shot="launcher.wav", tilt=14, fps=(-0.18, 0.15, -0.52),
          fields={"grenadeBulletPlaceholder": {"ref": "GrenadeInCup"}, "holdStrength": 1}),
 ]
 # The melee weapons (tools/gen_explosives.py) and the launchers are carried with the guns,
@@ -219,7 +220,7 @@ def gun_template(g):
     flash_at = pivots[0] if g["shoot"] != "ByQueue" else (0, 0.05, pivots[0][2])
     children.append(muzzle_flash("MuzzleFlash", flash_at, 0.3 if g["id"] == "Shotgun" else 0.16,
                                  looping=g["loopSound"]))
-    children.append({"name": "FPSCameraPivot", "position": list(FPS_PIVOT)})
+    children.append({"name": "FPSCameraPivot", "position": list(g.get("fps", FPS_PIVOT))})
     weapon = {"type": g["cls"], "bulletType": g["bullet"], "shootBtnMode": g["btn"],
               "bulletPivots": [{"ref": "Muzzle%d" % i} for i in range(len(pivots))], "shootType": g["shoot"],
               "hasSniperMode": bool(g.get("sniperMode")), "animIndex": g["anim"], "MAX_AMMO": g["ammo"],
