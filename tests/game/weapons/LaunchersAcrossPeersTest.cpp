@@ -1,6 +1,7 @@
 // The launchers across peers on the in-process room service: the owner relays each shot's
 // muzzle pose through its character ("PushBulletRPC" / "ThrowBulletRPC") and every peer makes
 // the rocket or grenade there; only the owner's copy hurts, and nobody else may relay for it.
+// A vehicle's gun relays through its carrier the same way, from its own shot event.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -13,6 +14,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/StorageController.h"
 #include "game/weapons/BaseGrenade.h"
+#include "game/weapons/IShootable.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -297,6 +299,51 @@ TEST_F(Launchers, ANonOwnersRelayOfAShotOrThrowIsRefusedEverywhere) {
     w.In(b, [&] { annOnBob->ThrowBulletForRPC(muzzle, Vector3{}, 40.0f); });
     Run(0.3f);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(grenades[i].count, 1) << "peer " << i;
+}
+
+// A carrier that notes what its gun relays.
+struct Relay final : IShootable {
+    struct Shot {
+        Vector3 pos, rot;
+    };
+    std::vector<Shot> shots;
+    void StartShoot(float) override {}
+    void StopShooting() override {}
+    void PushBulletForRPC(Vector3 pos, Vector3 rot, float) override { shots.push_back({pos, rot}); }
+};
+
+// The gun's own shot event, on the carrier's peer: one round and one relayed muzzle pose per
+// event; pivot 0 each time, or the pivots in turn for a gun that fires by queue.
+TEST(SyncShootGunEvent, EachShotEventRelaysOneMuzzlePoseAndSpendsOneRound) {
+    gametest::TempProfile profile;
+    auto world = gametest::MakeLocalWorld(profile.path);
+    engine::WorldScope scope(*world);
+    for (ShootType type : {ShootType::SingleOne, ShootType::ByQueue}) {
+        SCOPED_TRACE(int(type));
+        engine::GameObject* carrier = engine::GameObject::Create("Turret");
+        carrier->AddComponent<netservice::NetworkView>();
+        engine::GameObject* o = engine::GameObject::Create("Gun", carrier->transform());
+        SyncShootGun* gun = o->AddComponent<SyncShootGun>();
+        for (int i = 0; i < 3; ++i) {
+            engine::GameObject* m = engine::GameObject::Create("Muzzle", o->transform());
+            m->transform()->SetPosition({float(i), 2, 5});
+            m->transform()->SetRotation(engine::Quaternion::Euler(0, 10.0f * float(i), 0));
+            gun->bulletPivots.emplace_back(m->transform());
+        }
+        gun->shootType = type;
+        Relay relay;
+        gun->shootRPCDelegate = &relay;
+        gun->SetAmmo(10);
+        for (int k = 0; k < 4; ++k) gun->PushBulletEvent();
+        EXPECT_EQ(gun->ammo(), 6);
+        ASSERT_EQ(relay.shots.size(), 4u);
+        for (int k = 0; k < 4; ++k) {
+            const int pivot = type == ShootType::ByQueue ? k % 3 : 0;
+            EXPECT_FLOAT_EQ(relay.shots[k].pos.x, float(pivot)) << "shot " << k;
+            EXPECT_NEAR(relay.shots[k].rot.y, 10.0f * float(pivot), 1e-3f) << "shot " << k;
+        }
+        engine::Destroy(carrier);
+    }
 }
 
 }  // namespace
