@@ -9,6 +9,9 @@
 //   bench_netservice --cpu N         pins the server (and the bare relay) to cores N..N+W-1
 //   bench_netservice --spread-ms S   each aligned send up to S ms late (a frame loop's lateness)
 //   bench_netservice --unaligned     each client streams on a phase of its own
+//   bench_netservice --one-phase     every room on the same phase of the grid (not its name's)
+//   bench_netservice --floor-tick-ms N  the bare relay sends what it has every N ms instead of
+//                                    as it comes (default 0: as it comes, as a bare relay does)
 //   bench_netservice --long          the ramp that finds the most full rooms the workers hold
 //                                    with p99 under 5 ms and under 20 ms (a few minutes)
 #include <sched.h>
@@ -40,7 +43,9 @@ struct Settings {
     int workers = 1;
     int cpu = -1;   // first core to pin to; -1: not pinned
     bool aligned = true;
+    bool onePhase = false;
     double spreadMs = 0;
+    int floorTickMs = 0;
 };
 Settings settings;
 
@@ -145,6 +150,7 @@ Outcome RunRelay(int rooms, double measure) {
     cfg.measureSeconds = measure;
     cfg.threads = rooms < 8 ? rooms : 8;
     cfg.aligned = settings.aligned;
+    cfg.onePhase = settings.onePhase;
     cfg.alignSpreadMs = settings.spreadMs;
     Window w;
     w.pid = server.pid;
@@ -183,12 +189,13 @@ void BM_BareRelayFloor(benchmark::State& state) {
     int rooms = int(state.range(0));
     Outcome o;
     for (auto _ : state) {
-        EchoServer echo(std::min(4095, rooms * 20 + 16), settings.tickMs, settings.cpu);
+        EchoServer echo(std::min(4095, rooms * 20 + 16), settings.floorTickMs, settings.cpu);
         LoadConfig cfg;
         cfg.rooms = rooms;
         cfg.port = echo.Port();
         cfg.echo = true;
         cfg.aligned = settings.aligned;
+        cfg.onePhase = settings.onePhase;
         cfg.alignSpreadMs = settings.spreadMs;
         cfg.warmupSeconds = settings.warmup;
         cfg.measureSeconds = settings.measure;
@@ -237,6 +244,8 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--cpu") == 0 && i + 1 < argc) settings.cpu = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--spread-ms") == 0 && i + 1 < argc) settings.spreadMs = std::atof(argv[++i]);
         else if (std::strcmp(argv[i], "--unaligned") == 0) settings.aligned = false;
+        else if (std::strcmp(argv[i], "--one-phase") == 0) settings.onePhase = true;
+        else if (std::strcmp(argv[i], "--floor-tick-ms") == 0 && i + 1 < argc) settings.floorTickMs = std::atoi(argv[++i]);
         else rest.push_back(argv[i]);
     }
     int n = int(rest.size());

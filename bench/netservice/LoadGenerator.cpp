@@ -9,6 +9,7 @@
 
 #include "LatencyHistogram.h"
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/protocol/SendGrid.h"
 #include "netservice/transport/EnetLibrary.h"
 
 namespace netbench {
@@ -48,6 +49,7 @@ struct Client {
     uint16_t port = 0;
     int retries = 0;
     int64_t nextStream = 0, nextRpc = 0, nextJoin = 0, nextPing = 0;
+    int64_t phase = 0;  // of the room's send grid, in microseconds
     uint32_t seq = 1;
 };
 
@@ -114,13 +116,17 @@ public:
                 if (!cfg.echo && c.greeted && !c.inRoom && !c.joining && now >= c.nextJoin) Join(c, now);
                 bool active = cfg.echo ? c.connected : c.inRoom;
                 if (!active || phase == Phase::Setup) continue;
+                // The next instant of the room's grid (its members share it), up to the spread late.
+                auto nextOnGrid = [&] {
+                    return ((now - c.phase) / streamEvery + 1) * streamEvery + c.phase + Spread(rng);
+                };
                 if (c.nextStream == 0) {
-                    c.nextStream = cfg.aligned ? (now / streamEvery + 1) * streamEvery + Spread(rng)
-                                               : now + int64_t(rng() % uint32_t(streamEvery));
+                    c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(c.room)) * double(streamEvery));
+                    c.nextStream = cfg.aligned ? nextOnGrid() : now + int64_t(rng() % uint32_t(streamEvery));
                     c.nextRpc = now + int64_t(rng() % uint32_t(rpcEvery));
                 }
                 if (now >= c.nextStream) {
-                    c.nextStream = cfg.aligned ? (now / streamEvery + 1) * streamEvery + Spread(rng) : c.nextStream + streamEvery;
+                    c.nextStream = cfg.aligned ? nextOnGrid() : c.nextStream + streamEvery;
                     if (InWindow(now)) ++streamsSent;
                     ValueArray values = StreamValues(now);
                     const auto count = uint16_t(values.size());

@@ -18,11 +18,14 @@ struct LoadConfig {
     double warmupSeconds = 1;
     double measureSeconds = 2;
     bool echo = false;  // talk to the bare ENet relay, not the room server
-    // Streams sent on one grid of the shared clock (every member of a room at the same
+    // Streams sent on the room's grid of the shared clock (every member of a room at the same
     // instants, as the game's clients do), each send up to `alignSpreadMs` late (a frame loop's
     // lateness); false: each client on a phase of its own.
     bool aligned = true;
     double alignSpreadMs = 0;
+    // Every room on the same phase of the grid (the rooms of a worker burst together) instead
+    // of the phase each room's name gives it, as the game's clients do.
+    bool onePhase = false;
 };
 
 struct LoadResult {

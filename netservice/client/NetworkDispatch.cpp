@@ -6,6 +6,7 @@
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkBehaviour.h"
 #include "netservice/client/RpcRegistry.h"
+#include "netservice/protocol/SendGrid.h"
 
 namespace netservice {
 
@@ -229,7 +230,8 @@ double Network::StreamTime(uint32_t serverTimeMs) {
 
 // Streams go out on one grid of 1/sendRate seconds of the network clock that the room shares,
 // at the same phase for every member: the server then gets a room's states in one burst and
-// relays them in one datagram per member instead of one per sender. A component that writes
+// relays them in one datagram per member instead of one per sender. The phase comes from the
+// room's name, so the rooms of one worker do not all burst at once. A component that writes
 // at most every 1/sendRate seconds gets every tick, whatever the frame times. Until the clock
 // is known the world's clock stands in.
 void Network::OnNetworkSend() {
@@ -239,7 +241,7 @@ void Network::OnNetworkSend() {
     }
     const double networkNow = time();
     const double now = networkNow > 0 ? networkNow : Now();
-    const auto tick = sendRate > 0 ? int64_t(std::floor(now * sendRate + 1e-6)) : lastSendTick_;
+    const auto tick = sendRate > 0 ? StreamSlot(now, sendRate, StreamPhase(room()->name)) : lastSendTick_;
     if (tick == lastSendTick_) {
         session_.Flush();
         return;

@@ -24,6 +24,10 @@ void ClientConnection::Queue(Channel channel, const uint8_t* framed, size_t size
         b.clear();
     }
     b.insert(b.end(), framed, framed + size);
+    if (!listed && pendingList) {
+        pendingList->push_back(this);
+        listed = true;
+    }
 }
 
 void ClientConnection::Flush() {

@@ -24,6 +24,10 @@ public:
     void Queue(Channel channel, const std::vector<uint8_t>& framed) { Queue(channel, framed.data(), framed.size()); }
     void Flush();
     bool HasPending() const { return !batch[0].empty() || !batch[1].empty(); }
+    // Where the connection notes itself when its first message of a tick waits: the server
+    // flushes those, not every client it has.
+    std::vector<ClientConnection*>* pendingList = nullptr;
+    bool listed = false;  // in *pendingList
 
     const PeerId peer;
     const std::string address;  // without the port

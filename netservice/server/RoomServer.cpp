@@ -49,7 +49,11 @@ void RoomServer::Service() {
     for (auto& [v, space] : spaces) space->FlushLobby(now);
     if (now - lastFlush >= ctx.config.flushMicros) {
         lastFlush = now;
-        for (auto& [peer, c] : clients) c->Flush();
+        for (ClientConnection* c : pending) {
+            c->listed = false;
+            c->Flush();
+        }
+        pending.clear();
         transport.Flush();
     }
 }
@@ -109,6 +113,7 @@ void RoomServer::OnConnected(PeerId peer, const std::string& address) {
     auto owned = std::make_unique<ClientConnection>(transport, peer, address, now);
     ClientConnection& c = *owned;
     c.queueDrops = &ctx.stats.queueDrops;
+    c.pendingList = &pending;
     c.messages = RateLimiter(ctx.config.messagesPerSecond, ctx.config.messageBurst, now);
     c.bytes = RateLimiter(ctx.config.bytesPerSecond, ctx.config.byteBurst, now);
     if (gate->AddressNewcomersFull(address)) EvictOldestNewcomer(&address, "too many connections from your address");
@@ -135,6 +140,7 @@ void RoomServer::Forget(PeerId peer) {
     Drop(c);
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
     gate->Leave(c.address, c.stage);
+    if (c.listed) std::erase(pending, &c);
     clients.erase(it);
 }
 

@@ -87,6 +87,7 @@ private:
     uint64_t lastTimerCheck = 0;
     uint64_t lastStatsLog = 0;
     std::vector<TransportEvent> events;
+    std::vector<ClientConnection*> pending;  // with messages waiting to go out
 };
 
 }  // namespace netservice

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "NetTestComponents.h"
+#include "netservice/protocol/SendGrid.h"
 #include "WorldsHarness.h"
 #include "engine/core/GameObject.h"
 #include "netservice/client/NetworkTemplates.h"
@@ -121,37 +122,51 @@ TEST(Network, HandlersRefuseCallersTheyDoNotAccept) {
 
 // Members whose world clocks started at other moments, over a link with delay, still write their
 // streams at the same instants of the room's network time: the server gets a room's states in
-// one burst. Each write lands within one frame after a grid instant, and all write the same ticks.
+// one burst. Each write lands within one frame after an instant of its room's grid, all members
+// of a room write the same ticks, and a second room writes on the phase its own name gives it.
 TEST(Network, StreamsOfAllMembersGoOutOnOneGridOfNetworkTime) {
     WorldsHarness h({25, 0, 0, 0});
-    std::vector<NetTestPlayer*> writers;
-    const char* names[] = {"A", "B", "C"};
-    const float skews[] = {0.0f, 0.37f, 0.81f};  // how much later each world's clock starts
-    for (int i = 0; i < 3; ++i) {
-        h.Run(skews[i] - (i ? skews[i - 1] : 0));
-        Peer2& p = h.AddInRoom(names[i], "R");
+    struct Writer {
+        const char* name;
+        const char* room;
+        NetTestPlayer* player = nullptr;
+    };
+    Writer writers[] = {{"A", "R"}, {"B", "R"}, {"C", "R"}, {"D", "S"}, {"E", "S"}};
+    const float skews[] = {0.0f, 0.37f, 0.81f, 0.23f, 0.55f};  // how much later each world's clock starts
+    for (auto& w : writers) {
+        h.Run(skews[&w - writers]);
+        Peer2& p = h.AddInRoom(w.name, w.room);
         engine::GameObject* o = h.In(p, [&] { return p.net->Instantiate("NetSoldier", {}, {}); });
         ASSERT_NE(o, nullptr);
-        writers.push_back(o->GetComponent<NetTestPlayer>());
+        w.player = o->GetComponent<NetTestPlayer>();
     }
     h.Run(1.0f);  // every clock synced
-    for (auto* w : writers) w->writeTimes.clear();
+    for (auto& w : writers) w.player->writeTimes.clear();
     h.Run(2.0f);
     const double grid = 1.0 / 8, frame = 1.0 / 60;
-    std::vector<std::vector<long>> ticks(writers.size());
-    for (size_t i = 0; i < writers.size(); ++i) {
-        ASSERT_GE(writers[i]->writeTimes.size(), 15u) << names[i];
-        for (double t : writers[i]->writeTimes) {
-            const double since = t - std::floor(t / grid + 1e-6) * grid;
-            EXPECT_LT(since, frame + 0.002) << names[i] << " wrote at " << t;
-            ticks[i].push_back(std::lround(std::floor(t / grid + 1e-6)));
+    // Far enough apart that a write of one room never passes for the other's.
+    const double phaseR = StreamPhase("R") * grid, phaseS = StreamPhase("S") * grid;
+    const double apart = std::fabs(phaseR - phaseS);
+    ASSERT_GT(std::min(apart, grid - apart), 2 * frame);
+    std::vector<std::vector<long>> ticks(std::size(writers));
+    for (size_t i = 0; i < std::size(writers); ++i) {
+        const Writer& w = writers[i];
+        const double phase = StreamPhase(w.room) * grid;
+        ASSERT_GE(w.player->writeTimes.size(), 15u) << w.name;
+        for (double t : w.player->writeTimes) {
+            const double slot = std::floor((t - phase) / grid + 1e-6);
+            EXPECT_LT(t - phase - slot * grid, frame + 0.002) << w.name << " wrote at " << t;
+            ticks[i].push_back(std::lround(slot));
         }
     }
-    // The same ticks, give or take the window's edges.
-    for (size_t i = 1; i < ticks.size(); ++i) {
+    // Within a room the same ticks, give or take the window's edges.
+    for (size_t i = 1; i < std::size(writers); ++i) {
+        size_t first = std::string(writers[i].room) == "R" ? 0 : 3;
+        if (first == i) continue;
         std::vector<long> common;
-        std::set_intersection(ticks[0].begin(), ticks[0].end(), ticks[i].begin(), ticks[i].end(), std::back_inserter(common));
-        EXPECT_GE(common.size(), ticks[0].size() - 1) << names[i];
+        std::set_intersection(ticks[first].begin(), ticks[first].end(), ticks[i].begin(), ticks[i].end(),
+                              std::back_inserter(common));
+        EXPECT_GE(common.size(), ticks[first].size() - 1) << writers[i].name;
     }
 }
 
