@@ -211,7 +211,7 @@ void BM_BareRelayFloor(benchmark::State& state) {
 // Raises K until the 99th percentile passes 20 ms, deliveries fall below 99.9% of streams or
 // 100% of calls, or the server needs more than its cores; notes the last K under 5 ms too.
 void FindCapacity() {
-    const int steps[] = {50, 100, 150, 200, 250, 300, 400, 600, 800};
+    const int steps[] = {50, 100, 125, 150, 175, 200, 250, 300, 400, 600, 800};
     int under5 = 0, under20 = 0;
     std::printf("\n%6s %14s %9s %9s %10s %10s %9s %9s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %",
                 "kernel %", "streams%", "calls%", "rooms/core");
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
     } else if (settings.longRun) {
         settings.warmup = 2;
         settings.measure = 4;
-        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(100)->Arg(200)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(50)->Arg(100)->Arg(150)->Iterations(1)->Unit(benchmark::kSecond);
     } else {
         benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);

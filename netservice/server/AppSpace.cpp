@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/server/RoomDirectory.h"
 
 namespace netservice {
 
@@ -61,6 +62,12 @@ std::vector<Room*> AppSpace::RandomCandidates(const Table& expected, uint8_t max
     return fits;
 }
 
+void AppSpace::ShareLobbyWith(RoomDirectory* d, int w) {
+    directory = d;
+    worker = w;
+    if (directory) othersSeen = directory->ChangeMark();
+}
+
 void AppSpace::JoinLobby(ClientConnection& c) {
     lobby.insert(&c);
     c.inLobby = true;
@@ -68,6 +75,7 @@ void AppSpace::JoinLobby(ClientConnection& c) {
     std::vector<RoomListing> listings;
     for (auto& [name, room] : rooms)
         if (room->Listed()) listings.push_back(room->Listing());
+    if (directory) directory->ListedElsewhere(version, worker, listings);
     for (const auto& framed : FrameListings(std::move(listings), true)) c.Queue(Channel::Reliable, framed);
 }
 
@@ -77,13 +85,22 @@ void AppSpace::LeaveLobby(ClientConnection& c) {
 }
 
 void AppSpace::FlushLobby(uint64_t now) {
-    if (dirty.empty() || now - lastLobbyFlush < ctx.config.lobbyUpdateMicros) return;
+    if (now - lastLobbyFlush < ctx.config.lobbyUpdateMicros) return;
+    // The other workers' rooms: what changed since the lobby was last told, looked up at the
+    // lobby's own pace (a full list on joining the lobby has them all).
+    std::vector<RoomListing> others;
+    if (directory && now - lastOthersCheck >= ctx.config.lobbyUpdateMicros) {
+        lastOthersCheck = now;
+        if (lobby.empty()) othersSeen = directory->ChangeMark();
+        else othersSeen = directory->ListingChangesElsewhere(version, worker, othersSeen, others);
+    }
+    if (dirty.empty() && others.empty()) return;
     lastLobbyFlush = now;
     if (lobby.empty()) {
         dirty.clear();
         return;
     }
-    std::vector<RoomListing> listings;
+    std::vector<RoomListing> listings = std::move(others);
     for (const auto& name : dirty) {
         Room* room = FindRoom(name);
         if (room && room->Listed()) {

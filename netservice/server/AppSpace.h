@@ -10,6 +10,8 @@
 
 namespace netservice {
 
+class RoomDirectory;
+
 class AppSpace {
 public:
     AppSpace(ServerContext& ctx, std::string version) : ctx(ctx), version(std::move(version)) {}
@@ -21,6 +23,8 @@ public:
     // Every room that fits, oldest first.
     std::vector<Room*> RandomCandidates(const Table& expected, uint8_t maxPlayers);
 
+    // The lobby shows the rooms the other workers host too, from the directory they share.
+    void ShareLobbyWith(RoomDirectory* directory, int worker);
     void JoinLobby(ClientConnection& c);
     void LeaveLobby(ClientConnection& c);
     void MarkDirty(const std::string& roomName) { dirty.insert(roomName); }
@@ -39,6 +43,10 @@ private:
     std::set<ClientConnection*> lobby;
     std::set<std::string> dirty;
     uint64_t lastLobbyFlush = 0;
+    RoomDirectory* directory = nullptr;
+    int worker = -1;
+    uint64_t othersSeen = 0;       // the directory's change mark this lobby has passed on
+    uint64_t lastOthersCheck = 0;
     uint64_t nextCreationOrder = 1;
 };
 

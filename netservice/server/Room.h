@@ -38,6 +38,7 @@ public:
     const EventCache& Cache() const { return cache; }
     const ViewTable& Views() const { return views; }
     const Table& Properties() const { return properties; }
+    const RoomOptions& Options() const { return options; }
     // Refusal text when a room created with these properties could not be told to a joiner.
     static std::string PropertiesProblem(const Table& properties, size_t maxBytes);
 

@@ -38,7 +38,19 @@ void RoomDirectory::RemoveLocked(std::map<Key, Entry>::iterator it) {
     w.promised -= it->second.seats;
     --w.rooms;
     if (!it->second.opened) --pending;
+    if (it->second.everListed) {
+        gone.push_back({++mark, it->first.first, it->first.second, it->second.worker});
+        if (gone.size() > kGoneKept) gone.pop_front();
+    }
+    auto count = roomsPerApp.find(it->first.first);
+    if (count != roomsPerApp.end() && --count->second == 0) roomsPerApp.erase(count);
     rooms.erase(it);
+}
+
+size_t RoomDirectory::RoomsOf(const std::string& app) const {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = roomsPerApp.find(app);
+    return it == roomsPerApp.end() ? 0 : it->second;
 }
 
 // Placements whose client never arrived give their seats and name back.
@@ -52,7 +64,7 @@ void RoomDirectory::ExpireLocked(uint64_t now) {
 }
 
 RoomDirectory::Placement RoomDirectory::Place(const std::string& app, const std::string& name, size_t seats,
-                                              int asking, uint64_t now) {
+                                              int asking, uint64_t now, size_t maxRooms) {
     std::lock_guard<std::mutex> hold(lock);
     ExpireLocked(now);
     Placement p;
@@ -60,6 +72,10 @@ RoomDirectory::Placement RoomDirectory::Place(const std::string& app, const std:
     if (it != rooms.end()) {
         if (it->second.worker == asking && !it->second.opened) p.worker = asking;
         else p.nameTaken = true;
+        return p;
+    }
+    if (auto count = roomsPerApp.find(app); count != roomsPerApp.end() && count->second >= maxRooms) {
+        p.versionFull = true;
         return p;
     }
     int best = -1;
@@ -78,7 +94,9 @@ RoomDirectory::Placement RoomDirectory::Place(const std::string& app, const std:
     e.worker = best;
     e.seats = seats;
     e.placedAt = now;
+    e.order = nextOrder++;
     rooms.emplace(Key{app, name}, e);
+    ++roomsPerApp[app];
     ++pending;
     p.worker = best;
     return p;
@@ -93,7 +111,9 @@ void RoomDirectory::Opened(const std::string& app, const std::string& name, int 
         e.worker = worker;
         e.seats = seats;
         e.placedAt = now;
+        e.order = nextOrder++;
         it = rooms.emplace(Key{app, name}, e).first;
+        ++roomsPerApp[app];
         workers[size_t(worker)].promised += seats;
         ++workers[size_t(worker)].rooms;
         ++pending;
@@ -102,12 +122,15 @@ void RoomDirectory::Opened(const std::string& app, const std::string& name, int 
     it->second.opened = true;
 }
 
-void RoomDirectory::Occupancy(const std::string& app, const std::string& name, size_t players, bool open) {
+void RoomDirectory::Describe(const std::string& app, const std::string& name, Card card) {
     std::lock_guard<std::mutex> hold(lock);
     auto it = rooms.find({app, name});
     if (it == rooms.end()) return;
-    it->second.players = players;
-    it->second.open = open;
+    Entry& e = it->second;
+    const bool listingChanged = card.listed != e.card.listed || (card.listed && !(card.listing == e.card.listing));
+    e.card = std::move(card);
+    if (listingChanged && (e.card.listed || e.everListed)) e.changed = ++mark;
+    e.everListed = e.everListed || e.card.listed;
 }
 
 void RoomDirectory::Closed(const std::string& app, const std::string& name) {
@@ -123,13 +146,56 @@ int RoomDirectory::Find(const std::string& app, const std::string& name, uint64_
     return it == rooms.end() ? -1 : it->second.worker;
 }
 
-int RoomDirectory::WorkerWithFreeSeats(const std::string& app, int excluding) const {
+int RoomDirectory::RandomElsewhere(const std::string& app, int excluding, const Table& expected,
+                                   uint8_t maxPlayers) const {
     std::lock_guard<std::mutex> hold(lock);
+    const Entry* best = nullptr;
     for (auto it = rooms.lower_bound({app, std::string()}); it != rooms.end() && it->first.first == app; ++it) {
         const Entry& e = it->second;
-        if (e.opened && e.open && e.worker != excluding && e.players < e.seats) return e.worker;
+        if (!e.opened || e.worker == excluding || !e.card.randomJoinable) continue;
+        if (maxPlayers != 0 && e.card.maxPlayers != maxPlayers) continue;
+        bool fits = true;
+        for (const auto& [key, value] : expected) {
+            auto p = e.card.properties.find(key);
+            if (p == e.card.properties.end() || !(p->second == value)) {
+                fits = false;
+                break;
+            }
+        }
+        if (fits && (!best || e.order < best->order)) best = &e;
     }
-    return -1;
+    return best ? best->worker : -1;
+}
+
+void RoomDirectory::ListedElsewhere(const std::string& app, int excluding, std::vector<RoomListing>& out) const {
+    std::lock_guard<std::mutex> hold(lock);
+    for (auto it = rooms.lower_bound({app, std::string()}); it != rooms.end() && it->first.first == app; ++it)
+        if (it->second.worker != excluding && it->second.card.listed) out.push_back(it->second.card.listing);
+}
+
+uint64_t RoomDirectory::ListingChangesElsewhere(const std::string& app, int excluding, uint64_t since,
+                                                std::vector<RoomListing>& out) const {
+    std::lock_guard<std::mutex> hold(lock);
+    auto removed = [&](const std::string& name) {
+        RoomListing l;
+        l.name = name;
+        l.removed = true;
+        out.push_back(std::move(l));
+    };
+    for (auto it = rooms.lower_bound({app, std::string()}); it != rooms.end() && it->first.first == app; ++it) {
+        const Entry& e = it->second;
+        if (e.worker == excluding || e.changed <= since) continue;
+        if (e.card.listed) out.push_back(e.card.listing);
+        else removed(it->first.second);
+    }
+    for (auto g = gone.rbegin(); g != gone.rend() && g->mark > since; ++g)
+        if (g->app == app && g->worker != excluding && !rooms.count({app, g->name})) removed(g->name);
+    return mark;
+}
+
+uint64_t RoomDirectory::ChangeMark() const {
+    std::lock_guard<std::mutex> hold(lock);
+    return mark;
 }
 
 }  // namespace netservice

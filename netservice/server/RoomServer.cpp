@@ -259,14 +259,24 @@ void RoomServer::OnMessage(ClientConnection& c, Message& m) {
                    [&](JoinRandomRoom& x) { OnJoinRandomRoom(c, x); },
                    [&](LeaveRoom&) { OnLeaveRoom(c); },
                    [&](SetNickname& x) { OnSetNickname(c, x); },
-                   [&](SetRoomProperties& x) { if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) r->OnSetProperties(c, x); },
+                   [&](SetRoomProperties& x) {
+                       if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) {
+                           r->OnSetProperties(c, x);
+                           TellDirectory(*r, *c.space);
+                       }
+                   },
                    [&](Instantiate& x) { if (Room* r = RoomOf(c, MessageType::Instantiate)) r->OnInstantiate(c, x); },
                    [&](Destroy& x) { if (Room* r = RoomOf(c, MessageType::Destroy)) r->OnDestroy(c, x); },
                    [&](RequestOwnership& x) { if (Room* r = RoomOf(c, MessageType::RequestOwnership)) r->OnRequestOwnership(c, x); },
                    [&](TransferOwnership& x) { if (Room* r = RoomOf(c, MessageType::TransferOwnership)) r->OnTransferOwnership(c, x); },
                    [&](Rpc& x) { if (Room* r = RoomOf(c, MessageType::Rpc)) r->OnRpc(c, x); },
                    [&](StreamUpdate& x) { if (c.room) c.room->OnStream(c, x); },  // unreliable: no reply
-                   [&](RemovePlayer& x) { if (Room* r = RoomOf(c, MessageType::RemovePlayer)) r->OnRemovePlayer(c, x); },
+                   [&](RemovePlayer& x) {
+                       if (Room* r = RoomOf(c, MessageType::RemovePlayer)) {
+                           r->OnRemovePlayer(c, x);
+                           TellDirectory(*r, *c.space);
+                       }
+                   },
                    [&](auto&) { CutOff(c, DisconnectCause::ProtocolViolation, "unexpected message"); },
                },
                m);
@@ -292,7 +302,10 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     SetStage(c, Stage::Player);
     c.nickname = std::move(m.nickname);
     auto& space = spaces[m.appVersion];
-    if (!space) space = std::make_unique<AppSpace>(ctx, m.appVersion);
+    if (!space) {
+        space = std::make_unique<AppSpace>(ctx, m.appVersion);
+        space->ShareLobbyWith(pool.directory, pool.worker);
+    }
     c.space = space.get();
     ++space->clients;
     ctx.Send(c, Welcome{ctx.ServerTime()});
@@ -318,7 +331,8 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     std::string bad = NameProblem(m.name);
     if (!bad.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "room name " + bad);
     if (c.space->FindRoom(m.name)) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
-    if (c.space->RoomCount() >= ctx.config.maxRooms)
+    // With several workers the directory counts the version's rooms over all of them.
+    if (!pool.directory && c.space->RoomCount() >= ctx.config.maxRooms)
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
     if (!gate->MayCreateRoom(c.address))
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
@@ -326,8 +340,10 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
     const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
     if (pool.directory) {
-        auto placed = pool.directory->Place(c.space->Version(), m.name, seats, pool.worker, ctx.Now());
+        auto placed = pool.directory->Place(c.space->Version(), m.name, seats, pool.worker, ctx.Now(), ctx.config.maxRooms);
         if (placed.nameTaken) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
+        if (placed.versionFull)
+            return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
         if (placed.worker < 0)
             return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "every worker has all the players it may seat");
         if (placed.worker != pool.worker) return SendElsewhere(c, op, placed.worker);
@@ -351,7 +367,14 @@ void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) 
 }
 
 void RoomServer::TellDirectory(const Room& room, const AppSpace& space) {
-    if (pool.directory) pool.directory->Occupancy(space.Version(), room.Name(), room.PlayerCount(), room.Listed());
+    if (!pool.directory) return;
+    RoomDirectory::Card card;
+    card.listed = room.Listed();
+    if (card.listed) card.listing = room.Listing();
+    card.randomJoinable = room.FitsRandom({}, 0);
+    card.maxPlayers = room.Options().maxPlayers;
+    card.properties = room.Properties();
+    pool.directory->Describe(space.Version(), room.Name(), std::move(card));
 }
 
 void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
@@ -395,9 +418,10 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
             if (c.inLobby) c.space->LeaveLobby(c);
             return;
         }
-    // A room with a free seat on another worker may fit; the client asks there in turn.
+    // A room on another worker that fits the same wishes: the client asks there in turn (and
+    // that worker looks again, the room may have filled meanwhile).
     if (pool.directory) {
-        int elsewhere = pool.directory->WorkerWithFreeSeats(c.space->Version(), pool.worker);
+        int elsewhere = pool.directory->RandomElsewhere(c.space->Version(), pool.worker, m.expected, m.maxPlayers);
         if (elsewhere >= 0) return SendElsewhere(c, op, elsewhere);
     }
     ctx.Refuse(c, op, ErrorCode::NoMatchingRoom);

@@ -28,8 +28,9 @@ struct Client {
 class Pool {
 public:
     // `players`: what each worker's host holds; `silentPort`: a port whose worker never answers.
-    Pool(int workers, size_t players) : clock(1'000'000) {
+    Pool(int workers, size_t players, size_t maxRooms = 1000) : clock(1'000'000) {
         config.maxClients = players;
+        config.maxRooms = maxRooms;
         gateConfig.maxClients = players * size_t(workers);
         gate = std::make_unique<Gatekeeper>(gateConfig);
         for (int i = 0; i < workers; ++i) {
@@ -110,6 +111,21 @@ RoomOptions Seats(uint8_t n) {
     RoomOptions o;
     o.maxPlayers = n;
     return o;
+}
+
+// The player count the lobby shows for that room; -1 when the list does not have it.
+int Listed(Client& c, const std::string& room) {
+    for (const auto& l : c->LobbyRooms())
+        if (l.name == room) return l.playerCount;
+    return -1;
+}
+
+Client& Host(Pool& pool, const std::string& nick, uint16_t port, const std::string& room, RoomOptions options,
+             Table properties = {}, const std::string& password = "") {
+    Client& c = pool.Connect(nick, port);
+    EXPECT_TRUE(c->CreateRoom(room, options, properties, password));
+    EXPECT_TRUE(pool.RunUntil([&] { return c->InRoom(); })) << room;
+    return c;
 }
 
 }  // namespace
@@ -244,4 +260,109 @@ TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) 
         EXPECT_EQ(directory.SeatsPromised(i), 0u);
         EXPECT_EQ(directory.RoomsOn(i), 0u);
     }
+}
+
+TEST(Workers, TheLobbyOfEveryWorkerListsTheRoomsOfAllOfThem) {
+    Pool pool(2, 100);
+    Client& a = Host(pool, "a", 7000, "alpha", Seats(20));
+    Host(pool, "b", 7001, "beta", Seats(20));
+    Client& hidden = Host(pool, "h", 7001, "hidden", Seats(20));
+    ASSERT_TRUE(hidden->SetRoomSettings(kRoomVisible, 0, true, false));
+    ASSERT_EQ(pool.Host("alpha"), 0);
+    ASSERT_EQ(pool.Host("beta"), 1);
+    ASSERT_EQ(pool.Host("hidden"), 1);
+
+    Client& watcher = pool.Connect("watcher", 7001);
+    ASSERT_TRUE(pool.RunUntil([&] { return !pool.Server(1).FindRoom("1", "hidden")->Listed(); }));
+    ASSERT_TRUE(watcher->JoinLobby());
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "alpha") == 1 && Listed(watcher, "beta") == 1; }));
+    EXPECT_EQ(Listed(watcher, "hidden"), -1);
+
+    // Changes on the other worker reach this lobby: a new room, a joiner, a room that closes.
+    Host(pool, "c", 7001, "gamma", Seats(20));
+    ASSERT_EQ(pool.Host("gamma"), 0);
+    Client& d = pool.Connect("d", 7001);
+    ASSERT_TRUE(d->JoinRoom("gamma"));
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "gamma") == 2; }));
+    ASSERT_TRUE(a->LeaveRoom());
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "alpha") == -1; }));
+    EXPECT_EQ(Listed(watcher, "beta"), 1);
+    EXPECT_EQ(Listed(watcher, "gamma"), 2);
+
+    // A lobby on the other worker sees this worker's rooms as well.
+    Client& other = pool.Connect("other", 7000);
+    ASSERT_TRUE(other->JoinLobby());
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(other, "beta") == 1 && Listed(other, "gamma") == 2; }));
+    EXPECT_EQ(Listed(other, "alpha"), -1);
+    EXPECT_EQ(Listed(other, "hidden"), -1);
+}
+
+TEST(Workers, AVersionsRoomLimitCountsTheRoomsOfEveryWorker) {
+    Pool pool(2, 100, 2);
+    Client& a = Host(pool, "a", 7000, "one", Seats(20));
+    Host(pool, "b", 7001, "two", Seats(20));
+    ASSERT_NE(pool.Host("one"), pool.Host("two"));  // one room on each: neither worker alone is full
+    for (uint16_t port : {7000, 7001}) {
+        Client& late = pool.Connect("late" + std::to_string(port), port);
+        ASSERT_TRUE(late->CreateRoom("three" + std::to_string(port), Seats(20), {}));
+        ASSERT_TRUE(pool.RunUntil([&] { return late.Last(SessionEventType::CreateRoomFailed) != nullptr; }));
+        EXPECT_EQ(late.Last(SessionEventType::CreateRoomFailed)->code, ErrorCode::MaxRoomsReached) << port;
+    }
+    // A room that closes gives its place back, whichever worker it was on.
+    ASSERT_TRUE(a->LeaveRoom());
+    ASSERT_TRUE(pool.RunUntil([&] { return pool.Host("one") < 0; }));
+    Host(pool, "c", 7001, "four", Seats(20));
+    EXPECT_GE(pool.Host("four"), 0);
+}
+
+TEST(Workers, JoinRandomMovesOnlyToAWorkerWithARoomThatFitsTheWishes) {
+    Pool pool(3, 100);
+    auto Mode = [](uint8_t m) { return Table{{"md", Value(m)}}; };
+    Host(pool, "a", 7000, "deathmatch", Seats(20), Mode(1));
+    Client& b = Host(pool, "b", 7001, "teams", Seats(20), Mode(2));
+    Host(pool, "c", 7002, "locked", Seats(20), Mode(3), "pw");
+    Host(pool, "d", 7002, "full", Seats(1), Mode(4));
+    ASSERT_EQ(pool.Host("deathmatch"), 0);
+    ASSERT_EQ(pool.Host("teams"), 1);
+    ASSERT_EQ(pool.Host("locked"), 2);
+
+    struct Case {
+        const char* nick;
+        Table wishes;
+        uint8_t maxPlayers;
+        const char* room;  // nullptr: no room fits, the client stays where it came in
+    };
+    const Case cases[] = {
+        {"teamplayer", Mode(2), 0, "teams"},
+        {"sized", Mode(2), 20, "teams"},
+        {"wrongsize", Mode(2), 10, nullptr},
+        {"nomode", Mode(7), 0, nullptr},
+        {"nopassword", Mode(3), 0, nullptr},
+        {"noseat", Mode(4), 0, nullptr},
+    };
+    for (const Case& k : cases) {
+        const size_t before = pool.Server(0).ClientCount() + pool.Server(1).ClientCount();
+        Client& j = pool.Connect(k.nick, 7002);
+        ASSERT_TRUE(j->JoinRandomRoom(k.wishes, k.maxPlayers));
+        ASSERT_TRUE(pool.RunUntil([&] { return j->InRoom() || j.Last(SessionEventType::JoinRandomFailed); })) << k.nick;
+        if (k.room) {
+            ASSERT_TRUE(j->InRoom()) << k.nick;
+            EXPECT_EQ(j->Room()->name, k.room) << k.nick;
+            ASSERT_TRUE(j->LeaveRoom());
+            ASSERT_TRUE(pool.RunUntil([&] { return !j->InRoom(); }));
+        } else {
+            EXPECT_EQ(j.Last(SessionEventType::JoinRandomFailed)->code, ErrorCode::NoMatchingRoom) << k.nick;
+            EXPECT_EQ(pool.Server(0).ClientCount() + pool.Server(1).ClientCount(), before) << k.nick << " was sent away";
+        }
+    }
+
+    // What a random join looks at follows the room's properties as they change.
+    ASSERT_TRUE(b->SetRoomProperties(Mode(5)));
+    pool.RunUntil([] { return false; }, 200);
+    Client& after = pool.Connect("after", 7002);
+    ASSERT_TRUE(after->JoinRandomRoom(Mode(2), 0));
+    ASSERT_TRUE(pool.RunUntil([&] { return after.Last(SessionEventType::JoinRandomFailed) != nullptr; }));
+    ASSERT_TRUE(after->JoinRandomRoom(Mode(5), 0));
+    ASSERT_TRUE(pool.RunUntil([&] { return after->InRoom(); }));
+    EXPECT_EQ(after->Room()->name, "teams");
 }
