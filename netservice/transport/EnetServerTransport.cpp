@@ -156,8 +156,26 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& out) {
     for (auto& e : waiting) out.push_back(std::move(e));
     waiting.clear();
     if (!host) return;
+    // Each enet_host_service passes twice over every peer slot (4095 of them on a full worker)
+    // around reading at most 256 datagrams; what those datagrams queued is taken without
+    // another pass, and the host is serviced again only while the socket may hold more.
     ENetEvent ev;
-    while (enet_host_service(host, &ev, 0) > 0) Take(ev, out);
+    for (;;) {
+        const enet_uint32 before = host->totalReceivedPackets;
+        const int got = enet_host_service(host, &ev, 0);
+        if (got < 0) break;
+        bool more = host->totalReceivedPackets - before >= 256;
+        if (got > 0) {
+            // A connect or disconnect ends ENet's read early, before the socket is empty.
+            more = more || ev.type != ENET_EVENT_TYPE_RECEIVE;
+            Take(ev, out);
+            while (enet_host_check_events(host, &ev) > 0) {
+                more = more || ev.type != ENET_EVENT_TYPE_RECEIVE;
+                Take(ev, out);
+            }
+        }
+        if (!more) break;
+    }
     CheckHandshakes();
 }
 
