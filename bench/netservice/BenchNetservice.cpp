@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -211,17 +212,19 @@ void BM_BareRelayFloor(benchmark::State& state) {
 // Raises K until the 99th percentile passes 20 ms, deliveries fall below 99.9% of streams or
 // 100% of calls, or the server needs more than its cores; notes the last K under 5 ms too.
 void FindCapacity() {
-    const int steps[] = {50, 100, 125, 150, 175, 200, 250, 300, 400, 600, 800};
+    const int steps[] = {25, 50, 75, 100, 125, 150, 175, 200, 250, 300, 400, 600, 800};
     int under5 = 0, under20 = 0;
-    std::printf("\n%6s %14s %9s %9s %10s %10s %9s %9s %12s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %",
-                "kernel %", "streams%", "calls%", "rooms/core");
+    std::printf("\n%6s %14s %9s %9s %10s %10s %9s %9s %12s %6s\n", "rooms", "relayed/s", "p50 ms", "p99 ms", "core %",
+                "kernel %", "streams%", "calls%", "rooms/core", "load");
     for (int k : steps) {
         if (k > 200 * settings.workers) break;  // one host per worker holds about 204 rooms of 20
         Outcome o = RunRelay(k, 4);
-        std::printf("%6d %14.0f %9.2f %9.2f %10.1f %10.1f %9.3f %9.3f %12.0f %s\n", k, o.load.messagesPerSecond,
+        double load[1] = {0};
+        getloadavg(load, 1);  // the machine's, over the last minute: other work on the other cores
+        std::printf("%6d %14.0f %9.2f %9.2f %10.1f %10.1f %9.3f %9.3f %12.0f %6.1f %s\n", k, o.load.messagesPerSecond,
                     o.load.p50Ms, o.load.p99Ms, o.coreFraction * 100, o.systemFraction * 100,
                     o.load.streamsDelivered * 100, o.load.callsDelivered * 100,
-                    o.coreFraction > 0 ? k / o.coreFraction : 0, o.load.error.c_str());
+                    o.coreFraction > 0 ? k / o.coreFraction : 0, load[0], o.load.error.c_str());
         std::fflush(stdout);
         bool delivered = o.load.streamsDelivered >= 0.999 && o.load.callsDelivered >= 1.0;
         if (!o.load.error.empty() || !delivered || o.load.p99Ms >= 20 || o.coreFraction > 0.98 * settings.workers) break;
@@ -255,7 +258,7 @@ int main(int argc, char** argv) {
     } else if (settings.longRun) {
         settings.warmup = 2;
         settings.measure = 4;
-        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(50)->Arg(100)->Arg(150)->Iterations(1)->Unit(benchmark::kSecond);
+        benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(25)->Arg(50)->Arg(75)->Arg(100)->Arg(150)->Iterations(1)->Unit(benchmark::kSecond);
     } else {
         benchmark::RegisterBenchmark("RoomRelay", BM_RoomRelay)->Arg(2)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
         benchmark::RegisterBenchmark("BareRelayFloor", BM_BareRelayFloor)->Arg(10)->Iterations(1)->Unit(benchmark::kSecond);
