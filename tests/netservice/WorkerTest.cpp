@@ -248,6 +248,14 @@ TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) 
                 const std::string room = "r" + std::to_string(t) + "-" + std::to_string(i);
                 auto placed = directory.Place("1", room, 20, t, 0);
                 if (placed.worker >= 0) directory.Opened("1", room, placed.worker, 20, 0);
+                RoomDirectory::Card card;
+                card.listed = card.randomJoinable = true;
+                card.listing.name = room;
+                card.properties = {{"md", Value(uint8_t(i % 3))}};
+                directory.Describe("1", room, card);
+                std::vector<RoomListing> seen;
+                directory.ListingChangesElsewhere("1", t, 0, seen);
+                directory.RandomElsewhere("1", t, {{"md", Value(uint8_t(1))}}, 0);
                 gate.Leave(address, Stage::Newcomer);
                 gate.RoomRemoved(address);
                 directory.Closed("1", room);
@@ -260,6 +268,11 @@ TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) 
         EXPECT_EQ(directory.SeatsPromised(i), 0u);
         EXPECT_EQ(directory.RoomsOn(i), 0u);
     }
+    EXPECT_EQ(directory.RoomsOf("1"), 0u);
+    EXPECT_EQ(directory.RandomElsewhere("1", -1, {}, 0), -1);
+    std::vector<RoomListing> listed;
+    directory.ListedElsewhere("1", -1, listed);
+    EXPECT_TRUE(listed.empty());
 }
 
 TEST(Workers, TheLobbyOfEveryWorkerListsTheRoomsOfAllOfThem) {
