@@ -188,8 +188,14 @@ uint64_t RoomDirectory::ListingChangesElsewhere(const std::string& app, int excl
         if (e.card.listed) out.push_back(e.card.listing);
         else removed(it->first.second);
     }
-    for (auto g = gone.rbegin(); g != gone.rend() && g->mark > since; ++g)
-        if (g->app == app && g->worker != excluding && !rooms.count({app, g->name})) removed(g->name);
+    for (auto g = gone.rbegin(); g != gone.rend() && g->mark > since; ++g) {
+        if (g->app != app || g->worker == excluding) continue;
+        // A new room of the same name speaks for itself: it is this lobby's own, or its listing
+        // goes out in this same batch.
+        auto now = rooms.find({app, g->name});
+        if (now != rooms.end() && (now->second.worker == excluding || now->second.changed > since)) continue;
+        removed(g->name);
+    }
     return mark;
 }
 

@@ -301,6 +301,18 @@ TEST(Workers, TheLobbyOfEveryWorkerListsTheRoomsOfAllOfThem) {
     ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "alpha") == -1; }));
     EXPECT_EQ(Listed(watcher, "beta"), 1);
     EXPECT_EQ(Listed(watcher, "gamma"), 2);
+    // A name that closes and is taken again within one lobby update shows as the new room.
+    Client& e = Host(pool, "e", 7000, "delta", Seats(20));
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "delta") == 1; }));
+    ASSERT_NE(pool.Host("delta"), 1);
+    ASSERT_TRUE(e->LeaveRoom());
+    ASSERT_TRUE(pool.RunUntil([&] { return pool.Host("delta") < 0; }));
+    Host(pool, "f", 7000, "delta", Seats(20));
+    Client& g = pool.Connect("g", 7000);
+    ASSERT_TRUE(g->JoinRoom("delta"));
+    ASSERT_TRUE(pool.RunUntil([&] { return Listed(watcher, "delta") == 2; }));
+    pool.RunUntil([] { return false; }, 3'000);
+    EXPECT_EQ(Listed(watcher, "delta"), 2);
 
     // A lobby on the other worker sees this worker's rooms as well.
     Client& other = pool.Connect("other", 7000);
