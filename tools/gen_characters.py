@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the playable characters: templates under assets/templates/, their body meshes under
+"""Writes the playable characters: templates under assets/templates/ (each also as "<id>Bot", the
+same character run by a bot), their body meshes under
 assets/models/characters/, the colour palette and blob shadow textures, and the animator graph
 with its clips under assets/anim/character/.
 
@@ -903,13 +904,24 @@ def write_animations():
     write_json(CONTROLLER, graph)
 
 
+def bot(cid):
+    """The same character run by the master's brain (ShooterBot) instead of a player."""
+    t = character(cid)
+    t["name"] = cid + "Bot"
+    motor = next(c for c in t["components"] if c["type"] == "CharacterMotor")
+    motor["isBot"] = True
+    t["components"].append({"type": "ShooterBot"})
+    return t
+
+
 def main():
     os.makedirs(TEMPLATES, exist_ok=True)
     for cid in BUILDS:
-        with open(os.path.join(TEMPLATES, cid + ".json"), "w") as f:
-            json.dump(character(cid), f, indent=1)
-            f.write("\n")
-        print("wrote", cid)
+        for name, data in ((cid, character(cid)), (cid + "Bot", bot(cid))):
+            with open(os.path.join(TEMPLATES, name + ".json"), "w") as f:
+                json.dump(data, f, indent=1)
+                f.write("\n")
+        print("wrote", cid, "and its bot")
     write_palette()
     write_blob_shadow()
     write_animations()

@@ -14,6 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 // Runs longer than these are no runs anyone asks for; beyond them numbers stop being exact.
 constexpr long kMaxFrames = 1'000'000'000;
+constexpr long kMaxBots = 19;  // a room of 20 with the player
 constexpr double kMaxSeconds = 10'000'000;
 
 bool ParseLong(const std::string& s, long& out, long max = kMaxFrames) {
@@ -128,12 +129,20 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(v)) return false;
             if (!ParseLong(v, n) || n > 1000) return error = "--max-fps needs 0 (no cap) to 1000, not \"" + v + "\"", false;
             o.maxFps = static_cast<int>(n);
+        } else if (a == "--bots") {
+            long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n > kMaxBots)
+                return error = "--bots needs a whole number from 0 to " + std::to_string(kMaxBots) + ", not \"" + v + "\"", false;
+            o.bots = static_cast<int>(n);
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
         }
     }
     if (!o.autoplay.empty() && o.offline) return error = "--autoplay plays from the main menu; leave out --offline", false;
+    if (o.bots && !o.offline && o.autoplay != "offline")
+        return error = "--bots fills an offline match; add --offline or --autoplay offline", false;
     if (o.gles && o.headless) return error = "--gles draws in a window; leave out --headless", false;
     if (!o.screenshotPath.empty() && o.headless) return error = "--screenshot needs a window, not --headless", false;
     if (!o.screenshotPath.empty() && !o.frames) return error = "--screenshot needs --frames N (the frame to save)", false;
@@ -169,6 +178,8 @@ std::string AppUsage() {
            "  --seed N          seed every random source from N (fixed-step runs: a fixed default)\n"
            "  --max-fps N       cap a window's frames a second, 0 for none (default: the MaxFps\n"
            "                    setting, else 60)\n"
+           "  --bots N          N shooter bots (0 to 19) in the offline match (default: none with\n"
+           "                    --offline, 5 from the menu's offline button)\n"
            "  --help            this text\n";
 }
 

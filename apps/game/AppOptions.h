@@ -32,6 +32,7 @@ struct AppOptions {
     bool fixedStep = false;
     std::optional<unsigned> seed;   // --seed N: random sources seeded from N (fixed-step runs: a default)
     std::optional<int> maxFps;      // --max-fps N: windowed frame cap, 0 for none (else the setting, else 60)
+    std::optional<int> bots;        // --bots N: shooter bots in the offline match (0..19)
 
     // Fixed frame time: asked for, or a scripted or pictured run.
     bool UsesFixedStep() const { return fixedStep || !scriptFile.empty() || !screenshotPath.empty(); }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/FPSCamera.h"
@@ -12,6 +13,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
+#include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
@@ -45,7 +47,28 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"ammo", gun ? nlohmann::json(gun->ammo()) : nlohmann::json(nullptr)},
             {"reloading", gun && gun->isReloading},
             {"grenades", weapons ? weapons->grenadesCount : 0},
-            {"smokeGrenades", weapons ? weapons->smokeGrenadesCount : 0}};
+            {"smokeGrenades", weapons ? weapons->smokeGrenadesCount : 0},
+            {"isBot", c->isBot}};
+}
+// The shooter bots among the players, with what their brains know: level, target, and how
+// long each one's agent went without progress (the longest of any agent of the world beside).
+nlohmann::json DescribeBots(const GameController* gc) {
+    nlohmann::json out = nlohmann::json::array();
+    if (!gc) return out;
+    for (const auto& p : gc->OtherPlayers) {
+        const CharacterMotor* c = p.get();
+        if (!c || !c->isBot) continue;
+        nlohmann::json b = Describe(c);
+        const ShooterBot* brain = c->GetComponent<ShooterBot>();
+        const engine::NavMeshAgent* agent = brain ? brain->agent() : nullptr;
+        b["level"] = brain ? brain->level : -1;
+        b["target"] = brain && brain->target() ? brain->target()->ViewId() : 0;
+        b["owned"] = c->IsMine();
+        b["onNavMesh"] = agent && agent->isOnNavMesh();
+        b["longestStuckSeconds"] = agent ? agent->longestStuckSeconds() : 0.0f;
+        out.push_back(b);
+    }
+    return out;
 }
 // The explosions showing now, with where the main camera sees them (pixels from the top left).
 nlohmann::json DescribeExplosions() {
@@ -148,6 +171,9 @@ std::string MatchReportJson() {
         for (auto& p : gc->OtherPlayers)
             if (p) others.push_back(Describe(p.get()));
     r["otherPlayers"] = others;
+    r["bots"] = DescribeBots(gc);
+    engine::World* world = engine::World::Current();
+    r["longestStuckSeconds"] = world ? engine::NavMeshWorld::Of(*world).longestStuckSeconds() : 0.0f;
     r["camera"] = DescribeCamera(gc);
     r["matchScreen"] = MatchScreenReport();
     r["explosions"] = DescribeExplosions();

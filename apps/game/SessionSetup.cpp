@@ -43,6 +43,10 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     netservice::Network::Of(world).SetTransportFactory(netservice::EnetTransportFactory(address));
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
+    // Bots asked for on the command line: a match from --offline gets them (else none), and
+    // so does the menu's offline button instead of its own count.
+    game::MultiplayerController::requestedBots = options.bots.value_or(-1);
+    game::MultiplayerController::offlineBots = options.bots.value_or(0);
     if (auto button = game::MenuAutoplay::Parse(options.autoplay)) world.AddSystem<game::MenuAutoplay>(*button);
     if (!options.offline && (options.team == "A" || options.team == "B"))
         world.AddSystem<CommandLineTeam>(options.team == "A" ? game::TeamID::TeamA : game::TeamID::TeamB);

@@ -15,8 +15,8 @@ void BlobShadow::LateUpdate() {
     CharacterMotor* m = motor_.get();
     if (!m || !m->shadowPlane || m->isPaused) return;
     engine::GameObject* shadow = m->shadowPlane.get();
-    // A copy never shows one; a rider's comes back once he is on foot again.
-    if (!m->IsMine() || m->isInCar) {
+    // Copies and bots never show one; a rider's comes back once he is on foot again.
+    if (!m->IsLocalPlayer() || m->isInCar) {
         shadow->SetActive(false);
         return;
     }

@@ -33,7 +33,7 @@ void CharacterCounters::HandleMakeKill() {
     if (!m) return;
     ++m->fragsCount;
     SynsProps();
-    if (m->IsMine() && m->characterAudioController) m->characterAudioController->PlayMakeKillSound();
+    if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayMakeKillSound();
 }
 
 void CharacterCounters::HandleMakeKillAssist() {

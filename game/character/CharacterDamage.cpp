@@ -94,7 +94,7 @@ void CharacterDamage::SendHP() {
 }
 
 void CharacterDamage::ShowOwnHP() {
-    if (CharacterMotor* m = motor(); m && m->IsMine()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
+    if (CharacterMotor* m = motor(); m && m->IsLocalPlayer()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
 }
 
 void CharacterDamage::OnUpdateHP(float newHP) {
@@ -135,7 +135,7 @@ void CharacterDamage::OnDie() {
     const bool mine = m->IsMine();
     dying_ = true;
     if (mine && m->isInCar && m->myCar) {
-        if (GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
+        if (m->IsLocalPlayer() && GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
         else m->OnLeaveCar(m->myCar.get());
     }
     if (mine) {
@@ -149,7 +149,7 @@ void CharacterDamage::OnDie() {
         m->StopShooting();
     }
     if (m->characterController) m->characterController->SetEnabled(false);
-    if (mine && m->characterAudioController) m->characterAudioController->PlayDeathSound();
+    if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayDeathSound();
     if (m->characterAnimation) m->characterAnimation->OnDie();
     // The match credits the kill, assist or revenge for its own player from this.
     CharacterMotor::PlayerCrashed->Raise(m);
@@ -161,7 +161,8 @@ void CharacterDamage::OnDie() {
 engine::Routine CharacterDamage::DyingRoutine() {
     co_await engine::Seconds(KillerCameraDelay);
     CharacterMotor* m = motor();
-    if (m && m->IsMine()) {
+    // The killer is shown to the local player; a bot's brain brings it back by itself.
+    if (m && m->IsLocalPlayer()) {
         netservice::Network* net = netservice::Network::Current();
         if (netservice::NetworkView* killer = net ? net->FindView(m->lastKillerId) : nullptr)
             KillerCameraRequested->Raise(m, killer->transform());
@@ -174,7 +175,7 @@ CharacterMotor* CharacterDamage::LastKiller() const {
 }
 
 void CharacterDamage::AddExp(int exp) {
-    if (motor() && motor()->IsMine()) StatisticsManager::AddExp(exp);
+    if (motor() && motor()->IsLocalPlayer()) StatisticsManager::AddExp(exp);
 }
 
 void CharacterDamage::Respawn() {

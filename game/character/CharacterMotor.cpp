@@ -46,6 +46,7 @@ ENGINE_REGISTER(CharacterMotor) {
     t.Field("shadowPlaneLayers", &CharacterMotor::shadowPlaneLayers);
     t.Field("grenagePivot", &CharacterMotor::grenagePivot);
     t.Field("characterAnimation", &CharacterMotor::characterAnimation);
+    t.Field("isBot", &CharacterMotor::isBot);
     t.Method("PushBullet", &CharacterMotor::PushBullet);
     t.Method("ApplyMeleeAttack", &CharacterMotor::ApplyMeleeAttack);
     t.Method("ThrowGrenadeAnimEvent", &CharacterMotor::ThrowGrenadeAnimEvent);
@@ -72,6 +73,7 @@ void CharacterMotor::Awake() {
     characterAudioController = GetComponent<CharacterAudioController>();
     if (!characterController) characterController = GetComponent<engine::CharacterController>();
     if (weaponManager_) {
+        weaponManager_->botDriven = isBot;
         engine::Ref<CharacterMotor> self = this;
         weaponManager_->pushBulletForRPC = [self](Vector3 pos, Vector3 rot, float t) {
             if (self) self->PushBulletForRPC(pos, rot, t);
@@ -99,19 +101,27 @@ void CharacterMotor::Awake() {
 void CharacterMotor::Start() { StartRoutine(StartUp()); }
 
 engine::Routine CharacterMotor::StartUp() {
-    if (netservice::Network* net = netservice::Network::Current(); net && view_)
+    if (isBot) {
+        const auto& data = view_ ? view_->instantiationData() : std::vector<netservice::Value>{};
+        const std::string* name = data.size() > BotNameDatum ? data[BotNameDatum].Get<std::string>() : nullptr;
+        playerInfo.name = name ? *name : "Bot";
+    } else if (netservice::Network* net = netservice::Network::Current(); net && view_) {
         playerInfo.name = net->NicknameOf(view_->ownerActor());
+    }
     playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
         transform()->SetLocalEulerAngles({e.x, -100.0f, e.z});
+    }
+    if (!IsLocalPlayer()) {
         co_await engine::Until([] { return CharacterMatch::current.get() != nullptr; });
         if (shadowPlane) shadowPlane->SetActive(false);
     }
     co_await engine::NextFrame();
     currentSpeed = SpeedValue;
     if (playerClothingManager) playerClothingManager->ApplySkinClothing(*this);
-    if (!IsMine()) {
+    // The master's bots are other players to its match as to everyone else's.
+    if (!IsLocalPlayer()) {
         if (CharacterMatch::current.get()) {
             OtherPlayerStarted->Raise(this);
             reportedToController_ = true;
@@ -155,7 +165,7 @@ void CharacterMotor::Update() {
         bufMoveDir = {d.x * currentSpeed, vertVelocity, d.z * currentSpeed};
         characterController->Move(Vector3{d.x * currentSpeed, vertVelocity, d.z * currentSpeed} * dt);
     }
-    MarkVisibleEnemies();
+    if (!isBot) MarkVisibleEnemies();
 }
 
 void CharacterMotor::Jump() { StartRoutine(JumpAttempt()); }
@@ -183,11 +193,15 @@ float CharacterMotor::HorizontalDeltaAngleToTarget() const {
     return target ? std::fabs(engine::Mathf::DeltaAngle(transform()->eulerAngles().y, *target)) : 0.0f;
 }
 
+bool CharacterMotor::TurnsWithThirdPersonView() const {
+    const CharacterMatch* match = CharacterMatch::current;
+    return !isBot && match && match->CurrentCameraMode() == CameraMode::TPS;
+}
+
 void CharacterMotor::StartRotating(std::function<void()> onDone) { StartRoutine(RotateToTarget(std::move(onDone))); }
 
 engine::Routine CharacterMotor::RotateToTarget(std::function<void()> onDone) {
-    CharacterMatch* match = CharacterMatch::current;
-    if (!match || match->CurrentCameraMode() != CameraMode::TPS) co_return;
+    if (!TurnsWithThirdPersonView()) co_return;
     while (HorizontalDeltaAngleToTarget() > 1.0f) {
         const float heading = engine::Mathf::MoveTowardsAngle(transform()->eulerAngles().y, *HeadingTowards(TargetAndLookPoint),
                                                               TurnSpeed * engine::Time::deltaTime());
@@ -215,8 +229,7 @@ void CharacterMotor::StartShoot(float) {
     BaseWeaponScript* weapon = CurrentWeapon();
     const float duration = weapon ? weapon->shootDuration : 0.0f;
     if (engine::Time::time() - lastShootTime < duration || (weapon && weapon->isReloading)) return;
-    CharacterMatch* match = CharacterMatch::current;
-    if (match && match->CurrentCameraMode() == CameraMode::TPS) {
+    if (TurnsWithThirdPersonView()) {
         if (isInRotatingState) return;
         if (HorizontalDeltaAngleToTarget() > 1.0f) {
             StartRotating([this] { StartShoot(); });

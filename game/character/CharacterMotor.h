@@ -91,6 +91,9 @@ class CharacterMotor : public engine::Behaviour {
     engine::Ref<PlayerClothingManager> playerClothingManager;        // found on the object
     engine::Ref<CharacterAudioController> characterAudioController;  // found on the object
     engine::Ref<JetPack> myJetPack;  // set by the jetpack when it is created
+    // A bot's character (its template says so, the same on every peer): its owner, the master
+    // client, runs it with a brain instead of the local player's controls and interface.
+    bool isBot = false;
 
     // When created: companions from the object, scale by the match's global factor.
     void Awake() override;
@@ -149,6 +152,12 @@ class CharacterMotor : public engine::Behaviour {
     float HP() const { return playerInfo.hitPoints; }
     int ViewId() const;
     bool IsMine() const;
+    // The player of this peer: owned here and no bot. Only he gets the interface, the
+    // cameras, the sounds of his own and the profile.
+    bool IsLocalPlayer() const { return IsMine() && !isBot; }
+    // The bot's name and level as its owner created it (the second and third instantiation data).
+    static constexpr std::size_t BotNameDatum = 1;
+    static constexpr std::size_t BotLevelDatum = 2;
     // Unsigned heading difference to the aim point, wrapped to [0, 180].
     float HorizontalDeltaAngleToTarget() const;
     PlayerWeaponManager* playerWeaponManager() const;
@@ -170,6 +179,8 @@ private:
     void StartRotating(std::function<void()> onDone = {});
     void MarkVisibleEnemies();
     void FaceHeadingOf(engine::Vector3 point);
+    // The local player's third-person view turns the body before a walk or a shot; a bot turns itself.
+    bool TurnsWithThirdPersonView() const;
     // Heading in degrees from here to `point` on the ground plane; none when it is straight above or below.
     std::optional<float> HeadingTowards(engine::Vector3 point) const;
     BaseWeaponScript* CurrentWeapon() const;

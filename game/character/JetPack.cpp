@@ -84,7 +84,7 @@ void JetPack::StopEngine() {
 }
 
 void JetPack::UpdateUI() {
-    if (Ours()) FuelShown->Raise(fuelCount * GaugePerUnit);
+    if (myPlayer && myPlayer->IsLocalPlayer()) FuelShown->Raise(fuelCount * GaugePerUnit);
 }
 
 }  // namespace game

@@ -33,7 +33,7 @@ void PlayerClothingManager::SetUpBody(bool isTerr, int viewId) {
     worn_ = index;
     // A figure without a motor is a display piece (the menu stage): the whole body.
     auto* motor = GetComponent<CharacterMotor>();
-    ShowWorn(!motor || !motor->IsMine());
+    ShowWorn(!motor || !motor->IsLocalPlayer());
 }
 
 const PlayerSet* PlayerClothingManager::wornSet() const {
@@ -60,7 +60,7 @@ void PlayerClothingManager::ShowWorn(bool wholeBody) {
 // behind the shoulder a body without head or torso would be plainly wrong, so it wears all.
 void PlayerClothingManager::Update() {
     auto* motor = GetComponent<CharacterMotor>();
-    if (!motor || !motor->IsMine() || !wornSet()) return;
+    if (!motor || !motor->IsLocalPlayer() || !wornSet()) return;
     const CharacterMatch* match = CharacterMatch::current.get();
     const bool third = match && match->CurrentCameraMode() == CameraMode::TPS;
     if (third != shownWhole_) ShowWorn(third);
@@ -72,7 +72,7 @@ void PlayerClothingManager::ApplySkinClothing(CharacterMotor& motor) {
     // The motor read the team byte from the same data when it was created.
     SetUpBody(motor.myTeam == TeamID::TeamA, motor.ViewId());
     const std::string team = EnumName(motor.myTeam);
-    gameObject()->name = motor.IsMine() ? "-------OurPlayer-------" + team + "_" + motor.playerInfo.name
+    gameObject()->name = motor.IsLocalPlayer() ? "-------OurPlayer-------" + team + "_" + motor.playerInfo.name
                                         : "Player_" + team + "__" + motor.playerInfo.name;
 }
 

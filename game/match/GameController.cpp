@@ -73,6 +73,20 @@ void GameController::RegisterNetworkTemplates() {
         if (const engine::GameObject* o = ref.get())
             NetworkTemplates::Register(o->name, {NetworkCreator::AnyPlayer, BodyguardBudget, "bodyguard"});
     NetworkTemplates::Register(ZombieTemplate, {NetworkCreator::Master, ZombieBudget, "zombie"});
+    // Each character has a bot of its own ("<id>Bot"), which only the master runs.
+    for (const std::string& bot : BotTemplates())
+        NetworkTemplates::Register(bot, {NetworkCreator::Master, BotBudget, "bot"});
+}
+
+std::vector<std::string> GameController::BotTemplates() {
+    std::vector<std::string> out;
+    const DataModel* data = DataModel::instance;
+    if (!data) return out;
+    for (const auto& ref : data->Players)
+        if (const engine::GameObject* o = ref.get())
+            if (const auto* item = o->GetComponent<ShopItem>(); item && !item->id.empty())
+                if (const std::string bot = item->id + BotTemplateSuffix; engine::Templates::Exists(bot)) out.push_back(bot);
+    return out;
 }
 
 void GameController::Start() { StartRoutine(StartRoutineBody()); }
@@ -296,32 +310,39 @@ void GameController::OnClickPlayAgain() {
 void GameController::RequestInterstitial() { InterstitialRequested->Raise(); }
 
 void GameController::OnPlayerKilled(CharacterMotor* player) {
-    CharacterMotor* me = OurPlayer.get();
-    if (!me || !player) return;
-    auto* counters = me->GetComponent<CharacterCounters>();
-    if (player == me) {
-        PlayerKilled->Raise();
+    if (!player) return;
+    // Our player, and the bots this peer runs (the master's), are credited here; the pop-ups
+    // are our player's only.
+    if (CharacterMotor* me = OurPlayer.get()) Credit(*me, *player, true);
+    for (auto& other : OtherPlayers)
+        if (CharacterMotor* bot = other.get(); bot && bot->isBot && bot->IsMine()) Credit(*bot, *player, false);
+}
+
+void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool ourPlayer) {
+    auto* counters = me.GetComponent<CharacterCounters>();
+    if (&player == &me) {
+        if (ourPlayer) PlayerKilled->Raise();
         if (counters) counters->HandleMyDeath();
         return;
     }
     // No player killed it (a damage zone): no kill and no assist for anyone.
-    const int myId = me->ViewId();
-    if (myId == 0 || !counters || player->lastKillerId == 0) return;
-    if (player->lastKillerId == myId) {
-        if (me->lastKillerId == player->ViewId()) {
+    const int myId = me.ViewId();
+    if (myId == 0 || !counters || player.lastKillerId == 0) return;
+    if (player.lastKillerId == myId) {
+        if (me.lastKillerId == player.ViewId()) {
             // The counters travel before the 12 points: peers see them with the next update.
-            PlayerMakeRevenge->Raise();
+            if (ourPlayer) PlayerMakeRevenge->Raise();
             counters->HandleRevenge();
             counters->AddScore(RevengeScoreReward);
         } else {
-            PlayerMakeKill->Raise();
+            if (ourPlayer) PlayerMakeKill->Raise();
             counters->AddScore(KillScoreReward);
             counters->HandleMakeKill();
         }
         return;
     }
-    if (std::find(player->myDamagers.begin(), player->myDamagers.end(), myId) != player->myDamagers.end()) {
-        PlayerMakeKillAssist->Raise();
+    if (std::find(player.myDamagers.begin(), player.myDamagers.end(), myId) != player.myDamagers.end()) {
+        if (ourPlayer) PlayerMakeKillAssist->Raise();
         counters->AddScore(KillAssistScoreReward);
         counters->HandleMakeKillAssist();
     }

@@ -3,6 +3,7 @@
 // other players' characters, answers team and colour queries and leads back to the menu.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -98,6 +99,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void CheckMatchEndTimeAt(double t);
     // Our player's credit for a death (on every peer, for every character that dies).
     void OnPlayerKilled(CharacterMotor* player);
+    // `me` (our player, or a bot of ours) is credited for the death of `player`.
+    void Credit(CharacterMotor& me, CharacterMotor& player, bool ourPlayer);
     void OnClickPlayAgain();
     void RequestInterstitial();
 
@@ -123,14 +126,18 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     static GameMode gameType();
     // The templates peers may create over the network in a match: the catalogue's characters
     // (one live per player), bodyguards (one called, one still dying) and the master's
-    // zombies. Projectiles and
-    // effects never are: every peer takes its own from the pool.
+    // zombies and bots. Projectiles and effects never are: every peer takes its own from the pool.
     static void RegisterNetworkTemplates();
     static constexpr int CharacterBudget = 1;
     static constexpr int BodyguardBudget = 2;
     // Survival zombies are the master's room objects: a whole wave of them live at once.
     static constexpr const char* ZombieTemplate = "Zombie";
     static constexpr int ZombieBudget = 12;
+    // Shooter bots fill a room of 20 beside the one player who runs them.
+    static constexpr const char* BotTemplateSuffix = "Bot";
+    static constexpr int BotBudget = MaxRoomPlayers - 1;
+    // The bot templates of the catalogue's characters that exist.
+    static std::vector<std::string> BotTemplates();
 
 private:
     engine::Routine StartRoutineBody();

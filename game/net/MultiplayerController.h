@@ -56,6 +56,12 @@ class MultiplayerController : public engine::Behaviour {
     // The team the local player chose; None outside team modes and after a match scene is left.
     static inline engine::WorldLocal<TeamID> playerSelectedTeamID{TeamID::None};
     int MAX_PLAYER_COUNT = 10;
+    // Shooter bots the next offline room is filled with: the menu's offline button sets
+    // OfflineMenuBots, a match from the command line its own count (0 unless asked).
+    static inline engine::WorldLocal<int> offlineBots{0};
+    static constexpr int OfflineMenuBots = 5;
+    // --bots: the count that stands instead of the menu's; -1 when not given.
+    static inline engine::WorldLocal<int> requestedBots{-1};
 
     unsigned NetworkGameVersion() const { return static_cast<unsigned>(networkGameVersion); }
 

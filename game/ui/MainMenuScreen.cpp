@@ -139,6 +139,9 @@ void MainMenuScreen::OnTeamFightBtnClick() {
 void MainMenuScreen::OnOfflineBtnClick() {
     if (ScreenManager* m = ScreenManager::instance) m->ShowLoading(true);
     MultiplayerController::gameType = GameMode::TeamFight;
+    // A local room with nobody else in it is no match: bots fill it.
+    const int asked = MultiplayerController::requestedBots.get();
+    MultiplayerController::offlineBots = asked >= 0 ? asked : MultiplayerController::OfflineMenuBots;
     MultiplayerController* mc = MultiplayerController::instance;
     if (!mc) return;
     mc->StartOfflineMode();

@@ -121,12 +121,14 @@ void BaseWeaponScript::OnDisable() {
     timedAttack_ = false;
 }
 
+bool BaseWeaponScript::OnLocalHud() const { return IsOurs() && !(manager_ && manager_->botDriven); }
+
 void BaseWeaponScript::ShowOnHud() {
-    if (IsOurs()) WeaponsMatch::GunShown->Raise(this);
+    if (OnLocalHud()) WeaponsMatch::GunShown->Raise(this);
 }
 
 void BaseWeaponScript::RefreshAmmoDisplay() {
-    if (IsOurs()) WeaponsMatch::AmmoShown->Raise(this);
+    if (OnLocalHud()) WeaponsMatch::AmmoShown->Raise(this);
 }
 
 bool BaseWeaponScript::AnimationDriven() const { return manager_ && manager_->animationDriven; }

@@ -89,6 +89,8 @@ class BaseWeaponScript : public engine::Behaviour {
     ShopItem* myShopItem();
     // The carrier's owner is on this peer.
     bool IsOurs() const;
+    // ... and the carrier is the local player, not a bot: the HUD shows this gun.
+    bool OnLocalHud() const;
     PlayerWeaponManager* weaponManager() const;
 
     void Awake() override;

@@ -40,7 +40,8 @@ bool PlayerWeaponManager::IsOurs() const {
 }
 
 void PlayerWeaponManager::Start() {
-    if (!IsOurs()) return;
+    // A bot's brain chooses its gun; nothing of the profile is read or written for it.
+    if (!IsOurs() || botDriven) return;
     SelectWeapon(SelectedGunId());
     for (auto& w : BoughtWeapons)
         if (w) StorageController::SetTempWeaponAmmo(w->gunId(), w->ammo());

@@ -37,6 +37,10 @@ class PlayerWeaponManager : public engine::Behaviour {
     int smokeGrenadesCount = 0;
     int MAX_GRENADES = 3;
     int MAX_SMOKE_GRENADES = 1;
+    // A bot carries these guns (the character says so when it is created): its owner's peer
+    // fires them with authority, but the profile's gun choice and ammunition and the HUD stay
+    // the local player's.
+    bool botDriven = false;
 
     // Set by the character's animation when its clips raise the shot, reload-end and throw
     // events; until then the guns keep that time themselves.
