@@ -687,7 +687,9 @@ def house_map():
             if sy > 1.0 and y0 + py - sy / 2 < 1.8:
                 m.block(px + cx - sx / 2, pz + cz - sz / 2, px + cx + sx / 2, pz + cz + sz / 2, top=y0 + py + sy / 2)
 
-    door = lambda c: (c, 1.2, 0, 2.2)
+    # Doorways 2.4 high: the tallest character (1.95 m and the controller's skin both ends)
+    # walks through standing on the floor slabs.
+    door = lambda c: (c, 1.2, 0, 2.4)
     window = lambda c: (c, 1.4, 1.0, 2.3)
     # Outer walls, both storeys: the front (south, -z) has the door and a wide window.
     for s in range(2):

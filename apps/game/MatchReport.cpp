@@ -66,6 +66,13 @@ nlohmann::json DescribeBots(const GameController* gc) {
         b["owned"] = c->IsMine();
         b["onNavMesh"] = agent && agent->isOnNavMesh();
         b["longestStuckSeconds"] = agent ? agent->longestStuckSeconds() : 0.0f;
+        b["stuckSeconds"] = agent ? agent->stuckSeconds() : 0.0f;
+        if (agent && agent->hasDestination()) {
+            const engine::Vector3 d = agent->destination();
+            b["destination"] = {d.x, d.y, d.z};
+        } else {
+            b["destination"] = nullptr;
+        }
         out.push_back(b);
     }
     return out;
