@@ -8,6 +8,7 @@
 #include "engine/core/TagsAndLayers.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Physics.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
@@ -98,6 +99,8 @@ void ShooterBot::Update() {
         seeded_ = true;
     }
     if (!agent_) {
+        // The map's mesh (its bake, or built now) when no bot asked for it yet.
+        engine::NavMeshWorld::Of(world()).RequestBuild();
         agent_ = gameObject()->AddComponent<engine::NavMeshAgent>();
         agent_->updatePosition = false;
         agent_->updateRotation = false;
@@ -112,6 +115,11 @@ void ShooterBot::Update() {
     deadSince_ = -1;
     respawnAsked_ = false;
     Think(now);
+}
+
+void ShooterBot::OnDisable() {
+    target_ = nullptr;
+    chasing_ = false;
 }
 
 void ShooterBot::StopAll() {
@@ -313,9 +321,10 @@ void ShooterBot::Walk(float now) {
     } else {
         a->isStopped = false;
         if (t) {
-            if (!a->hasDestination() || Flat(a->destination(), t->transform()->position()) > 2.0f)
-                a->SetDestination(t->transform()->position());
-            hasRoamGoal_ = false;
+            // An enemy off the mesh (on a roof, in the air) is not walked to: the bot goes on roaming.
+            const bool follow = !a->hasDestination() || Flat(a->destination(), t->transform()->position()) > 2.0f;
+            if (follow && a->SetDestination(t->transform()->position())) hasRoamGoal_ = false;
+            else if (follow || !a->hasPath()) Roam();
         } else if (chasing_ && now - lostAt_ < MemorySeconds) {
             if (Flat(here, lastSeenAt_) < Arrived) chasing_ = false;
             else if (!a->hasDestination() || Flat(a->destination(), lastSeenAt_) > 1.0f) a->SetDestination(lastSeenAt_);

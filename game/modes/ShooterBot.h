@@ -55,6 +55,8 @@ class ShooterBot : public engine::Behaviour {
     void Start() override;
     // Each frame, on the owner only.
     void Update() override;
+    // A brain switched off forgets what it saw: awake again, it reacts anew.
+    void OnDisable() override;
 
     CharacterMotor* motor() const { return motor_.get(); }
     CharacterMotor* target() const { return target_.get(); }
