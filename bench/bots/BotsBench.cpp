@@ -1,7 +1,9 @@
 // The navigation side of bots: per map, the time to build its navigation mesh from the
 // loaded scene's static colliders (gathering the shapes, Recast, Detour), the time a map
 // load takes with a baked mesh instead (gathering the shapes for the fingerprint, reading
-// the bake), and the time of one path query between two of its spawn points.
+// the bake), and the time of one path query between two of its spawn points. And the frame
+// of one peer running an offline deathmatch with 19 shooter bots (a full room), beside the
+// same match with none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +16,14 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
+#include "game/data/DataModel.h"
+#include "game/data/EnumText.h"
+#include "game/match/GameController.h"
+#include "game/net/MultiplayerController.h"
+#include "netservice/client/Network.h"
+#include "netservice/protocol/Clock.h"
 
 namespace {
 
@@ -90,6 +99,58 @@ void NavMeshPath(benchmark::State& state, std::string scene) {
     state.counters["corners"] = static_cast<double>(path.corners.size());
 }
 
+// The network reads the world's clock, as the game's headless runs do: the offline room then
+// sees the simulated seconds, not how fast the machine steps them.
+class WorldClock final : public netservice::Clock {
+public:
+    explicit WorldClock(engine::World& world) : world_(world) {}
+    uint64_t NowMicros() const override { return static_cast<uint64_t>(world_.clock().realtimeSinceStartup * 1e6); }
+
+private:
+    engine::World& world_;
+};
+
+// An offline match on `scene` with `bots` bots, played until they all stand in it and a few
+// seconds more; then one frame of game time per iteration.
+void OfflineMatchFrame(benchmark::State& state, std::string scene, int bots) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "bench-bots-XXXXXX").string();
+    const fs::path profile = mkdtemp(tmpl.data());
+    {
+        engine::World world(engine::WorldOptions{Assets(), profile.string()});
+        engine::WorldScope scope(world);
+        WorldClock clock(world);
+        world.AddSystem<netservice::Network>(&clock);
+        constexpr float frame = 1.0f / 60;
+        game::MapID map;
+        if (!world.LoadSceneNow("MainMenu") || !game::TryParseEnum(scene, map)) return state.SkipWithError("no menu or no map");
+        auto runUntil = [&](auto done, int frames) {
+            for (int i = 0; i < frames && !done(); ++i) world.Step(frame);
+            return done();
+        };
+        if (!runUntil([] { return game::MultiplayerController::instance.get() && game::DataModel::isTemplatesLoaded.get(); }, 600))
+            return state.SkipWithError("the session did not start");
+        game::MultiplayerController::gameType = game::GameMode::PvP;
+        game::MultiplayerController::offlineBots = bots;
+        game::MultiplayerController* mc = game::MultiplayerController::instance;
+        mc->selectedMapID = map;
+        mc->StartOfflineMode();
+        mc->CreateRoomWithSelectedParams(false);
+        if (!runUntil([&] {
+                auto* gc = game::GameController::instance.get();
+                return gc && gc->OurPlayer && static_cast<int>(gc->OtherPlayers.size()) == bots;
+            }, 1200))
+            return state.SkipWithError("the bots did not all come");
+        for (int i = 0; i < 300; ++i) world.Step(frame);  // they spread out and meet
+        for (auto _ : state) world.Step(frame);
+        int kills = 0;
+        for (game::CharacterMotor* c : game::GameController::instance.get()->AllPlayers()) kills += c->fragsCount;
+        state.counters["kills"] = kills;
+    }
+    std::error_code ec;
+    fs::remove_all(profile, ec);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,6 +164,15 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("NavMeshBuild/" + s).c_str(), NavMeshBuild, s)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("NavMeshBakedLoad/" + s).c_str(), NavMeshBakedLoad, s)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("NavMeshPath/" + s).c_str(), NavMeshPath, s)->Unit(benchmark::kMicrosecond);
+    }
+    for (const std::string& s : scenes) {
+        game::MapID map;
+        if (!game::TryParseEnum(s, map) || s == "RuinedCity") continue;  // the zombie map has no deathmatch
+        for (int bots : {0, 19})
+            benchmark::RegisterBenchmark(("OfflineMatchFrame/" + s + "/" + std::to_string(bots) + "bots").c_str(),
+                                         OfflineMatchFrame, s, bots)
+                ->Unit(benchmark::kMicrosecond)
+                ->Iterations(1200);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
