@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -291,12 +292,23 @@ TEST(SessionProcess, TheOfflineMenuButtonLeadsThroughTheTeamPanelToOurCharacter)
     EXPECT_EQ(me.value("name", ""), "Solo");
     EXPECT_EQ(me.value("team", ""), team);
     EXPECT_TRUE(OnItsTeamsSide(me)) << me.dump();
+    // The button fills the match with five bots, which even out the sides with our player.
+    ASSERT_EQ(r["bots"].size(), 5u) << r.dump();
+    int onOurSide = 1, names = 0;
+    std::set<std::string> seen;
+    for (const auto& b : r["bots"]) {
+        onOurSide += b.value("team", "") == team;
+        names += seen.insert(b.value("name", "")).second;
+    }
+    EXPECT_EQ(onOurSide, 3);
+    EXPECT_EQ(names, 5);
 }
 
 TEST(SessionProcess, BadSessionFlagsAreRefusedBeforeAnythingStarts) {
     const char* cases[][2] = {
         {"--server", "127.0.0.1:99999"}, {"--server", ":5055"}, {"--server", "host:port"},
         {"--autoplay", "sandbox"},       {"--name", ""},
+        {"--bots", "20"},                {"--bots", "3"},  // no offline match to put them in
     };
     for (auto& c : cases) {
         Child game;
