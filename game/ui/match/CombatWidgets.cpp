@@ -14,6 +14,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/modes/SurvivalEndWindow.h"
 #include "game/ui/match/GameWindow.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -115,6 +116,26 @@ void MyKillerWindow::ShowMainUI(bool show) {
 }
 
 void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
+    if (waitForSurvivalEnd_) StopRoutine(waitForSurvivalEnd_);
+    waitForSurvivalEnd_ = StartRoutine(ShowAfterSurvivalEnd(engine::Ref<CharacterMotor>(player)));
+}
+
+// A survival run's end window comes first (it opens as our player falls); the killer window
+// and its way back into the waves follow once it is closed with play again.
+engine::Routine MyKillerWindow::ShowAfterSurvivalEnd(engine::Ref<CharacterMotor> player) {
+    if (GameController::gameType() == GameMode::ZombieSurvival) {
+        co_await engine::NextFrame();
+        co_await engine::Until([] {
+            for (SurvivalEndWindow* w : engine::FindObjectsOfType<SurvivalEndWindow>())
+                if (w->gameObject()->activeInHierarchy()) return false;
+            return true;
+        });
+    }
+    waitForSurvivalEnd_ = {};
+    Open(player.get());
+}
+
+void MyKillerWindow::Open(CharacterMotor* player) {
     if (continueBtn) continueBtn->interactable = false;
     ShowMainUI(false);
     SetOn(myWindow.get(), true);

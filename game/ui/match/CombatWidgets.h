@@ -68,6 +68,9 @@ class MyKillerWindow : public engine::Behaviour {
 private:
     engine::Routine Subscribe();
     engine::Routine Countdown();
+    engine::Routine ShowAfterSurvivalEnd(engine::Ref<CharacterMotor> player);
+    void Open(CharacterMotor* player);
+    engine::RoutineHandle waitForSurvivalEnd_;
     void ShowMainUI(bool show);
     engine::RoutineHandle countdown_;
 };

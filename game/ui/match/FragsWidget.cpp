@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/modes/ZombieManager.h"
 #include "game/ui/match/FragsText.h"
 
 namespace game {
@@ -30,6 +31,9 @@ void SetOn(engine::GameObject* o, bool on) {
 }  // namespace
 
 void FragsWidget::Awake() {
+    ZombieManager::WaveChanged->Subscribe(this, [this](int wave) { wave_ = wave; });
+    // A wave that began before this screen did.
+    if (ZombieManager* zm = ZombieManager::instance) wave_ = zm->currentWave;
     if (!hpFill) return;
     hpFill->type = engine::ImageType::Filled;
     hpFill->fillMethod = engine::FillMethod::Horizontal;
@@ -73,7 +77,10 @@ void FragsWidget::UpdateFragsCount() {
         if (myScoreLabel) myScoreLabel->text = std::to_string(weAreB ? b : a);
         if (otherScoreLabel) otherScoreLabel->text = std::to_string(weAreB ? a : b);
     } else if (fragsLabel) {
-        fragsLabel->text = "Kills " + std::to_string(me ? me->fragsCount : 0);
+        // A survival counts its waves, not kills of players.
+        fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
+                               ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
+                               : "Kills " + std::to_string(me ? me->fragsCount : 0);
     }
 }
 

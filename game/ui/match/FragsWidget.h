@@ -1,5 +1,5 @@
 // The top of the match screen: our hit points, the match clock once it runs and the score
-// (both teams' in the team modes, our kills otherwise).
+// (both teams' in the team modes, the wave in a survival, our kills otherwise).
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -33,6 +33,7 @@ class FragsWidget : public engine::Behaviour {
 
     static constexpr float ClockRefresh = 0.2f;
     float _updTime = -1.0f;
+    int wave_ = -1;  // the survival's current wave (from 0), -1 before the first
 };
 
 }  // namespace game

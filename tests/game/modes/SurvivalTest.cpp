@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/nav/NavMeshWorld.h"
+#include "engine/ui/Text.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
@@ -14,6 +16,8 @@
 #include "game/modes/InvZombie.h"
 #include "game/modes/SurvivalEndWindow.h"
 #include "game/modes/ZombieManager.h"
+#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/FragsWidget.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -151,7 +155,10 @@ TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
     w.Run(3);
     CharacterMotor* our = w.In(a, [] { return GameController::instance->OurPlayer.get(); });
     const int coins = w.In(a, [] { return LocalStore::currencyBalance(); });
-    w.In(a, [&] { our->playerInfo.hitPoints = 0; });
+    // The HUD counts the wave where the kills would stand.
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<FragsWidget>().front()->fragsLabel->text; }), "Wave 1");
+    w.In(a, [&] { our->GetComponent<CharacterDamage>()->ApplyDamage(255, 0); });
+    ASSERT_TRUE(w.RunUntil([&] { return our->GetComponent<CharacterDamage>()->dead(); }, 1.0f));
     w.Step();
     const float score = our->survivalScore;
     ASSERT_GT(score, 3.0f);
@@ -167,8 +174,17 @@ TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
     EXPECT_EQ(w.In(a, [] { return StorageController::survivalScore(); }), n);
     EXPECT_EQ(w.In(a, [] { return LocalStore::currencyBalance(); }), coins + n / 4);
 
+    // The killer window waits under it until play again, then leads back into the waves.
+    w.Run(1.0f);
+    auto* killer = w.In(a, [] { return MyKillerWindow::instance.get(); });
+    ASSERT_NE(killer, nullptr);
+    EXPECT_FALSE(killer->IsShown());
     w.In(a, [&] { window->OnPlayAgain(); });
     w.Run(0.5f);
+    EXPECT_TRUE(killer->IsShown());
+    w.Run(MyKillerWindow::CountdownFrom + 0.5f);
+    w.In(a, [&] { killer->OnContinueClick(); });
+    ASSERT_TRUE(w.RunUntil([&] { return our->IsAlive(); }, 2.0f));
     EXPECT_FALSE(window->gameObject()->activeSelf());
     EXPECT_EQ(our->survivalScore, 0.0f);
     EXPECT_TRUE(a.net->inRoom());
