@@ -38,6 +38,7 @@ TEST(RunClockOptions, BadValuesAreRefusedWithTheFlagNamed) {
     const std::vector<std::vector<std::string>> bad = {
         {"--seed", "-1"}, {"--seed", "4294967296"}, {"--seed", "x"}, {"--seed"},
         {"--max-fps", "-5"}, {"--max-fps", "1001"}, {"--max-fps", "60fps"}, {"--team", "C"},
+        {"--bots", "-1"}, {"--bots", "20"}, {"--bots", "five"}, {"--bots", "5"},  // the last: no offline match
     };
     for (const auto& args : bad) {
         app::AppOptions o;
@@ -50,6 +51,13 @@ TEST(RunClockOptions, BadValuesAreRefusedWithTheFlagNamed) {
     ASSERT_TRUE(app::ParseAppOptions({"--max-fps", "0", "--team", "choose"}, o, error)) << error;
     EXPECT_EQ(o.maxFps, 0);
     EXPECT_EQ(o.team, "choose");
+    for (const char* where : {"--offline", "--autoplay"}) {
+        app::AppOptions b;
+        std::vector<std::string> args = {where, "--bots", "19"};
+        if (std::string(where) == "--autoplay") args.insert(args.begin() + 1, "offline");
+        ASSERT_TRUE(app::ParseAppOptions(args, b, error)) << error;
+        EXPECT_EQ(b.bots, 19);
+    }
 }
 
 }  // namespace
