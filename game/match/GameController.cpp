@@ -209,6 +209,10 @@ void GameController::OnOtherPlayerConnected(engine::GameObject* otherPlayer) {
     OtherPlayers.emplace_back(motor);
     NewPlayerJoined->Raise(motor);
     if (OurPlayer) OurPlayer->OnNewPlayerJoined();
+    // A newcomer hears the state of the bots this peer runs as it hears our player's.
+    if (!motor->isBot)
+        for (auto& p : OtherPlayers)
+            if (CharacterMotor* bot = p.get(); bot && bot != motor && bot->isBot && bot->IsMine()) bot->OnNewPlayerJoined();
     if (Network* net = Network::Current(); net && net->isMasterClient()) SyncTeamScore();
 }
 

@@ -298,3 +298,51 @@ TEST_F(BotMatch, TheNewMasterRunsTheBotOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BotLateJoin, ANewcomerHearsTheBotsHitPointsAndGun) {
+    GameWorlds w;
+    GamePeer& ann = w.AddPeer("Ann");
+    w.EnterMatch(ann, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, ann) != nullptr; }));
+    ShooterBot* bot = w.In(ann, [] {
+        engine::GameObject* o = ShooterBots::Spawn(0, TeamID::None);
+        return o ? o->GetComponent<ShooterBot>() : nullptr;
+    });
+    ASSERT_NE(bot, nullptr);
+    w.Run(0.5f);
+    const int id = w.In(ann, [&] { return bot->motor()->ViewId(); });
+    int sniper = -1;
+    w.In(ann, [&] {
+        bot->SetEnabled(false);  // it stands and keeps what it has
+        const auto& guns = bot->motor()->playerWeaponManager()->BoughtWeapons;
+        for (std::size_t i = 0; i < guns.size(); ++i)
+            if (guns[i]->gunId() == "Sniper") sniper = static_cast<int>(i);
+        bot->motor()->SelectWeapon(sniper);
+        bot->motor()->GetComponent<CharacterDamage>()->ApplyDamage(30, 0);
+    });
+    w.Run(0.5f);
+    ASSERT_GE(sniper, 0);
+    const float hp = bot->motor()->playerInfo.hitPoints;
+    ASSERT_LT(hp, bot->motor()->playerInfo.max_hp);
+
+    GamePeer& bob = w.AddPeer("Bob");
+    w.EnterMatch(bob, "R", MapID::Farm, GameMode::PvP);
+    auto copy = [&]() -> CharacterMotor* {
+        return w.In(bob, [&]() -> CharacterMotor* {
+            netservice::NetworkView* v = bob.net->FindView(id);
+            return v ? v->GetComponent<CharacterMotor>() : nullptr;
+        });
+    };
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, bob) && copy() && CopyOf(w, ann, Ours(w, bob)); }));
+    w.Run(1.0f);
+    CharacterMotor* there = copy();
+    EXPECT_FLOAT_EQ(there->playerInfo.hitPoints, hp);
+    BaseWeaponScript* gun = there->playerWeaponManager()->currentWeapon();
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->gunId(), "Sniper");
+    EXPECT_EQ(there->playerInfo.name, bot->motor()->playerInfo.name);
+}
+
+}  // namespace
