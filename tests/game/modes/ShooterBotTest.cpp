@@ -1,7 +1,8 @@
 // Shooter bots across two peers on the in-process room service: the master runs the bot's
 // brain; a wall hides an enemy from it, team mates are left alone, it fires only after its
 // level's reaction time of game time, and its death opens no killer window and writes nothing
-// to the master's profile while the match credits the kill and the death on both peers.
+// to the master's profile while the match credits the kill and the death on both peers; a new
+// master runs it on, a newcomer hears its state, and it rests through a match's end.
 #include <gtest/gtest.h>
 
 #include "../support/GameWorlds.h"
@@ -13,8 +14,10 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/data/ArenaScript.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -343,6 +346,39 @@ TEST(BotLateJoin, ANewcomerHearsTheBotsHitPointsAndGun) {
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->gunId(), "Sniper");
     EXPECT_EQ(there->playerInfo.name, bot->motor()->playerInfo.name);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotMatchEnd, RestsAsTheMatchEndsAndComesBackWithItsCountersReset) {
+    GameWorlds w;
+    GamePeer& ann = w.AddPeer("Ann");
+    w.In(ann, [] { GameController::gameConfigData->levelDuration = 12; });
+    w.EnterMatch(ann, "R", MapID::Farm, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return Ours(w, ann) != nullptr; }));
+    ShooterBot* bot = w.In(ann, [] {
+        engine::GameObject* o = ShooterBots::Spawn(1, TeamID::None);
+        return o ? o->GetComponent<ShooterBot>() : nullptr;
+    });
+    ASSERT_NE(bot, nullptr);
+    w.Run(0.5f);
+    w.In(ann, [&] { bot->motor()->GetComponent<CharacterCounters>()->HandleMakeKill(); });
+    ASSERT_EQ(bot->motor()->fragsCount, 1);
+    GameController* gc = w.In(ann, [] { return GameController::instance.get(); });
+    const int finished = gc->matchesFinished;
+    ASSERT_TRUE(w.RunUntil([&] { return gc->matchesFinished > finished; }, 15.0f));
+    w.Step();
+    EXPECT_TRUE(bot->motor()->isPaused);
+    EXPECT_FALSE(bot->motor()->isNowShooting);
+    w.Run(ShooterBot::MatchRest - 1.0f);
+    EXPECT_TRUE(bot->motor()->isPaused);
+    ASSERT_TRUE(w.RunUntil([&] { return !bot->motor()->isPaused; }, 2.0f));
+    EXPECT_EQ(bot->motor()->fragsCount, 0);
+    // Back on a spawn point of the map, not at the hidden point the pause put it on.
+    const Vector3 hidden = w.In(ann, [] { return ArenaScript::instance->GetHiddedRespawnPoint()->position(); });
+    EXPECT_GT(Vector3::Distance(bot->transform()->position(), hidden), 5.0f);
 }
 
 }  // namespace
