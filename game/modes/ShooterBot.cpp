@@ -320,18 +320,35 @@ void ShooterBot::Walk(float now) {
         }
     } else {
         a->isStopped = false;
+        // Destinations are chosen again at most every PlanPeriod (the agent itself plans the
+        // way to the one it has on), or at once on arrival.
+        const bool due = now >= nextPlan_;
+        auto plan = [&] { nextPlan_ = now + PlanPeriod; };
         if (t) {
-            // An enemy off the mesh (on a roof, in the air) is not walked to: the bot goes on roaming.
-            const bool follow = !a->hasDestination() || Flat(a->destination(), t->transform()->position()) > 2.0f;
-            if (follow && a->SetDestination(t->transform()->position())) hasRoamGoal_ = false;
-            else if (follow || !a->hasPath()) Roam();
+            const Vector3 at = t->transform()->position();
+            if (due && (!a->hasPath() || hasRoamGoal_ || Flat(a->destination(), at) > 2.0f)) {
+                plan();
+                // An enemy off the mesh (on a roof, in the air) is not walked to: it roams on.
+                if (a->SetDestination(at)) hasRoamGoal_ = false;
+                else if (!hasRoamGoal_ || !a->hasPath()) Roam();
+            }
         } else if (chasing_ && now - lostAt_ < MemorySeconds) {
-            if (Flat(here, lastSeenAt_) < Arrived) chasing_ = false;
-            else if (!a->hasDestination() || Flat(a->destination(), lastSeenAt_) > 1.0f) a->SetDestination(lastSeenAt_);
-            hasRoamGoal_ = false;
+            if (Flat(here, lastSeenAt_) < Arrived) {
+                chasing_ = false;
+            } else if (due && (!a->hasPath() || hasRoamGoal_ || Flat(a->destination(), lastSeenAt_) > 1.0f)) {
+                plan();
+                if (a->SetDestination(lastSeenAt_)) hasRoamGoal_ = false;
+                else chasing_ = false;
+            }
         } else {
             chasing_ = false;
-            if (!hasRoamGoal_ || !a->hasPath() || a->remainingDistance() < Arrived) Roam();
+        }
+        if (!t && !chasing_) {
+            const bool arrived = hasRoamGoal_ && a->hasPath() && a->remainingDistance() < Arrived;
+            if (arrived || (due && (!hasRoamGoal_ || !a->hasPath()))) {
+                plan();
+                Roam();
+            }
         }
         // Held up: a jump as a player would try, then another way.
         if (a->stuckSeconds() > 1.0f && now - lastJump_ > 1.5f) {
@@ -340,7 +357,10 @@ void ShooterBot::Walk(float now) {
             strafe_ = std::uniform_int_distribution<int>(0, 1)(random_) ? 0.8f : -0.8f;
             nextStrafe_ = now + 0.6f;
         }
-        if (a->stuckSeconds() > 4.0f && !t) Roam();
+        if (a->stuckSeconds() > 4.0f && !t && now - lastDetour_ > 2.0f) {
+            lastDetour_ = now;
+            Roam();
+        }
     }
     const Vector3 v = a->isStopped ? Vector3{} : a->desiredVelocity();
     Vector3 local = v.sqrMagnitude() > 1e-4f ? transform()->InverseTransformDirection(v.normalized()) : Vector3{};

@@ -46,6 +46,7 @@ class ShooterBot : public engine::Behaviour {
     // At a match's end it rests (in the pause mode a player's final table keeps him in).
     static constexpr float MatchRest = 6.0f;
     static constexpr float Arrived = 1.5f;
+    static constexpr float PlanPeriod = 0.5f;
 
     int level = 1;  // the owner's spawner sets it through the instantiation data
 
@@ -106,6 +107,8 @@ private:
     float deadSince_ = -1;
     bool respawnAsked_ = false;
     float lastJump_ = -1000;
+    float lastDetour_ = -1000;
+    float nextPlan_ = 0;
     bool hasRoamGoal_ = false;
 };
 
