@@ -1,6 +1,7 @@
 // The game client plays a two-minute offline deathmatch headless on each map of the catalogue
 // with five shooter bots: the report lists them with the players, they kill and die among
-// themselves, and no bot's agent went more than ten seconds without progress on its path.
+// themselves, and no bot's agent went more than ten seconds without progress on its path; two
+// runs of one seed give the same bots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,12 +10,16 @@
 
 namespace {
 
+testsupport::GameRun Play(const std::string& map, const std::string& seconds) {
+    return testsupport::RunGame(GAME_PATH, "bots_" + map,
+                                {"--offline", "--map", map, "--bots", "5", "--fixed-step", "--seconds", seconds}, "");
+}
+
 class BotMatchRun : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BotMatchRun, FiveBotsKillAndDieAndNoneStandsStuck) {
     const std::string map = GetParam();
-    const testsupport::GameRun run = testsupport::RunGame(
-        GAME_PATH, "bots_" + map, {"--offline", "--map", map, "--bots", "5", "--fixed-step", "--seconds", "120"}, "");
+    const testsupport::GameRun run = Play(map, "120");
     ASSERT_EQ(run.rc, 0) << run.log;
     const nlohmann::json& r = run.report;
     ASSERT_TRUE(r.is_object()) << run.log;
@@ -41,6 +46,15 @@ TEST_P(BotMatchRun, FiveBotsKillAndDieAndNoneStandsStuck) {
     EXPECT_LE(r["longestStuckSeconds"].get<double>(), 10.0);
     // No killer window for a bot's death: only our player's opens one.
     if (r["ourPlayer"]["hitPoints"].get<double>() > 0) EXPECT_FALSE(r["killerWindow"].get<bool>());
+}
+
+// A fixed-step run is the same run every time, bots and all.
+TEST(BotMatchRun, TwoRunsOfOneSeedGiveTheSameBots) {
+    const testsupport::GameRun a = Play("Farm", "40"), b = Play("Farm", "40");
+    ASSERT_EQ(a.rc, 0) << a.log;
+    ASSERT_EQ(b.rc, 0) << b.log;
+    ASSERT_EQ(a.report["bots"].size(), 5u);
+    EXPECT_EQ(a.report["bots"], b.report["bots"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, BotMatchRun, ::testing::Values("Farm", "Dust2", "SmallTown", "House"));
