@@ -1,5 +1,5 @@
-// The heart of every player character, the local player's own and the copies of the
-// others: walking, gravity and jumps on the owner, turning towards the aim point, the start
+// The heart of every player character, the local player's own, the master's bots and the
+// copies of the others: walking, gravity and jumps on the owner, turning towards the aim point, the start
 // and stop of shooting, grenades, pause mode and the trigger zones it reacts to.
 #pragma once
 #include <functional>

@@ -1,6 +1,7 @@
 // What the weapons read of the match and tell the HUD. Weapons sit below the match, the
 // controls and the HUD: the match controller sets `running`, and the controls and the game
-// window listen to the events, which the owner's peer raises for its own guns only.
+// window listen to the events, which the owner's peer raises for its own player's guns only
+// (not for the guns of the bots it runs).
 #pragma once
 #include "engine/core/Event.h"
 #include "engine/core/WorldLocal.h"
