@@ -23,7 +23,6 @@
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ShooterBots.h"
-#include "game/net/MultiplayerController.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsMatch.h"
@@ -52,13 +51,7 @@ struct BotMatch : ::testing::Test {
     }
 
     void Enter(GameMode mode, TeamID annTeam = TeamID::None, TeamID bobTeam = TeamID::None) {
-        for (auto [p, team] : {std::pair{&ann, annTeam}, std::pair{&bob, bobTeam}}) {
-            w.EnterMatch(*p, "R", MapID::Farm, mode);
-            if (team != TeamID::None) w.In(*p, [team] { MultiplayerController::JoinToTeam(team); });
-        }
-        ASSERT_TRUE(w.RunUntil([&] {
-            return Ours(w, ann) && Ours(w, bob) && CopyOf(w, bob, Ours(w, ann)) && CopyOf(w, ann, Ours(w, bob));
-        }));
+        ASSERT_TRUE(gametest::peers::MeetInMatch(w, ann, bob, mode, annTeam, bobTeam));
         w.Run(0.5f);
     }
     // The owner places a character; its copies follow the stream.

@@ -96,9 +96,13 @@ game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMo
     });
 }
 
-bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b) {
-    for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", game::MapID::Farm, game::GameMode::PvP);
-    return w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOn(w, b) && CopyOn(w, a); });
+bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode, game::TeamID teamA, game::TeamID teamB) {
+    for (auto [p, team] : {std::pair{&a, teamA}, std::pair{&b, teamB}}) {
+        w.EnterMatch(*p, "R", game::MapID::Farm, mode);
+        if (team != game::TeamID::None) w.In(*p, [team] { game::MultiplayerController::JoinToTeam(team); });
+    }
+    // Found by view, so that bots the master runs are no obstacle.
+    return w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOf(w, b, Ours(w, a)) && CopyOf(w, a, Ours(w, b)); });
 }
 
 }  // namespace peers

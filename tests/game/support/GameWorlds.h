@@ -49,9 +49,10 @@ game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p);
 game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p);
 // The copy on `p` of `owner`, found by its view.
 game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner);
-// Two peers enter one deathmatch on the farm and wait until each has its character and a
-// copy of the other's.
-bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b);
+// Two peers enter one match on the farm (a deathmatch unless told), each on the side given, and
+// wait until each has its character and a copy of the other's.
+bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode = game::GameMode::PvP,
+                 game::TeamID teamA = game::TeamID::None, game::TeamID teamB = game::TeamID::None);
 }  // namespace peers
 
 // A damage receiver that notes every blow with the world's time.

@@ -71,13 +71,7 @@ struct CombatPeers : ::testing::Test {
     CharacterMotor* bobOnAnn = nullptr;
 
     void Enter(GameMode mode, TeamID teamA = TeamID::None, TeamID teamB = TeamID::None) {
-        for (auto [p, team] : {std::pair{&a, teamA}, std::pair{&b, teamB}}) {
-            w.EnterMatch(*p, "R", MapID::Farm, mode);
-            if (team != TeamID::None) w.In(*p, [team] { MultiplayerController::JoinToTeam(team); });
-        }
-        ASSERT_TRUE(w.RunUntil([&] {
-            return Ours(w, a) && Ours(w, b) && CopyOf(w, b, Ours(w, a)) && CopyOf(w, a, Ours(w, b));
-        }));
+        ASSERT_TRUE(gametest::peers::MeetInMatch(w, a, b, mode, teamA, teamB));
         w.Run(0.3f);
         ann = Ours(w, a);
         bob = Ours(w, b);
