@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
 #include "game/match/GameController.h"
@@ -243,6 +244,28 @@ void ShooterBot::Aim(float now) {
     Vector3 look = aligned_ ? aim : from + Vector3{std::sin(yaw), 0, std::cos(yaw)} * distance + Vector3{0, aim.y - from.y, 0};
     m->SetTargetAndLookPoint(look, CamMode::TPSnormal);
     if (PlayerWeaponManager* w = m->playerWeaponManager()) w->bulletTargetPoint = look;
+    lookPoint_ = look;
+    looking_ = true;
+}
+
+void ShooterBot::LateUpdate() {
+    CharacterMotor* m = motor();
+    if (!m || !m->IsMine()) return;
+    if (!spine_) {
+        auto* sync = m->GetComponent<CharacterSync>();
+        spine_ = sync ? sync->spineBone.get() : nullptr;
+        if (!spine_) return;
+        spineRest_ = spine_->localRotation();
+    }
+    float pitch = 0;
+    if (looking_ && m->IsAlive() && !m->isPaused) {
+        const Vector3 d = lookPoint_ - eyes();
+        const float flat = std::sqrt(d.x * d.x + d.z * d.z);
+        pitch = Mathf::Clamp(std::atan2(d.y, std::max(flat, 0.01f)) * Mathf::Rad2Deg, -60.0f, 60.0f);
+    }
+    looking_ = false;
+    // Up is a lean back: a positive turn about the local X axis tilts forward and down.
+    spine_->SetLocalRotation(spineRest_ * engine::Quaternion::Euler(-pitch, 0, 0));
 }
 
 void ShooterBot::Fight(float now, BaseWeaponScript* gun) {

@@ -56,6 +56,9 @@ class ShooterBot : public engine::Behaviour {
     void Start() override;
     // Each frame, on the owner only.
     void Update() override;
+    // After the animation: the spine leans with the look's pitch, as a player's view bends his,
+    // so the stream shows the other peers where the bot aims.
+    void LateUpdate() override;
     // A brain switched off forgets what it saw: awake again, it reacts anew.
     void OnDisable() override;
 
@@ -85,6 +88,10 @@ private:
     engine::Routine RestAfterMatch();
     std::vector<engine::Vector3> PlacesOfInterest() const;
 
+    engine::Vector3 lookPoint_;
+    bool looking_ = false;
+    engine::Ref<engine::Transform> spine_;
+    engine::Quaternion spineRest_;
     engine::Ref<CharacterMotor> motor_;
     engine::Ref<CharacterDamage> damage_;
     engine::Ref<engine::NavMeshAgent> agent_;

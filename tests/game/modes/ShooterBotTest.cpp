@@ -5,8 +5,11 @@
 // master runs it on, a newcomer hears its state, and it rests through a match's end.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -16,6 +19,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterSync.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/StatisticsManager.h"
@@ -128,6 +132,44 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
     Place(ann, Ours(w, ann), Yard + Vector3{0, 0, 5});
     w.Step();
     EXPECT_TRUE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
+}
+
+// The bot aims up at an enemy on a platform: its spine leans back on its own peer and, through
+// the stream, on the enemy's, as a player's view bends his; level again, it straightens.
+TEST_F(BotMatch, TheSpineLeansWithTheAimOnEveryPeer) {
+    Enter(GameMode::PvP);
+    const Vector3 platform = Yard + Vector3{0, 0, 10};
+    for (GamePeer* p : {&ann, &bob})
+        w.In(*p, [&] {
+            auto* o = engine::GameObject::Create("Platform");
+            o->transform()->SetPosition(platform + Vector3{0, 3.75f, 0});
+            o->AddComponent<engine::BoxCollider>()->size = {3, 0.5f, 3};
+        });
+    Place(bob, Ours(w, bob), platform + Vector3{0, 4.1f, 0});
+    Place(ann, Ours(w, ann), Yard + Vector3{40, 0, -30});
+    const int id = SpawnBot(1, TeamID::None, Yard);
+    auto pitchOn = [&](GamePeer& p) {
+        return w.In(p, [&] {
+            engine::Transform* spine = Bot(p, id)->motor()->GetComponent<CharacterSync>()->spineBone.get();
+            return engine::Mathf::DeltaAngle(0, spine->localEulerAngles().x);
+        });
+    };
+    const float rest = pitchOn(ann);
+    w.In(ann, [&] { Bot(ann, id)->motor()->moveNormalDir = {}; });
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(ann, [&] { return Bot(ann, id)->target() != nullptr; }); }, 3));
+    w.Run(1.0f);
+    // Up from the eyes to the chest, wherever the bot has strafed to (its aim error is a few degrees).
+    const float up = w.In(ann, [&] {
+        ShooterBot* b = Bot(ann, id);
+        const Vector3 d = b->target()->transform()->position() + Vector3{0, ShooterBot::ChestHeight, 0} - b->eyes();
+        return std::atan2(d.y, std::sqrt(d.x * d.x + d.z * d.z)) * engine::Mathf::Rad2Deg;
+    });
+    ASSERT_GT(up, 15);
+    EXPECT_NEAR(pitchOn(ann) - rest, -up, 6);
+    EXPECT_NEAR(pitchOn(bob) - rest, -up, 7) << "the copy shows the lean the owner streams";
+    Place(bob, Ours(w, bob), Yard + Vector3{4, 0, 10});
+    w.Run(1.5f);
+    EXPECT_NEAR(pitchOn(bob) - rest, 0, 6);
 }
 
 struct TeamCase {
