@@ -126,31 +126,92 @@ def wall_with_openings(name, length, height, thick, material, openings, axis="x"
     return out
 
 
-def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=True):
-    """A closed house: walls, a door on the front (+z, or -z with door_side -1), windows, a roof."""
+GLASS_PANE = {"color": "#6F90A4B0", "transparent": True}
+INNER_PLASTER = mat("plaster", "#EEE6D8", metres=2, variation=0.08)
+INNER_FLOOR = mat("wood", "#B08A60", metres=1.2)
+CEILING_LAMP = {"color": "#FFF2C8", "lit": False}
+
+
+def furnishing(kind, w, d, h, t):
+    """What stands in an open house (a living room) or shed (a workbench), kept off the way
+    from the door to the middle of the room."""
+    y = 0.1
+    wood = lambda col: mat("wood", col, metres=1.0)
+    if kind == "shed":
+        return [solid("Workbench", (0, y + 0.45, -d / 2 + t / 2 + 0.35), (min(2.0, w - 1.6), 0.9, 0.6), wood("#7A5A40")),
+                crate("Crate", (w / 2 - t - 0.45, y, d / 2 - t - 0.6), s=0.7, yaw=10),
+                solid("Rake", (-w / 2 + t + 0.1, y + 0.8, -d / 2 + t + 0.3), (0.05, 1.6, 0.05), WOOD, rot=(0, 0, 8),
+                      collide=False)]
+    return [solid("Table", (-w / 4, y + 0.4, 0), (1.4, 0.8, 1.0), wood("#8A6A48")),
+            solid("Sofa", (w / 2 - t - 0.5, y + 0.45, -d / 8), (0.9, 0.9, 2.2), wood("#7A4A5A")),
+            solid("Shelf", (0, y + 1.0, -d / 2 + t / 2 + 0.3), (1.6, 2.0, 0.5), wood("#6A5038")),
+            solid("Rug", (w / 8, y + 0.005, d / 8), (2.2, 0.01, 1.6), mat("wood", "#9A4A3A", metres=0.5), collide=False,
+                  cast=False)]
+
+
+def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=True, enterable=None):
+    """A house: walls, a door on the front (+z, or -z with door_side -1), windows, a roof.
+    `enterable` ("room" or "shed") opens the ground storey: a doorway and windows cut through
+    the walls, a floor, a ceiling with a lamp and something standing inside; the storeys above
+    stay closed."""
     t = 0.3
     fz = door_side * d / 2
+    top = h * storeys
     parts = []
-    parts += [dict(p, position=[p["position"][0], p["position"][1], fz]) for p in
-              wall_with_openings("Front", w, h * storeys, t, wall, [(0, 1.2, 0, 2.2)])]
-    parts += [dict(p, position=[p["position"][0], p["position"][1], -fz]) for p in
-              wall_with_openings("Back", w, h * storeys, t, wall, [])]
-    parts.append(solid("Left", (-w / 2 + t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
-    parts.append(solid("Right", (w / 2 - t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
-    parts.append(solid("Door", (0, 1.1, fz + 0.1 * door_side), (1.1, 2.15, 0.08), DOOR, collide=True))
+
+    def facade(tag, z, openings):
+        return [dict(p, position=[p["position"][0], p["position"][1], z]) for p in
+                wall_with_openings(tag, w, top, t, wall, openings)]
+
+    def side(tag, x, openings):
+        # Up to the inner faces of the front and back: no slit of daylight in the corners.
+        return [dict(p, position=[x, p["position"][1], p["position"][2]]) for p in
+                wall_with_openings(tag, d - t, top, t, wall, openings, axis="z")]
+
+    if enterable:
+        # The doorway 2.4 high like the House's: the tallest character walks in upright.
+        win = lambda c: (c, 1.2, 1.05, 2.15)
+        ground_windows = windows
+        parts += facade("Front", fz, [(0, 1.2, 0, 2.4)] + ([win(-w / 3), win(w / 3)] if windows else []))
+        parts += facade("Back", -fz, [win(-w / 3), win(w / 3)] if windows else [])
+        parts += side("Left", -w / 2 + t / 2, [win(-d / 4), win(d / 4)] if windows else [])
+        parts += side("Right", w / 2 - t / 2, [win(-d / 4), win(d / 4)] if windows else [])
+        # The door stands open into the room, against the wall beside the doorway.
+        parts.append(solid("Door", (0.65, 1.1, fz - door_side * (t / 2 + 0.55)), (0.08, 2.15, 1.1), DOOR))
+        inner_w, inner_d = w - 2 * t, d - t
+        parts.append(solid("Floor", (0, 0.05, 0), (inner_w, 0.1, inner_d), INNER_FLOOR, cast=False))
+        parts.append(solid("Ceiling", (0, h - 0.05, 0), (inner_w, 0.1, inner_d), INNER_PLASTER, cast=False))
+        parts.append(solid("Lamp", (0, h - 0.15, 0), (0.5, 0.08, 0.5), CEILING_LAMP, primitive="Cylinder",
+                           collide=False, cast=False))
+        parts += furnishing(enterable, w, d, h, t)
+    else:
+        ground_windows = False
+        parts += facade("Front", fz, [(0, 1.2, 0, 2.2)])
+        parts += facade("Back", -fz, [])
+        parts.append(solid("Left", (-w / 2 + t / 2, top / 2, 0), (t, top, d - 2 * t), wall))
+        parts.append(solid("Right", (w / 2 - t / 2, top / 2, 0), (t, top, d - 2 * t), wall))
+        parts.append(solid("Door", (0, 1.1, fz + 0.1 * door_side), (1.1, 2.15, 0.08), DOOR, collide=True))
     if windows:
         for s in range(storeys):
             y = 1.6 + s * h
+            # An open storey's windows are panes in the openings, seen from both sides; a closed
+            # storey's are painted on the outside of the wall.
+            inset, pane, collide = (0, GLASS_PANE, True) if s == 0 and ground_windows else (0.16, GLASS, False)
             for x in (-w / 3, w / 3):
-                parts.append(solid(f"WinF{s}{x:+.0f}", (x, y, fz + 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+                parts.append(solid(f"WinF{s}{x:+.0f}", (x, y, fz + inset * door_side), (1.2, 1.1, 0.06), pane,
+                                   collide=collide, cast=False if collide else True))
                 parts.append(solid(f"SillF{s}{x:+.0f}", (x, y - 0.62, fz + 0.22 * door_side), (1.4, 0.12, 0.2), CONCRETE,
                                    collide=False))
-                parts.append(solid(f"WinB{s}{x:+.0f}", (x, y, -fz - 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+                parts.append(solid(f"WinB{s}{x:+.0f}", (x, y, -fz - inset * door_side), (1.2, 1.1, 0.06), pane,
+                                   collide=collide, cast=False if collide else True))
+            side_inset = t / 2 if s == 0 and ground_windows else -0.03
             for z in (-d / 4, d / 4):
-                parts.append(solid(f"WinL{s}{z:+.0f}", (-w / 2 - 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
-                parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 + 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
-    parts += gable_roof(w, d, h * storeys, 32, roof)
-    parts += [gable("GableF", fz, w - 0.1, h * storeys, 32, wall), gable("GableB", -fz, w - 0.1, h * storeys, 32, wall)]
+                parts.append(solid(f"WinL{s}{z:+.0f}", (-w / 2 + side_inset, y, z), (0.06, 1.1, 1.2), pane,
+                                   collide=collide, cast=False if collide else True))
+                parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 - side_inset, y, z), (0.06, 1.1, 1.2), pane,
+                                   collide=collide, cast=False if collide else True))
+    parts += gable_roof(w, d, top, 32, roof)
+    parts += [gable("GableF", fz, w - 0.1, top, 32, wall), gable("GableB", -fz, w - 0.1, top, 32, wall)]
     return group(name, pos, yaw, parts)
 
 
@@ -596,7 +657,7 @@ def smalltown():
         wall, roof = colours[i % len(colours)]
         storeys = 2 if i % 3 == 0 else 1
         # Doors face the cross street: houses south of it open north, those north of it open south.
-        m.add(house(f"House{i}", (x, 0, z), yaw, w, d, 3.2, wall, roof, storeys=storeys))
+        m.add(house(f"House{i}", (x, 0, z), yaw, w, d, 3.2, wall, roof, storeys=storeys, enterable="room"))
         m.block_rect(x, z, w, d, top=3.2 * storeys)
     # The church with its tower on the west end of the cross street: the landmark of the map.
     m.add(group("Church", (-34, 0, 4), 90, [
@@ -748,7 +809,7 @@ def house_map():
         m.add(solid(f"GardenWall{i}", (x, 1.0, z), (sx, 2.0, sz), mat("brick", "#C8B8A8", metres=1.6, variation=0.2)))
     decal(m, "Path", (-2, -17), (2.4, 18), mat("concrete", "#C8C0B0", metres=1.2))
     decal(m, "Patio", (0, 12), (14, 6), mat("concrete", "#C8C0B0", metres=1.2))
-    m.add(house("Shed", (-19, 0, 18), 90, 5, 4, 2.6, WOOD, METAL, windows=False))
+    m.add(house("Shed", (-19, 0, 18), 90, 5, 4, 2.6, WOOD, METAL, windows=False, enterable="shed"))
     m.block(-21.2, 15.3, -16.8, 20.7, top=2.6)
     for i, (x, z) in enumerate([(-20, -10), (20, -12), (18, 18), (-22, 6), (22, 4)]):
         m.add(tree(f"Tree{i}", (x, 0, z), h=6 + i % 2))
