@@ -127,7 +127,8 @@ def wall_with_openings(name, length, height, thick, material, openings, axis="x"
 
 
 GLASS_PANE = {"color": "#6F90A4B0", "transparent": True}
-INNER_PLASTER = mat("plaster", "#EEE6D8", metres=2, variation=0.08)
+# Unlit: the lamp and the windows light a ceiling the sky never reaches.
+CEILING = dict(mat("plaster", "#C8C0B2", metres=2), lit=False)
 INNER_FLOOR = mat("wood", "#B08A60", metres=1.2)
 CEILING_LAMP = {"color": "#FFF2C8", "lit": False}
 
@@ -180,7 +181,7 @@ def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=T
         parts.append(solid("Door", (0.65, 1.1, fz - door_side * (t / 2 + 0.55)), (0.08, 2.15, 1.1), DOOR))
         inner_w, inner_d = w - 2 * t, d - t
         parts.append(solid("Floor", (0, 0.05, 0), (inner_w, 0.1, inner_d), INNER_FLOOR, cast=False))
-        parts.append(solid("Ceiling", (0, h - 0.05, 0), (inner_w, 0.1, inner_d), INNER_PLASTER, cast=False))
+        parts.append(solid("Ceiling", (0, h - 0.05, 0), (inner_w, 0.1, inner_d), CEILING, cast=False))
         parts.append(solid("Lamp", (0, h - 0.15, 0), (0.5, 0.08, 0.5), CEILING_LAMP, primitive="Cylinder",
                            collide=False, cast=False))
         parts += furnishing(enterable, w, d, h, t)
