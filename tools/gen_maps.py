@@ -104,6 +104,49 @@ def gable(name, z, w, h, pitch, material, t=0.3):
         solid("Face", (0, 0, 0), (1, 1, 1), material, rot=(0, 0, 45), collide=False)]}
 
 
+GABLE_MESH = "models/props/Gable.obj"
+
+
+def write_gable_mesh():
+    """A triangular prism, base 1 wide from y 0, apex 1 up, 1 deep: a gable that stops at the
+    top of its walls, so doorways and windows under it stay open."""
+    pts = {"bl": (-0.5, 0, 0), "br": (0.5, 0, 0), "top": (0, 1, 0)}
+    faces = []  # corners and the outward normal
+    for z, nz in ((0.5, 1), (-0.5, -1)):
+        faces.append(([(*pts[k][:2], z) for k in ("bl", "br", "top")], (0, 0, nz)))
+    quad = lambda a, b: [(*a[:2], -0.5), (*b[:2], -0.5), (*b[:2], 0.5), (*a[:2], 0.5)]
+    slope = 1 / math.sqrt(1.25)
+    faces.append((quad(pts["bl"], pts["br"]), (0, -1, 0)))
+    faces.append((quad(pts["bl"], pts["top"]), (-slope, 0.5 * slope, 0)))
+    faces.append((quad(pts["br"], pts["top"]), (slope, 0.5 * slope, 0)))
+    lines, v, vn, fs = ["# made by tools/gen_maps.py", "vt 0 0"], [], [], []
+    for corners, n in faces:
+        vn.append("vn %.4f %.4f %.4f" % (-n[0], n[1], n[2]))
+        for tri in [[corners[0], corners[k], corners[k + 1]] for k in range(1, len(corners) - 1)]:
+            a, b, c = tri
+            e1 = [b[i] - a[i] for i in range(3)]
+            e2 = [c[i] - a[i] for i in range(3)]
+            cr = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+            if sum(cr[i] * n[i] for i in range(3)) < 0:
+                b, c = c, b
+            # OBJ is right-handed: X mirrored and the corners turned, as the reader turns them back.
+            ids = []
+            for q in (a, c, b):
+                v.append("v %.4f %.4f %.4f" % (-q[0], q[1], q[2]))
+                ids.append(len(v))
+            fs.append("f " + " ".join("%d/1/%d" % (i, len(vn)) for i in ids))
+    path = os.path.join(HERE, "..", "assets", GABLE_MESH)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("\n".join(lines + v + vn + fs) + "\n")
+
+
+def gable_prism(name, z, w, h, pitch, material, t=0.3):
+    rise = (w / 2) * math.tan(math.radians(pitch))
+    return {"name": name, "layer": "Ground", "position": [0, h, z], "rotation": [0, 0, 0], "scale": [w, rise, t],
+            "components": [{"type": "MeshRenderer", "mesh": GABLE_MESH, "material": material}]}
+
+
 def wall_with_openings(name, length, height, thick, material, openings, axis="x"):
     """A straight wall along its local x from -length/2 to length/2, with openings
     (centre, width, bottom, top) cut as gaps: segments beside them and lintels above."""
@@ -212,7 +255,8 @@ def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=T
                 parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 - side_inset, y, z), (0.06, 1.1, 1.2), pane,
                                    collide=collide, cast=False if collide else True))
     parts += gable_roof(w, d, top, 32, roof)
-    parts += [gable("GableF", fz, w - 0.1, top, 32, wall), gable("GableB", -fz, w - 0.1, top, 32, wall)]
+    make_gable = gable_prism if enterable else gable
+    parts += [make_gable("GableF", fz, w - 0.1, top, 32, wall), make_gable("GableB", -fz, w - 0.1, top, 32, wall)]
     return group(name, pos, yaw, parts)
 
 
@@ -947,6 +991,7 @@ MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map
 
 def main():
     os.makedirs(SCENES, exist_ok=True)
+    write_gable_mesh()
     for name, make in MAPS.items():
         scene = make()
         with open(os.path.join(SCENES, name + ".json"), "w") as f:
