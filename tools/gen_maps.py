@@ -104,6 +104,49 @@ def gable(name, z, w, h, pitch, material, t=0.3):
         solid("Face", (0, 0, 0), (1, 1, 1), material, rot=(0, 0, 45), collide=False)]}
 
 
+GABLE_MESH = "models/props/Gable.obj"
+
+
+def write_gable_mesh():
+    """A triangular prism, base 1 wide from y 0, apex 1 up, 1 deep: a gable that stops at the
+    top of its walls, so doorways and windows under it stay open."""
+    pts = {"bl": (-0.5, 0, 0), "br": (0.5, 0, 0), "top": (0, 1, 0)}
+    faces = []  # corners and the outward normal
+    for z, nz in ((0.5, 1), (-0.5, -1)):
+        faces.append(([(*pts[k][:2], z) for k in ("bl", "br", "top")], (0, 0, nz)))
+    quad = lambda a, b: [(*a[:2], -0.5), (*b[:2], -0.5), (*b[:2], 0.5), (*a[:2], 0.5)]
+    slope = 1 / math.sqrt(1.25)
+    faces.append((quad(pts["bl"], pts["br"]), (0, -1, 0)))
+    faces.append((quad(pts["bl"], pts["top"]), (-slope, 0.5 * slope, 0)))
+    faces.append((quad(pts["br"], pts["top"]), (slope, 0.5 * slope, 0)))
+    lines, v, vn, fs = ["# made by tools/gen_maps.py", "vt 0 0"], [], [], []
+    for corners, n in faces:
+        vn.append("vn %.4f %.4f %.4f" % (-n[0], n[1], n[2]))
+        for tri in [[corners[0], corners[k], corners[k + 1]] for k in range(1, len(corners) - 1)]:
+            a, b, c = tri
+            e1 = [b[i] - a[i] for i in range(3)]
+            e2 = [c[i] - a[i] for i in range(3)]
+            cr = (e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0])
+            if sum(cr[i] * n[i] for i in range(3)) < 0:
+                b, c = c, b
+            # OBJ is right-handed: X mirrored and the corners turned, as the reader turns them back.
+            ids = []
+            for q in (a, c, b):
+                v.append("v %.4f %.4f %.4f" % (-q[0], q[1], q[2]))
+                ids.append(len(v))
+            fs.append("f " + " ".join("%d/1/%d" % (i, len(vn)) for i in ids))
+    path = os.path.join(HERE, "..", "assets", GABLE_MESH)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write("\n".join(lines + v + vn + fs) + "\n")
+
+
+def gable_prism(name, z, w, h, pitch, material, t=0.3):
+    rise = (w / 2) * math.tan(math.radians(pitch))
+    return {"name": name, "layer": "Ground", "position": [0, h, z], "rotation": [0, 0, 0], "scale": [w, rise, t],
+            "components": [{"type": "MeshRenderer", "mesh": GABLE_MESH, "material": material}]}
+
+
 def wall_with_openings(name, length, height, thick, material, openings, axis="x"):
     """A straight wall along its local x from -length/2 to length/2, with openings
     (centre, width, bottom, top) cut as gaps: segments beside them and lintels above."""
@@ -126,31 +169,94 @@ def wall_with_openings(name, length, height, thick, material, openings, axis="x"
     return out
 
 
-def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=True):
-    """A closed house: walls, a door on the front (+z, or -z with door_side -1), windows, a roof."""
+GLASS_PANE = {"color": "#6F90A4B0", "transparent": True}
+# Unlit: the lamp and the windows light a ceiling the sky never reaches.
+CEILING = dict(mat("plaster", "#C8C0B2", metres=2), lit=False)
+INNER_FLOOR = mat("wood", "#B08A60", metres=1.2)
+CEILING_LAMP = {"color": "#FFF2C8", "lit": False}
+
+
+def furnishing(kind, w, d, h, t):
+    """What stands in an open house (a living room) or shed (a workbench), kept off the way
+    from the door to the middle of the room."""
+    y = 0.1
+    wood = lambda col: mat("wood", col, metres=1.0)
+    if kind == "shed":
+        return [solid("Workbench", (0, y + 0.45, -d / 2 + t / 2 + 0.35), (min(2.0, w - 1.6), 0.9, 0.6), wood("#7A5A40")),
+                crate("Crate", (w / 2 - t - 0.45, y, d / 2 - t - 0.6), s=0.7, yaw=10),
+                solid("Rake", (-w / 2 + t + 0.1, y + 0.8, -d / 2 + t + 0.3), (0.05, 1.6, 0.05), WOOD, rot=(0, 0, 8),
+                      collide=False)]
+    return [solid("Table", (-w / 4, y + 0.4, 0), (1.4, 0.8, 1.0), wood("#8A6A48")),
+            solid("Sofa", (w / 2 - t - 0.5, y + 0.45, -d / 8), (0.9, 0.9, 2.2), wood("#7A4A5A")),
+            solid("Shelf", (0, y + 1.0, -d / 2 + t / 2 + 0.3), (1.6, 2.0, 0.5), wood("#6A5038")),
+            solid("Rug", (w / 8, y + 0.005, d / 8), (2.2, 0.01, 1.6), mat("wood", "#9A4A3A", metres=0.5), collide=False,
+                  cast=False)]
+
+
+def house(name, pos, yaw, w, d, h, wall, roof, door_side=1, storeys=1, windows=True, enterable=None):
+    """A house: walls, a door on the front (+z, or -z with door_side -1), windows, a roof.
+    `enterable` ("room" or "shed") opens the ground storey: a doorway and windows cut through
+    the walls, a floor, a ceiling with a lamp and something standing inside; the storeys above
+    stay closed."""
     t = 0.3
     fz = door_side * d / 2
+    top = h * storeys
     parts = []
-    parts += [dict(p, position=[p["position"][0], p["position"][1], fz]) for p in
-              wall_with_openings("Front", w, h * storeys, t, wall, [(0, 1.2, 0, 2.2)])]
-    parts += [dict(p, position=[p["position"][0], p["position"][1], -fz]) for p in
-              wall_with_openings("Back", w, h * storeys, t, wall, [])]
-    parts.append(solid("Left", (-w / 2 + t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
-    parts.append(solid("Right", (w / 2 - t / 2, h * storeys / 2, 0), (t, h * storeys, d - 2 * t), wall))
-    parts.append(solid("Door", (0, 1.1, fz + 0.1 * door_side), (1.1, 2.15, 0.08), DOOR, collide=True))
+
+    def facade(tag, z, openings):
+        return [dict(p, position=[p["position"][0], p["position"][1], z]) for p in
+                wall_with_openings(tag, w, top, t, wall, openings)]
+
+    def side(tag, x, openings):
+        # Up to the inner faces of the front and back: no slit of daylight in the corners.
+        return [dict(p, position=[x, p["position"][1], p["position"][2]]) for p in
+                wall_with_openings(tag, d - t, top, t, wall, openings, axis="z")]
+
+    if enterable:
+        # The doorway 2.4 high like the House's: the tallest character walks in upright.
+        win = lambda c: (c, 1.2, 1.05, 2.15)
+        ground_windows = windows
+        parts += facade("Front", fz, [(0, 1.2, 0, 2.4)] + ([win(-w / 3), win(w / 3)] if windows else []))
+        parts += facade("Back", -fz, [win(-w / 3), win(w / 3)] if windows else [])
+        parts += side("Left", -w / 2 + t / 2, [win(-d / 4), win(d / 4)] if windows else [])
+        parts += side("Right", w / 2 - t / 2, [win(-d / 4), win(d / 4)] if windows else [])
+        # The door stands open into the room, against the wall beside the doorway.
+        parts.append(solid("Door", (0.65, 1.1, fz - door_side * (t / 2 + 0.55)), (0.08, 2.15, 1.1), DOOR))
+        inner_w, inner_d = w - 2 * t, d - t
+        parts.append(solid("Floor", (0, 0.05, 0), (inner_w, 0.1, inner_d), INNER_FLOOR, cast=False))
+        parts.append(solid("Ceiling", (0, h - 0.05, 0), (inner_w, 0.1, inner_d), CEILING, cast=False))
+        parts.append(solid("Lamp", (0, h - 0.15, 0), (0.5, 0.08, 0.5), CEILING_LAMP, primitive="Cylinder",
+                           collide=False, cast=False))
+        parts += furnishing(enterable, w, d, h, t)
+    else:
+        ground_windows = False
+        parts += facade("Front", fz, [(0, 1.2, 0, 2.2)])
+        parts += facade("Back", -fz, [])
+        parts.append(solid("Left", (-w / 2 + t / 2, top / 2, 0), (t, top, d - 2 * t), wall))
+        parts.append(solid("Right", (w / 2 - t / 2, top / 2, 0), (t, top, d - 2 * t), wall))
+        parts.append(solid("Door", (0, 1.1, fz + 0.1 * door_side), (1.1, 2.15, 0.08), DOOR, collide=True))
     if windows:
         for s in range(storeys):
             y = 1.6 + s * h
+            # An open storey's windows are panes in the openings, seen from both sides; a closed
+            # storey's are painted on the outside of the wall.
+            inset, pane, collide = (0, GLASS_PANE, True) if s == 0 and ground_windows else (0.16, GLASS, False)
             for x in (-w / 3, w / 3):
-                parts.append(solid(f"WinF{s}{x:+.0f}", (x, y, fz + 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+                parts.append(solid(f"WinF{s}{x:+.0f}", (x, y, fz + inset * door_side), (1.2, 1.1, 0.06), pane,
+                                   collide=collide, cast=False if collide else True))
                 parts.append(solid(f"SillF{s}{x:+.0f}", (x, y - 0.62, fz + 0.22 * door_side), (1.4, 0.12, 0.2), CONCRETE,
                                    collide=False))
-                parts.append(solid(f"WinB{s}{x:+.0f}", (x, y, -fz - 0.16 * door_side), (1.2, 1.1, 0.06), GLASS, collide=False))
+                parts.append(solid(f"WinB{s}{x:+.0f}", (x, y, -fz - inset * door_side), (1.2, 1.1, 0.06), pane,
+                                   collide=collide, cast=False if collide else True))
+            side_inset = t / 2 if s == 0 and ground_windows else -0.03
             for z in (-d / 4, d / 4):
-                parts.append(solid(f"WinL{s}{z:+.0f}", (-w / 2 - 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
-                parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 + 0.03, y, z), (0.06, 1.1, 1.2), GLASS, collide=False))
-    parts += gable_roof(w, d, h * storeys, 32, roof)
-    parts += [gable("GableF", fz, w - 0.1, h * storeys, 32, wall), gable("GableB", -fz, w - 0.1, h * storeys, 32, wall)]
+                parts.append(solid(f"WinL{s}{z:+.0f}", (-w / 2 + side_inset, y, z), (0.06, 1.1, 1.2), pane,
+                                   collide=collide, cast=False if collide else True))
+                parts.append(solid(f"WinR{s}{z:+.0f}", (w / 2 - side_inset, y, z), (0.06, 1.1, 1.2), pane,
+                                   collide=collide, cast=False if collide else True))
+    parts += gable_roof(w, d, top, 32, roof)
+    make_gable = gable_prism if enterable else gable
+    parts += [make_gable("GableF", fz, w - 0.1, top, 32, wall), make_gable("GableB", -fz, w - 0.1, top, 32, wall)]
     return group(name, pos, yaw, parts)
 
 
@@ -596,7 +702,7 @@ def smalltown():
         wall, roof = colours[i % len(colours)]
         storeys = 2 if i % 3 == 0 else 1
         # Doors face the cross street: houses south of it open north, those north of it open south.
-        m.add(house(f"House{i}", (x, 0, z), yaw, w, d, 3.2, wall, roof, storeys=storeys))
+        m.add(house(f"House{i}", (x, 0, z), yaw, w, d, 3.2, wall, roof, storeys=storeys, enterable="room"))
         m.block_rect(x, z, w, d, top=3.2 * storeys)
     # The church with its tower on the west end of the cross street: the landmark of the map.
     m.add(group("Church", (-34, 0, 4), 90, [
@@ -748,7 +854,7 @@ def house_map():
         m.add(solid(f"GardenWall{i}", (x, 1.0, z), (sx, 2.0, sz), mat("brick", "#C8B8A8", metres=1.6, variation=0.2)))
     decal(m, "Path", (-2, -17), (2.4, 18), mat("concrete", "#C8C0B0", metres=1.2))
     decal(m, "Patio", (0, 12), (14, 6), mat("concrete", "#C8C0B0", metres=1.2))
-    m.add(house("Shed", (-19, 0, 18), 90, 5, 4, 2.6, WOOD, METAL, windows=False))
+    m.add(house("Shed", (-19, 0, 18), 90, 5, 4, 2.6, WOOD, METAL, windows=False, enterable="shed"))
     m.block(-21.2, 15.3, -16.8, 20.7, top=2.6)
     for i, (x, z) in enumerate([(-20, -10), (20, -12), (18, 18), (-22, 6), (22, 4)]):
         m.add(tree(f"Tree{i}", (x, 0, z), h=6 + i % 2))
@@ -885,6 +991,7 @@ MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map
 
 def main():
     os.makedirs(SCENES, exist_ok=True)
+    write_gable_mesh()
     for name, make in MAPS.items():
         scene = make()
         with open(os.path.join(SCENES, name + ".json"), "w") as f:

@@ -75,6 +75,15 @@ std::vector<Vector3> OpenFloorPoints(const engine::Collider& ground, int wanted)
     return out;
 }
 
+// Points inside the buildings a map lets players into, which the open-floor sampling skips
+// (they have a roof): the middle of a room and a step inside its door.
+std::vector<Vector3> IndoorPoints(const std::string& map) {
+    if (map == "SmallTown")  // a house south of the cross street opening north, one north of it opening south
+        return {{-16, 0.1f, -12}, {-16, 0.1f, -9}, {-16, 0.1f, 24}, {-16, 0.1f, 21}, {16, 0.1f, 22}};
+    if (map == "House") return {{-19, 0.1f, 18}};  // the garden shed
+    return {};
+}
+
 class NavMaps : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(NavMaps, FloorsAndSpawnPointsAreReachableFromTheFirstSpawnPoint) {
@@ -108,6 +117,12 @@ TEST_P(NavMaps, FloorsAndSpawnPointsAreReachableFromTheFirstSpawnPoint) {
 
     std::vector<Vector3> targets = spawns;
     targets.insert(targets.end(), floor.begin(), floor.end());
+    for (const Vector3& p : IndoorPoints(GetParam())) {
+        // Under a roof, on the room's floor, with a character's height free above it.
+        ASSERT_TRUE(engine::Physics::Raycast(p + Vector3(0, 0.2f, 0), Vector3::up(), 20.0f)) << GetParam() << ": no roof over " << p.x << ", " << p.z;
+        ASSERT_FALSE(engine::Physics::CheckSphere(p + Vector3(0, 1.1f, 0), 0.4f)) << GetParam() << ": no room at " << p.x << ", " << p.z;
+        targets.push_back(p);
+    }
     Vector3 farthest = spawns.front();
     float longest = 0;
     for (const Vector3& p : targets) {

@@ -1,15 +1,20 @@
 // The arena content of every catalogue map: the fall-out floor under it, the pickup
 // generator on points that stand on the map's ground, and kill zones that keep clear of
-// the spawn points and fuel pickups.
+// the spawn points and fuel pickups; the doors of the buildings players go into.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
+#include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
@@ -70,5 +75,64 @@ TEST_P(MapArenaContent, FloorUnderTheMapPickupsOnItsGroundKillZonesClearOfStarts
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMap, MapArenaContent, ::testing::Values("Farm", "Dust2", "SmallTown", "House"));
+
+// A door of a building players go into: a point before it outside and one in the room.
+struct Doorway {
+    const char* map;
+    const char* building;
+    Vector3 outside, inside;
+};
+
+const Doorway kDoorways[] = {
+    {"SmallTown", "two-storey house south of the cross street", {-16, 0.2f, -6}, {-16, 0.2f, -11}},
+    {"SmallTown", "one-storey house behind the hedge", {-16, 0.2f, -22.5f}, {-16, 0.2f, -27}},
+    {"SmallTown", "house north of the cross street", {-16, 0.2f, 18}, {-16, 0.2f, 23}},
+    {"House", "garden shed", {-15.5f, 0.2f, 18}, {-19.5f, 0.2f, 18}},
+};
+
+void PrintTo(const Doorway& d, std::ostream* os) { *os << d.map << ": " << d.building; }
+
+class MapDoorway : public ::testing::TestWithParam<Doorway> {};
+
+// The tallest character's own capsule walks in upright through the doorway.
+TEST_P(MapDoorway, TheTallestCharacterWalksIn) {
+    const Doorway& d = GetParam();
+    const std::string assets = std::getenv("GAME_ASSETS");
+    engine::World world(engine::WorldOptions{assets, ""});
+    engine::WorldScope scope(world);
+    std::string error;
+    ASSERT_TRUE(world.LoadSceneNow(d.map, &error)) << error;
+    world.Step(1.0f / 60);
+
+    std::ifstream in(assets + "/templates/Heavy.json");
+    ASSERT_TRUE(in) << "no Heavy template";
+    const nlohmann::json heavy = nlohmann::json::parse(in);
+    auto* cc = engine::GameObject::Create("Heavy")->AddComponent<engine::CharacterController>();
+    for (const auto& c : heavy["components"])
+        if (c["type"] == "CharacterController") {
+            cc->height = c["height"];
+            cc->radius = c["radius"];
+            cc->center = Vector3{0, c["center"][1].get<float>(), 0};
+            cc->stepOffset = c["stepOffset"];
+        }
+    ASSERT_GT(cc->height, 1.9f);
+    cc->transform()->SetPosition(d.outside);
+
+    // Steps of 5 cm toward the room and down onto its floor, half as many again as the way needs.
+    const Vector3 way = d.inside - d.outside;
+    const Vector3 step = way.normalized() * 0.05f + Vector3{0, -0.05f, 0};
+    for (int k = 0; k < static_cast<int>(way.magnitude() / 0.05f * 1.5f); ++k) {
+        const Vector3 left = d.inside - cc->transform()->position();
+        if (std::hypot(left.x, left.z) < 0.05f) break;
+        cc->Move(step);
+    }
+    const Vector3 at = cc->transform()->position();
+    EXPECT_LT(std::hypot(at.x - d.inside.x, at.z - d.inside.z), 0.1f)
+        << d.map << " " << d.building << ": stopped at (" << at.x << ", " << at.y << ", " << at.z << ")";
+    EXPECT_LT(at.y, 0.4f) << "not on the room's floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(OpenBuildings, MapDoorway, ::testing::ValuesIn(kDoorways),
+                         [](const auto& info) { return std::string(info.param.map) + std::to_string(info.index); });
 
 }  // namespace
