@@ -74,6 +74,24 @@ void FrameBuilder::Emit(std::vector<SortItem>& items, std::vector<InstanceData>&
     }
 }
 
+void FrameBuilder::NearestRunsFirst(std::size_t count) {
+    // Runs of one batch key, sorted near to far inside, put in the order of their nearest item:
+    // the depth test then turns away hidden pixels before they are shaded.
+    runs_.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        if (i == 0 || items_[i].key != items_[i - 1].key) runs_.push_back({items_[i].depth, i});
+    if (runs_.size() < 2) return;
+    std::stable_sort(runs_.begin(), runs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ordered_.clear();
+    for (const auto& run : runs_) {
+        std::size_t end = run.second + 1;
+        while (end < count && items_[end].key == items_[run.second].key) ++end;
+        ordered_.insert(ordered_.end(), items_.begin() + static_cast<std::ptrdiff_t>(run.second),
+                        items_.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+    std::copy(ordered_.begin(), ordered_.end(), items_.begin());
+}
+
 void FrameBuilder::BuildView(Camera* cam, CameraView& v, FrameData& frame) {
     v.camera = cam;
     v.pixelRect = cam->pixelRect();
@@ -111,6 +129,7 @@ void FrameBuilder::BuildView(Camera* cam, CameraView& v, FrameData& frame) {
     std::sort(items_.begin(), opaqueEnd, [](const SortItem& a, const SortItem& b) {
         return a.key != b.key ? a.key < b.key : a.depth < b.depth;
     });
+    NearestRunsFirst(static_cast<std::size_t>(opaqueEnd - items_.begin()));
     std::sort(opaqueEnd, items_.end(), [](const SortItem& a, const SortItem& b) { return a.depth > b.depth; });
     frame.renderersVisible += static_cast<int>(items_.size());
     Emit(items_, v.instances, v.batches);
@@ -178,9 +197,13 @@ void FrameBuilder::BuildShadow(FrameData& frame) {
         if (!Drawable(r) || !r->castShadows()) continue;
         Mesh* mesh = r->sharedMesh();
         if (!mesh || mesh->indices.empty() || !frustum.Intersects(r->bounds())) continue;
-        items_.push_back({mesh->id() & 0xFFFFFFFFFFull, 0, r, mesh});
+        // Near to far from the light as well: the map is the nearest depth whatever the order.
+        items_.push_back({mesh->id() & 0xFFFFFFFFFFull, Vector3::Dot(r->bounds().center, dir), r, mesh});
     }
-    std::sort(items_.begin(), items_.end(), [](const SortItem& a, const SortItem& b) { return a.key < b.key; });
+    std::sort(items_.begin(), items_.end(), [](const SortItem& a, const SortItem& b) {
+        return a.key != b.key ? a.key < b.key : a.depth < b.depth;
+    });
+    NearestRunsFirst(items_.size());
     Emit(items_, s.instances, s.batches);
     s.enabled = true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FrameData.h"
@@ -25,10 +26,14 @@ private:
     };
     void BuildView(Camera* camera, CameraView& view, FrameData& frame);
     void BuildShadow(FrameData& frame);
+    // items_[0, count), sorted by key then depth: whole runs of one key moved nearest first.
+    void NearestRunsFirst(std::size_t count);
     void Emit(std::vector<SortItem>& items, std::vector<InstanceData>& instances, std::vector<DrawBatch>& batches);
     int TextureIndex(const std::string& assetId, FrameData& frame);
 
     std::vector<SortItem> items_;
+    std::vector<SortItem> ordered_;
+    std::vector<std::pair<float, std::size_t>> runs_;  // nearest depth and start of each batch run
     std::vector<Camera*> cameras_;
     std::map<std::string, int, std::less<>> textureIds_;
 };

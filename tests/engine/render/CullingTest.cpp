@@ -1,6 +1,8 @@
 // Culling and batching without a GPU: what each camera sees, by frustum and layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -65,6 +67,66 @@ TEST_F(Culling, SameMeshAndTextureShareOneBatch) {
     std::sort(counts.begin(), counts.end());
     EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 1, 3, 10}));
     EXPECT_TRUE(v.batches.back().transparent) << "transparent surfaces come last";
+}
+
+// The nearest point of each batch, and whether each batch runs near to far, along `toward`.
+std::vector<float> BatchNearest(const std::vector<InstanceData>& inst, const std::vector<DrawBatch>& batches,
+                                Vector3 from, Vector3 toward, bool& nearToFar) {
+    std::vector<float> nearest;
+    nearToFar = true;
+    for (const DrawBatch& b : batches) {
+        if (b.transparent) continue;
+        float last = -1e9f;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const float* m = inst[i].model;
+            float d = Vector3::Dot(Vector3{m[12], m[13], m[14]} - from, toward);
+            if (d < last) nearToFar = false;
+            last = d;
+            if (i == b.first) nearest.push_back(d);
+        }
+    }
+    return nearest;
+}
+
+TEST_F(Culling, BatchesAreDrawnNearestFirstForTheCameraAndTheLight) {
+    auto* light = GameObject::Create("Sun")->AddComponent<Light>();
+    for (float z : {14.0f, 30.0f}) Box({0, 0, z});
+    for (float z : {22.0f, 46.0f}) Box({2, 0, z})->primitive = PrimitiveType::Sphere;
+    Box({-2, 0, 26})->primitive = PrimitiveType::Capsule;
+    Box({0, 3, 30})->material.color.a = 0.5f;
+    // From either end of the row the nearest batch comes first, whichever mesh was made first.
+    for (float side : {1.0f, -1.0f}) {
+        camera->transform()->SetPosition({0, 0, side > 0 ? 0.0f : 60.0f});
+        camera->transform()->SetEulerAngles({0, side > 0 ? 0.0f : 180.0f, 0});
+        world.Step(0.016f);
+        const CameraView& v = render->lastFrame().views[0];
+        bool nearToFar = false;
+        std::vector<float> nearest = BatchNearest(v.instances, v.batches, v.position, v.forward, nearToFar);
+        ASSERT_EQ(nearest.size(), 3u);
+        EXPECT_TRUE(std::is_sorted(nearest.begin(), nearest.end())) << "side " << side;
+        EXPECT_TRUE(nearToFar);
+        EXPECT_EQ(render->lastFrame().renderersVisible, 6);
+        EXPECT_TRUE(v.batches.back().transparent) << "transparent surfaces still come last";
+    }
+    // Casters stacked up, lit from above and from below: all of them cast, nearest the light first.
+    for (MeshRenderer* r : FindObjectsOfType<MeshRenderer>()) {
+        Vector3 p = r->transform()->position();
+        r->transform()->SetPosition({p.x, p.z - 30, 30});
+    }
+    camera->transform()->SetPosition({0, 0, 0});
+    camera->transform()->SetEulerAngles({0, 0, 0});
+    for (float pitch : {90.0f, -90.0f}) {
+        light->transform()->SetEulerAngles({pitch, 0, 0});
+        world.Step(0.016f);
+        const ShadowView& s = render->lastFrame().shadow;
+        ASSERT_TRUE(s.enabled);
+        EXPECT_EQ(s.instances.size(), 6u);
+        bool nearToFar = false;
+        std::vector<float> nearest =
+            BatchNearest(s.instances, s.batches, Vector3::zero(), light->transform()->forward(), nearToFar);
+        EXPECT_TRUE(std::is_sorted(nearest.begin(), nearest.end())) << "pitch " << pitch;
+        EXPECT_TRUE(nearToFar);
+    }
 }
 
 TEST_F(Culling, ShadowCastersFollowTheSwitches) {
