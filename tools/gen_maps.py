@@ -505,7 +505,7 @@ def farm():
     m.block(-24.3, -2, -23.7, 10, top=5)
     m.block(-8.3, -2, -7.7, 1.6, top=5)
     m.block(-8.3, 6.4, -7.7, 10, top=5)
-    m.add(house("Farmhouse", (16, 0, 10), 270, 9, 8, 3.2, PLASTER, ROOF, storeys=2))
+    m.add(house("Farmhouse", (16, 0, 10), 270, 9, 8, 3.2, PLASTER, ROOF, storeys=2, enterable="room"))
     m.block_rect(16, 10, 9, 8, yaw=270, top=7)
     m.add(silo("SiloA", (-22, 0, 18)))
     m.add(silo("SiloB", (-16.5, 0, 19), r=1.8, h=10))

@@ -81,6 +81,7 @@ std::vector<Vector3> IndoorPoints(const std::string& map) {
     if (map == "SmallTown")  // a house south of the cross street opening north, one north of it opening south
         return {{-16, 0.1f, -12}, {-16, 0.1f, -9}, {-16, 0.1f, 24}, {-16, 0.1f, 21}, {16, 0.1f, 22}};
     if (map == "House") return {{-19, 0.1f, 18}};  // the garden shed
+    if (map == "Farm") return {{16, 0.1f, 10}};     // the farmhouse's room
     return {};
 }
 

@@ -88,6 +88,7 @@ const Doorway kDoorways[] = {
     {"SmallTown", "one-storey house behind the hedge", {-16, 0.2f, -22.5f}, {-16, 0.2f, -27}},
     {"SmallTown", "house north of the cross street", {-16, 0.2f, 18}, {-16, 0.2f, 23}},
     {"House", "garden shed", {-15.5f, 0.2f, 18}, {-19.5f, 0.2f, 18}},
+    {"Farm", "farmhouse", {10, 0.2f, 10}, {15, 0.2f, 10}},
 };
 
 void PrintTo(const Doorway& d, std::ostream* os) { *os << d.map << ": " << d.building; }
