@@ -19,10 +19,6 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
-using gametest::GameWorlds;
-using gametest::peers::CopyOn;
-using gametest::peers::MeetInMatch;
-using gametest::peers::Ours;
 
 namespace {
 
@@ -38,20 +34,12 @@ bool Quiet(const JetPack* jet) {
 }
 
 // Ann and Bob in one deathmatch, each with the match screen; Ann flies.
-struct JetPackPeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    CharacterMotor* ann = nullptr;
-    CharacterMotor* annOnBob = nullptr;
+struct JetPackPeers : gametest::TwoPeerMatch {
     JetPack* jet = nullptr;
     JetPack* copyJet = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(MeetInMatch(w, a, b));
-        w.Run(0.5f);
-        ann = Ours(w, a);
-        annOnBob = CopyOn(w, b);
+        ASSERT_TRUE(Meet(0.5f));
         jet = ann->myJetPack.get();
         copyJet = annOnBob->myJetPack.get();
         ASSERT_TRUE(jet && copyJet);

@@ -24,7 +24,6 @@ using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
 using gametest::peers::CopyOn;
-using gametest::peers::MeetInMatch;
 using gametest::peers::Ours;
 using netservice::RpcTarget;
 using netservice::Value;
@@ -35,20 +34,12 @@ namespace {
 constexpr float kStep = 1.0f / 64;  // eight steps are exactly 0.125 s
 
 // Ann and Bob in one deathmatch; each sees the other's copy.
-struct TwoPeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    CharacterMotor* ann = nullptr;
-    CharacterMotor* annOnBob = nullptr;
+struct TwoPeers : gametest::TwoPeerMatch {
     CharacterSync* sync = nullptr;
     CharacterSync* copy = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(MeetInMatch(w, a, b));
-        w.Run(0.3f);  // the states each sent the other on meeting are in
-        ann = Ours(w, a);
-        annOnBob = CopyOn(w, b);
+        ASSERT_TRUE(Meet(0.3f));  // the states each sent the other on meeting are in
         sync = ann->GetComponent<CharacterSync>();
         copy = annOnBob->GetComponent<CharacterSync>();
         ASSERT_TRUE(sync && copy);

@@ -29,9 +29,6 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
-using gametest::GameWorlds;
-using gametest::peers::CopyOn;
-using gametest::peers::MeetInMatch;
 using gametest::peers::Ours;
 
 namespace arenatest {
@@ -56,21 +53,8 @@ namespace {
 
 using arenatest::NotingReceiver;
 
-struct ArenaPeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    CharacterMotor* ann = nullptr;
-    CharacterMotor* bob = nullptr;
-    CharacterMotor* annOnBob = nullptr;
-
-    void SetUp() override {
-        ASSERT_TRUE(MeetInMatch(w, a, b));
-        w.Run(0.5f);
-        ann = Ours(w, a);
-        bob = Ours(w, b);
-        annOnBob = CopyOn(w, b);
-    }
+struct ArenaPeers : gametest::TwoPeerMatch {
+    void SetUp() override { ASSERT_TRUE(Meet(0.5f)); }
     // Bob's copy of Ann gets no more of her stream: the test places it.
     void QuietAnn() {
         w.In(a, [&] { ann->GetComponent<CharacterSync>()->SetEnabled(false); });

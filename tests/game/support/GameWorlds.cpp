@@ -107,6 +107,16 @@ bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode, g
 
 }  // namespace peers
 
+bool TwoPeerMatch::Meet(float settle, game::GameMode mode, game::TeamID teamA, game::TeamID teamB) {
+    if (!peers::MeetInMatch(w, a, b, mode, teamA, teamB)) return false;
+    w.Run(settle);
+    ann = peers::Ours(w, a);
+    bob = peers::Ours(w, b);
+    annOnBob = peers::CopyOf(w, b, ann);
+    bobOnAnn = peers::CopyOf(w, a, bob);
+    return annOnBob && bobOnAnn;
+}
+
 ENGINE_REGISTER(HitLog) {}
 
 float HitLog::total() const {

@@ -1,6 +1,8 @@
 // Peers of the real game on one in-process room service and one simulated clock: each
 // world has the game's assets, a profile of its own and its Network.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -54,6 +56,22 @@ game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMo
 bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode = game::GameMode::PvP,
                  game::TeamID teamA = game::TeamID::None, game::TeamID teamB = game::TeamID::None);
 }  // namespace peers
+
+// Ann and Bob on one service. `Meet` puts them in one match on the farm (each on the side
+// given), lets `settle` seconds pass and finds each one's character and its copy on the other's
+// peer; false when they did not meet.
+struct TwoPeerMatch : ::testing::Test {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    game::CharacterMotor* ann = nullptr;  // on Ann's peer
+    game::CharacterMotor* bob = nullptr;  // on Bob's peer
+    game::CharacterMotor* annOnBob = nullptr;
+    game::CharacterMotor* bobOnAnn = nullptr;
+
+    bool Meet(float settle, game::GameMode mode = game::GameMode::PvP, game::TeamID teamA = game::TeamID::None,
+              game::TeamID teamB = game::TeamID::None);
+};
 
 // A damage receiver that notes every blow with the world's time.
 class HitLog final : public engine::Behaviour, public game::IDamageReciver {

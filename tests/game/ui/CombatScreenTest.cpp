@@ -61,22 +61,9 @@ void Hit(GameWorlds& w, GamePeer& attackerPeer, CharacterMotor* victimCopy, Char
     w.Run(0.3f);
 }
 
-struct CombatPeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    CharacterMotor* ann = nullptr;
-    CharacterMotor* bob = nullptr;
-    CharacterMotor* annOnBob = nullptr;
-    CharacterMotor* bobOnAnn = nullptr;
-
+struct CombatPeers : gametest::TwoPeerMatch {
     void Enter(GameMode mode, TeamID teamA = TeamID::None, TeamID teamB = TeamID::None) {
-        ASSERT_TRUE(gametest::peers::MeetInMatch(w, a, b, mode, teamA, teamB));
-        w.Run(0.3f);
-        ann = Ours(w, a);
-        bob = Ours(w, b);
-        annOnBob = CopyOf(w, b, ann);
-        bobOnAnn = CopyOf(w, a, bob);
+        ASSERT_TRUE(Meet(0.3f, mode, teamA, teamB));
     }
 };
 

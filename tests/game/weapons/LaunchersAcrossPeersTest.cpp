@@ -51,15 +51,8 @@ struct Appearances {
     }
 };
 
-struct Launchers : ::testing::Test {
-    gametest::GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
+struct Launchers : gametest::TwoPeerMatch {
     GamePeer* both[2] = {&a, &b};
-    CharacterMotor* ann = nullptr;  // on Ann's peer
-    CharacterMotor* bob = nullptr;  // on Bob's peer
-    CharacterMotor* annOnBob = nullptr;
-    CharacterMotor* bobOnAnn = nullptr;
     Appearances<Missile> missiles[2];
     Appearances<ArmGrenade> grenades[2];
 
@@ -68,12 +61,7 @@ struct Launchers : ::testing::Test {
     Vector3 bobAt{-20, 0.1f, 20};  // out of every line of fire unless a test puts him there
 
     void SetUp() override {
-        ASSERT_TRUE(gametest::peers::MeetInMatch(w, a, b));
-        ann = gametest::peers::Ours(w, a);
-        bob = gametest::peers::Ours(w, b);
-        annOnBob = gametest::peers::CopyOf(w, b, ann);
-        bobOnAnn = gametest::peers::CopyOf(w, a, bob);
-        ASSERT_TRUE(annOnBob && bobOnAnn);
+        ASSERT_TRUE(Meet(0));
         Run(0.5f);
     }
     float Now() { return w.In(a, [] { return engine::Time::time(); }); }
