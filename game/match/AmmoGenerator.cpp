@@ -51,7 +51,10 @@ void AmmoGenerator::Start() {
     if (respawnPoints.empty()) return;
     StartRoutine(SpawnClock());
     // A character that appears here is a player who may have come in after pickups were put down.
-    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor*) { TellNewcomer(); });
+    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
+        // A bot we run brings no peer that has missed anything.
+        if (!(c && c->isBot && c->IsMine())) TellNewcomer();
+    });
 }
 
 void AmmoGenerator::TellNewcomer() {
