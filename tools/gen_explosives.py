@@ -19,6 +19,8 @@ import random
 import struct
 import wave
 
+import gen_gun_icons
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 TEMPLATES = os.path.join(ASSETS, "templates")
@@ -337,7 +339,7 @@ def catalogue_records():
             "gunParams": [{"damage": m["damage"], "damagePerSecond": round(m["damage"] / 0.6, 1), "firerate": 1.67,
                            "accurancy": 100, "upgradePrice": 0}],
             "errorDelta": [0, 0, 0], "gunTitle": m["title"],
-            "gunIcon": f"ui/guns/{mid}.png"}}]})  # drawn by tools/gen_gun_icons.py
+            "gunIcon": gen_gun_icons.icon_path(mid)}}]})
     return out
 
 
