@@ -44,7 +44,9 @@ bool OfflineMatch::Poll(std::string& error) {
                               : map && map->isZombie ? GameMode::ZombieSurvival
                               : teamFight_           ? GameMode::TeamFight
                                                      : GameMode::PvP;
-        if (std::string why = game::GameModes::WhyNot(*data, mode, map_); !why.empty()) return error = why, false;
+        // A mode asked for by name must suit the map; the one inferred from --team plays as it always did
+        // (the map pictures take team A's view of every map, the house too).
+        if (std::string why = game::GameModes::WhyNot(*data, mode, map_); mode_ && !why.empty()) return error = why, false;
         MultiplayerController::gameType = mode;
         mc->selectedMapID = map_;
         mc->StartOfflineMode();
