@@ -5,8 +5,9 @@ password window, the busy and failure panels, its own two creation panels), the 
 high-scores screens, and the message panel over them all. It replaces only these objects of
 "MenuCanvas" and the references to them, so the rest of the scene stays as it is.
 
-The canvas is scaled from 1280x720 (half by width, half by height); the screens anchor to the
-edges and to the middle so a phone's wide screen only adds room at the sides.
+The canvas is scaled from 1280x720 (half by width, half by height), so a wide phone sees as few as
+644 units of height (2400x1080) and a 4:3 tablet 1108 of width: the screens keep within both and
+anchor to the edges and the middle, so a wider screen only adds room at the sides.
 Run it after changing the layout: python3 tools/gen_menu_screens.py
 """
 import json
@@ -17,6 +18,8 @@ SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
 OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel"]
 ROWS = 17
+ROW = 25     # a room row's height; rows stand 2 apart
+WIDTH = 840  # the room list: with the buttons beside it, it fits a 4:3 tablet's 1108 units
 
 DARK = "#141A26F2"
 PANEL = "#2A3142"
@@ -96,8 +99,8 @@ def screen(name, component, children):
 
 def header(title, path, name="Header"):
     return [
-        label(name, rect((0.5, 1), (0, -40), (800, 60)), title, 40, bold=True),
-        button("BackButton", path + "/BackButton", rect((0, 1), (30, -28), (150, 64), pivot=(0, 1)), GREY, "BACK",
+        label(name, rect((0.5, 1), (0, -36), (700, 56)), title, 36, bold=True),
+        button("BackButton", path + "/BackButton", rect((0, 1), (24, -16), (140, 56), pivot=(0, 1)), GREY, "BACK",
                path, "OnBackButtonClick"),
     ]
 
@@ -111,8 +114,9 @@ def window(name, path, size, children, active=False, shade="#000000A8"):
 # ---- the game type screen ----
 
 def mode_button(name, path, x, caption, method, menu):
-    sel = obj("Select", [rect((0.5, 0), (0, 4), (200, 8), pivot=(0.5, 0)), image(ORANGE, False)], active=False)
-    return button(name, path, rect((0.5, 1), (x, -150), (224, 72)), BLUE, caption, menu, method, 22, children=[sel])
+    sel = obj("Select", [rect((0.5, 0), (0, 4), (180, 8), pivot=(0.5, 0)), image(ORANGE, False)], active=False)
+    # placed by the menu's grid, which centres the buttons of the modes that are built
+    return button(name, path, rect((0, 1), (0, 0), (200, 64), pivot=(0, 1)), BLUE, caption, menu, method, 20, children=[sel])
 
 
 def game_type_screen():
@@ -121,9 +125,10 @@ def game_type_screen():
     modes = [("DeathmatchButton", "DEATHMATCH", "DeathmatchSelected"), ("TeamFightButton", "TEAM FIGHT", "TeamfightSelected"),
              ("CaptureFlagButton", "CAPTURE FLAG", "CaptureFlagSelected"),
              ("ZombieSurvivalButton", "ZOMBIE SURVIVAL", "ZombieSurvivalSelected"), ("SandboxButton", "SANDBOX", "SandboxSelected")]
-    xs = [-480, -240, 0, 240, 480]
-    mode_objs = [mode_button(n, f"{menu}/{n}", x, c, m, menu) for (n, c, m), x in zip(modes, xs)]
-    mode_menu = obj("Modes", [stretch(), {
+    mode_objs = [mode_button(n, f"{menu}/{n}", 0, c, m, menu) for n, c, m in modes]
+    mode_menu = obj("Modes", [rect((0.5, 1), (0, -90), (1060, 64), pivot=(0.5, 1)),
+                              {"type": "GridLayoutGroup", "cellSize": [200, 64], "spacing": [10, 10],
+                               "childAlignment": "UpperCenter"}, {
         "type": "GameModeSelectionMenu",
         "deathmatchSelect": {"ref": menu + "/DeathmatchButton/Select"},
         "TeamFightSelect": {"ref": menu + "/TeamFightButton/Select"},
@@ -137,7 +142,7 @@ def game_type_screen():
         "zombieSurvivalButton": {"ref": menu + "/ZombieSurvivalButton"}}], mode_objs)
 
     tpl = p + "/MapItemTemplate"
-    item = obj("MapItemTemplate", [rect((0, 1), (0, 0), (210, 130), pivot=(0, 1)), image("#34506E"),
+    item = obj("MapItemTemplate", [rect((0, 1), (0, 0), (200, 120), pivot=(0, 1)), image("#34506E"),
                                    {"type": "Button", "targetGraphic": {"ref": tpl}},
                                    {"type": "MapItemButton", "icon": {"ref": tpl + "/Icon"},
                                     "nameLabel": {"ref": tpl + "/Name"}, "selectionImg": {"ref": tpl + "/Selection"}}], [
@@ -145,25 +150,25 @@ def game_type_screen():
         obj("Selection", [stretch(0, 0, 1, 0, (0, -8)), image(ORANGE, False)], active=False),
         label("Name", stretch(0, 0.02, 1, 0.3), "", 22, bold=True, rich=False),
     ], active=False)
-    maps = obj("Maps", [rect((0.5, 1), (0, -260), (1140, 140), pivot=(0.5, 1)),
-                        {"type": "GridLayoutGroup", "cellSize": [210, 130], "spacing": [16, 16],
+    maps = obj("Maps", [rect((0.5, 1), (0, -196), (1060, 124), pivot=(0.5, 1)),
+                        {"type": "GridLayoutGroup", "cellSize": [200, 120], "spacing": [14, 14],
                          "childAlignment": "UpperCenter"}])
 
     online = p + "/OnlineOnly"
     online_only = obj("OnlineOnly", [stretch()], [
-        label("TitleLabel", rect((0.5, 0), (-470, 250), (170, 56)), "Title", 24, align="MiddleLeft"),
-        input_field("TitleInput", online + "/TitleInput", rect((0.5, 0), (-190, 250), (380, 56)), "Any name", 24),
-        label("PasswordLabel", rect((0.5, 0), (-470, 180), (170, 56)), "Password", 24, align="MiddleLeft"),
-        input_field("PasswordInput", online + "/PasswordInput", rect((0.5, 0), (-190, 180), (380, 56)), "None: open to all",
+        label("TitleLabel", rect((0.5, 0), (-440, 230), (150, 52)), "Title", 24, align="MiddleLeft"),
+        input_field("TitleInput", online + "/TitleInput", rect((0.5, 0), (-180, 230), (340, 52)), "Any name", 24),
+        label("PasswordLabel", rect((0.5, 0), (-440, 166), (150, 52)), "Password", 24, align="MiddleLeft"),
+        input_field("PasswordInput", online + "/PasswordInput", rect((0.5, 0), (-180, 166), (340, 52)), "None: open to all",
                     24, password=True),
-        label("SizeLabel", rect((0.5, 0), (140, 250), (170, 56)), "Players", 24, align="MiddleLeft"),
-        button("MinusButton", online + "/MinusButton", rect((0.5, 0), (260, 250), (64, 56)), GREY, "-", p,
+        label("SizeLabel", rect((0.5, 0), (110, 230), (140, 52)), "Players", 24, align="MiddleLeft"),
+        button("MinusButton", online + "/MinusButton", rect((0.5, 0), (230, 230), (60, 52)), GREY, "-", p,
                "MinusUpPlayersCount", 32),
-        label("PlayersCount", rect((0.5, 0), (345, 250), (90, 56)), "10", 32, bold=True),
-        button("PlusButton", online + "/PlusButton", rect((0.5, 0), (430, 250), (64, 56)), GREY, "+", p,
+        label("PlayersCount", rect((0.5, 0), (310, 230), (80, 52)), "10", 32, bold=True),
+        button("PlusButton", online + "/PlusButton", rect((0.5, 0), (390, 230), (60, 52)), GREY, "+", p,
                "PlusUpPlayersCount", 32),
     ])
-    failed = obj("CreationFailed", [rect((1, 0), (-40, 150), (520, 60), pivot=(1, 0)), image(RED)], [
+    failed = obj("CreationFailed", [rect((1, 0), (-32, 126), (500, 52), pivot=(1, 0)), image(RED)], [
         label("Text", stretch(), "", 22, bold=True)], active=False)
     component = {"type": "GameTypeSelectScreen", "playersCountLabel": {"ref": online + "/PlayersCount"},
                  "gameTitleInput": {"ref": online + "/TitleInput"}, "passwordInput": {"ref": online + "/PasswordInput"},
@@ -174,36 +179,36 @@ def game_type_screen():
                  "creationFailedPanel": {"ref": p + "/CreationFailed"},
                  "creationFailedText": {"ref": p + "/CreationFailed/Text"}}
     return screen("GameTypeSelectScreen", component, header("NEW ONLINE GAME", p) + [
-        label("ModeLabel", rect((0.5, 1), (0, -92), (600, 34)), "Game mode", 24, "#B8C4D8"),
+        label("ModeLabel", rect((0.5, 1), (0, -74), (600, 30)), "Game mode", 22, "#B8C4D8"),
         mode_menu,
-        label("MapLabel", rect((0.5, 1), (0, -218), (600, 34)), "Map", 24, "#B8C4D8"),
+        label("MapLabel", rect((0.5, 1), (0, -174), (600, 30)), "Map", 22, "#B8C4D8"),
         maps, item, online_only, failed,
-        button("CreateButton", p + "/CreateButton", rect((1, 0), (-40, 40), (320, 90), pivot=(1, 0)), ORANGE, "CREATE",
+        button("CreateButton", p + "/CreateButton", rect((1, 0), (-32, 32), (300, 84), pivot=(1, 0)), ORANGE, "CREATE",
                p, "CreateGameBtnClick", 34),
     ])
 
 
 # ---- the room browser ----
 
-COLUMNS = [("Name", 14, 330), ("Mode", 350, 170), ("Map", 552, 170), ("Players", 730, 140)]
+COLUMNS = [("Name", 12, 290), ("Mode", 306, 140), ("Map", 472, 150), ("Players", 630, 100)]
 
 
 def room_row():
     p = f"{CANVAS}/GameConnectionScreen/Rooms/Content/RowTemplate"
-    return obj("RowTemplate", [rect((0, 1), (0, 0), (1000, 27), pivot=(0, 1)), image("#2E3A52"),
+    return obj("RowTemplate", [rect((0, 1), (0, 0), (WIDTH, ROW), pivot=(0, 1)), image("#2E3A52"),
                                {"type": "Button", "targetGraphic": {"ref": p}},
                                {"type": "AvaibleRoomRowItem", "roomName": {"ref": p + "/Name"},
                                 "maxPlayersCount": {"ref": p + "/Max"}, "currentPlayersCount": {"ref": p + "/Current"},
                                 "mode": {"ref": p + "/Mode"}, "mapTitle": {"ref": p + "/Map"},
                                 "mapIcon": {"ref": p + "/MapIcon"}, "passswordLockImg": {"ref": p + "/Lock"}}], [
-        label("Name", rect((0, 0.5), (14, 0), (330, 27), pivot=(0, 0.5)), "", 19, align="MiddleLeft", rich=False),
-        label("Mode", rect((0, 0.5), (350, 0), (170, 27), pivot=(0, 0.5)), "", 19, "#B8C4D8", "MiddleLeft"),
-        obj("MapIcon", [rect((0, 0.5), (524, 0), (24, 20), pivot=(0, 0.5)), image("#FFFFFF", False)], active=False),
-        label("Map", rect((0, 0.5), (552, 0), (170, 27), pivot=(0, 0.5)), "", 19, "#B8C4D8", "MiddleLeft"),
-        label("Current", rect((0, 0.5), (730, 0), (46, 27), pivot=(0, 0.5)), "", 19, align="MiddleRight"),
-        label("Slash", rect((0, 0.5), (776, 0), (16, 27), pivot=(0, 0.5)), "/", 19),
-        label("Max", rect((0, 0.5), (792, 0), (46, 27), pivot=(0, 0.5)), "", 19, align="MiddleLeft"),
-        obj("Lock", [rect((0, 0.5), (870, 0), (84, 21), pivot=(0, 0.5)), image(ORANGE, False)], [
+        label("Name", rect((0, 0.5), (12, 0), (290, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft", rich=False),
+        label("Mode", rect((0, 0.5), (306, 0), (140, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
+        obj("MapIcon", [rect((0, 0.5), (448, 0), (22, 18), pivot=(0, 0.5)), image("#FFFFFF", False)], active=False),
+        label("Map", rect((0, 0.5), (472, 0), (150, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
+        label("Current", rect((0, 0.5), (626, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleRight"),
+        label("Slash", rect((0, 0.5), (666, 0), (14, ROW), pivot=(0, 0.5)), "/", 18),
+        label("Max", rect((0, 0.5), (680, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft"),
+        obj("Lock", [rect((0, 0.5), (740, 0), (84, 20), pivot=(0, 0.5)), image(ORANGE, False)], [
             label("Label", stretch(), "LOCKED", 14, "#202020", bold=True)], active=False),
     ], active=False)
 
@@ -211,21 +216,22 @@ def room_row():
 def browser_screen():
     p = f"{CANVAS}/GameConnectionScreen"
     content = p + "/Rooms/Content"
-    heads = [label("Col" + n, rect((0, 1), (x, -4), (w, 28), pivot=(0, 1)), n, 18, "#8FA0BC", "MiddleLeft", True)
+    heads = [label("Col" + n, rect((0, 1), (x, -2), (w, 26), pivot=(0, 1)), n, 17, "#8FA0BC", "MiddleLeft", True)
              for n, x, w in COLUMNS]
-    rooms = obj("Rooms", [rect((0, 1), (30, -100), (1000, 2 + ROWS * 29 + 34), pivot=(0, 1)), image("#0E131DC0")],
-                heads + [obj("Content", [stretch(0, 0, 1, 1, (0, 34)), {"type": "VerticalLayoutGroup", "spacing": 2}],
-                             [room_row()])])
-    # rooms: header 34 units, the rows below; the content is inset from the top by the header
-    rooms["children"][-1]["components"][0] = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                              "pivot": [0.5, 1], "anchoredPosition": [0, -34], "sizeDelta": [0, -34]}
+    # a header line of 30 units, the rows below it
+    rows = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
+            "anchoredPosition": [0, -30], "sizeDelta": [0, -30]}
+    rooms = obj("Rooms", [rect((0, 1), (24, -84), (WIDTH, 30 + ROWS * (ROW + 2) + 2), pivot=(0, 1)), image("#0E131DC0")],
+                heads + [obj("Content", [rows, {"type": "VerticalLayoutGroup", "spacing": 2}], [room_row()])])
+    paging_y = -84 - (30 + ROWS * (ROW + 2) + 2) - 26
+    mid = 24 + WIDTH // 2
     paging = [
-        button("PrevPageButton", p + "/PrevPageButton", rect((0, 1), (410, -660), (70, 44)), GREY, "<", p,
+        button("PrevPageButton", p + "/PrevPageButton", rect((0, 1), (mid - 120, paging_y), (66, 40)), GREY, "<", p,
                "PagingNextBtn", 28, arg=-1),
-        label("PageIndex", rect((0, 1), (480, -660), (50, 44)), "1", 24, bold=True),
-        label("PageSlash", rect((0, 1), (530, -660), (30, 44)), "/", 24),
-        label("PageCount", rect((0, 1), (580, -660), (50, 44)), "0", 24, bold=True),
-        button("NextPageButton", p + "/NextPageButton", rect((0, 1), (650, -660), (70, 44)), GREY, ">", p,
+        label("PageIndex", rect((0, 1), (mid - 50, paging_y), (50, 40)), "1", 24, bold=True),
+        label("PageSlash", rect((0, 1), (mid, paging_y), (30, 40)), "/", 24),
+        label("PageCount", rect((0, 1), (mid + 50, paging_y), (50, 40)), "0", 24, bold=True),
+        button("NextPageButton", p + "/NextPageButton", rect((0, 1), (mid + 120, paging_y), (66, 40)), GREY, ">", p,
                "PagingNextBtn", 28, arg=1),
     ]
     side = [  # along the right edge
@@ -234,9 +240,9 @@ def browser_screen():
         ("NewDeathmatchButton", "NEW DEATHMATCH", "OpenNewDeathmatchPanel", BLUE, 2),
         ("NewTeamFightButton", "NEW TEAM FIGHT", "OpenNewTeamFightPanel", BLUE, 3),
     ]
-    buttons = [button(n, f"{p}/{n}", rect((1, 1), (-24, -110 - 84 * i), (200, 70), pivot=(1, 1)), c, cap, p, m, 19)
+    buttons = [button(n, f"{p}/{n}", rect((1, 1), (-24, -84 - 74 * i), (200, 62), pivot=(1, 1)), c, cap, p, m, 19)
                for n, cap, m, c, i in side]
-    buttons.append(button("SavedGamesButton", p + "/SavedGamesButton", rect((1, 1), (-24, -446), (200, 70), pivot=(1, 1)),
+    buttons.append(button("SavedGamesButton", p + "/SavedGamesButton", rect((1, 1), (-24, -84 - 74 * 4), (200, 62), pivot=(1, 1)),
                           GREY, "SAVED GAMES", p, "OnLoadSavedGameBtn", 19,
                           extra=[{"type": "ScreenSlotButton", "slot": "LoadSavedGame"}]))
 
@@ -298,7 +304,7 @@ def browser_screen():
                  "createNewGameButton": {"ref": p + "/CreateGameButton"}, "nextPageButton": {"ref": p + "/NextPageButton"},
                  "teamLabel": {"ref": p + "/NewTeamFightGamePanel/Window/Side"}}
     return screen("GameConnectionScreen", component, header("ONLINE ROOMS", p) + [rooms] + paging + buttons + [
-        label("NetLog", rect((0, 0), (30, 14), (700, 30), pivot=(0, 0)), "", 16, "#8FA0BC", "MiddleLeft", rich=False),
+        label("NetLog", rect((0, 0), (24, 2), (300, 22), pivot=(0, 0)), "", 14, "#8FA0BC", "MiddleLeft", rich=False),
         creation_panel("NewDeathmatchGamePanel", "New deathmatch", "NameInput", False),
         creation_panel("NewTeamFightGamePanel", "New team fight", "NameInput", True),
         password, note("JoinFailed", "Could not join the room"), note("CreationFailed", "The room was not created"),
