@@ -204,7 +204,7 @@ def room_row():
         label("Name", rect((0, 0.5), (12, 0), (290, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft", rich=False),
         label("Mode", rect((0, 0.5), (306, 0), (140, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
         obj("MapIcon", [rect((0, 0.5), (448, 0), (22, 18), pivot=(0, 0.5)), image("#FFFFFF", False)], active=False),
-        label("Map", rect((0, 0.5), (472, 0), (150, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
+        label("Map", rect((0, 0.5), (476, 0), (146, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
         label("Current", rect((0, 0.5), (626, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleRight"),
         label("Slash", rect((0, 0.5), (666, 0), (14, ROW), pivot=(0, 0.5)), "/", 18),
         label("Max", rect((0, 0.5), (680, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft"),

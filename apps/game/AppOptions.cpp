@@ -66,6 +66,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--gles") o.gles = true;
+        else if (a == "--no-interface") o.noInterface = true;
         else if (a == "--frames") {
             long n;
             if (!value(v)) return false;
@@ -212,6 +213,7 @@ std::string AppUsage() {
            "  --gles            draw through an OpenGL ES 3.0 context, as phones do (or the\n"
            "                    preference Gles = 1)\n"
            "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
+           "  --no-interface    draw the 3-D view alone, without the interface (the maps' pictures)\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"
            "  --map MAPID       the map of the match, e.g. Farm (--offline, --autoplay offline|create)\n"

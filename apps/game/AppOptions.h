@@ -32,6 +32,7 @@ struct AppOptions {
     std::string roomName;      // --room: the room --autoplay join presses in the browser
     std::string playerName;  // --name: stored as the player's name before the menu starts
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
+    bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.
     // Implied by --script and --screenshot, so frame N is the same moment on any machine.
     bool fixedStep = false;

@@ -48,7 +48,9 @@ bool Near(const std::uint8_t* p, int r, int g, int b, int tolerance = 14) {
 }
 bool RowColour(const std::uint8_t* p) { return Near(p, 0x2E, 0x3A, 0x52); }
 bool LockColour(const std::uint8_t* p) { return Near(p, 0xE8, 0xA3, 0x17, 20); }
-bool MapTileColour(const std::uint8_t* p) { return Near(p, 0x4A, 0x6D, 0x8F) || Near(p, 0x34, 0x50, 0x6E); }
+bool MapTileColour(const std::uint8_t* p) { return Near(p, 0x34, 0x50, 0x6E); }
+// A map's picture (its overview, tools/gen_map_icons.py): daylight ground and sky, not the dark screen.
+bool Daylit(const std::uint8_t* p) { return p[0] + p[1] + p[2] > 3 * 90; }
 bool ModeBlue(const std::uint8_t* p) { return Near(p, 0x3C, 0x78, 0xFF, 20); }
 
 // The share of pixels of a rectangle (screen units, origin bottom-left) inside it by `inset`, that pass.
@@ -93,10 +95,14 @@ bool ShowsGameTypeScreen(const engine::Image& im, const std::vector<engine::Rect
                          const std::vector<engine::Rect>& modes, const engine::Rect& highlight) {
     if (tiles.size() != 3 || modes.size() != 3) return false;
     for (const engine::Rect& t : tiles) {
-        engine::Rect picture = t;  // the upper part of a tile, above its name
+        engine::Rect picture = t;  // the upper part of a tile: the map's picture
         picture.y = t.y + t.height * 0.45f;
         picture.height = t.height * 0.5f;
-        if (Share(im, picture, MapTileColour) < 0.8) return false;
+        engine::Rect strip = t;  // the name's strip below it, left of the name
+        strip.y = t.y + t.height * 0.08f;
+        strip.height = t.height * 0.15f;
+        strip.width = t.width * 0.12f;
+        if (Share(im, picture, Daylit) < 0.7 || Share(im, strip, MapTileColour, 1) < 0.8) return false;
     }
     for (const engine::Rect& m : modes) {
         engine::Rect side = m;  // the button's left end, clear of its caption
