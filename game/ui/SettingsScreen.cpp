@@ -17,8 +17,6 @@ ENGINE_REGISTER(SettingsScreen) {
     t.Method("handlePlayerNameInput", &SettingsScreen::handlePlayerNameInput);
 }
 
-ENGINE_REGISTER(HighscoresScreen) {}
-
 void SettingsScreen::OnShow() {
     BaseScreen::OnShow();
     if (engine::Toggle* t = vibroToggle.get()) t->SetIsOnWithoutNotify(StorageController::IsVibroAllowed() != 0);

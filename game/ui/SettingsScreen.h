@@ -28,9 +28,4 @@ private:
     void StoreName();
 };
 
-// A plain screen with nothing of its own.
-class HighscoresScreen : public BaseScreen {
-    ENGINE_COMPONENT(HighscoresScreen, BaseScreen)
-};
-
 }  // namespace game
