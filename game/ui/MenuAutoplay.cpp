@@ -78,6 +78,9 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
                 GameTypeSelectScreen* s = GameType();
                 if (!s) return false;
                 const int want = std::clamp(*plan_.size, 1, s->maxPlayersCount);
+                if (want != *plan_.size && s->playersCount == want)
+                    engine::Log::Warning("autoplay: the screen offers rooms of 1 to ", s->maxPlayersCount, ", not ",
+                                         *plan_.size, "; making one of ", want);
                 if (s->playersCount == want) return true;
                 Press(s->playersCount < want ? s->plusButton.get() : s->minusButton.get());
                 return false;  // looked at again once the press is handled
