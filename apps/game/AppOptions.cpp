@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/data/EnumText.h"
+#include "game/data/GameModes.h"
 #include "netservice/client/NetworkSettings.h"
 
 namespace app {
@@ -64,6 +66,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--gles") o.gles = true;
+        else if (a == "--no-interface") o.noInterface = true;
         else if (a == "--frames") {
             long n;
             if (!value(v)) return false;
@@ -112,8 +115,31 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
                 return error = "--server needs HOST:PORT (port 1..65535), not \"" + o.server + "\"", false;
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
-            if (o.autoplay != "offline" && o.autoplay != "teamfight")
-                return error = "--autoplay needs offline or teamfight, not \"" + o.autoplay + "\"", false;
+            if (o.autoplay != "offline" && o.autoplay != "teamfight" && o.autoplay != "browser" && o.autoplay != "create" &&
+                o.autoplay != "join")
+                return error = "--autoplay needs offline, teamfight, browser, create or join, not \"" + o.autoplay + "\"",
+                       false;
+        } else if (a == "--mode") {
+            if (!value(o.mode)) return false;
+            game::GameMode mode;
+            if (!game::TryParseEnum(o.mode, mode))
+                return error = "--mode needs PvP, TeamFight, Sandbox, ZombieSurvival or CaptureFlag, not \"" + o.mode + "\"",
+                       false;
+            if (std::string why = game::GameModes::WhyNotPlayable(mode); !why.empty()) return error = "--mode: " + why, false;
+        } else if (a == "--room-title") {
+            if (!value(o.roomTitle)) return false;
+            if (!ValidName(o.roomTitle)) return error = "--room-title needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--room-size") {
+            long n;
+            if (!value(v)) return false;
+            if (!ParseLong(v, n) || n < 1 || n > 20) return error = "--room-size needs a whole number from 1 to 20, not \"" + v + "\"", false;
+            o.roomSize = static_cast<int>(n);
+        } else if (a == "--room-password") {
+            if (!value(o.roomPassword)) return false;
+            if (!ValidName(o.roomPassword)) return error = "--room-password needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--room") {
+            if (!value(o.roomName)) return false;
+            if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
         } else if (a == "--name") {
             if (!value(o.playerName)) return false;
             if (!ValidName(o.playerName)) return error = "--name needs 1 to 64 bytes of printable text", false;
@@ -141,6 +167,32 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         }
     }
     if (!o.autoplay.empty() && o.offline) return error = "--autoplay plays from the main menu; leave out --offline", false;
+    const bool picksGame = o.offline || o.autoplay == "offline" || o.autoplay == "create";
+    if (!o.mode.empty() && !picksGame)
+        return error = "--mode picks the mode of an offline game or a created room; add --offline, --autoplay offline or "
+                       "--autoplay create",
+               false;
+    if (!o.map.empty() && !picksGame)
+        return error = "--map picks the map of an offline game or a created room; add --offline, --autoplay offline or "
+                       "--autoplay create",
+               false;
+    if (!o.map.empty()) {
+        game::MapID map;
+        if (!game::TryParseEnum(o.map, map)) return error = "--map needs a map id such as Farm, not \"" + o.map + "\"", false;
+    }
+    if (!o.mode.empty() && !o.team.empty()) {
+        game::GameMode mode{};
+        game::TryParseEnum(o.mode, mode);
+        if (!game::GameModes::IsTeamMode(mode))
+            return error = "--team gives the side in a team mode (TeamFight, CaptureFlag); --mode " + o.mode + " has no teams",
+                   false;
+    }
+    if ((!o.roomTitle.empty() || o.roomSize) && o.autoplay != "create")
+        return error = "--room-title and --room-size are for --autoplay create", false;
+    if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
+        return error = "--room-password is for --autoplay create or join", false;
+    if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
+    if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
         return error = "--bots fills an offline match; add --offline or --autoplay offline", false;
     if (o.gles && o.headless) return error = "--gles draws in a window; leave out --headless", false;
@@ -161,17 +213,31 @@ std::string AppUsage() {
            "  --gles            draw through an OpenGL ES 3.0 context, as phones do (or the\n"
            "                    preference Gles = 1)\n"
            "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
+           "  --no-interface    draw the 3-D view alone, without the interface (the maps' pictures)\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"
-           "  --map MAPID       the map of the match, e.g. Farm\n"
-           "  --team A|B|choose a team fight on that side, or with the team panel waiting for a choice\n"
-           "                    (default: deathmatch, no team); online, A or B is the side taken in\n"
-           "                    team fights\n"
+           "  --map MAPID       the map of the match, e.g. Farm (--offline, --autoplay offline|create)\n"
+           "  --team A|B|choose the side in a team mode, or the team panel waiting for a choice; without\n"
+           "                    --mode it makes an offline game a team fight; online, A or B is the side\n"
+           "                    taken in team fights\n"
            "  --report FILE     write a JSON summary of the match when the run ends\n"
            "  --script FILE     play timed touches, mouse moves and keys from FILE\n"
            "  --server H:P      the room service's address (default: GAME_ROOM_SERVER, else the\n"
            "                    profile's settings.json, else 127.0.0.1:5055)\n"
-           "  --autoplay WHAT   press the main menu's offline or teamfight button once the menu is up\n"
+           "  --autoplay WHAT   play a way through the menu once it is up, pressing its buttons as a\n"
+           "                    finger would: offline (the offline game: --mode, --map), teamfight\n"
+           "                    (the quick team fight), browser (open the room browser and stay),\n"
+           "                    create (a room from the browser: --mode, --map, --room-size,\n"
+           "                    --room-title, --room-password), join (the browser's room --room, with\n"
+           "                    --room-password for a private one)\n"
+           "  --mode MODE       PvP, TeamFight or ZombieSurvival (CaptureFlag and Sandbox are not built\n"
+           "                    yet) for --offline and --autoplay offline|create; the map must suit it\n"
+           "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
+           "                    zombie map)\n"
+           "  --room-title T    the room's title (--autoplay create)\n"
+           "  --room-size N     the room's size, 1 to 20 (--autoplay create)\n"
+           "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
+           "  --room NAME       the room to join (--autoplay join)\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"

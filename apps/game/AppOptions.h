@@ -24,9 +24,15 @@ struct AppOptions {
     std::string reportFile;  // JSON summary written when the run ends
     std::string scriptFile;  // --script: timed touches, mouse and keys (apps/game/InputScript.h)
     std::string server;      // --server HOST:PORT of the room service (else the settings)
-    std::string autoplay;    // --autoplay offline|teamfight: that main-menu button, once the menu is up
+    std::string autoplay;    // --autoplay offline|teamfight|browser|create|join: a way through the menu
+    std::string mode;        // --mode: a GameMode name, for --offline and --autoplay offline|create
+    std::string roomTitle;     // --room-title: the title typed for --autoplay create
+    std::optional<int> roomSize;  // --room-size: the room size set for --autoplay create
+    std::string roomPassword;  // --room-password: typed for --autoplay create or join
+    std::string roomName;      // --room: the room --autoplay join presses in the browser
     std::string playerName;  // --name: stored as the player's name before the menu starts
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
+    bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.
     // Implied by --script and --screenshot, so frame N is the same moment on any machine.
     bool fixedStep = false;

@@ -15,6 +15,7 @@
 #include "game/modes/BotController.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
+#include "game/ui/MenuReport.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
@@ -188,6 +189,7 @@ std::string MatchReportJson() {
     r["lastFinalTable"] = DescribeFinalTable();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
+    AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
     return r.dump(2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/data/EnumText.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
@@ -47,7 +48,18 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);
     game::MultiplayerController::offlineBots = options.bots.value_or(0);
-    if (auto button = game::MenuAutoplay::Parse(options.autoplay)) world.AddSystem<game::MenuAutoplay>(*button);
+    if (auto what = game::MenuAutoplay::Parse(options.autoplay)) {
+        game::AutoplayPlan plan{*what};
+        game::GameMode mode;
+        if (game::TryParseEnum(options.mode, mode)) plan.mode = mode;
+        game::MapID map;
+        if (game::TryParseEnum(options.map, map)) plan.map = map;
+        plan.size = options.roomSize;
+        plan.title = options.roomTitle;
+        plan.password = options.roomPassword;
+        plan.room = options.roomName;
+        world.AddSystem<game::MenuAutoplay>(plan);
+    }
     if (!options.offline && (options.team == "A" || options.team == "B"))
         world.AddSystem<CommandLineTeam>(options.team == "A" ? game::TeamID::TeamA : game::TeamID::TeamB);
 }
@@ -55,7 +67,8 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? o.autoplay == "teamfight" : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
+    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline"
+                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop) {
     if (!active_) return !stop;

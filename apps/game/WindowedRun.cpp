@@ -69,7 +69,7 @@ void WindowedRun::Attach(engine::World& world) {
     render_ = &world.AddSystem<engine::RenderSystem>(window_.get());
     world.AddSystem<engine::AudioSystem>(true);
     if (!render_->ready()) std::fprintf(stderr, "game: the renderer failed: %s\n", render_->error().c_str());
-    else AttachCanvas(world);
+    else if (!options_.noInterface) AttachCanvas(world);
 }
 
 void WindowedRun::AttachCanvas(engine::World& world) {

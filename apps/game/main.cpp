@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
             std::fputs("game: --offline needs --map MAPID\n", stderr);
             return 2;
         }
-        if (!offlineMatch.Begin(world, options.map, options.team, error)) {
+        if (!offlineMatch.Begin(world, options.map, options.team, options.mode, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             return 2;
         }
@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
         if (!out) engine::Log::Error("report not written to ", options.reportFile);
     };
 
+    app::MenuChoiceCheck menuChoice(options);
     float frameTime = app::FixedFrameTime;
     app::OnlinePacer pacer(options);
     long frame = 0;
@@ -147,7 +148,11 @@ int main(int argc, char** argv) {
             windowed->BeforeFrame(frame);
         }
         if (!pacer.BeforeFrame(frameTime, stopRequested)) break;
-        offlineMatch.Poll();
+        if (!offlineMatch.Poll(error) || !menuChoice.Poll(world, error)) {
+            std::fprintf(stderr, "game: %s\n", error.c_str());
+            writeReport();
+            return 2;
+        }
         world.Step(frameTime);
         ++frame;
         gameTime += frameTime;

@@ -118,6 +118,9 @@ engine::Routine GameController::StartRoutineBody() {
         if (!teamChosen) {
             waitingForTeam = true;
             TeamJoiningRequested->Raise();
+        } else if (!OurPlayer) {
+            // A side chosen before the match (the room browser's team-fight panel) joins at once.
+            MultiplayerController::JoinToTeam(MultiplayerController::playerSelectedTeamID.get());
         }
     } else {
         MultiplayerController::JoinToTeam(TeamID::None);

@@ -39,6 +39,11 @@ bool InRoomOrEntering(ClientState s) {
 bool ReadyForRoomOps(ClientState s) { return s == ClientState::ConnectedToMaster || s == ClientState::InLobby; }
 }  // namespace
 
+void MultiplayerController::PrintLog(const std::string& line) {
+    engine::Log::Info(line);
+    LogPrinted->Raise(line);
+}
+
 Network* MultiplayerController::Net() const {
     engine::World* w = engine::World::Current();
     return w ? &Network::Of(*w) : nullptr;
@@ -52,6 +57,7 @@ void MultiplayerController::Awake() {
         return;
     }
     instance = this;
+    roomSizeLimit_ = std::clamp(MAX_PLAYER_COUNT, 1, MaxRoomPlayers);
     engine::DontDestroyOnLoad(gameObject());
     if (!net) return;
     net->connectedEvent.Subscribe(this, [this] { OnConnected(); });
@@ -123,7 +129,7 @@ void MultiplayerController::StartConnecting(bool offline) {
         started = net->offlineMode() ? net->ConnectUsingSettings(version) : net->SetOfflineMode(true);
     } else {
         if (net->offlineMode()) net->SetOfflineMode(false);
-        engine::Log::Info("Connecting... ", version);
+        PrintLog("Connecting... " + version);
         started = net->ConnectUsingSettings(version);
     }
     connecting_ = started;
@@ -168,7 +174,8 @@ void MultiplayerController::CreateRoom(const std::string& roomname, std::uint8_t
 void MultiplayerController::CreateRoomWithSelectedParams(bool isSavedGame) {
     (void)isSavedGame;
     engine::Log::Info("CreateRoomWithSelectedParams");
-    if (newGameRoomName.empty()) newGameRoomName = generatedName_ = GenerateRoomName();
+    // A name the player did not type is made afresh for every room.
+    if (newGameRoomName.empty() || newGameRoomName == generatedName_) newGameRoomName = generatedName_ = GenerateRoomName();
     CreateRequest r;
     r.name = newGameRoomName;
     r.nameTyped = newGameRoomName != generatedName_;
@@ -224,7 +231,9 @@ void MultiplayerController::JoinRandomRoom() {
 void MultiplayerController::JoinRandomRoomWithThisName(const std::string& roomName, const std::string& roomPassword) {
     Network* net = Net();
     if (!net) return;
+    lastJoinError = ErrorCode::Ok;
     if (!net->JoinRoom(roomName, roomPassword)) {
+        lastJoinError = ErrorCode::NotInLobby;
         engine::Log::Warning("join of room \"", roomName, "\" not sent: the service is ",
                              netservice::ClientStateName(net->connectionState()));
         NetworkJoinRoomFailed.Raise();
@@ -245,6 +254,7 @@ void MultiplayerController::LoadLocation(MapID mapID) {
 
 void MultiplayerController::LeaveRoomWithMessage(const std::string& message) {
     engine::Log::Warning(message, "; leaving the room");
+    lastJoinError = ErrorCode::InvalidArgument;
     if (Network* net = Net(); net && net->inRoom()) net->LeaveRoom();
     NetworkJoinRoomFailed.Raise();
 }
@@ -282,7 +292,7 @@ void MultiplayerController::OnConnectedToMaster() {
 }
 
 void MultiplayerController::OnJoinedLobby() {
-    engine::Log::Info("JoinedLobby");
+    PrintLog("JoinedLobby");
     JoinedToLobby->Raise();
 }
 
@@ -290,7 +300,7 @@ void MultiplayerController::OnJoinedRoom() {
     Network* net = Net();
     const netservice::ClientRoom* room = net->room();
     if (!room) return;
-    engine::Log::Info("JoinedRoom ", room->name);
+    PrintLog("JoinedRoom " + room->name);
     // The room's mode, not the menu's: a random join plays what the room plays.
     if (const Value* md = room->Property(RoomProps::Mode)) {
         const auto mode = RoomProps::ReadByte(md);
@@ -319,8 +329,10 @@ void MultiplayerController::OnCreateRoomFailed(ErrorCode code, const std::string
     NetworkCreateRoomFailed.Raise();
 }
 
-void MultiplayerController::OnJoinRoomFailed(ErrorCode, const std::string& message) {
+void MultiplayerController::OnJoinRoomFailed(ErrorCode code, const std::string& message) {
     engine::Log::Warning("JoinRoom failed: ", message);
+    LogPrinted->Raise("JoinRoom failed: " + message);
+    lastJoinError = code;
     NetworkJoinRoomFailed.Raise();
 }
 
@@ -340,6 +352,9 @@ void MultiplayerController::OnDisconnected(DisconnectCause cause) {
         bool handled = false;
         LostInMatch->Raise(handled);
         returningToMenu_ = handled;
+        // Dropped on the way to a room (in the lobby, joining, creating): the menus hear it as
+        // a failed connection, so the screen that is showing can say so.
+        if (!handled && !wasConnecting) ConnectionFailed.Raise();
     }
     const AfterDisconnect next = afterDisconnect_;
     afterDisconnect_ = AfterDisconnect::Nothing;

@@ -41,6 +41,8 @@ class MultiplayerController : public engine::Behaviour {
     static inline engine::WorldLocal<engine::Event<>> NetworkConnected;
     static inline engine::WorldLocal<engine::Event<>> MasterClientChanged;
     static inline engine::WorldLocal<engine::Event<>> JoinedToLobby;
+    // A line of the connection log, for the room browser's log label.
+    static inline engine::WorldLocal<engine::Event<const std::string&>> LogPrinted;
     // The session sits below the match and tells it through these: the local player has a
     // team (JoinToTeam), and the connection was lost; a running match sets `handled` once it
     // leads back to the menu.
@@ -56,6 +58,8 @@ class MultiplayerController : public engine::Behaviour {
     // The team the local player chose; None outside team modes and after a match scene is left.
     static inline engine::WorldLocal<TeamID> playerSelectedTeamID{TeamID::None};
     int MAX_PLAYER_COUNT = 10;
+    // Why the last join by name failed (WrongPassword: the service refused the password).
+    netservice::ErrorCode lastJoinError = netservice::ErrorCode::Ok;
     // Shooter bots the next offline room is filled with: the menu's offline button sets
     // OfflineMenuBots, a match from the command line its own count (0 unless asked).
     static inline engine::WorldLocal<int> offlineBots{0};
@@ -64,6 +68,9 @@ class MultiplayerController : public engine::Behaviour {
     static inline engine::WorldLocal<int> requestedBots{-1};
 
     unsigned NetworkGameVersion() const { return static_cast<unsigned>(networkGameVersion); }
+    // The largest room the menus offer: the scene's MAX_PLAYER_COUNT, which a creation's own
+    // limit does not change (a 4-player room must not cap the next one at 4).
+    int RoomSizeLimit() const { return roomSizeLimit_; }
 
     // When created: the first one becomes the instance and survives scene loads, a later one
     // destroys its object; both ask the service to keep the connection 38 s in the background.
@@ -109,6 +116,7 @@ private:
     enum class AfterDisconnect { Nothing, Connect, GoOffline };
 
     netservice::Network* Net() const;
+    static void PrintLog(const std::string& line);
     void StartConnecting(bool offline);
     void SendCreate(const CreateRequest& request);
     void LeaveRoomWithMessage(const std::string& message);
@@ -130,6 +138,7 @@ private:
     std::optional<CreateRequest> lastCreate_;
     bool createRetried_ = false;
     std::string generatedName_;
+    int roomSizeLimit_ = 10;
     bool returningToMenu_ = false;
 };
 

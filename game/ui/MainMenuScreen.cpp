@@ -10,6 +10,7 @@
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/GameTypeSelectScreen.h"
 #include "game/ui/LinkOpener.h"
 #include "game/ui/MenuPlayerStage.h"
 #include "game/ui/ScreenManager.h"
@@ -25,6 +26,7 @@ ENGINE_REGISTER(MainMenuScreen) {
     t.Field("stage", &MainMenuScreen::stage);
     t.Field("teamFightButton", &MainMenuScreen::teamFightButton);
     t.Field("offlineButton", &MainMenuScreen::offlineButton);
+    t.Field("roomsButton", &MainMenuScreen::roomsButton);
     t.Field("rateAppButton", &MainMenuScreen::rateAppButton);
     t.Field("socialButton", &MainMenuScreen::socialButton);
     t.Field("privacyButton", &MainMenuScreen::privacyButton);
@@ -136,16 +138,16 @@ void MainMenuScreen::OnTeamFightBtnClick() {
     if (MultiplayerController* mc = MultiplayerController::instance) mc->ConnectToNetwork();
 }
 
+// Ours: the game type screen in its offline form, so a local game can be any built mode on
+// any map that fits it; its Create switches the service to the local room.
 void MainMenuScreen::OnOfflineBtnClick() {
-    if (ScreenManager* m = ScreenManager::instance) m->ShowLoading(true);
+    ScreenManager* m = ScreenManager::instance;
+    if (!m) return;
     MultiplayerController::gameType = GameMode::TeamFight;
-    // A local room with nobody else in it is no match: bots fill it.
-    const int asked = MultiplayerController::requestedBots.get();
-    MultiplayerController::offlineBots = asked >= 0 ? asked : MultiplayerController::OfflineMenuBots;
-    MultiplayerController* mc = MultiplayerController::instance;
-    if (!mc) return;
-    mc->StartOfflineMode();
-    mc->CreateRoomWithSelectedParams(false);
+    auto* screen = dynamic_cast<GameTypeSelectScreen*>(m->gameTypeSelectScreen.get());
+    if (!screen) return;
+    screen->offlineGame = true;
+    ShowScreenOf(screen);
 }
 
 void MainMenuScreen::OnJoinedToLobby() {
@@ -153,8 +155,13 @@ void MainMenuScreen::OnJoinedToLobby() {
     if (MultiplayerController* mc = MultiplayerController::instance) mc->JoinRandomTeamFight();
 }
 
+// Ours: the player is told, whichever screen he was on (the browser comes back here).
 void MainMenuScreen::OnConnectionFail() {
-    if (ScreenManager* m = ScreenManager::instance) m->ShowLoading(false);
+    autoJoinGameAfterConnection = false;
+    ScreenManager* m = ScreenManager::instance;
+    if (!m) return;
+    m->ShowLoading(false);
+    m->ShowMessage(ConnectionFailedMessage);
 }
 
 void MainMenuScreen::StopWaiting() {

@@ -25,6 +25,8 @@ class MainMenuScreen : public BaseScreen {
 
     static constexpr std::size_t playerNameLength = 13;
     static constexpr int PlayerNumberLimit = 999999;  // "Player" and a number below this
+    static constexpr const char* ConnectionFailedMessage =
+        "The room service cannot be reached. Check the connection and try again.";
 
     engine::Ref<engine::Transform> CameraPosForThisScreen;
     engine::Ref<engine::Text> playerNamePlaceHolder;
@@ -37,6 +39,7 @@ class MainMenuScreen : public BaseScreen {
     // The play buttons, for scripted presses (--autoplay) that take the player's path.
     engine::Ref<engine::Button> teamFightButton;
     engine::Ref<engine::Button> offlineButton;
+    engine::Ref<engine::Button> roomsButton;
     // Link buttons; one whose address is not set is not offered.
     engine::Ref<engine::GameObject> rateAppButton;
     engine::Ref<engine::GameObject> socialButton;

@@ -1,40 +1,195 @@
 #include "game/ui/MenuAutoplay.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/net/MultiplayerController.h"
+#include "game/ui/AvaibleRoomRowItem.h"
+#include "game/ui/EnterPasswordPanel.h"
+#include "game/ui/GameConnectionScreen.h"
+#include "game/ui/GameModeSelectionMenu.h"
+#include "game/ui/GameTypeSelectScreen.h"
 #include "game/ui/MainMenuScreen.h"
+#include "game/ui/MapItemButton.h"
 #include "game/ui/ScreenManager.h"
 
 namespace game {
 
+namespace {
+ScreenManager* Manager() { return engine::World::Current() ? ScreenManager::instance.get() : nullptr; }
+template <class S>
+S* Showing(BaseScreen* screen) {
+    ScreenManager* m = Manager();
+    auto* s = dynamic_cast<S*>(screen);
+    return m && s && s->isActive && m->currentScreen.get() == screen ? s : nullptr;
+}
+MainMenuScreen* Menu() {
+    ScreenManager* m = Manager();
+    return m ? Showing<MainMenuScreen>(m->mainMenuScreen.get()) : nullptr;
+}
+GameTypeSelectScreen* GameType() {
+    ScreenManager* m = Manager();
+    return m ? Showing<GameTypeSelectScreen>(m->gameTypeSelectScreen.get()) : nullptr;
+}
+GameConnectionScreen* Browser() {
+    ScreenManager* m = Manager();
+    return m ? Showing<GameConnectionScreen>(m->gameConnectionScreen.get()) : nullptr;
+}
+engine::Button* ButtonOn(engine::Component* c) { return c ? c->GetComponent<engine::Button>() : nullptr; }
+}  // namespace
+
 std::optional<AutoplayButton> MenuAutoplay::Parse(const std::string& text) {
     if (text == "offline") return AutoplayButton::Offline;
     if (text == "teamfight") return AutoplayButton::TeamFight;
+    if (text == "browser") return AutoplayButton::Browser;
+    if (text == "create") return AutoplayButton::Create;
+    if (text == "join") return AutoplayButton::Join;
     return std::nullopt;
 }
 
-void MenuAutoplay::OnDraw() {
-    if (pressed_) return;
-    engine::World* world = engine::World::Current();
-    ScreenManager* manager = world ? ScreenManager::instance.get() : nullptr;
-    MainMenuScreen* menu = manager ? manager->mainMenuScreen.get() : nullptr;
-    if (!menu || !menu->isActive || manager->currentScreen.get() != menu) return;
-    engine::Button* button = button_ == AutoplayButton::Offline ? menu->offlineButton.get() : menu->teamFightButton.get();
-    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return;
-    engine::UiEventSystem& events = engine::UiEventSystem::Of(*world);
+MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
+    switch (plan_.what) {
+    case AutoplayButton::TeamFight:
+        steps_.push_back([this] { return Menu() && Press(Menu()->teamFightButton.get()); });
+        break;
+    case AutoplayButton::Offline:
+        steps_.push_back([this] { return Menu() && Press(Menu()->offlineButton.get()); });
+        AddModeAndMap();
+        steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        break;
+    case AutoplayButton::Browser:
+        steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
+        break;
+    case AutoplayButton::Create:
+        steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
+        steps_.push_back([this] {
+            GameConnectionScreen* b = Browser();
+            return b && !b->busy() && Press(b->createNewGameButton.get());
+        });
+        AddModeAndMap();
+        if (plan_.size)
+            steps_.push_back([this] {
+                GameTypeSelectScreen* s = GameType();
+                if (!s) return false;
+                const int want = std::clamp(*plan_.size, 1, s->maxPlayersCount);
+                if (want != *plan_.size && s->playersCount == want)
+                    engine::Log::Warning("autoplay: the screen offers rooms of 1 to ", s->maxPlayersCount, ", not ",
+                                         *plan_.size, "; making one of ", want);
+                if (s->playersCount == want) return true;
+                Press(s->playersCount < want ? s->plusButton.get() : s->minusButton.get());
+                return false;  // looked at again once the press is handled
+            });
+        if (!plan_.title.empty())
+            AddTyping([] { return GameType() ? GameType()->gameTitleInput.get() : nullptr; }, plan_.title);
+        if (!plan_.password.empty())
+            AddTyping([] { return GameType() ? GameType()->passwordInput.get() : nullptr; }, plan_.password);
+        steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        break;
+    case AutoplayButton::Join:
+        steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
+        steps_.push_back([this] {
+            GameConnectionScreen* b = Browser();
+            if (!b || b->busy()) return false;
+            if (AvaibleRoomRowItem* row = b->RowOf(plan_.room)) return Press(ButtonOn(row));
+            if (b->PageCount() > 1) Press(b->nextPageButton.get());  // it may stand on another page
+            return false;
+        });
+        // The window opens in the frame the row's press is handled: a frame later it is there or not.
+        steps_.push_back([seen = false]() mutable { return std::exchange(seen, true); });
+        steps_.push_back([this] {
+            GameConnectionScreen* b = Browser();
+            EnterPasswordPanel* panel = b ? b->roomPasswordWindow.get() : nullptr;
+            if (!panel || !panel->IsShown()) {
+                step_ = steps_.size();  // an open room: joined by the row's press
+                return false;
+            }
+            return true;
+        });
+        AddTyping(
+            [] {
+                GameConnectionScreen* b = Browser();
+                return b && b->roomPasswordWindow ? b->roomPasswordWindow->passInput.get() : nullptr;
+            },
+            plan_.password);
+        steps_.push_back([this] {
+            GameConnectionScreen* b = Browser();
+            return b && b->roomPasswordWindow && Press(b->roomPasswordWindow->joinButton.get());
+        });
+        break;
+    }
+}
+
+void MenuAutoplay::AddModeAndMap() {
+    if (plan_.mode)
+        steps_.push_back([this] {
+            GameTypeSelectScreen* s = GameType();
+            GameModeSelectionMenu* menu = s ? s->gameModeSelectionMenu.get() : nullptr;
+            if (!menu) return false;
+            if (menu->selectedMode() == *plan_.mode && MultiplayerController::gameType.get() == *plan_.mode) return true;
+            Press(menu->ButtonOf(*plan_.mode));
+            return false;  // done once the press is handled and the mode shows
+        });
+    if (plan_.map)
+        steps_.push_back([this] {
+            GameTypeSelectScreen* s = GameType();
+            MapItemButton* item = s ? s->MapItemOf(*plan_.map) : nullptr;
+            if (!item) return false;
+            if (item->selected() && s->SelectedMapItem() == item) return true;
+            Press(ButtonOn(item));
+            return false;
+        });
+}
+
+void MenuAutoplay::AddTyping(std::function<engine::InputField*()> field, std::string text) {
+    // A press on the field focuses it; the text and Return go in the frame after.
+    steps_.push_back([field] {
+        engine::InputField* f = field();
+        if (!f || !f->gameObject()->activeInHierarchy()) return false;
+        engine::World* world = engine::World::Current();
+        engine::UiEventSystem& events = engine::UiEventSystem::Of(*world);
+        events.LayoutAll();
+        const auto* rect = f->GetComponent<engine::RectTransform>();
+        if (!rect || !rect->laidOut()) return false;
+        const engine::Vector2 at = engine::ScriptedPointer::CenterOf(rect);
+        const engine::UiRaycastHit hit = events.Raycast(at);
+        if (!hit || hit.gameObject->GetComponentInParent<engine::InputField>() != f) return false;
+        engine::ScriptedPointer(events).Click(at);
+        return true;
+    });
+    steps_.push_back([field, text] {
+        engine::InputField* f = field();
+        if (!f || !f->isFocused()) return false;
+        engine::UiEventSystem& events = engine::UiEventSystem::Of(*engine::World::Current());
+        events.SubmitText(text);
+        events.SubmitKey(engine::UiKey::Return);
+        return true;
+    });
+}
+
+bool MenuAutoplay::Press(engine::Button* button) {
+    if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
+    engine::UiEventSystem& events = engine::UiEventSystem::Of(*engine::World::Current());
     events.LayoutAll();
     const auto* rect = button->GetComponent<engine::RectTransform>();
-    if (!rect || !rect->laidOut()) return;
+    if (!rect || !rect->laidOut()) return false;
     const engine::Vector2 at = engine::ScriptedPointer::CenterOf(rect);
     // Only a press a finger could make: nothing (a loading window, a panel) may cover the button.
     const engine::UiRaycastHit hit = events.Raycast(at);
-    if (!hit || hit.gameObject->GetComponentInParent<engine::Button>() != button) return;
+    if (!hit || hit.gameObject->GetComponentInParent<engine::Button>() != button) return false;
     engine::Log::Info("autoplay: pressing ", button->gameObject()->name);
     engine::ScriptedPointer(events).Click(at);
-    pressed_ = true;
+    return true;
+}
+
+void MenuAutoplay::OnDraw() {
+    if (step_ >= steps_.size() || !Manager()) return;
+    if (steps_[step_]()) ++step_;
 }
 
 }  // namespace game

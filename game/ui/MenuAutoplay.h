@@ -1,29 +1,59 @@
-// For tests and bots: once the main menu is up, presses one of its play buttons with a
-// scripted pointer, through the same raycast and click path as a player's finger. Once.
+// For tests, bots and end-to-end runs: once the main menu is up, plays a short way through the
+// menu with a scripted pointer and keyboard, through the same raycast, click and typing path as
+// a player's finger: a quick team fight, an offline game of a mode on a map, the room browser,
+// a room created with a mode, map, size, title and password, or a named room joined with its
+// password. Each press waits until its button is shown and nothing covers it.
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/World.h"
+#include "game/data/GameEnums.h"
+
+namespace engine {
+class Button;
+class InputField;
+}  // namespace engine
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join };
+
+struct AutoplayPlan {
+    AutoplayButton what = AutoplayButton::TeamFight;
+    std::optional<GameMode> mode;  // Offline, Create: the mode button pressed (else the screen's default)
+    std::optional<MapID> map;      // Offline, Create: the map button pressed (else the mode's first map)
+    std::optional<int> size;       // Create: the room size reached with + and -
+    std::string title;             // Create: typed as the room's title
+    std::string password;          // Create: the room's password; Join: typed into the password window
+    std::string room;              // Join: the room's name
+};
 
 class MenuAutoplay final : public engine::WorldSystem {
 public:
-    explicit MenuAutoplay(AutoplayButton button) : button_(button) {}
+    explicit MenuAutoplay(AutoplayButton button) : MenuAutoplay(AutoplayPlan{button}) {}
+    explicit MenuAutoplay(AutoplayPlan plan);
 
-    // "offline" or "teamfight"; nothing for anything else.
+    // "offline", "teamfight", "browser", "create" or "join"; nothing for anything else.
     static std::optional<AutoplayButton> Parse(const std::string& text);
 
-    // End of the frame: the press goes in now and is handled in the next frame's input phase.
+    // End of the frame: the next press or typing goes in now and is handled in the next
+    // frame's input phase.
     void OnDraw() override;
-    bool pressed() const { return pressed_; }
+    // The whole plan has been played.
+    bool pressed() const { return step_ >= steps_.size(); }
 
 private:
-    AutoplayButton button_;
-    bool pressed_ = false;
+    using Step = std::function<bool()>;  // true once done
+    void AddModeAndMap();
+    void AddTyping(std::function<engine::InputField*()> field, std::string text);
+    bool Press(engine::Button* button);
+
+    AutoplayPlan plan_;
+    std::vector<Step> steps_;
+    std::size_t step_ = 0;
 };
 
 }  // namespace game

@@ -31,6 +31,9 @@ ENGINE_REGISTER(ScreenManager) {
     t.Field("profileNoticePanel", &ScreenManager::profileNoticePanel);
     t.Field("profileNoticeText", &ScreenManager::profileNoticeText);
     t.Method("HideProfileNotice", &ScreenManager::HideProfileNotice);
+    t.Field("messagePanel", &ScreenManager::messagePanel);
+    t.Field("messageText", &ScreenManager::messageText);
+    t.Method("HideMessage", &ScreenManager::HideMessage);
 }
 
 void ScreenManager::Awake() {
@@ -83,6 +86,21 @@ void ScreenManager::ShowLoading(bool show) {
 
 void ScreenManager::ShowNotEnoughMoneyPanel(bool show) {
     if (engine::GameObject* o = notEnoughMoneyPanel.get()) o->SetActive(show);
+}
+
+void ScreenManager::ShowMessage(const std::string& text) {
+    if (engine::Text* t = messageText.get()) t->text = text;
+    if (engine::GameObject* o = messagePanel.get()) o->SetActive(true);
+}
+
+void ScreenManager::HideMessage() {
+    if (engine::GameObject* o = messagePanel.get()) o->SetActive(false);
+}
+
+std::string ScreenManager::shownMessage() const {
+    const engine::GameObject* o = messagePanel.get();
+    if (!o || !o->activeSelf()) return {};
+    return messageText ? messageText->text : std::string("(message)");
 }
 
 bool ScreenManager::IsINMainMenu() const {

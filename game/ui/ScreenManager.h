@@ -42,6 +42,9 @@ class ScreenManager : public engine::Behaviour {
     engine::Ref<engine::GameObject> profileNoticePanel;
     engine::Ref<engine::Text> profileNoticeText;
     engine::Ref<engine::Camera> cam;
+    // Ours: a message to the player over every screen, closed by its button (a failed connection).
+    engine::Ref<engine::GameObject> messagePanel;
+    engine::Ref<engine::Text> messageText;
 
     // When created: the first manager keeps the instance; takes the main camera; hides the
     // buttons of screens that this build does not have.
@@ -56,6 +59,10 @@ class ScreenManager : public engine::Behaviour {
     void ShowLoading(bool show);
     void ShowNotEnoughMoneyPanel(bool show);
     void HideNotEnoughMoneyPanel() { ShowNotEnoughMoneyPanel(false); }
+    void ShowMessage(const std::string& text);
+    void HideMessage();
+    // The message on show; empty when none is.
+    std::string shownMessage() const;
     bool IsINMainMenu() const;
     static bool IsInMenuScene();
 

@@ -87,7 +87,7 @@ GameRun RunGame(const std::string& gamePath, const std::string& name, const std:
     return run;
 }
 
-bool RelaunchUnderXvfb() {
+bool RelaunchUnderXvfb(const XvfbScreen& screen) {
     if (InsideXvfb()) return false;
     if (!HaveXvfb()) return true;
     char self[4096] = {};
@@ -103,7 +103,7 @@ bool RelaunchUnderXvfb() {
     int rc = -1;
     std::string text;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::string cmd = XvfbPrefix(filter, attempt, XvfbScreen{}) + kChildFlag + "=1 " + Quoted(self) +
+        const std::string cmd = XvfbPrefix(filter, attempt, screen) + kChildFlag + "=1 " + Quoted(self) +
                                 " --gtest_filter=" + filter + " > " + Quoted(log.string()) + " 2>&1";
         rc = ExitCode(std::system(cmd.c_str()));
         text = ReadAll(log);

@@ -36,17 +36,19 @@ struct GameRun {
 GameRun RunGame(const std::string& gamePath, const std::string& name, const std::vector<std::string>& args,
                 const std::string& script, const XvfbScreen* screen = nullptr, const std::string& profile = {});
 
-// Outside Xvfb: runs the current test again inside xvfb-run, reports its result, and returns
-// true. Inside: returns false so the test body runs.
-bool RelaunchUnderXvfb();
+// Outside Xvfb: runs the current test again inside xvfb-run (on a screen of `screen`'s size),
+// reports its result, and returns true. Inside: returns false so the test body runs.
+bool RelaunchUnderXvfb(const XvfbScreen& screen = XvfbScreen{});
 
 }  // namespace testsupport
 
 // At the top of a test that draws for real: skipped without xvfb-run; outside Xvfb the test
 // runs again inside it and this one ends with that run's result.
-#define RUN_UNDER_XVFB()                                                                    \
+#define RUN_UNDER_XVFB() RUN_UNDER_XVFB_ON(testsupport::XvfbScreen{})
+// The same on a screen of a given size (for windows larger than 1280x720).
+#define RUN_UNDER_XVFB_ON(screen)                                                           \
     do {                                                                                    \
         if (!testsupport::HaveXvfb() && !testsupport::InsideXvfb())                          \
             GTEST_SKIP() << "xvfb-run is not installed";                                    \
-        if (testsupport::RelaunchUnderXvfb()) return;                                       \
+        if (testsupport::RelaunchUnderXvfb(screen)) return;                                 \
     } while (false)

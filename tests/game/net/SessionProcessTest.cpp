@@ -307,7 +307,7 @@ TEST(SessionProcess, TheOfflineMenuButtonLeadsThroughTheTeamPanelToOurCharacter)
 TEST(SessionProcess, BadSessionFlagsAreRefusedBeforeAnythingStarts) {
     const char* cases[][2] = {
         {"--server", "127.0.0.1:99999"}, {"--server", ":5055"}, {"--server", "host:port"},
-        {"--autoplay", "sandbox"},       {"--name", ""},
+        {"--autoplay", "sandbox"},       {"--name", ""},    {"--mode", "Flags"},
         {"--bots", "20"},                {"--bots", "3"},  // no offline match to put them in
     };
     for (auto& c : cases) {
@@ -315,5 +315,142 @@ TEST(SessionProcess, BadSessionFlagsAreRefusedBeforeAnythingStarts) {
         ASSERT_TRUE(game.Start({GAME_PATH, "--headless", "--frames", "1", c[0], c[1]}));
         EXPECT_EQ(game.Wait(20), 2) << c[0] << " " << c[1];
         EXPECT_TRUE(game.Said(c[0])) << "the message names the flag";
+    }
+}
+
+namespace {
+// A headless client that plays `autoplay` through the menu against the server, with flags.
+nlohmann::json RunMenuClient(const fs::path& dir, const std::string& name, const std::string& run,
+                             const std::string& address, const char* assets, const std::vector<std::string>& flags,
+                             const std::string& seconds, Child& c) {
+    const fs::path profile = dir / name;
+    fs::create_directories(profile);
+    const fs::path report = dir / (run + ".json");
+    std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--profile", profile.string(),
+                                     "--server", address, "--name", name, "--seconds", seconds,
+                                     "--report", report.string(), "--log", "info"};
+    args.insert(args.end(), flags.begin(), flags.end());
+    EXPECT_TRUE(c.Start(args));
+    EXPECT_EQ(c.Wait(90), 0) << run;
+    return ReadReport(report);
+}
+}  // namespace
+
+// Ann creates Ridge (team fight, Dust2, 6 players, password "k3y") through the browser's
+// create button; Bob's browser lists it locked with 1 of 6; "K3Y" is refused with the
+// wrong-password marker, "k3y" takes him in; both reports name one room, its mode and map.
+TEST(SessionProcess, RidgeIsCreatedListedLockedAndJoinedWithTheRightPasswordOnly) {
+    TempDir tmp;
+    Child server;
+    std::string address;
+    ASSERT_NO_FATAL_FAILURE(StartServer(server, address));
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+
+    Child ann;
+    const fs::path annProfile = tmp.path / "Ann";
+    fs::create_directories(annProfile);
+    ASSERT_TRUE(ann.Start({GAME_PATH, "--headless", "--assets", assets, "--profile", annProfile.string(), "--server",
+                           address, "--name", "Ann", "--autoplay", "create", "--mode", "TeamFight", "--map", "Dust2",
+                           "--room-size", "6", "--room-title", "Ridge", "--room-password", "k3y", "--seconds", "60",
+                           "--report", (tmp.path / "ann.json").string(), "--log", "info"}));
+    ASSERT_FALSE(ann.WaitForLine("JoinedRoom Ridge", 30).empty()) << "Ann never made Ridge";
+
+    Child look, wrong, right;
+    const nlohmann::json listed = RunMenuClient(tmp.path, "Bob", "look", address, assets, {"--autoplay", "browser"}, "4", look);
+    ASSERT_TRUE(listed.is_object());
+    EXPECT_EQ(listed["screen"], "GameConnectionScreen");
+    const nlohmann::json& rows = listed["roomBrowser"]["rows"];
+    ASSERT_EQ(rows.size(), 1u) << listed["roomBrowser"].dump();
+    EXPECT_EQ(rows[0]["name"], "Ridge");
+    EXPECT_EQ(rows[0]["locked"], true);
+    EXPECT_EQ(rows[0]["players"], 1);
+    EXPECT_EQ(rows[0]["maxPlayers"], 6);
+    EXPECT_EQ(rows[0]["mode"], "TeamFight");
+    EXPECT_EQ(rows[0]["map"], "Dust2");
+
+    const nlohmann::json refused = RunMenuClient(tmp.path, "Bob", "wrong", address, assets,
+                                                 {"--autoplay", "join", "--room", "Ridge", "--room-password", "K3Y"}, "6", wrong);
+    ASSERT_TRUE(refused.is_object());
+    EXPECT_EQ(refused["room"], "");
+    EXPECT_EQ(refused["scene"], "MainMenu");
+    EXPECT_EQ(refused["roomBrowser"]["passwordPanel"]["shown"], true);
+    EXPECT_EQ(refused["roomBrowser"]["passwordPanel"]["wrongPassword"], true) << refused["roomBrowser"].dump();
+    EXPECT_TRUE(wrong.Said("wrong password"));
+
+    const nlohmann::json joined = RunMenuClient(tmp.path, "Bob", "right", address, assets,
+                                                {"--autoplay", "join", "--room", "Ridge", "--room-password", "k3y"}, "8", right);
+    kill(ann.pid, SIGTERM);
+    EXPECT_EQ(ann.Wait(20), 0);
+    const nlohmann::json annReport = ReadReport(tmp.path / "ann.json");
+    for (const nlohmann::json* r : {&joined, &annReport}) {
+        ASSERT_TRUE(r->is_object());
+        EXPECT_EQ((*r)["room"], "Ridge");
+        EXPECT_EQ((*r)["mode"], "TeamFight");
+        EXPECT_EQ((*r)["map"], "Dust2");
+        EXPECT_EQ((*r)["scene"], "Dust2");
+    }
+    EXPECT_EQ(joined["playerCount"], 2);
+    kill(server.pid, SIGTERM);
+    EXPECT_EQ(server.Wait(10), 0);
+}
+
+// From the menu with no server: a deathmatch on House and a zombie survival on its map.
+TEST(SessionProcess, TheOfflineMenuPlaysADeathmatchOnTheHouseAndAZombieSurvival) {
+    TempDir tmp;
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+    struct Case {
+        std::vector<std::string> flags;
+        const char* mode;
+        const char* map;
+    };
+    const Case cases[] = {{{"--mode", "PvP", "--map", "House"}, "PvP", "House"},
+                          {{"--mode", "ZombieSurvival"}, "ZombieSurvival", "RuinedCity"}};
+    for (const Case& c : cases) {
+        Child game;
+        const fs::path report = tmp.path / (std::string(c.mode) + ".json");
+        std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--profile",
+                                         (tmp.path / c.mode).string(), "--autoplay", "offline", "--name", "Solo",
+                                         "--seconds", "6", "--report", report.string(), "--log", "info"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        ASSERT_TRUE(game.Start(args));
+        EXPECT_EQ(game.Wait(60), 0) << c.mode;
+        EXPECT_TRUE(game.Said("autoplay: pressing CreateButton")) << c.mode;
+        const nlohmann::json r = ReadReport(report);
+        ASSERT_TRUE(r.is_object()) << c.mode;
+        EXPECT_EQ(r["mode"], c.mode);
+        EXPECT_EQ(r["map"], c.map);
+        EXPECT_EQ(r["scene"], c.map);
+        EXPECT_TRUE(r["ourPlayer"].is_object()) << c.mode << ": no character of ours";
+    }
+}
+
+TEST(SessionProcess, AModeOrMapThatDoesNotFitIsRefusedWithWhy) {
+    const char* assets = std::getenv("GAME_ASSETS");
+    ASSERT_TRUE(assets);
+    struct Case {
+        std::vector<std::string> flags;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--offline", "--map", "Farm", "--mode", "CaptureFlag"}, "CaptureFlag is not playable"},
+        {{"--offline", "--map", "Farm", "--mode", "Sandbox"}, "Sandbox is not playable"},
+        {{"--offline", "--map", "Farm", "--mode", "Deathmatch"}, "--mode needs PvP"},
+        {{"--offline", "--map", "Farm", "--mode", "PvP", "--team", "A"}, "--mode PvP has no teams"},
+        {{"--offline", "--map", "House", "--mode", "TeamFight"}, "House is not a map for TeamFight"},
+        {{"--offline", "--map", "Farm", "--mode", "ZombieSurvival"}, "Farm is not a map for ZombieSurvival"},
+        {{"--autoplay", "offline", "--mode", "PvP", "--map", "RuinedCity"}, "RuinedCity is not a map for PvP"},
+        {{"--autoplay", "browser", "--mode", "PvP"}, "--mode picks"},
+        {{"--autoplay", "join"}, "--autoplay join needs --room"},
+        {{"--autoplay", "create", "--room-size", "21"}, "--room-size"},
+    };
+    for (const Case& c : cases) {
+        Child game;
+        std::vector<std::string> args = {GAME_PATH, "--headless", "--assets", assets, "--seconds", "5"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        ASSERT_TRUE(game.Start(args));
+        EXPECT_EQ(game.Wait(30), 2) << c.says;
+        EXPECT_TRUE(game.Said(c.says)) << c.says;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "SessionWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomSeeds.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/RoomProps.h"
@@ -336,23 +337,32 @@ TEST_F(SessionTest, ARoomWithAnUnknownMapOrModeIsLeftWithAMessage) {
     worlds.plainSessions.clear();
 }
 
-TEST_F(SessionTest, ATakenGeneratedNameIsRetriedOnceButATypedOneFails) {
-    SessionPeer& a = worlds.Add("Ann");
-    SessionPeer& b = worlds.Add("Bob");
+TEST_F(SessionTest, EachCreationGetsAFreshNameATakenOneIsRetriedOnceButATypedOneFails) {
+    // Two devices whose random sources start alike draw the same room names in turn.
+    auto seeded = [] { engine::RandomSeeds::Fix(*engine::World::Current(), 77); };
+    SessionPeer& twin = worlds.Add("Twin", true, seeded);
+    SessionPeer& a = worlds.Add("Ann", true, seeded);
     SessionPeer& c = worlds.Add("Cid");
-    ToLobby(a);
-    worlds.In(a, [&] { Mc(a)->CreateRoomWithSelectedParams(false); });
-    ASSERT_TRUE(worlds.RunUntil([&] { return InMap(a, "Farm"); }));
-    const std::string generated = a.net->room()->name;
-    BackToMenu(a);
-    CreateAndEnter(b, generated, 10, "");  // somebody types that very name meanwhile
+    ToLobby(twin);
+    worlds.In(twin, [&] { Mc(twin)->CreateRoomWithSelectedParams(false); });
+    ASSERT_TRUE(worlds.RunUntil([&] { return InMap(twin, "Farm"); }));
+    const std::string generated = twin.net->room()->name;
 
+    // Ann's first generated name is the twin's room: one more try with a new one.
     ToLobby(a);
     worlds.In(a, [&] { Mc(a)->CreateRoomWithSelectedParams(false); });
     ASSERT_TRUE(worlds.RunUntil([&] { return InMap(a, "Farm"); }));
-    EXPECT_NE(a.net->room()->name, generated);
-    EXPECT_TRUE(std::regex_match(a.net->room()->name, std::regex("Game[0-9]+")));
+    const std::string retried = a.net->room()->name;
+    EXPECT_NE(retried, generated);
+    EXPECT_TRUE(std::regex_match(retried, std::regex("Game[0-9]+")));
     EXPECT_TRUE(a.Logged("room name taken"));
+    // Her next room gets a name of its own, not the last one again.
+    BackToMenu(a);
+    ToLobby(a);
+    worlds.In(a, [&] { Mc(a)->CreateRoomWithSelectedParams(false); });
+    ASSERT_TRUE(worlds.RunUntil([&] { return InMap(a, "Farm"); }));
+    EXPECT_NE(a.net->room()->name, retried);
+    EXPECT_NE(a.net->room()->name, generated);
 
     int failures = 0;
     ToLobby(c);

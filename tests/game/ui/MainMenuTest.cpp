@@ -110,11 +110,11 @@ TEST_F(MainMenuTest, TheMenuShowsNameVersionStageAndOnlyTheButtonsThisBuildCanSe
     EXPECT_EQ(screen->playerNameInput->text(), name);
     EXPECT_EQ(screen->gameVersionLabel->text, worlds.In(p, [] { return engine::Application::version(); }));
 
-    for (const char* shown : {"TeamFightButton", "OfflineButton", "NamePanel/NameInput", "VersionLabel"})
+    for (const char* shown : {"TeamFightButton", "OfflineButton", "RoomsButton", "SettingsButton", "HighscoresButton",
+                              "NamePanel/NameInput", "VersionLabel"})
         EXPECT_TRUE(Shown(p, shown)) << shown;
-    // The room browser, shop and settings are later screens; no publisher links are set.
-    for (const char* hidden : {"RoomsButton", "ShopButton", "SettingsButton", "Links/RateButton", "Links/SocialButton",
-                               "Links/PrivacyButton"})
+    // The shop is a later screen; no publisher links are set.
+    for (const char* hidden : {"ShopButton", "Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
         EXPECT_FALSE(Shown(p, hidden)) << hidden;
     EXPECT_FALSE(Busy(p));
 
@@ -168,7 +168,7 @@ TEST_F(MainMenuTest, QuickTeamFightShowsTheBusyIndicatorAndCreatesAMatchWhenNone
     EXPECT_EQ(b.net->room()->PlayerCount(), 2u);
 }
 
-TEST_F(MainMenuTest, AFailedConnectionHidesTheBusyIndicator) {
+TEST_F(MainMenuTest, AFailedConnectionHidesTheBusyIndicatorAndSaysSo) {
     SessionPeer& p = Menu("Ann");
     worlds.serverRunning = false;
     Press(p, std::string(kScreen) + "/TeamFightButton");
@@ -176,11 +176,16 @@ TEST_F(MainMenuTest, AFailedConnectionHidesTheBusyIndicator) {
     ASSERT_TRUE(worlds.RunUntil([&] { return !Busy(p); }, 15));
     EXPECT_EQ(p.net->connectionState(), ClientState::Disconnected);
     EXPECT_EQ(p.world->activeSceneName(), "MainMenu");
+    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->shownMessage(); }), MainMenuScreen::ConnectionFailedMessage);
 }
 
 TEST_F(MainMenuTest, TheOfflineButtonPlaysALocalTeamFightOnTheMenusMap) {
     SessionPeer& p = Menu("Solo", false);
     Press(p, std::string(kScreen) + "/OfflineButton");
+    // The game type screen in its offline form, team fight on the first map to begin with.
+    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->currentScreen->gameObject()->name; }), "GameTypeSelectScreen");
+    EXPECT_FALSE(Busy(p));
+    Press(p, "MenuCanvas/GameTypeSelectScreen/CreateButton");
     EXPECT_TRUE(Busy(p));
     ASSERT_TRUE(worlds.RunUntil([&] { return InMap(p, "Farm"); }));
     EXPECT_TRUE(p.net->offlineMode());

@@ -1,0 +1,7 @@
+#include "game/ui/HighscoresScreen.h"
+
+namespace game {
+
+ENGINE_REGISTER(HighscoresScreen) {}
+
+}  // namespace game

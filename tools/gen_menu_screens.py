@@ -1,0 +1,382 @@
+#!/usr/bin/env python3
+"""Writes the menu's screens behind the main menu into assets/scenes/MainMenu.json: the game type
+screen (modes, maps, room size, title, password), the room browser (17 rows a page, paging, the
+password window, the busy and failure panels, its own two creation panels), the settings and the
+high-scores screens, and the message panel over them all. It replaces only these objects of
+"MenuCanvas" and the references to them, so the rest of the scene stays as it is.
+
+The canvas is scaled from 1280x720 (half by width, half by height), so a wide phone sees as few as
+644 units of height (2400x1080) and a 4:3 tablet 1108 of width: the screens keep within both and
+anchor to the edges and the middle, so a wider screen only adds room at the sides.
+Run it after changing the layout: python3 tools/gen_menu_screens.py
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
+CANVAS = "MenuCanvas"
+OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel"]
+ROWS = 17
+ROW = 25     # a room row's height; rows stand 2 apart
+WIDTH = 840  # the room list: with the buttons beside it, it fits a 4:3 tablet's 1108 units
+
+DARK = "#141A26F2"
+PANEL = "#2A3142"
+BLUE = "#3C78FF"
+GREEN = "#4E9A3E"
+ORANGE = "#E8A317"
+GREY = "#5A6270"
+RED = "#C0392B"
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5), anchor_max=None):
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+            "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(left=0.0, bottom=0.0, right=1.0, top=1.0, inset=(0, 0)):
+    return {"type": "RectTransform", "anchorMin": [left, bottom], "anchorMax": [right, top],
+            "sizeDelta": [-inset[0], -inset[1]]}
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "color": color, "raycastTarget": raycast}
+
+
+def text_c(value, size=22, color="#FFFFFF", align="MiddleCenter", bold=False, rich=True):
+    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
+    if bold:
+        t["fontStyle"] = "Bold"
+    if not rich:
+        t["supportRichText"] = False
+    return t
+
+
+def obj(name, components, children=None, active=True):
+    o = {"name": name, "components": components}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def label(name, rc, value, size=22, color="#FFFFFF", align="MiddleCenter", bold=False, rich=True, active=True):
+    return obj(name, [rc, text_c(value, size, color, align, bold, rich)], active=active)
+
+
+def calls(target, method, arg=None):
+    c = {"target": {"ref": target}, "method": method}
+    if arg is not None:
+        c["argument"] = "Int"
+        c["intArgument"] = arg
+    return {"calls": [c]}
+
+
+def button(name, path, rc, color, caption, target, method, size=24, arg=None, extra=None, active=True, children=None):
+    comps = [rc, image(color), {"type": "Button", "targetGraphic": {"ref": path}, "onClick": calls(target, method, arg)}]
+    comps += extra or []
+    kids = [label("Label", stretch(), caption, size, bold=True)] + (children or [])
+    return obj(name, comps, kids, active)
+
+
+def input_field(name, path, rc, placeholder, limit=0, password=False):
+    field = {"type": "InputField", "characterLimit": limit, "textComponent": {"ref": path + "/Text"},
+             "placeholder": {"ref": path + "/Placeholder"}}
+    if password:
+        field["contentType"] = "Password"
+    return obj(name, [rc, image("#F2F2F2"), field], [
+        label("Text", stretch(inset=(24, 0)), "", 24, "#202020", "MiddleLeft", rich=False),
+        obj("Placeholder", [stretch(inset=(24, 0)), dict(text_c(placeholder, 24, "#8A8A8A", "MiddleLeft"),
+                                                        fontStyle="Italic")]),
+    ])
+
+
+def screen(name, component, children):
+    return obj(name, [stretch(), image(DARK), component], children, active=False)
+
+
+def header(title, path, name="Header"):
+    return [
+        label(name, rect((0.5, 1), (0, -36), (700, 56)), title, 36, bold=True),
+        button("BackButton", path + "/BackButton", rect((0, 1), (24, -16), (140, 56), pivot=(0, 1)), GREY, "BACK",
+               path, "OnBackButtonClick"),
+    ]
+
+
+def window(name, path, size, children, active=False, shade="#000000A8"):
+    """A panel over the screen: a shade over everything and a window in the middle."""
+    return obj(name, [stretch(), image(shade)], [obj("Window", [rect((0.5, 0.5), (0, 0), size), image(PANEL)], children)],
+               active)
+
+
+# ---- the game type screen ----
+
+def mode_button(name, path, x, caption, method, menu):
+    sel = obj("Select", [rect((0.5, 0), (0, 4), (180, 8), pivot=(0.5, 0)), image(ORANGE, False)], active=False)
+    # placed by the menu's grid, which centres the buttons of the modes that are built
+    return button(name, path, rect((0, 1), (0, 0), (200, 64), pivot=(0, 1)), BLUE, caption, menu, method, 20, children=[sel])
+
+
+def game_type_screen():
+    p = f"{CANVAS}/GameTypeSelectScreen"
+    menu = p + "/Modes"
+    modes = [("DeathmatchButton", "DEATHMATCH", "DeathmatchSelected"), ("TeamFightButton", "TEAM FIGHT", "TeamfightSelected"),
+             ("CaptureFlagButton", "CAPTURE FLAG", "CaptureFlagSelected"),
+             ("ZombieSurvivalButton", "ZOMBIE SURVIVAL", "ZombieSurvivalSelected"), ("SandboxButton", "SANDBOX", "SandboxSelected")]
+    mode_objs = [mode_button(n, f"{menu}/{n}", 0, c, m, menu) for n, c, m in modes]
+    mode_menu = obj("Modes", [rect((0.5, 1), (0, -90), (1060, 64), pivot=(0.5, 1)),
+                              {"type": "GridLayoutGroup", "cellSize": [200, 64], "spacing": [10, 10],
+                               "childAlignment": "UpperCenter"}, {
+        "type": "GameModeSelectionMenu",
+        "deathmatchSelect": {"ref": menu + "/DeathmatchButton/Select"},
+        "TeamFightSelect": {"ref": menu + "/TeamFightButton/Select"},
+        "SandboxSelect": {"ref": menu + "/SandboxButton/Select"},
+        "CaptureFlagSelect": {"ref": menu + "/CaptureFlagButton/Select"},
+        "ZombieSurvivalSelect": {"ref": menu + "/ZombieSurvivalButton/Select"},
+        "deathmatchButton": {"ref": menu + "/DeathmatchButton"},
+        "teamFightButton": {"ref": menu + "/TeamFightButton"},
+        "sandboxButton": {"ref": menu + "/SandboxButton"},
+        "captureFlagButton": {"ref": menu + "/CaptureFlagButton"},
+        "zombieSurvivalButton": {"ref": menu + "/ZombieSurvivalButton"}}], mode_objs)
+
+    tpl = p + "/MapItemTemplate"
+    item = obj("MapItemTemplate", [rect((0, 1), (0, 0), (200, 120), pivot=(0, 1)), image("#34506E"),
+                                   {"type": "Button", "targetGraphic": {"ref": tpl}},
+                                   {"type": "MapItemButton", "icon": {"ref": tpl + "/Icon"},
+                                    "nameLabel": {"ref": tpl + "/Name"}, "selectionImg": {"ref": tpl + "/Selection"}}], [
+        obj("Icon", [stretch(0, 0.3, 1, 1, (8, 8)), image("#4A6D8F", False)]),
+        obj("Selection", [stretch(0, 0, 1, 0, (0, -8)), image(ORANGE, False)], active=False),
+        label("Name", stretch(0, 0.02, 1, 0.3), "", 22, bold=True, rich=False),
+    ], active=False)
+    maps = obj("Maps", [rect((0.5, 1), (0, -196), (1060, 124), pivot=(0.5, 1)),
+                        {"type": "GridLayoutGroup", "cellSize": [200, 120], "spacing": [14, 14],
+                         "childAlignment": "UpperCenter"}])
+
+    online = p + "/OnlineOnly"
+    online_only = obj("OnlineOnly", [stretch()], [
+        label("TitleLabel", rect((0.5, 0), (-440, 230), (150, 52)), "Title", 24, align="MiddleLeft"),
+        input_field("TitleInput", online + "/TitleInput", rect((0.5, 0), (-180, 230), (340, 52)), "Any name", 24),
+        label("PasswordLabel", rect((0.5, 0), (-440, 166), (150, 52)), "Password", 24, align="MiddleLeft"),
+        input_field("PasswordInput", online + "/PasswordInput", rect((0.5, 0), (-180, 166), (340, 52)), "None: open to all",
+                    24, password=True),
+        label("SizeLabel", rect((0.5, 0), (110, 230), (140, 52)), "Players", 24, align="MiddleLeft"),
+        button("MinusButton", online + "/MinusButton", rect((0.5, 0), (230, 230), (60, 52)), GREY, "-", p,
+               "MinusUpPlayersCount", 32),
+        label("PlayersCount", rect((0.5, 0), (310, 230), (80, 52)), "10", 32, bold=True),
+        button("PlusButton", online + "/PlusButton", rect((0.5, 0), (390, 230), (60, 52)), GREY, "+", p,
+               "PlusUpPlayersCount", 32),
+    ])
+    failed = obj("CreationFailed", [rect((1, 0), (-32, 126), (500, 52), pivot=(1, 0)), image(RED)], [
+        label("Text", stretch(), "", 22, bold=True)], active=False)
+    component = {"type": "GameTypeSelectScreen", "playersCountLabel": {"ref": online + "/PlayersCount"},
+                 "gameTitleInput": {"ref": online + "/TitleInput"}, "passwordInput": {"ref": online + "/PasswordInput"},
+                 "MapItemButtonTemplate": {"ref": tpl}, "mapsContainer": {"ref": p + "/Maps"},
+                 "gameModeSelectionMenu": {"ref": menu}, "onlineOnly": {"ref": online},
+                 "headerLabel": {"ref": p + "/Header"}, "createButton": {"ref": p + "/CreateButton"},
+                 "plusButton": {"ref": online + "/PlusButton"}, "minusButton": {"ref": online + "/MinusButton"},
+                 "creationFailedPanel": {"ref": p + "/CreationFailed"},
+                 "creationFailedText": {"ref": p + "/CreationFailed/Text"}}
+    return screen("GameTypeSelectScreen", component, header("NEW ONLINE GAME", p) + [
+        label("ModeLabel", rect((0.5, 1), (0, -74), (600, 30)), "Game mode", 22, "#B8C4D8"),
+        mode_menu,
+        label("MapLabel", rect((0.5, 1), (0, -174), (600, 30)), "Map", 22, "#B8C4D8"),
+        maps, item, online_only, failed,
+        button("CreateButton", p + "/CreateButton", rect((1, 0), (-32, 32), (300, 84), pivot=(1, 0)), ORANGE, "CREATE",
+               p, "CreateGameBtnClick", 34),
+    ])
+
+
+# ---- the room browser ----
+
+COLUMNS = [("Name", 12, 290), ("Mode", 306, 140), ("Map", 472, 150), ("Players", 630, 100)]
+
+
+def room_row():
+    p = f"{CANVAS}/GameConnectionScreen/Rooms/Content/RowTemplate"
+    return obj("RowTemplate", [rect((0, 1), (0, 0), (WIDTH, ROW), pivot=(0, 1)), image("#2E3A52"),
+                               {"type": "Button", "targetGraphic": {"ref": p}},
+                               {"type": "AvaibleRoomRowItem", "roomName": {"ref": p + "/Name"},
+                                "maxPlayersCount": {"ref": p + "/Max"}, "currentPlayersCount": {"ref": p + "/Current"},
+                                "mode": {"ref": p + "/Mode"}, "mapTitle": {"ref": p + "/Map"},
+                                "mapIcon": {"ref": p + "/MapIcon"}, "passswordLockImg": {"ref": p + "/Lock"}}], [
+        label("Name", rect((0, 0.5), (12, 0), (290, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft", rich=False),
+        label("Mode", rect((0, 0.5), (306, 0), (140, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
+        obj("MapIcon", [rect((0, 0.5), (448, 0), (22, 18), pivot=(0, 0.5)), image("#FFFFFF", False)], active=False),
+        label("Map", rect((0, 0.5), (476, 0), (146, ROW), pivot=(0, 0.5)), "", 18, "#B8C4D8", "MiddleLeft"),
+        label("Current", rect((0, 0.5), (626, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleRight"),
+        label("Slash", rect((0, 0.5), (666, 0), (14, ROW), pivot=(0, 0.5)), "/", 18),
+        label("Max", rect((0, 0.5), (680, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft"),
+        obj("Lock", [rect((0, 0.5), (740, 0), (84, 20), pivot=(0, 0.5)), image(ORANGE, False)], [
+            label("Label", stretch(), "LOCKED", 14, "#202020", bold=True)], active=False),
+    ], active=False)
+
+
+def browser_screen():
+    p = f"{CANVAS}/GameConnectionScreen"
+    content = p + "/Rooms/Content"
+    heads = [label("Col" + n, rect((0, 1), (x, -2), (w, 26), pivot=(0, 1)), n, 17, "#8FA0BC", "MiddleLeft", True)
+             for n, x, w in COLUMNS]
+    # a header line of 30 units, the rows below it
+    rows = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
+            "anchoredPosition": [0, -30], "sizeDelta": [0, -30]}
+    rooms = obj("Rooms", [rect((0, 1), (24, -84), (WIDTH, 30 + ROWS * (ROW + 2) + 2), pivot=(0, 1)), image("#0E131DC0")],
+                heads + [obj("Content", [rows, {"type": "VerticalLayoutGroup", "spacing": 2}], [room_row()])])
+    paging_y = -84 - (30 + ROWS * (ROW + 2) + 2) - 26
+    mid = 24 + WIDTH // 2
+    paging = [
+        button("PrevPageButton", p + "/PrevPageButton", rect((0, 1), (mid - 120, paging_y), (66, 40)), GREY, "<", p,
+               "PagingNextBtn", 28, arg=-1),
+        label("PageIndex", rect((0, 1), (mid - 50, paging_y), (50, 40)), "1", 24, bold=True),
+        label("PageSlash", rect((0, 1), (mid, paging_y), (30, 40)), "/", 24),
+        label("PageCount", rect((0, 1), (mid + 50, paging_y), (50, 40)), "0", 24, bold=True),
+        button("NextPageButton", p + "/NextPageButton", rect((0, 1), (mid + 120, paging_y), (66, 40)), GREY, ">", p,
+               "PagingNextBtn", 28, arg=1),
+    ]
+    side = [  # along the right edge
+        ("RandomButton", "RANDOM ROOM", "OnJoinRandomBtn", GREEN, 0),
+        ("CreateGameButton", "CREATE GAME", "OnCreateNewGameBtn", ORANGE, 1),
+        ("NewDeathmatchButton", "NEW DEATHMATCH", "OpenNewDeathmatchPanel", BLUE, 2),
+        ("NewTeamFightButton", "NEW TEAM FIGHT", "OpenNewTeamFightPanel", BLUE, 3),
+    ]
+    buttons = [button(n, f"{p}/{n}", rect((1, 1), (-24, -84 - 74 * i), (200, 62), pivot=(1, 1)), c, cap, p, m, 19)
+               for n, cap, m, c, i in side]
+    buttons.append(button("SavedGamesButton", p + "/SavedGamesButton", rect((1, 1), (-24, -84 - 74 * 4), (200, 62), pivot=(1, 1)),
+                          GREY, "SAVED GAMES", p, "OnLoadSavedGameBtn", 19,
+                          extra=[{"type": "ScreenSlotButton", "slot": "LoadSavedGame"}]))
+
+    def creation_panel(name, title, field, team):
+        w = f"{p}/{name}/Window"
+        kids = [label("Title", rect((0.5, 1), (0, -40), (600, 50)), title, 30, bold=True),
+                input_field("NameInput", w + "/NameInput", rect((0.5, 1), (0, -110), (460, 56)), "Room name (any)", 24)]
+        if team:
+            kids += [button("TeamAButton", w + "/TeamAButton", rect((0.5, 1), (-120, -190), (200, 60)), BLUE, "TEAM A", p,
+                            "SetNewGamePlayerTeamID_A", 22),
+                     button("TeamBButton", w + "/TeamBButton", rect((0.5, 1), (120, -190), (200, 60)), RED, "TEAM B", p,
+                            "SetNewGamePlayerTeamID_B", 22),
+                     label("Side", rect((0.5, 1), (0, -245), (460, 36)), "Side: chosen in the match", 20, "#B8C4D8")]
+        kids += [button("CreateButton", w + "/CreateButton", rect((0.5, 0), (-120, 40), (200, 64)), ORANGE, "CREATE", p,
+                        "CreateNewGame", 24),
+                 button("CancelButton", w + "/CancelButton", rect((0.5, 0), (120, 40), (200, 64)), GREY, "CANCEL", p,
+                        "CancelNewGameCreation", 24)]
+        return window(name, p + "/" + name, (620, 380 if team else 300), kids)
+
+    pw = p + "/PasswordPanel/Window"
+    password = window("PasswordPanel", p + "/PasswordPanel", (620, 330), [
+        label("Title", rect((0.5, 1), (0, -36), (560, 44)), "This room has a password", 26, bold=True),
+        label("Room", rect((0.5, 1), (0, -80), (560, 36)), "", 22, "#B8C4D8", rich=False),
+        input_field("PasswordInput", pw + "/PasswordInput", rect((0.5, 1), (0, -140), (460, 56)), "Password", 0, True),
+        label("WrongPassword", rect((0.5, 1), (0, -196), (460, 34)), "Wrong password", 22, "#FF6A5C", bold=True,
+              active=False),
+        button("JoinButton", pw + "/JoinButton", rect((0.5, 0), (-120, 36), (200, 64)), GREEN, "JOIN",
+               p + "/PasswordPanel", "OnJoinBtnClick", 24),
+        button("CloseButton", pw + "/CloseButton", rect((0.5, 0), (120, 36), (200, 64)), GREY, "CLOSE",
+               p + "/PasswordPanel", "CloseWindow", 24),
+    ])
+    password["components"].append({"type": "EnterPasswordPanel", "passInput": {"ref": pw + "/PasswordInput"},
+                                   "passwordIsIncorrect": {"ref": pw + "/WrongPassword"},
+                                   "gameConnectionScreen": {"ref": p}, "roomLabel": {"ref": pw + "/Room"},
+                                   "joinButton": {"ref": pw + "/JoinButton"}})
+
+    def note(name, message):
+        return obj(name, [rect((0.5, 0.5), (0, 0), (560, 90)), image(RED)], [label("Text", stretch(), message, 26, bold=True)],
+                   active=False)
+
+    loading = obj("LoadingPanel", [stretch(), image("#000000A0")], [
+        label("Text", rect((0.5, 0.5), (0, 40), (600, 60)), "Connecting...", 32, bold=True),
+        button("CancelButton", p + "/LoadingPanel/CancelButton", rect((0.5, 0.5), (0, -50), (220, 64)), GREY, "CANCEL", p,
+               "OnCancelConnectingBtn", 24),
+    ], active=False)
+
+    component = {"type": "GameConnectionScreen", "netDebugLog": {"ref": p + "/NetLog"},
+                 "RoomRowTemplate": {"ref": content + "/RowTemplate"}, "avaiableRoomsScrollContent": {"ref": content},
+                 "newDeathMatchGameNameInput": {"ref": p + "/NewDeathmatchGamePanel/Window/NameInput"},
+                 "newTFGameNameInput": {"ref": p + "/NewTeamFightGamePanel/Window/NameInput"},
+                 "NewDeathmatchGamePanel": {"ref": p + "/NewDeathmatchGamePanel"},
+                 "NewTeamFightGamePanel": {"ref": p + "/NewTeamFightGamePanel"},
+                 "LoadingPanel": {"ref": p + "/LoadingPanel"},
+                 "NewGameCreationFailedPanel": {"ref": p + "/CreationFailed"},
+                 "CameraPosForThisScreen": {"ref": "Stage/MainMenuCameraPos"},
+                 "FailedToJoinRoomWindow": {"ref": p + "/JoinFailed"},
+                 "roomsPageIndexLbl": {"ref": p + "/PageIndex"}, "maxRoomsCountLbl": {"ref": p + "/PageCount"},
+                 "listLength": ROWS, "roomPasswordWindow": {"ref": p + "/PasswordPanel"},
+                 "createNewGameButton": {"ref": p + "/CreateGameButton"}, "nextPageButton": {"ref": p + "/NextPageButton"},
+                 "teamLabel": {"ref": p + "/NewTeamFightGamePanel/Window/Side"}}
+    return screen("GameConnectionScreen", component, header("ONLINE ROOMS", p) + [rooms] + paging + buttons + [
+        label("NetLog", rect((0, 0), (24, 2), (300, 22), pivot=(0, 0)), "", 14, "#8FA0BC", "MiddleLeft", rich=False),
+        creation_panel("NewDeathmatchGamePanel", "New deathmatch", "NameInput", False),
+        creation_panel("NewTeamFightGamePanel", "New team fight", "NameInput", True),
+        password, note("JoinFailed", "Could not join the room"), note("CreationFailed", "The room was not created"),
+        loading,
+    ])
+
+
+# ---- settings, high scores, the message ----
+
+def settings_screen():
+    p = f"{CANVAS}/SettingsScreen"
+    toggle = obj("VibroToggle", [rect((0.5, 0.5), (60, 80), (64, 64)), image("#F2F2F2"),
+                                 {"type": "Toggle", "graphic": {"ref": p + "/VibroToggle/Check"},
+                                  "onValueChanged": calls(p, "handleVibroChange")}], [
+        obj("Check", [stretch(inset=(20, 20)), image(GREEN, False)])])
+    name = input_field("NameInput", p + "/NameInput", rect((0.5, 0.5), (150, -20), (360, 60)), "Your name", 13)
+    name["components"][2]["onEndEdit"] = calls(p, "handlePlayerNameInput")
+    return screen("SettingsScreen", {"type": "SettingsScreen", "vibroToggle": {"ref": p + "/VibroToggle"},
+                                     "nameInput": {"ref": p + "/NameInput"}}, header("SETTINGS", p) + [
+        label("VibroLabel", rect((0.5, 0.5), (-150, 80), (300, 60)), "Vibration", 28, align="MiddleLeft"),
+        toggle,
+        label("NameLabel", rect((0.5, 0.5), (-150, -20), (300, 60)), "Name", 28, align="MiddleLeft"),
+        name,
+    ])
+
+
+def highscores_screen():
+    p = f"{CANVAS}/HighscoresScreen"
+    return screen("HighscoresScreen", {"type": "HighscoresScreen"}, header("HIGH SCORES", p) + [
+        label("Empty", rect((0.5, 0.5), (0, 0), (800, 60)), "No high scores yet: play a match!", 28, "#B8C4D8")])
+
+
+def message_panel():
+    p = f"{CANVAS}/MessagePanel"
+    return window("MessagePanel", p, (760, 300), [
+        label("Message", rect((0.5, 0.5), (0, 40), (700, 180)), "", 26),
+        button("OkButton", p + "/Window/OkButton", rect((0.5, 0.5), (0, -100), (200, 70)), ORANGE, "OK", CANVAS,
+               "HideMessage", 28),
+    ])
+
+
+def main():
+    with open(SCENE) as f:
+        scene = json.load(f)
+    canvas = next(o for o in scene["objects"] if o["name"] == CANVAS)
+    kids = [c for c in canvas["children"] if c["name"] not in OURS]
+    menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
+    kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen()]
+    kids.append(message_panel())  # over every screen and panel
+    canvas["children"] = kids
+
+    manager = next(c for c in canvas["components"] if c["type"] == "ScreenManager")
+    for field, name in [("gameTypeSelectScreen", "GameTypeSelectScreen"), ("gameConnectionScreen", "GameConnectionScreen"),
+                        ("settingsScreen", "SettingsScreen"), ("highscoresScreen", "HighscoresScreen"),
+                        ("messagePanel", "MessagePanel")]:
+        manager[field] = {"ref": f"{CANVAS}/{name}"}
+    manager["messageText"] = {"ref": f"{CANVAS}/MessagePanel/Window/Message"}
+
+    menu = kids[menu_at]
+    menu_c = next(c for c in menu["components"] if c["type"] == "MainMenuScreen")
+    menu_c["roomsButton"] = {"ref": f"{CANVAS}/MainMenuScreen/RoomsButton"}
+    buttons = [c for c in menu["children"] if c["name"] != "HighscoresButton"]
+    at = next(i for i, c in enumerate(buttons) if c["name"] == "SettingsButton") + 1
+    hp = f"{CANVAS}/MainMenuScreen/HighscoresButton"
+    buttons.insert(at, button("HighscoresButton", hp, rect((1, 0.5), (-56, -250), (380, 60), pivot=(1, 0.5)), GREY,
+                              "HIGH SCORES", hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
+    menu["children"] = buttons
+
+    with open(SCENE, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
