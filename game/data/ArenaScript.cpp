@@ -30,10 +30,17 @@ void FillFromChildren(const engine::Ref<engine::Transform>& container, std::vect
     for (engine::Transform* child : container->children()) out.emplace_back(child);
 }
 
-engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random) {
+engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random,
+                            const ArenaScript::PointFilter& preferred = {}) {
     std::vector<engine::Transform*> alive;
     for (auto& p : points)
         if (p) alive.push_back(p.get());
+    if (preferred) {
+        std::vector<engine::Transform*> liked;
+        for (engine::Transform* p : alive)
+            if (preferred(p)) liked.push_back(p);
+        if (!liked.empty()) alive.swap(liked);
+    }
     if (alive.empty()) return nullptr;
     std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
     return alive[pick(random)];
@@ -63,18 +70,22 @@ void ArenaScript::OnDestroy() {
 }
 
 // An empty list falls back to the others so that a sparse map still places its players.
-engine::Transform* ArenaScript::GetRandomRespawnPoint() const {
-    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
-    if (auto* p = PickFrom(TeanARespawnPoints, random_)) return p;
-    return PickFrom(TeanBRespawnPoints, random_);
+engine::Transform* ArenaScript::GetRandomRespawnPoint() const { return GetRandomRespawnPoint(PointFilter{}); }
+
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const { return GetRespawnPoint(team, PointFilter{}); }
+
+engine::Transform* ArenaScript::GetRandomRespawnPoint(const PointFilter& preferred) const {
+    if (auto* p = PickFrom(RespawnPoints, random_, preferred)) return p;
+    if (auto* p = PickFrom(TeanARespawnPoints, random_, preferred)) return p;
+    return PickFrom(TeanBRespawnPoints, random_, preferred);
 }
 
-engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const {
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team, const PointFilter& preferred) const {
     const auto& first = team == TeamID::TeamA ? TeanARespawnPoints : TeanBRespawnPoints;
     const auto& second = team == TeamID::TeamA ? TeanBRespawnPoints : TeanARespawnPoints;
-    if (auto* p = PickFrom(first, random_)) return p;
-    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
-    return PickFrom(second, random_);
+    if (auto* p = PickFrom(first, random_, preferred)) return p;
+    if (auto* p = PickFrom(RespawnPoints, random_, preferred)) return p;
+    return PickFrom(second, random_, preferred);
 }
 
 bool ArenaScript::IsCategoryAllowed(InventoryCategoryType ctg) const {

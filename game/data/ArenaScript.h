@@ -1,6 +1,7 @@
 // What a map offers the match: spawn points, the parking spot of paused characters, the
 // sandbox limits and whether walking non-player characters get a navigation mesh.
 #pragma once
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -40,9 +41,16 @@ class ArenaScript : public engine::Behaviour {
     void Start() override;
     void OnDestroy() override;
 
+    // Which points a spawn would rather take (out of the enemies' sight, say).
+    using PointFilter = std::function<bool(const engine::Transform*)>;
+
     engine::Transform* GetRandomRespawnPoint() const;
     // Team A's points for TeamA; team B's for any other team, None included.
     engine::Transform* GetRespawnPoint(TeamID team) const;
+    // As the two above, drawn among the points of the same list that `preferred` accepts; the
+    // plain draw when it accepts none.
+    engine::Transform* GetRandomRespawnPoint(const PointFilter& preferred) const;
+    engine::Transform* GetRespawnPoint(TeamID team, const PointFilter& preferred) const;
     engine::Transform* GetHiddedRespawnPoint() const { return HiddenPoint.get(); }
     bool IsCategoryAllowed(InventoryCategoryType ctg) const;
 
