@@ -37,23 +37,29 @@ bool SpawnSight::Sees(engine::Vector3 enemy, engine::Vector3 point) {
     return false;
 }
 
-ArenaScript::PointFilter SpawnSight::Unseen(const CharacterMotor* who, TeamID team) {
-    std::vector<engine::Vector3> enemies;
+ArenaScript::PointCost SpawnSight::SeenBy(const CharacterMotor* who, TeamID team) {
+    struct Enemy {
+        engine::Vector3 at;
+        bool bot;
+    };
+    std::vector<Enemy> enemies;
     for (const CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
-        if (c && IsEnemy(*c, who, team)) enemies.push_back(c->transform()->position());
+        if (c && IsEnemy(*c, who, team)) enemies.push_back({c->transform()->position(), c->isBot});
     if (enemies.empty()) return {};
     return [enemies = std::move(enemies)](const engine::Transform* p) {
-        for (const engine::Vector3& e : enemies)
-            if (Sees(e, p->position())) return false;
-        return true;
+        int cost = 0;
+        for (const Enemy& e : enemies)
+            if (engine::Vector3::Distance(e.at, p->position()) < NearEnough) cost += e.bot ? BesideBot : BesidePlayer;
+            else if (Sees(e.at, p->position())) cost += e.bot ? SeenByBot : SeenByPlayer;
+        return cost;
     };
 }
 
 engine::Transform* SpawnSight::Choose(const CharacterMotor* who, TeamID team) {
     ArenaScript* arena = ArenaScript::instance;
     if (!arena) return nullptr;
-    const ArenaScript::PointFilter unseen = Unseen(who, team);
-    return CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(team, unseen) : arena->GetRandomRespawnPoint(unseen);
+    const ArenaScript::PointCost seen = SeenBy(who, team);
+    return CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(team, seen) : arena->GetRandomRespawnPoint(seen);
 }
 
 }  // namespace game

@@ -31,15 +31,18 @@ void FillFromChildren(const engine::Ref<engine::Transform>& container, std::vect
 }
 
 engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random,
-                            const ArenaScript::PointFilter& preferred = {}) {
+                            const ArenaScript::PointCost& cost = {}) {
     std::vector<engine::Transform*> alive;
     for (auto& p : points)
         if (p) alive.push_back(p.get());
-    if (preferred) {
-        std::vector<engine::Transform*> liked;
-        for (engine::Transform* p : alive)
-            if (preferred(p)) liked.push_back(p);
-        if (!liked.empty()) alive.swap(liked);
+    if (cost && !alive.empty()) {
+        std::vector<int> costs;
+        for (engine::Transform* p : alive) costs.push_back(cost(p));
+        const int least = *std::min_element(costs.begin(), costs.end());
+        std::vector<engine::Transform*> cheapest;
+        for (std::size_t i = 0; i < alive.size(); ++i)
+            if (costs[i] == least) cheapest.push_back(alive[i]);
+        alive.swap(cheapest);
     }
     if (alive.empty()) return nullptr;
     std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
@@ -70,22 +73,22 @@ void ArenaScript::OnDestroy() {
 }
 
 // An empty list falls back to the others so that a sparse map still places its players.
-engine::Transform* ArenaScript::GetRandomRespawnPoint() const { return GetRandomRespawnPoint(PointFilter{}); }
+engine::Transform* ArenaScript::GetRandomRespawnPoint() const { return GetRandomRespawnPoint(PointCost{}); }
 
-engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const { return GetRespawnPoint(team, PointFilter{}); }
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const { return GetRespawnPoint(team, PointCost{}); }
 
-engine::Transform* ArenaScript::GetRandomRespawnPoint(const PointFilter& preferred) const {
-    if (auto* p = PickFrom(RespawnPoints, random_, preferred)) return p;
-    if (auto* p = PickFrom(TeanARespawnPoints, random_, preferred)) return p;
-    return PickFrom(TeanBRespawnPoints, random_, preferred);
+engine::Transform* ArenaScript::GetRandomRespawnPoint(const PointCost& cost) const {
+    if (auto* p = PickFrom(RespawnPoints, random_, cost)) return p;
+    if (auto* p = PickFrom(TeanARespawnPoints, random_, cost)) return p;
+    return PickFrom(TeanBRespawnPoints, random_, cost);
 }
 
-engine::Transform* ArenaScript::GetRespawnPoint(TeamID team, const PointFilter& preferred) const {
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team, const PointCost& cost) const {
     const auto& first = team == TeamID::TeamA ? TeanARespawnPoints : TeanBRespawnPoints;
     const auto& second = team == TeamID::TeamA ? TeanBRespawnPoints : TeanARespawnPoints;
-    if (auto* p = PickFrom(first, random_, preferred)) return p;
-    if (auto* p = PickFrom(RespawnPoints, random_, preferred)) return p;
-    return PickFrom(second, random_, preferred);
+    if (auto* p = PickFrom(first, random_, cost)) return p;
+    if (auto* p = PickFrom(RespawnPoints, random_, cost)) return p;
+    return PickFrom(second, random_, cost);
 }
 
 bool ArenaScript::IsCategoryAllowed(InventoryCategoryType ctg) const {

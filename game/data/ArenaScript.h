@@ -41,16 +41,16 @@ class ArenaScript : public engine::Behaviour {
     void Start() override;
     void OnDestroy() override;
 
-    // Which points a spawn would rather take (out of the enemies' sight, say).
-    using PointFilter = std::function<bool(const engine::Transform*)>;
+    // What a spawn on a point would cost (how many enemies see it, say): lower is better.
+    using PointCost = std::function<int(const engine::Transform*)>;
 
     engine::Transform* GetRandomRespawnPoint() const;
     // Team A's points for TeamA; team B's for any other team, None included.
     engine::Transform* GetRespawnPoint(TeamID team) const;
-    // As the two above, drawn among the points of the same list that `preferred` accepts; the
-    // plain draw when it accepts none.
-    engine::Transform* GetRandomRespawnPoint(const PointFilter& preferred) const;
-    engine::Transform* GetRespawnPoint(TeamID team, const PointFilter& preferred) const;
+    // As the two above, drawn among the points of the same list that cost least; with no cost,
+    // or all costing the same, the plain draw.
+    engine::Transform* GetRandomRespawnPoint(const PointCost& cost) const;
+    engine::Transform* GetRespawnPoint(TeamID team, const PointCost& cost) const;
     engine::Transform* GetHiddedRespawnPoint() const { return HiddenPoint.get(); }
     bool IsCategoryAllowed(InventoryCategoryType ctg) const;
 
