@@ -230,7 +230,7 @@ void BaseWeaponScript::CreateBullet(int pivotIndex) {
     bulletPivot = pivot;
     const bool ours = IsOurs();
     Vector3 dir = pivot->forward();
-    if (ours && manager_) {
+    if (manager_ && (ours || manager_->copyAims)) {
         const Vector3 toTarget = manager_->bulletTargetPoint - pivot->position();
         if (toTarget.sqrMagnitude() > 1e-6f) dir = toTarget;
     }

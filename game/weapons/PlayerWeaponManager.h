@@ -31,7 +31,9 @@ class PlayerWeaponManager : public engine::Behaviour {
     engine::Event<> WeaponSwitched;
     // Every gun under the container, bought or not, in hierarchy order.
     std::vector<engine::Ref<BaseWeaponScript>> BoughtWeapons;
-    engine::Vector3 bulletTargetPoint;  // written by the cameras each frame
+    engine::Vector3 bulletTargetPoint;  // written by the cameras each frame (on a copy: by its sync)
+    // A copy that knows where its owner aims: its guns fire at bulletTargetPoint as the owner's do.
+    bool copyAims = false;
     engine::Ref<engine::Transform> gunsContainer;
     int grenadesCount = 0;
     int smokeGrenadesCount = 0;
