@@ -28,7 +28,7 @@ namespace game {
 
 namespace {
 // Each life in game seconds: begun, ended (null while it lasts), by whom (a name as "name"
-// gives it; null for no killer), and the magazine and grenades it began with.
+// gives it; null for no killer), the magazine and grenades it began with, the grenades it ended with.
 nlohmann::json DescribeLives(const CharacterMotor* c) {
     nlohmann::json out = nlohmann::json::array();
     const CharacterLives* log = c ? c->GetComponent<CharacterLives>() : nullptr;
@@ -40,7 +40,8 @@ nlohmann::json DescribeLives(const CharacterMotor* c) {
                        {"killerViewId", l.killerViewId},
                        {"ammoAtSpawn", l.ammoAtSpawn >= 0 ? nlohmann::json(l.ammoAtSpawn) : nlohmann::json(nullptr)},
                        {"grenadesAtSpawn", l.grenadesAtSpawn},
-                       {"smokeGrenadesAtSpawn", l.smokeGrenadesAtSpawn}});
+                       {"smokeGrenadesAtSpawn", l.smokeGrenadesAtSpawn},
+                       {"grenadesAtDeath", l.grenadesAtDeath >= 0 ? nlohmann::json(l.grenadesAtDeath) : nlohmann::json(nullptr)}});
     return out;
 }
 nlohmann::json Describe(const CharacterMotor* c) {

@@ -22,6 +22,7 @@ class CharacterLives : public engine::Behaviour {
         int ammoAtSpawn = -1;  // -1 until the character holds a gun
         int grenadesAtSpawn = 0;
         int smokeGrenadesAtSpawn = 0;
+        int grenadesAtDeath = -1;  // what was left when it ended (the respawn fills them)
     };
     std::vector<Life> lives;
 
