@@ -10,6 +10,7 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterDamage.h"
@@ -368,6 +369,40 @@ TEST(KillLine, NamesAreBoldInTheirTeamColourAndShownAsTyped) {
         EXPECT_TRUE(runs[2].style.bold);
         EXPECT_EQ(CharacterDamage::KillLine(nullptr, victim), "");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Bob's body parts are triggers on a layer of their own: Ann's look still meets his capsule, so
+// his name tag is due; a wall between them hides him.
+struct BodyPartsAndSight : gametest::TwoPeerMatch {};
+
+TEST_F(BodyPartsAndSight, TheVisibilityMarkStillSeesTheCharacterAndAWallStillHidesIt) {
+    ASSERT_TRUE(Meet(0.5f));
+    EXPECT_GE(w.In(a, [&] { return bobOnAnn->GetComponentsInChildren<BodyPartDmgReceiver>().size(); }), 2u);
+    const Vector3 annAt = w.In(a, [&] { return ann->transform()->position(); });
+    Vector3 ahead = w.In(a, [&] { return ann->transform()->forward(); });
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    const Vector3 bobAt = annAt + ahead * 10;
+    auto standAndLook = [&](float seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            w.In(b, [&] { bob->transform()->SetPosition(bobAt); });
+            w.Step();
+        }
+        return w.In(a, [&] { return engine::Time::time() - bobOnAnn->lastAtGunPointTime; });
+    };
+    EXPECT_LT(standAndLook(1.0f), 0.1f) << "Ann does not see Bob";
+    w.In(a, [&] {
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->SetLayer(engine::LayerMask::NameToLayer("Ground"));
+        wall->transform()->SetPosition(annAt + ahead * 5 + Vector3{0, 1.5f, 0});
+        wall->transform()->SetRotation(engine::Quaternion::LookRotation(ahead));
+        wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
+    });
+    EXPECT_GT(standAndLook(0.5f), 0.4f) << "Ann sees Bob through the wall";
 }
 
 }  // namespace
