@@ -52,6 +52,9 @@ void CharacterSync::Awake() {
         currentGunIndex = [weapons]() -> std::uint8_t {
             return weapons ? GeneralUtils::ByteIt(float(weapons->CurrentWeaponIndex)) : 0;
         };
+        // Asked only on the peers that show a copy (the owner aims with his camera or brain).
+        engine::Ref<CharacterSync> self = this;
+        w->copyAimQuery = [self]() { return self ? self->OwnersAimPoint() : Vector3{}; };
     }
 }
 
@@ -130,7 +133,6 @@ void CharacterSync::LateUpdate() {
     if (isMine() || BufferedPositions.empty()) return;
     if (CharacterMotor* m = motor(); m && m->isInCar) return;  // the seat carries it
     Follow();
-    AimLikeTheOwner();
 }
 
 // A copy's own arms do not hold the gun where the owner's crosshair is, so its shots would
@@ -138,25 +140,19 @@ void CharacterSync::LateUpdate() {
 // cast from the copy's eyes, meets the world, as his camera's ray does on his peer. The look is
 // the copy's heading pitched by the spine's replicated pitch, which the owner's camera or brain
 // bends by his look's.
-void CharacterSync::AimLikeTheOwner() {
-    CharacterMotor* m = motor();
-    PlayerWeaponManager* weapons = m ? m->playerWeaponManager() : nullptr;
-    if (!weapons) return;
+Vector3 CharacterSync::OwnersAimPoint() const {
     const float k = transform()->localScale().y;
     const Vector3 eye = transform()->position() + Vector3{0, EyeHeight * k, 0};
     // The heading is the owner's; the spine's pitch is his look's (the pose's own twist is not).
     const Vector3 look = Quaternion::Euler(spineTarget.x, transform()->eulerAngles().y, 0) * Vector3::forward();
-    Vector3 target = eye + look * CopyAimDistance;
     const std::uint32_t mask = static_cast<std::uint32_t>(engine::LayerMask::GetMask({"Default", "Player", "Vehicle", "Ground"}).value);
     for (const engine::RaycastHit& h : engine::Physics::RaycastAll(eye, look, CopyAimDistance, engine::LayerMask(mask),
                                                                     engine::QueryTriggerInteraction::Collide)) {
         const engine::Transform* t = h.collider ? h.collider->transform() : nullptr;
         if (t && (t == transform() || t->IsChildOf(transform()))) continue;  // its own body
-        target = h.point;
-        break;
+        return h.point;
     }
-    weapons->bulletTargetPoint = target;
-    weapons->copyAims = true;
+    return eye + look * CopyAimDistance;
 }
 
 void CharacterSync::Follow() {

@@ -90,7 +90,7 @@ private:
     void Read(netservice::Stream& stream);
     void PlaceAt(const BufferRecord& r);
     void Follow();
-    void AimLikeTheOwner();
+    engine::Vector3 OwnersAimPoint() const;
     void SetSpineTarget(engine::Vector3 e);
     void ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     double NetworkTime() const;

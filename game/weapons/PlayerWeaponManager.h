@@ -31,9 +31,10 @@ class PlayerWeaponManager : public engine::Behaviour {
     engine::Event<> WeaponSwitched;
     // Every gun under the container, bought or not, in hierarchy order.
     std::vector<engine::Ref<BaseWeaponScript>> BoughtWeapons;
-    engine::Vector3 bulletTargetPoint;  // written by the cameras each frame (on a copy: by its sync)
-    // A copy that knows where its owner aims: its guns fire at bulletTargetPoint as the owner's do.
-    bool copyAims = false;
+    engine::Vector3 bulletTargetPoint;  // written by the cameras each frame
+    // On a copy, where its owner aims, asked at each shot (filled in by the character's sync):
+    // its guns fire there as the owner's fire at bulletTargetPoint. Empty: along the barrel.
+    std::function<engine::Vector3()> copyAimQuery;
     engine::Ref<engine::Transform> gunsContainer;
     int grenadesCount = 0;
     int smokeGrenadesCount = 0;
