@@ -14,7 +14,6 @@
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
 #include "game/character/SpawnSight.h"
-#include "game/data/ArenaScript.h"
 #include "game/data/StatisticsManager.h"
 #include "game/net/MultiplayerController.h"
 #include "game/vehicles/Vehicle.h"

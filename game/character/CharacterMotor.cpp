@@ -350,12 +350,9 @@ void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
     if (!isInCar && IsMine()) {
         // Placed as the respawn places it: a general point outside the team modes.
-        {
-            engine::Transform* p = SpawnSight::Choose(this, myTeam);
-            if (p) {
-                transform()->SetPosition(p->position());
-                transform()->SetRotation(engine::Quaternion::Euler(0, p->eulerAngles().y, 0));
-            }
+        if (engine::Transform* p = SpawnSight::Choose(this, myTeam)) {
+            transform()->SetPosition(p->position());
+            transform()->SetRotation(engine::Quaternion::Euler(0, p->eulerAngles().y, 0));
         }
     }
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
