@@ -482,7 +482,7 @@ def cam_settings():
     ]}
 
 
-def bone_objects(local, spine_components, chest_children=()):
+def bone_objects(local, spine_components, chest_children=(), head_children=()):
     """The bone hierarchy as template objects (the hand carries the gun and the grenade)."""
     def node(b):
         children = [node(c) for c, p in BONE_TREE if p == b]
@@ -491,6 +491,8 @@ def bone_objects(local, spine_components, chest_children=()):
             o["components"] = spine_components
         if b == "Chest":
             children.extend(chest_children)
+        if b == "Head":
+            children.extend(head_children)
         if b == "RightHand":
             # Every gun the game has (tools/gen_guns.py), held in the hand with the barrel
             # forward in the aim pose; the weapon manager shows one at a time.
@@ -529,6 +531,40 @@ def jetpack(s):
             "children": [tank("TankL", -x), tank("TankR", x), flame("FlameL", -x), flame("FlameR", x)]}
 
 
+# What a head shot is worth against a hit on the body. Our value: two head shots of the rifle
+# or three of the pistol take a fresh character down.
+HEAD_MULTIPLIER = 2.0
+BODY_MULTIPLIER = 1.0
+
+
+def hit_part(name, kind, multiplier, collider, position=(0, 0, 0)):
+    """A collider that bullets hit: a trigger on the "BodyPart" layer (which the physics keeps out
+    of every contact and which the sight rays do not see), tagged "BodyPart" so that its hits
+    bleed, with a receiver that scales the damage and hands it to the character."""
+    return {"name": name, "tag": "BodyPart", "layer": "BodyPart", "position": [round(x, 4) for x in position],
+            "components": [dict(collider, isTrigger=True),
+                           {"type": "BodyPartDmgReceiver", "damageMultiplier": multiplier,
+                            "myPlayer": {"ref": ""}, "bodyPart": kind}]}
+
+
+def head_hit(s, b):
+    hs = s * b["head"]
+    # Around the head's mesh (head_part): its centre above the head bone.
+    return hit_part("HeadHit", "Head", HEAD_MULTIPLIER,
+                     {"type": "SphereCollider", "center": [0, round(0.11 * hs, 4), round(0.01 * hs, 4)],
+                      "radius": round(0.125 * hs, 4)})
+
+
+def body_hit(s, b, W, offset):
+    # From the soles to the base of the neck, as wide as the shoulders; it stays upright
+    # while the character lives (the dead take no bullets).
+    top = offset + W["Neck"][1]
+    radius = round(0.21 * s * max(b["shoulders"], b["hips"]), 4)
+    return hit_part("BodyHit", "Body", BODY_MULTIPLIER,
+                     {"type": "CapsuleCollider", "center": [0, round(top / 2, 4), 0], "radius": radius,
+                      "height": round(top, 4), "direction": 1})
+
+
 def character(cid):
     b = BUILDS[cid]
     height = b["height"]
@@ -536,7 +572,7 @@ def character(cid):
     offset = round(0.98 * s, 4)
     local, W = skeleton(s, b)
     hand_path = "Model/" + bone_path("RightHand")
-    model_children = [bone_objects(local, [{"type": "SpineRotation"}], [jetpack(s)])]
+    model_children = [bone_objects(local, [{"type": "SpineRotation"}], [jetpack(s)], [head_hit(s, b)])]
     sets = {"Swat": [], "Terr": []}
     for team in ("Swat", "Terr"):
         for i, outfit in enumerate(OUTFITS[cid][team]):
@@ -582,9 +618,11 @@ def character(cid):
             {"type": "BlobShadow"},
             {"type": "CharacterSync", "spineBone": {"ref": "Model/Hips/Spine"}},
             {"type": "CharacterCounters"},
-            # Hits on the body's collider, summed, and the hit points they take.
+            # Hits on the character's capsule (blasts, run-overs, bites), summed, and the hit
+            # points they take; bullets land on the body parts (BodyHit, the head's HeadHit).
             {"type": "DamageReciver2"},
             {"type": "CharacterDamage"},
+            {"type": "CharacterLives"},
             cam_settings(),
         ],
         "children": [
@@ -599,6 +637,7 @@ def character(cid):
                  {"type": "MeshRenderer", "primitive": "Plane", "shadowCastingMode": "Off", "receiveShadows": False,
                   "material": {"color": "#FFFFFFFF", "mainTexture": BLOB, "lit": False, "transparent": True}}]},
             {"name": "HudPivot", "position": [0, height + 0.3, 0]},
+            body_hit(s, b, W, offset),
             # The first-person view: the root pitches with the look at eye height, the camera sits
             # on the pivot just in front of the face (guns bring their own pivot later).
             {"name": "FPSCameraRoot", "position": [0, 1.68 * s, 0], "children": [

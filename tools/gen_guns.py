@@ -255,7 +255,7 @@ def gun_template(g):
 def bullet(name, kind, speed, colour, width, length=0.3, life=2.0):
     return {"name": name, "layer": "Bullet", "components": [
         {"type": "GunBullet", "speed": speed, "bulletType": kind, "lifeTime": life, "trail": {"ref": "Trail"},
-         "targetLayers": -2049}],  # every layer but "Bullet"
+         "targetLayers": -2305}],  # every layer but "Bullet" and "Player": characters take bullets on their body parts
         "children": [
             piece("Tracer", (0, 0, -length / 2), (width, width, length), colour),
             {"name": "Trail", "components": [{

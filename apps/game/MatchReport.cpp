@@ -4,12 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
+#include "game/character/CharacterLives.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
@@ -26,6 +28,23 @@
 namespace game {
 
 namespace {
+// Each life in game seconds: begun, ended (null while it lasts), by whom (a name as "name"
+// gives it; null for no killer), the magazine and grenades it began with, the grenades it ended with.
+nlohmann::json DescribeLives(const CharacterMotor* c) {
+    nlohmann::json out = nlohmann::json::array();
+    const CharacterLives* log = c ? c->GetComponent<CharacterLives>() : nullptr;
+    if (!log) return out;
+    for (const CharacterLives::Life& l : log->lives)
+        out.push_back({{"spawnedAt", l.spawnedAt},
+                       {"diedAt", l.diedAt >= 0 ? nlohmann::json(l.diedAt) : nlohmann::json(nullptr)},
+                       {"killer", l.killer.empty() ? nlohmann::json(nullptr) : nlohmann::json(l.killer)},
+                       {"killerViewId", l.killerViewId},
+                       {"ammoAtSpawn", l.ammoAtSpawn >= 0 ? nlohmann::json(l.ammoAtSpawn) : nlohmann::json(nullptr)},
+                       {"grenadesAtSpawn", l.grenadesAtSpawn},
+                       {"smokeGrenadesAtSpawn", l.smokeGrenadesAtSpawn},
+                       {"grenadesAtDeath", l.grenadesAtDeath >= 0 ? nlohmann::json(l.grenadesAtDeath) : nlohmann::json(nullptr)}});
+    return out;
+}
 nlohmann::json Describe(const CharacterMotor* c) {
     if (!c) return nullptr;
     engine::Vector3 p = c->transform()->position();
@@ -49,7 +68,10 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"reloading", gun && gun->isReloading},
             {"grenades", weapons ? weapons->grenadesCount : 0},
             {"smokeGrenades", weapons ? weapons->smokeGrenadesCount : 0},
-            {"isBot", c->isBot}};
+            {"isBot", c->isBot},
+            {"maxAmmo", gun ? nlohmann::json(gun->MAX_AMMO) : nlohmann::json(nullptr)},
+            {"maxGrenades", weapons ? weapons->MAX_GRENADES : 0},
+            {"lives", DescribeLives(c)}};
 }
 // The shooter bots among the players, with what their brains know: level, target, and how
 // long each one's agent went without progress (the longest of any agent of the world beside).
@@ -172,6 +194,7 @@ std::string MatchReportJson() {
     r["room"] = room ? room->name : "";
     r["playerCount"] = room ? room->PlayerCount() : 0;
     r["networkTime"] = net ? net->time() : 0.0;
+    r["gameTime"] = engine::Time::time();
     GameController* gc = GameController::instance;
     r["ourPlayer"] = gc ? Describe(gc->OurPlayer.get()) : nullptr;
     nlohmann::json others = nlohmann::json::array();

@@ -5,6 +5,7 @@
 #include "engine/core/GeneralUtils.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
@@ -12,10 +13,12 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
-#include "game/data/ArenaScript.h"
+#include "game/character/SpawnSight.h"
 #include "game/data/StatisticsManager.h"
 #include "game/net/MultiplayerController.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/weapons/BaseWeaponScript.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -146,9 +149,12 @@ void CharacterDamage::OnDie() {
             if (kept.size() > KeptKillLines) kept.erase(kept.begin());
             KillLineWritten->Raise(line);
         }
+        if (PlayerWeaponManager* weapons = m->playerWeaponManager(); weapons && weapons->currentWeapon())
+            weapons->currentWeapon()->ResetAmmoCount();
         m->StopShooting();
     }
     if (m->characterController) m->characterController->SetEnabled(false);
+    EnableBodyParts(false);
     if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayDeathSound();
     if (m->characterAnimation) m->characterAnimation->OnDie();
     // The match credits the kill, assist or revenge for its own player from this.
@@ -170,6 +176,12 @@ engine::Routine CharacterDamage::DyingRoutine() {
     co_await engine::Seconds(DyingRest);
 }
 
+// The body parts' colliders go with the character's own: a body takes no bullets.
+void CharacterDamage::EnableBodyParts(bool on) {
+    for (BodyPartDmgReceiver* part : GetComponentsInChildren<BodyPartDmgReceiver>(true))
+        if (engine::Collider* c = part->GetComponent<engine::Collider>()) c->SetEnabled(on);
+}
+
 CharacterMotor* CharacterDamage::LastKiller() const {
     return motor() ? CharacterOfView(motor()->lastKillerId) : nullptr;
 }
@@ -182,6 +194,9 @@ void CharacterDamage::Respawn() {
     CharacterMotor* m = motor();
     if (!m || !m->IsMine()) return;
     gameObject()->SetActive(true);
+    // Refilled before the call, which may run here at once: the new life begins full.
+    if (PlayerWeaponManager* weapons = m->playerWeaponManager(); weapons && weapons->currentWeapon())
+        weapons->currentWeapon()->ResetAmmoCount();
     if (netservice::NetworkView* v = m->photonView()) v->RPC("RespawnRPC", RpcTarget::All);
 }
 
@@ -197,14 +212,10 @@ engine::Routine CharacterDamage::RespawnRoutine() {
     m->lastDamagedMeViewId = 0;
     if (m->characterAnimation) m->characterAnimation->OnRespawn();
     if (m->characterController) m->characterController->SetEnabled(true);
+    EnableBodyParts(true);
     if (m->IsMine())
-        if (ArenaScript* arena = ArenaScript::instance) {
-            const GameMode mode = MultiplayerController::gameType.get();
-            engine::Transform* p = mode == GameMode::TeamFight || mode == GameMode::CaptureFlag
-                                       ? arena->GetRespawnPoint(m->myTeam)
-                                       : arena->GetRandomRespawnPoint();
-            if (p) m->transform()->SetPosition(p->position());
-        }
+        if (engine::Transform* p = SpawnSight::Choose(m, m->myTeam)) m->transform()->SetPosition(p->position());
+    if (PlayerWeaponManager* weapons = m->playerWeaponManager()) weapons->OnRespawn();
     CharacterMotor::PlayerRespawned->Raise(m);
     co_await engine::Seconds(RespawnProtection);
     m = motor();

@@ -76,6 +76,7 @@ private:
     engine::Routine DyingRoutine();
     engine::Routine RespawnRoutine();
     void SendHP();
+    void EnableBodyParts(bool on);
     void ShowOwnHP();
     int AttackerNamedBy(int fromWhom, int sendingActor) const;
     static CharacterMotor* CharacterOfView(int viewId);

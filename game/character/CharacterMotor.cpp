@@ -16,6 +16,7 @@
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterSync.h"
+#include "game/character/SpawnSight.h"
 #include "game/character/CharacterThrows.h"
 #include "game/character/JetPack.h"
 #include "game/character/PlayerClothingManager.h"
@@ -349,13 +350,9 @@ void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
     if (!isInCar && IsMine()) {
         // Placed as the respawn places it: a general point outside the team modes.
-        if (ArenaScript* arena = ArenaScript::instance) {
-            engine::Transform* p = CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(myTeam)
-                                                                : arena->GetRandomRespawnPoint();
-            if (p) {
-                transform()->SetPosition(p->position());
-                transform()->SetRotation(engine::Quaternion::Euler(0, p->eulerAngles().y, 0));
-            }
+        if (engine::Transform* p = SpawnSight::Choose(this, myTeam)) {
+            transform()->SetPosition(p->position());
+            transform()->SetRotation(engine::Quaternion::Euler(0, p->eulerAngles().y, 0));
         }
     }
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
@@ -366,6 +363,7 @@ void CharacterMotor::OutFromPauseModeRPC() {
     gameObject()->SetActive(true);
     isInPauseMode = false;
     if (characterAnimation) characterAnimation->OnRespawn();
+    if (weaponManager_) weaponManager_->OnRespawn();
 }
 
 void CharacterMotor::ResetOnPlayAgain() {
@@ -375,6 +373,8 @@ void CharacterMotor::ResetOnPlayAgain() {
     else playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (auto* counters = GetComponent<CharacterCounters>()) counters->ResetFragsCount();
     if (myJetPack) myJetPack->AddFuel(JetPack::PickupFuel);
+    // A new match starts with a full magazine, as a respawn does.
+    if (BaseWeaponScript* gun = CurrentWeapon()) gun->ResetAmmoCount();
 }
 
 void CharacterMotor::RespawnAfterFall() {

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
 #include "game/movesync/PoseBuffer.h"
@@ -49,6 +52,9 @@ void CharacterSync::Awake() {
         currentGunIndex = [weapons]() -> std::uint8_t {
             return weapons ? GeneralUtils::ByteIt(float(weapons->CurrentWeaponIndex)) : 0;
         };
+        // Asked only on the peers that show a copy (the owner aims with his camera or brain).
+        engine::Ref<CharacterSync> self = this;
+        w->copyAimQuery = [self]() { return self ? self->OwnersAimPoint() : Vector3{}; };
     }
 }
 
@@ -126,6 +132,30 @@ void CharacterSync::SetSpineTarget(Vector3 e) {
 void CharacterSync::LateUpdate() {
     if (isMine() || BufferedPositions.empty()) return;
     if (CharacterMotor* m = motor(); m && m->isInCar) return;  // the seat carries it
+    Follow();
+}
+
+// A copy's own arms do not hold the gun where the owner's crosshair is, so its shots would
+// land elsewhere than the owner's (sparks where he drew blood): they aim where his look ray,
+// cast from the copy's eyes, meets the world, as his camera's ray does on his peer. The look is
+// the copy's heading pitched by the spine's replicated pitch, which the owner's camera or brain
+// bends by his look's.
+Vector3 CharacterSync::OwnersAimPoint() const {
+    const float k = transform()->localScale().y;
+    const Vector3 eye = transform()->position() + Vector3{0, EyeHeight * k, 0};
+    // The heading is the owner's; the spine's pitch is his look's (the pose's own twist is not).
+    const Vector3 look = Quaternion::Euler(spineTarget.x, transform()->eulerAngles().y, 0) * Vector3::forward();
+    const std::uint32_t mask = static_cast<std::uint32_t>(engine::LayerMask::GetMask({"Default", "Player", "Vehicle", "Ground"}).value);
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(eye, look, CopyAimDistance, engine::LayerMask(mask),
+                                                                    engine::QueryTriggerInteraction::Collide)) {
+        const engine::Transform* t = h.collider ? h.collider->transform() : nullptr;
+        if (t && (t == transform() || t->IsChildOf(transform()))) continue;  // its own body
+        return h.point;
+    }
+    return eye + look * CopyAimDistance;
+}
+
+void CharacterSync::Follow() {
     if (BufferedPositions.size() == 1) {
         PlaceAt(BufferedPositions.front());
         return;

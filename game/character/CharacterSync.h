@@ -60,6 +60,10 @@ class CharacterSync : public netservice::NetworkBehaviour {
     void Awake() override;
     // After all frame updates, on copies outside vehicles: the pose of 0.2 s ago.
     void LateUpdate() override;
+    // Where the owner's look ray meets the world, rebuilt on a copy from its heading and the
+    // spine's pitch (the owner's camera or brain bends the spine by his look's).
+    static constexpr float CopyAimDistance = 60.0f;
+    static constexpr float EyeHeight = 1.68f;
     void OnSerializeNetworkView(netservice::Stream& stream, const netservice::NetworkMessageInfo& info) override;
 
     // Network time - 0.2 s, the moment copies show.
@@ -85,6 +89,8 @@ private:
     void Write(netservice::Stream& stream);
     void Read(netservice::Stream& stream);
     void PlaceAt(const BufferRecord& r);
+    void Follow();
+    engine::Vector3 OwnersAimPoint() const;
     void SetSpineTarget(engine::Vector3 e);
     void ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     double NetworkTime() const;

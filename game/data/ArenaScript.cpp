@@ -30,10 +30,20 @@ void FillFromChildren(const engine::Ref<engine::Transform>& container, std::vect
     for (engine::Transform* child : container->children()) out.emplace_back(child);
 }
 
-engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random) {
+engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& points, std::mt19937& random,
+                            const ArenaScript::PointCost& cost = {}) {
     std::vector<engine::Transform*> alive;
     for (auto& p : points)
         if (p) alive.push_back(p.get());
+    if (cost && !alive.empty()) {
+        std::vector<int> costs;
+        for (engine::Transform* p : alive) costs.push_back(cost(p));
+        const int least = *std::min_element(costs.begin(), costs.end());
+        std::vector<engine::Transform*> cheapest;
+        for (std::size_t i = 0; i < alive.size(); ++i)
+            if (costs[i] == least) cheapest.push_back(alive[i]);
+        alive.swap(cheapest);
+    }
     if (alive.empty()) return nullptr;
     std::uniform_int_distribution<std::size_t> pick(0, alive.size() - 1);
     return alive[pick(random)];
@@ -63,18 +73,22 @@ void ArenaScript::OnDestroy() {
 }
 
 // An empty list falls back to the others so that a sparse map still places its players.
-engine::Transform* ArenaScript::GetRandomRespawnPoint() const {
-    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
-    if (auto* p = PickFrom(TeanARespawnPoints, random_)) return p;
-    return PickFrom(TeanBRespawnPoints, random_);
+engine::Transform* ArenaScript::GetRandomRespawnPoint() const { return GetRandomRespawnPoint(PointCost{}); }
+
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const { return GetRespawnPoint(team, PointCost{}); }
+
+engine::Transform* ArenaScript::GetRandomRespawnPoint(const PointCost& cost) const {
+    if (auto* p = PickFrom(RespawnPoints, random_, cost)) return p;
+    if (auto* p = PickFrom(TeanARespawnPoints, random_, cost)) return p;
+    return PickFrom(TeanBRespawnPoints, random_, cost);
 }
 
-engine::Transform* ArenaScript::GetRespawnPoint(TeamID team) const {
+engine::Transform* ArenaScript::GetRespawnPoint(TeamID team, const PointCost& cost) const {
     const auto& first = team == TeamID::TeamA ? TeanARespawnPoints : TeanBRespawnPoints;
     const auto& second = team == TeamID::TeamA ? TeanBRespawnPoints : TeanARespawnPoints;
-    if (auto* p = PickFrom(first, random_)) return p;
-    if (auto* p = PickFrom(RespawnPoints, random_)) return p;
-    return PickFrom(second, random_);
+    if (auto* p = PickFrom(first, random_, cost)) return p;
+    if (auto* p = PickFrom(RespawnPoints, random_, cost)) return p;
+    return PickFrom(second, random_, cost);
 }
 
 bool ArenaScript::IsCategoryAllowed(InventoryCategoryType ctg) const {

@@ -1,6 +1,7 @@
 // What a map offers the match: spawn points, the parking spot of paused characters, the
 // sandbox limits and whether walking non-player characters get a navigation mesh.
 #pragma once
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -40,9 +41,16 @@ class ArenaScript : public engine::Behaviour {
     void Start() override;
     void OnDestroy() override;
 
+    // What a spawn on a point would cost (how many enemies see it, say): lower is better.
+    using PointCost = std::function<int(const engine::Transform*)>;
+
     engine::Transform* GetRandomRespawnPoint() const;
     // Team A's points for TeamA; team B's for any other team, None included.
     engine::Transform* GetRespawnPoint(TeamID team) const;
+    // As the two above, drawn among the points of the same list that cost least; with no cost,
+    // or all costing the same, the plain draw.
+    engine::Transform* GetRandomRespawnPoint(const PointCost& cost) const;
+    engine::Transform* GetRespawnPoint(TeamID team, const PointCost& cost) const;
     engine::Transform* GetHiddedRespawnPoint() const { return HiddenPoint.get(); }
     bool IsCategoryAllowed(InventoryCategoryType ctg) const;
 

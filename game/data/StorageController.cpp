@@ -94,6 +94,12 @@ void StorageController::SetSurvivalScore(int score) {
     if (score > Keys::SurvivalScore.Get()) Keys::SurvivalScore.Set(score);
 }
 
+int StorageController::OfflineMatchesPlayed() { return Keys::OfflineMatchesPlayed.Get(); }
+void StorageController::CountOfflineMatch() {
+    const int played = Keys::OfflineMatchesPlayed.Get();
+    if (played < INT_MAX) Keys::OfflineMatchesPlayed.Set(played + 1);
+}
+
 void StorageController::IncreaseWinsCount() {
     const int wins = Keys::WinsCount.Get();
     if (wins < INT_MAX) Keys::WinsCount.Set(wins + 1);

@@ -59,6 +59,8 @@ class StorageController : public engine::Behaviour {
     // Stores only a score above the stored best.
     static void SetSurvivalScore(int score);
     static void IncreaseWinsCount();
+    static int OfflineMatchesPlayed();
+    static void CountOfflineMatch();
     static int GetGunUpgradeLevel(std::string_view gunId);
     static void SetGunUpgradeLevel(std::string_view gunId, int level);
     static int GetPlayerTextureIndex(std::string_view playerId);

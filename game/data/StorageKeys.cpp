@@ -12,7 +12,8 @@ bool IsReserved(std::string_view key) {
     static constexpr const char* fixed[] = {
         IsFirstLaunch.key, SelectedArenaId.key, IsVibroAllowed.key, PlayerName.key, SelectedPlayer.key,
         SelectedGun.key,   SurvivalScore.key,   WinsCount.key,      Autoshoot.key,  PlayerExp.key,
-        Currency.key,      AdsGDPRConsent.key,  AllGameTitles.key,  NeverAskRate.key, MenuLaunchesCount.key};
+        Currency.key,      AdsGDPRConsent.key,  AllGameTitles.key,  NeverAskRate.key, MenuLaunchesCount.key,
+        OfflineMatchesPlayed.key};
     for (const char* k : fixed)
         if (key == k) return true;
     return EndsWith(key, ItemBought.suffix) || EndsWith(key, PlayerSelectedGun.suffix) ||

@@ -22,6 +22,8 @@ inline constexpr IntPref WinsCount{"mult_score", 0};
 inline constexpr IntPrefById GunUpgradeLevel{"", "_level", 0};           // gun id + "_level"
 inline constexpr IntPrefById PlayerTextureIndex{"", "TextureIndex", 0};  // character id + "TextureIndex"
 inline constexpr IntPref Autoshoot{"Autoshoot", 0};
+// Offline matches this profile has entered (a new player's first ones get easy bots).
+inline constexpr IntPref OfflineMatchesPlayed{"OfflineMatchesPlayed", 0, 0, INT_MAX, 0};
 
 // DataModel: the experience total.
 inline constexpr IntPref PlayerExp{"PlayerExp", 0, 0, INT_MAX, 0};

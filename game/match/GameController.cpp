@@ -8,6 +8,7 @@
 #include "engine/core/GeneralUtils.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/ShopItem.h"
@@ -183,7 +184,7 @@ void GameController::CreateOurPlayer() {
         return;
     }
     const TeamID team = MultiplayerController::playerSelectedTeamID;
-    engine::Transform* point = IsTeamMode() ? arena->GetRespawnPoint(team) : arena->GetRandomRespawnPoint();
+    engine::Transform* point = SpawnSight::Choose(nullptr, team);
     const engine::Vector3 at = point ? point->position() : engine::Vector3{};
     // Facing the way the spawn point faces, not the identity rotation: the first picture of a
     // match looks into the map, whatever the point's heading.

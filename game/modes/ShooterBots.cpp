@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
+#include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBot.h"
 #include "game/net/MultiplayerController.h"
@@ -52,15 +54,17 @@ engine::GameObject* ShooterBots::Spawn(int index, TeamID team) {
     ArenaScript* arena = ArenaScript::instance;
     const std::vector<std::string> templates = GameController::BotTemplates();
     if (!net || !net->inRoom() || !net->isMasterClient() || !arena || templates.empty()) return nullptr;
-    engine::Transform* p = CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(team) : arena->GetRandomRespawnPoint();
+    engine::Transform* p = SpawnSight::Choose(nullptr, team);
     const engine::Vector3 at = p ? p->position() : engine::Vector3{};
     const engine::Quaternion facing = p ? engine::Quaternion::Euler(0, p->eulerAngles().y, 0) : engine::Quaternion::identity();
     const std::string& name = templates[static_cast<std::size_t>(index) % templates.size()];
-    const auto level = static_cast<std::uint8_t>(index % ShooterBot::Levels);
+    const auto level = static_cast<std::uint8_t>(LevelOf(index));
     return net->InstantiateRoomObject(name, at, facing, 0,
                                       {netservice::Value(static_cast<std::uint8_t>(team)), netservice::Value(NameOf(index)),
                                        netservice::Value(level)});
 }
+
+int ShooterBots::LevelOf(int index) { return beginnerMatch.get() ? 0 : std::max(0, index) % ShooterBot::Levels; }
 
 void ShooterBots::Update() {
     if (done_) return;
@@ -70,6 +74,8 @@ void ShooterBots::Update() {
     if (!net || !net->offlineMode() || !net->inRoom() || !gc || !gc->OurPlayer) return;
     done_ = true;
     if (!net->isMasterClient()) return;
+    beginnerMatch = StorageController::OfflineMatchesPlayed() < BeginnerMatches;
+    StorageController::CountOfflineMatch();
     const int n = std::clamp(MultiplayerController::offlineBots.get(), 0, GameController::BotBudget);
     for (int i = 0; i < n; ++i) Spawn(i, SmallerTeam());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
 
 namespace engine {
@@ -17,6 +18,10 @@ namespace game {
 class ShooterBots : public engine::Behaviour {
     ENGINE_COMPONENT(ShooterBots, engine::Behaviour)
 
+    // A profile's first offline matches are played against easy bots only.
+    static constexpr int BeginnerMatches = 3;
+    static inline engine::WorldLocal<bool> beginnerMatch{false};
+
     // When created: asks for the map's navigation mesh when bots will come.
     void Awake() override;
     // Each frame until the bots are made.
@@ -26,6 +31,8 @@ class ShooterBots : public engine::Behaviour {
     // `team`; null outside a room, on another peer or over the budget.
     static engine::GameObject* Spawn(int index, TeamID team);
     static std::string NameOf(int index);
+    // Easy, normal and hard in turn; easy only in a beginner's match.
+    static int LevelOf(int index);
     // The side with fewer players in the team modes (our player's rivals on a tie), else None.
     static TeamID SmallerTeam();
 

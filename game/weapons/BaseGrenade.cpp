@@ -79,9 +79,12 @@ void BaseGrenade::DamageInRadius() {
     const int from = attackerId();
     // One blow per thing that can be destroyed, however many of its body parts are in reach.
     std::unordered_set<const void*> hurt;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(transform()->position(), damageRadius,
-                                                              engine::Physics::AllLayers,
-                                                              engine::QueryTriggerInteraction::Collide)) {
+    std::vector<engine::Collider*> inReach = engine::Physics::OverlapSphere(
+        transform()->position(), damageRadius, engine::Physics::AllLayers, engine::QueryTriggerInteraction::Collide);
+    // The whole before its body parts, so that a blast is not a head shot.
+    std::stable_partition(inReach.begin(), inReach.end(),
+                          [](const engine::Collider* c) { return c && !c->CompareTag("BodyPart"); });
+    for (engine::Collider* c : inReach) {
         if (!c || c->isDestroyed()) continue;
         IDamageReciver* r = FindDamageReciver(c->gameObject());
         if (!r) continue;

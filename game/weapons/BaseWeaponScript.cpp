@@ -230,8 +230,9 @@ void BaseWeaponScript::CreateBullet(int pivotIndex) {
     bulletPivot = pivot;
     const bool ours = IsOurs();
     Vector3 dir = pivot->forward();
-    if (ours && manager_) {
-        const Vector3 toTarget = manager_->bulletTargetPoint - pivot->position();
+    if (manager_ && (ours || manager_->copyAimQuery)) {
+        const Vector3 target = ours ? manager_->bulletTargetPoint : manager_->copyAimQuery();
+        const Vector3 toTarget = target - pivot->position();
         if (toTarget.sqrMagnitude() > 1e-6f) dir = toTarget;
     }
     rot = Quaternion::LookRotation(dir);

@@ -32,6 +32,9 @@ class PlayerWeaponManager : public engine::Behaviour {
     // Every gun under the container, bought or not, in hierarchy order.
     std::vector<engine::Ref<BaseWeaponScript>> BoughtWeapons;
     engine::Vector3 bulletTargetPoint;  // written by the cameras each frame
+    // On a copy, where its owner aims, asked at each shot (filled in by the character's sync):
+    // its guns fire there as the owner's fire at bulletTargetPoint. Empty: along the barrel.
+    std::function<engine::Vector3()> copyAimQuery;
     engine::Ref<engine::Transform> gunsContainer;
     int grenadesCount = 0;
     int smokeGrenadesCount = 0;

@@ -10,7 +10,11 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/ui/Button.h"
+#include "game/ui/match/CombatWidgets.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
@@ -368,6 +372,87 @@ TEST(KillLine, NamesAreBoldInTheirTeamColourAndShownAsTyped) {
         EXPECT_TRUE(runs[2].style.bold);
         EXPECT_EQ(CharacterDamage::KillLine(nullptr, victim), "");
     });
+}
+
+}  // namespace
+
+namespace {
+
+// Bob's body parts are triggers on a layer of their own: Ann's look still meets his capsule, so
+// his name tag is due; a wall between them hides him.
+struct BodyPartsAndSight : gametest::TwoPeerMatch {};
+
+TEST_F(BodyPartsAndSight, TheVisibilityMarkStillSeesTheCharacterAndAWallStillHidesIt) {
+    ASSERT_TRUE(Meet(0.5f));
+    EXPECT_GE(w.In(a, [&] { return bobOnAnn->GetComponentsInChildren<BodyPartDmgReceiver>().size(); }), 2u);
+    const Vector3 annAt = w.In(a, [&] { return ann->transform()->position(); });
+    Vector3 ahead = w.In(a, [&] { return ann->transform()->forward(); });
+    ahead.y = 0;
+    ahead = ahead.normalized();
+    const Vector3 bobAt = annAt + ahead * 10;
+    auto standAndLook = [&](float seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            w.In(b, [&] { bob->transform()->SetPosition(bobAt); });
+            w.Step();
+        }
+        return w.In(a, [&] { return engine::Time::time() - bobOnAnn->lastAtGunPointTime; });
+    };
+    EXPECT_LT(standAndLook(1.0f), 0.1f) << "Ann does not see Bob";
+    w.In(a, [&] {
+        engine::GameObject* wall = engine::GameObject::Create("Wall");
+        wall->SetLayer(engine::LayerMask::NameToLayer("Ground"));
+        wall->transform()->SetPosition(annAt + ahead * 5 + Vector3{0, 1.5f, 0});
+        wall->transform()->SetRotation(engine::Quaternion::LookRotation(ahead));
+        wall->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
+    });
+    EXPECT_GT(standAndLook(0.5f), 0.4f) << "Ann sees Bob through the wall";
+}
+
+}  // namespace
+
+namespace {
+
+// Ann stands on one of the farm's spawn points after another; each time Bob dies and presses
+// Continue he comes back on a point she has no line of sight to (the farm has one for each of hers).
+struct RespawnOutOfSight : gametest::TwoPeerMatch {};
+
+TEST_F(RespawnOutOfSight, EachRespawnLandsWhereTheEnemyCannotSeeIt) {
+    ASSERT_TRUE(Meet(0.5f));
+    const std::vector<Vector3> points = w.In(b, [] {
+        std::vector<Vector3> out;
+        for (auto& p : ArenaScript::instance->RespawnPoints) out.push_back(p->position());
+        return out;
+    });
+    ASSERT_GE(points.size(), 4u);
+    MyKillerWindow* window = w.In(b, [] { return MyKillerWindow::instance.get(); });
+    ASSERT_TRUE(window);
+    auto standOn = [&](const Vector3& at, float seconds) {
+        for (int frame = 0; frame < int(seconds * 60); ++frame) {
+            w.In(a, [&] { ann->transform()->SetPosition(at); });
+            w.Step();
+        }
+    };
+    // The test's own line of sight: from Ann's eyes to Bob's chest, past nothing solid.
+    auto seen = [&](const Vector3& from, const Vector3& to) {
+        return w.In(b, [&] {
+            const Vector3 eye = from + Vector3{0, 1.6f, 0}, chest = to + Vector3{0, 1.2f, 0};
+            const auto walls = engine::LayerMask::GetMask({"Default", "Ground", "Vehicle"});
+            return !engine::Physics::Linecast(eye, chest, walls);
+        });
+    };
+    for (std::size_t round = 0; round < points.size(); ++round) {
+        const Vector3 annAt = points[round];
+        standOn(annAt, 1.0f);
+        w.In(b, [&] { bob->GetComponent<DamageReciver2>()->Damage(200, 0); });
+        ASSERT_TRUE(w.RunUntil([&] { return window->IsShown() && window->continueBtn->interactable; }, 5)) << round;
+        w.In(b, [&] { window->continueBtn->onClick.Invoke(); });
+        standOn(annAt, 0.6f);
+        ASSERT_FLOAT_EQ(bob->HP(), 70) << round;
+        const Vector3 bobAt = w.In(b, [&] { return bob->transform()->position(); });
+        EXPECT_FALSE(seen(annAt, bobAt)) << "Ann on point " << round << " sees Bob come back at " << bobAt.x << " "
+                                         << bobAt.z;
+        EXPECT_GE(Vector3::Distance(annAt, bobAt), 12.0f) << round;
+    }
 }
 
 }  // namespace

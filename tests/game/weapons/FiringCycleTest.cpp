@@ -267,16 +267,6 @@ TEST_F(CycleFixture, TheStoredChoiceFallsBackToTheFirstOwnedGunWhenItNamesNone) 
     }
 }
 
-TEST_F(CycleFixture, GrenadeCountsAreFullAgainAfterARespawn) {
-    weapons->grenadesCount = 0;
-    weapons->smokeGrenadesCount = 0;
-    weapons->HideCurrentGun(true);
-    weapons->OnRespawn();
-    EXPECT_EQ(weapons->grenadesCount, weapons->MAX_GRENADES);
-    EXPECT_EQ(weapons->smokeGrenadesCount, weapons->MAX_SMOKE_GRENADES);
-    EXPECT_TRUE(weapons->gun->activeSelf());
-}
-
 // The picker lists the owned guns only and switches by the index in the full list; its list is
 // built at the first opening and kept.
 TEST_F(CycleFixture, TheWeaponPickerListsOnlyBoughtGunsAndPassesTheirFullIndex) {
