@@ -6,7 +6,9 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/device/Application.h"
 #include "engine/core/GeneralUtils.h"
+#include "engine/core/Time.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
@@ -45,6 +47,8 @@ void GameController::Awake() {
     MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
     // The death sequence of any character raises PlayerCrashed on every peer.
     CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
+    // Every peer writes the kill line of every death into its chat.
+    CharacterDamage::KillLineWritten->Subscribe(this, [this](const std::string& line) { AddChatLine(line); });
     CharacterCounters::ScoreAdded->Subscribe(this, [this](CharacterMotor* c, int score) {
         if (c) AddTeamScore(score, c->myTeam);
     });
@@ -261,6 +265,12 @@ void GameController::JustGoToMainMenu() { engine::SceneManager::LoadScene("MainM
 
 void GameController::Update() {
     if (isJoinedRoom) CheckMatchEndTime();
+    if (!ChatMessages.empty() && Chat::Age(ChatMessages, engine::Time::deltaTime())) ChatChanged->Raise();
+}
+
+void GameController::AddChatLine(const std::string& msg) {
+    Chat::AddLine(ChatMessages, msg);
+    ChatChanged->Raise();
 }
 
 void GameController::CheckMatchEndTime() { CheckMatchEndTimeAt(NetworkTime()); }

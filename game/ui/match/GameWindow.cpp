@@ -96,6 +96,9 @@ void GameWindow::Awake() {
     GameController::MatchFinidhed->Subscribe(this, &GameWindow::OnMatchFinished);
     GameController::ContinueMatch->Subscribe(this, &GameWindow::OnContinurGame);
     GameController::TeamScoresChanged->Subscribe(this, &GameWindow::UpdateFragsCount);
+    GameController::ChatChanged->Subscribe(this, [this] {
+        if (GameController* gc = GameController::instance) SetChatText(gc->ChatMessages);
+    });
     CharacterCounters::CountersChanged->Subscribe(this, [this](CharacterMotor*) { UpdateFragsCount(); });
     // The gun in hand decides whether the crosshair shows.
     WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) { ShowCrosshair(gun->showCrosshair); });

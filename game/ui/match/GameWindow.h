@@ -12,6 +12,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
+#include "game/match/ChatMessage.h"
 
 namespace engine {
 class Canvas;
@@ -28,11 +29,6 @@ class GameInputController;
 class FragsWidget;
 class RespawnFadePanel;
 class TeamSelectionPanel;
-
-// One line of the chat as the window shows it.
-struct ChatMessage {
-    std::string text;
-};
 
 class GameWindow : public engine::Behaviour {
     ENGINE_COMPONENT(GameWindow, engine::Behaviour)
