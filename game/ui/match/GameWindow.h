@@ -111,7 +111,8 @@ class GameWindow : public engine::Behaviour {
     void ShowPanel(engine::CanvasGroup* panel, float duration, float startAlpha, float endAlpha);
 
     bool isTeamJoiningPanelShown() const;
-    // The team panel, the pause panel, the player list or the killer window is up: the pointer is for them.
+    // A panel with buttons is up (team panel, pause, player list, killer window, a final table,
+    // the survival end): the pointer is for it.
     bool isPointerPanelShown() const;
 
 private:

@@ -331,7 +331,13 @@ TEST_P(IndicatorSides, PointFromTheCentreTowardsTheAttackerForTheViewsYaw) {
     auto* ind = fx->FXList[0]->GetComponent<DamageIndicator>();
     auto* rect = fx->FXList[0]->GetComponent<engine::RectTransform>();
     ASSERT_TRUE(ind && rect && rect->laidOut());
-    EXPECT_NEAR(std::remainder(ind->angle - c.bearing, 360.0f), 0, 3);
+    // Against where Bob's copy stands (the map may have nudged him off the point a little).
+    const float seen = w.In(a, [&] {
+        const Vector3 v = bobOnAnn->transform()->position() - ann->transform()->position();
+        return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg - cam->transform()->eulerAngles().y;
+    });
+    EXPECT_NEAR(std::remainder(seen - c.bearing, 360.0f), 0, 15);
+    EXPECT_NEAR(std::remainder(ind->angle - seen, 360.0f), 0, 1);
     // On the screen: its centre against the screen's centre.
     const engine::Rect r = rect->screenRect();
     const float dx = r.x + r.width / 2 - w.In(a, [] { return engine::Screen::width(); }) / 2.0f;
