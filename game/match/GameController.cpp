@@ -291,6 +291,9 @@ void GameController::CheckMatchEndTimeAt(double t) {
         RequestInterstitial();
         return;
     }
+    // Nor are the survival's waves: they run on until our player falls, and his end window
+    // (not a final table) follows his death.
+    if (gameType() == GameMode::ZombieSurvival) return;
     OnMatchEnded();
 }
 
