@@ -347,10 +347,12 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
     if (myId == 0 || !counters || player.lastKillerId == 0) return;
     if (player.lastKillerId == myId) {
         if (me.lastKillerId == player.ViewId()) {
-            // The counters travel before the 12 points: peers see them with the next update.
+            // The counters travel before the 12 points; they are sent once more with them, so
+            // the other peers' lists agree with the team score at once.
             if (ourPlayer) PlayerMakeRevenge->Raise();
             counters->HandleRevenge();
             counters->AddScore(RevengeScoreReward);
+            counters->SynsProps();
         } else {
             if (ourPlayer) PlayerMakeKill->Raise();
             counters->AddScore(KillScoreReward);

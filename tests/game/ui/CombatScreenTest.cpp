@@ -34,6 +34,7 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
+#include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/HitMarker.h"
 #include "game/vehicles/Vehicle.h"
 #include "netservice/client/NetworkView.h"
@@ -448,6 +449,43 @@ TEST_F(CombatPeers, ATeamMatesHitMarksNothing) {
     w.Run(0.3f);
     EXPECT_FLOAT_EQ(bobOnAnn->HP(), 70);
     EXPECT_EQ(hers->hitsConfirmed, 0);
+}
+
+// Ann's player list, open through a kill and a revenge: its rows follow the scores, and each
+// team's rows add up to that team's score.
+TEST_F(CombatPeers, ThePlayersListFollowsTheScoresWhileShownAndItsTeamsAddUpToTheTeamScores) {
+    Enter(GameMode::TeamFight, TeamID::TeamA, TeamID::TeamB);
+    PlayersListWidget* list = w.In(a, [] {
+        return GameWindow::instance->transform()->Find("PlayersList")->GetComponent<PlayersListWidget>();
+    });
+    ASSERT_TRUE(list);
+    w.In(a, [&] { list->ShowPlayersList(); });
+    auto sum = [&](engine::Transform* container) {
+        int total = 0;
+        for (engine::Transform* t : container->children())
+            if (!t->gameObject()->isDestroyed()) total += std::stoi(t->GetComponent<PlayersRowItem>()->score->text);
+        return total;
+    };
+    auto agree = [&](int mine, int theirs) {
+        w.Step();
+        EXPECT_EQ(sum(list->myteamListContainer.get()), mine);
+        EXPECT_EQ(sum(list->enemyListContainer.get()), theirs);
+        const TeamsScores s = w.In(a, [] { return GameController::instance->teamScores; });
+        EXPECT_EQ(s.TeamAScore, mine);
+        EXPECT_EQ(s.TeamBScore, theirs);
+    };
+    agree(0, 0);
+    Hit(w, a, bobOnAnn, ann, 100);
+    agree(GameController::KillScoreReward, 0);
+    // Bob, back, takes his revenge: 12 on his side, on Ann's list as in the team score.
+    MyKillerWindow* his = Find<MyKillerWindow>(w, b);
+    ASSERT_TRUE(w.RunUntil([&] { return his->continueBtn->interactable; }, 5));
+    w.In(b, [&] { his->OnContinueClick(); });
+    ASSERT_TRUE(w.RunUntil([&] { return annOnBob->HP() == 70 && bobOnAnn->HP() == 70; }, 2));
+    Hit(w, b, annOnBob, bob, 100);
+    w.Run(0.3f);
+    agree(GameController::KillScoreReward, GameController::RevengeScoreReward);
+    EXPECT_TRUE(list->gameObject()->activeSelf());
 }
 
 TEST(AutoHideAfter, ASecondShowingWithinHalfASecondHidesHalfASecondAfterIt) {
