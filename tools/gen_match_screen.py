@@ -397,7 +397,7 @@ def screen():
         fuel_gauge,
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
-        group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],
+        group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#000000A0", raycast=False)],
               [text("Text", stretch(), "", 16, align="MiddleLeft", style="Normal")], active=False)
         for i in range(5)])
     main_ui = group("MainUI", [stretch()], [
