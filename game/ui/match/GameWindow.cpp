@@ -17,7 +17,6 @@
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
-#include "game/modes/SurvivalEndWindow.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
@@ -128,11 +127,7 @@ bool GameWindow::isPointerPanelShown() const {
     if (isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown()))
         return true;
     // The final tables and the survival end window have buttons too.
-    if (shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel))
-        return true;
-    for (const SurvivalEndWindow* w : engine::FindObjectsOfType<SurvivalEndWindow>())
-        if (w->gameObject()->activeInHierarchy()) return true;
-    return false;
+    return shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel);
 }
 
 // The buttons of a panel need a free pointer; looking takes the mouse back once they close.

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/controls/MouseCapture.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -238,15 +239,18 @@ TEST(Survival, TheWavesRunOnPastTheMatchBoundaryUntilOurPlayerFalls) {
     const std::string clock = w.In(a, [] { return engine::FindObjectsOfType<FragsWidget>().front()->timeLabel->text; });
     EXPECT_GE(clock, "03:45") << clock;
 
-    // He falls: his end window.
+    // He falls: his end window, with the pointer free for its buttons on a desktop.
+    EXPECT_TRUE(w.In(a, [] { return MouseCapture::wanted.get(); }));
     w.In(a, [&] { our->GetComponent<CharacterDamage>()->ApplyDamage(255, 0); });
     ASSERT_TRUE(w.RunUntil([&] { return our->GetComponent<CharacterDamage>()->dead(); }, 1.0f));
+    w.Step();
     w.Step();
     EXPECT_TRUE(w.In(a, [] {
         for (auto* e : engine::FindObjectsOfType<SurvivalEndWindow>(true))
             if (e->gameObject()->activeInHierarchy()) return true;
         return false;
     }));
+    EXPECT_FALSE(w.In(a, [] { return MouseCapture::wanted.get(); }));
 }
 
 }  // namespace
