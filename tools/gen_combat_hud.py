@@ -3,7 +3,8 @@
 
 - assets/templates/CombatHUD.json: a canvas under the controls with the markers over the other
   players (HUDManager and its marker template), our health bar at the bottom edge
-  (HipPointsWidget) and the damage indicators round the screen's centre (DamageFXWidget);
+  (HipPointsWidget), the damage indicators round the screen's centre (DamageFXWidget) and the
+  crosshair's hit confirmation (HitMarker);
 - assets/templates/KillerWindow.json: a canvas over the controls with the window our player
   sees after dying (MyKillerWindow: who killed him, a countdown, Continue) and the kill pop-ups.
 
@@ -48,7 +49,8 @@ def marker_template():
     return {"name": "MarkerTemplate", "active": False,
             "components": [rect((0, 0), (0, 0), (180, 44), pivot=(0.5, 0)),
                            {"type": "PlayerUIHUD", "playerName": {"ref": "Markers/MarkerTemplate/Name"},
-                            "hpLine": {"ref": "Markers/MarkerTemplate/HPGroup/Line"}, "rectTransform": {"ref": ""}}],
+                            "hpLine": {"ref": "Markers/MarkerTemplate/HPGroup/Line"},
+                            "rectTransform": {"ref": "Markers/MarkerTemplate"}}],
             "children": [
                 text("Name", rect((0.5, 1), (0, 0), (180, 26), pivot=(0.5, 1)), "", 18),
                 {"name": "HPGroup", "components": [rect((0.5, 0), (0, 6), (120, 9), pivot=(0.5, 0)),
@@ -64,18 +66,27 @@ def combat_hud():
         "children": [{"name": "Line", "components": [
             rect((0, 0), (0, 0), (420, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#D83A3A")]},
             text("Label", rect((0, 0.5), (-8, 0), (40, 20), pivot=(1, 0.5)), "HP", 16)]}
-    # An indicator stands 130 units out from the centre along its up direction; it turns round the centre.
+    # An indicator stands on a circle of 150 units round the centre, in the attacker's direction.
     damage = {"name": "DamageFX", "components": [
-        rect((0.5, 0.5), (0, 0), (0, 0)), {"type": "DamageFXWidget", "fxTemplate": {"ref": "DamageFX/Indicator"}}],
+        rect((0.5, 0.5), (0, 0), (0, 0)),
+        {"type": "DamageFXWidget", "fxTemplate": {"ref": "DamageFX/Indicator"}, "radius": 150}],
         "children": [{"name": "Indicator", "active": False, "components": [
-            rect((0.5, 0.5), (0, 0), (90, 26), pivot=(0.5, -5)), image("#FF2A2AD0", "circle")]}]}
+            rect((0.5, 0.5), (0, 150), (74, 30)), image("#FF2A2AD0", "circle"), {"type": "DamageIndicator"}]}]}
+    # Four short marks at the crosshair's corners while a hit of ours lands.
+    def mark(name, x, y):
+        return {"name": name, "components": [rect((0.5, 0.5), (x, y), (8, 8)), image("#FFFFFFF0")]}
+    hit_marker = {"name": "HitMarker", "components": [
+        rect((0.5, 0.5), (0, 0), (60, 60)), {"type": "HitMarker", "marks": {"ref": "HitMarker/Marks"}}],
+        "children": [{"name": "Marks", "active": False, "components": [stretch()],
+                      "children": [mark("UpLeft", -16, 16), mark("UpRight", 16, 16),
+                                   mark("DownLeft", -16, -16), mark("DownRight", 16, -16)]}]}
     markers = {"name": "Markers", "components": [
         stretch(), {"type": "HUDManager", "hudTemplate": {"ref": "Markers/MarkerTemplate"}, "canvas": {"ref": ""}}],
         "children": [marker_template()]}
     return {"name": "CombatHUD", "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
-        "children": [markers, damage, health]}
+        "children": [markers, damage, hit_marker, health]}
 
 
 def killer_window():

@@ -362,7 +362,7 @@ def screen():
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -12]},
             {"type": "Text", "text": "F1 keys", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},
             {"type": "KeyLegend", "panel": {"ref": "MainUI/KeyLegend"}, "foldedSize": [110, 36],
-             "expandedSize": [400, 290]}]}]}
+             "hintedSize": [300, 36], "expandedSize": [400, 290]}]}]}
     grenade = round_button("GrenadeButton", (-330, 90), 84, "#6E7A3CC0", "GREN", [click("GrenadeThrowBtnClick")]
                            + action("Grenade"), text_size=18)
     grenade["children"].append(badge("Grenade", "0"))
@@ -397,7 +397,7 @@ def screen():
         fuel_gauge,
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
-        group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#00000060", raycast=False)],
+        group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#000000A0", raycast=False)],
               [text("Text", stretch(), "", 16, align="MiddleLeft", style="Normal")], active=False)
         for i in range(5)])
     main_ui = group("MainUI", [stretch()], [

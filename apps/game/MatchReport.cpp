@@ -207,6 +207,7 @@ std::string MatchReportJson() {
     r["longestStuckSeconds"] = world ? engine::NavMeshWorld::Of(*world).longestStuckSeconds() : 0.0f;
     r["camera"] = DescribeCamera(gc);
     r["matchScreen"] = MatchScreenReport();
+    r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();

@@ -19,6 +19,7 @@
 #include "game/vehicles/Vehicle.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/PlayerWeaponManager.h"
+#include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -55,8 +56,11 @@ void CharacterDamage::ApplyDamage(float val, int fromWhom) {
     if (m->isInCar && m->myCar && m->myCar->vehicleType != VehicleType::Moto) return;
     if (MultiplayerController::gameType.get() == GameMode::TeamFight)
         if (CharacterMotor* attacker = CharacterOfView(fromWhom); attacker && attacker->myTeam == m->myTeam) return;
-    if (netservice::NetworkView* v = m->photonView())
-        v->RPC("DamageRPC", RpcTarget::All, GeneralUtils::ByteIt(val), fromWhom);
+    netservice::NetworkView* v = m->photonView();
+    if (!v) return;
+    const std::uint8_t dmg = GeneralUtils::ByteIt(val);
+    v->RPC("DamageRPC", RpcTarget::All, dmg, fromWhom);
+    if (dmg > 0 && fromWhom != 0 && !dying_ && m->playerInfo.hitPoints > 0) WeaponsMatch::DamageDealt->Raise(fromWhom);
 }
 
 // Any peer may report a hit, but only the owner of the attacker's view (the master for the
@@ -141,14 +145,14 @@ void CharacterDamage::OnDie() {
         if (m->IsLocalPlayer() && GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
         else m->OnLeaveCar(m->myCar.get());
     }
+    // Every peer writes the kill line, so the killer reads his kill on his own screen.
+    if (const std::string line = KillLine(CharacterOfView(m->lastDamagedMeViewId), m); !line.empty()) {
+        std::vector<std::string>& kept = KillLines.get();
+        kept.push_back(line);
+        if (kept.size() > KeptKillLines) kept.erase(kept.begin());
+        KillLineWritten->Raise(line);
+    }
     if (mine) {
-        const std::string line = KillLine(CharacterOfView(m->lastDamagedMeViewId), m);
-        if (!line.empty()) {
-            std::vector<std::string>& kept = KillLines.get();
-            kept.push_back(line);
-            if (kept.size() > KeptKillLines) kept.erase(kept.begin());
-            KillLineWritten->Raise(line);
-        }
         if (PlayerWeaponManager* weapons = m->playerWeaponManager(); weapons && weapons->currentWeapon())
             weapons->currentWeapon()->ResetAmmoCount();
         m->StopShooting();

@@ -40,7 +40,7 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, bool>> ShowHUDRequested;
     // The hit points the owner now shows (the health bar).
     static inline engine::WorldLocal<engine::Event<CharacterMotor*, float>> OwnHitPointsShown;
-    // A kill line for the chat, in its colour markup; the last ones are kept until a chat takes them.
+    // A kill line for the chat, in its colour markup, on every peer for every death; the last ones are kept.
     static inline engine::WorldLocal<engine::Event<const std::string&>> KillLineWritten;
     static inline engine::WorldLocal<std::vector<std::string>> KillLines;
 

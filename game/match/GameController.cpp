@@ -6,7 +6,9 @@
 #include "engine/core/Templates.h"
 #include "engine/platform/device/Application.h"
 #include "engine/core/GeneralUtils.h"
+#include "engine/core/Time.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
@@ -46,6 +48,8 @@ void GameController::Awake() {
     MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
     // The death sequence of any character raises PlayerCrashed on every peer.
     CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
+    // Every peer writes the kill line of every death into its chat.
+    CharacterDamage::KillLineWritten->Subscribe(this, [this](const std::string& line) { AddChatLine(line); });
     CharacterCounters::ScoreAdded->Subscribe(this, [this](CharacterMotor* c, int score) {
         if (c) AddTeamScore(score, c->myTeam);
     });
@@ -265,6 +269,12 @@ void GameController::JustGoToMainMenu() { engine::SceneManager::LoadScene("MainM
 
 void GameController::Update() {
     if (isJoinedRoom) CheckMatchEndTime();
+    if (!ChatMessages.empty() && Chat::Age(ChatMessages, engine::Time::deltaTime())) ChatChanged->Raise();
+}
+
+void GameController::AddChatLine(const std::string& msg) {
+    Chat::AddLine(ChatMessages, msg);
+    ChatChanged->Raise();
 }
 
 void GameController::CheckMatchEndTime() { CheckMatchEndTimeAt(NetworkTime()); }
@@ -285,6 +295,9 @@ void GameController::CheckMatchEndTimeAt(double t) {
         RequestInterstitial();
         return;
     }
+    // Nor are the survival's waves: they run on until our player falls, and his end window
+    // (not a final table) follows his death.
+    if (gameType() == GameMode::ZombieSurvival) return;
     OnMatchEnded();
 }
 
@@ -338,10 +351,12 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
     if (myId == 0 || !counters || player.lastKillerId == 0) return;
     if (player.lastKillerId == myId) {
         if (me.lastKillerId == player.ViewId()) {
-            // The counters travel before the 12 points: peers see them with the next update.
+            // The counters travel before the 12 points; they are sent once more with them, so
+            // the other peers' lists agree with the team score at once.
             if (ourPlayer) PlayerMakeRevenge->Raise();
             counters->HandleRevenge();
             counters->AddScore(RevengeScoreReward);
+            counters->SynsProps();
         } else {
             if (ourPlayer) PlayerMakeKill->Raise();
             counters->AddScore(KillScoreReward);

@@ -13,6 +13,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/WorldLocal.h"
 #include "game/character/CharacterMatch.h"
+#include "game/match/ChatMessage.h"
 #include "game/data/GameConfigData.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerConfigData.h"
@@ -52,6 +53,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     // An interstitial advertisement is due (the sandbox at each boundary, the final tables);
     // the advertising layer listens once it is there.
     static inline engine::WorldLocal<engine::Event<>> InterstitialRequested;
+    // A chat line came or went: the game window draws ChatMessages again.
+    static inline engine::WorldLocal<engine::Event<>> ChatChanged;
 
     static constexpr int MaxRoomPlayers = 20;
     static constexpr int StartTimeRewriteFrames = 30;
@@ -76,6 +79,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     TeamsScores finalTeamScores;
     // Matches that ended on this peer since the scene started.
     int matchesFinished = 0;
+    // The chat's lines on this peer, oldest first (kill lines of every death here).
+    std::vector<ChatMessage> ChatMessages;
 
     // When created: becomes the instance and the characters' match.
     void Awake() override;
@@ -103,6 +108,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     void Credit(CharacterMotor& me, CharacterMotor& player, bool ourPlayer);
     void OnClickPlayAgain();
     void RequestInterstitial();
+    // A line for the chat (its markup as given), shown for 30 s, at most five at a time.
+    void AddChatLine(const std::string& msg);
 
     void AddTeamScore(int score, TeamID team);
     void ResetTeamScore();

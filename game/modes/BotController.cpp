@@ -7,6 +7,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "game/character/DamageReciver2.h"
 #include "game/match/GameController.h"
+#include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/RpcRegistry.h"
 
@@ -174,8 +175,9 @@ void BotController::DamageTarget() {
     if (IDamageReciver* r = CharacterReceiver(targetPlayer.get())) r->Damage(damagePerAttack, 0);
 }
 
-void BotController::ApplyDamage(float val, int) {
+void BotController::ApplyDamage(float val, int fromWhom) {
     if (hp <= 0 || val <= 0) return;
+    if (fromWhom != 0) WeaponsMatch::DamageDealt->Raise(fromWhom);
     netservice::NetworkView* v = networkView();
     if (!v || IsBrain()) {
         const float newHP = hp - val;

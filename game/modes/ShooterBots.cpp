@@ -45,7 +45,7 @@ TeamID ShooterBots::SmallerTeam() {
         if (c->myTeam == TeamID::TeamB) ++b;
     }
     if (a != b) return a < b ? TeamID::TeamA : TeamID::TeamB;
-    const TeamID ours = gc && gc->OurPlayer ? gc->OurPlayer->myTeam : TeamID::None;
+    const TeamID ours = gc && gc->OurPlayer ? gc->OurPlayer->myTeam : MultiplayerController::playerSelectedTeamID.get();
     return ours == TeamID::TeamB ? TeamID::TeamA : TeamID::TeamB;
 }
 
@@ -70,8 +70,10 @@ void ShooterBots::Update() {
     if (done_) return;
     netservice::Network* net = netservice::Network::Current();
     GameController* gc = GameController::instance;
-    // Once our player stands in the match, so his side is known and the sides can be evened.
-    if (!net || !net->offlineMode() || !net->inRoom() || !gc || !gc->OurPlayer) return;
+    // Once our player stands in the match, so his side is known and the sides can be evened; in a
+    // team mode already while he chooses, so that the team panel lists them (he evens the sides).
+    if (!net || !net->offlineMode() || !net->inRoom() || !gc) return;
+    if (!gc->OurPlayer && !(gc->waitingForTeam && gc->isJoinedRoom)) return;
     done_ = true;
     if (!net->isMasterClient()) return;
     beginnerMatch = StorageController::OfflineMatchesPlayed() < BeginnerMatches;

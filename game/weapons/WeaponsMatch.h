@@ -18,6 +18,9 @@ struct WeaponsMatch {
     static inline engine::WorldLocal<engine::Event<BaseWeaponScript*>> GunShown;
     // The local player's magazine or reload state changed.
     static inline engine::WorldLocal<engine::Event<BaseWeaponScript*>> AmmoShown;
+    // A hit found on this peer took hit points off a living target; the attacker's view id
+    // (the HUD confirms its own player's hits with it).
+    static inline engine::WorldLocal<engine::Event<int>> DamageDealt;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Mathf.h"
 #include "engine/platform/tween/Tween.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -43,7 +44,12 @@ ENGINE_REGISTER(MyKillerWindow) {
     t.Method("OnContinueClick", &MyKillerWindow::OnContinueClick);
 }
 
-ENGINE_REGISTER(DamageFXWidget) { t.Field("fxTemplate", &DamageFXWidget::fxTemplate); }
+ENGINE_REGISTER(DamageFXWidget) {
+    t.Field("fxTemplate", &DamageFXWidget::fxTemplate);
+    t.Field("radius", &DamageFXWidget::radius);
+}
+
+ENGINE_REGISTER(DamageIndicator) {}
 
 ENGINE_REGISTER(AutoHideAfter) { t.Method("Hide", &AutoHideAfter::Hide); }
 
@@ -56,13 +62,6 @@ CharacterMotor* OurPlayer() {
     return gc ? gc->OurPlayer.get() : nullptr;
 }
 }  // namespace
-
-void PointUp(engine::Transform* t, float x, float y) {
-    if (!t || (x == 0 && y == 0)) return;
-    // Up is +y; a turn about the screen's normal by this many degrees points it at (x, y).
-    const float angle = std::atan2(-x, y) * engine::Mathf::Rad2Deg;
-    t->SetRotation(engine::Quaternion::Euler(0, 0, angle));
-}
 
 // ---- kill pop-ups ----
 
@@ -201,23 +200,56 @@ void DamageFXWidget::Bind(CharacterMotor* player) {
     });
 }
 
+float DamageFXWidget::ScreenAngle(engine::Vector3 from, engine::Vector3 forward, engine::Vector3 attacker) {
+    engine::Vector3 f{forward.x, 0, forward.z};
+    if (f.sqrMagnitude() < 1e-8f) f = {0, 0, 1};
+    f = f.normalized();
+    const engine::Vector3 right{f.z, 0, -f.x};
+    const engine::Vector3 v = attacker - from;
+    const float x = engine::Vector3::Dot(v, right), y = engine::Vector3::Dot(v, f);
+    if (x == 0 && y == 0) return 0;
+    return std::atan2(x, y) * engine::Mathf::Rad2Deg;
+}
+
+void DamageFXWidget::Place(DamageIndicator& fx, engine::Vector3 origin) const {
+    if (fx.attacker) fx.from = fx.attacker->position();
+    fx.angle = ScreenAngle(origin, d, fx.from);
+    auto* r = fx.GetComponent<engine::RectTransform>();
+    if (!r) return;
+    const float a = fx.angle * engine::Mathf::Deg2Rad;
+    const float s = std::sin(a), c = std::cos(a);
+    r->pivot = {0.5f, 0.5f};
+    r->anchoredPosition = {radius * s, radius * c};
+    // Long along the circle: flat above and below the centre, tall beside it.
+    r->sizeDelta = {Thickness + (Length - Thickness) * std::fabs(c), Thickness + (Length - Thickness) * std::fabs(s)};
+}
+
 void DamageFXWidget::LateUpdate() {
     CharacterMotor* me = OurPlayer();
     if (!me) return;
-    d = me->transform()->forward();
-    PointUp(transform(), d.x, -d.z);
+    // The view's yaw, or our character's facing without a camera.
+    engine::Camera* cam = engine::Camera::main();
+    d = cam ? cam->transform()->forward() : me->transform()->forward();
+    const engine::Vector3 origin = me->transform()->position();
+    for (auto& fx : FXList)
+        if (DamageIndicator* ind = fx ? fx->GetComponent<DamageIndicator>() : nullptr) Place(*ind, origin);
 }
 
 void DamageFXWidget::OnDamagedBySomeone(CharacterMotor* sender, int fromWhom) {
     netservice::Network* net = netservice::Network::Current();
     netservice::NetworkView* attacker = net && fromWhom != 0 ? net->FindView(fromWhom) : nullptr;
     if (!attacker || !sender || !fxTemplate) return;
-    const engine::Vector3 local = sender->transform()->InverseTransformPoint(attacker->transform()->position());
     engine::GameObject* fx = engine::Instantiate(fxTemplate.get(), transform());
     fx->SetActive(true);
     fx->transform()->SetLocalScale(engine::Vector3::one());
-    if (auto* r = fx->GetComponent<engine::RectTransform>()) r->anchoredPosition = {0, 0};
-    PointUp(fx->transform(), local.x, local.z);
+    DamageIndicator* ind = fx->GetComponent<DamageIndicator>();
+    if (!ind) ind = fx->AddComponent<DamageIndicator>();
+    ind->attacker = attacker->transform();
+    ind->attackerViewId = fromWhom;
+    ind->from = attacker->transform()->position();
+    if (engine::Camera* cam = engine::Camera::main()) d = cam->transform()->forward();
+    else d = sender->transform()->forward();
+    Place(*ind, sender->transform()->position());
     FXList.emplace_back(fx);
     if (FXList.size() > MaxShown) {
         engine::Destroy(FXList.front().get());

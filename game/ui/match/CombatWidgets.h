@@ -75,23 +75,43 @@ private:
     engine::RoutineHandle countdown_;
 };
 
+// One indicator: whom it points at (followed while his view exists) and where he stood last.
+class DamageIndicator : public engine::Behaviour {
+    ENGINE_COMPONENT(DamageIndicator, engine::Behaviour)
+
+    engine::Ref<engine::Transform> attacker;
+    engine::Vector3 from;
+    int attackerViewId = 0;
+    float angle = 0;  // degrees from the screen's up towards its right
+};
+
+// The canvas lays out upright rectangles, so an indicator is not turned: it stands on a circle
+// round the screen's centre in the attacker's direction, stretched along the circle.
 class DamageFXWidget : public engine::Behaviour {
     ENGINE_COMPONENT(DamageFXWidget, engine::Behaviour)
 
     static constexpr std::size_t MaxShown = 5;
     static constexpr float FadeSeconds = 2;
+    static constexpr float Thickness = 30, Length = 74;  // canvas units: across and along the circle
 
     engine::Ref<engine::GameObject> fxTemplate;
+    float radius = 150;  // canvas units from the centre
     std::vector<engine::Ref<engine::GameObject>> FXList;
-    engine::Vector3 d;
+    engine::Vector3 d;  // the view's forward on the ground
 
     void Start() override;
+    // After all frame updates: every indicator placed for the view's yaw now.
     void LateUpdate() override;
     void OnDamagedBySomeone(CharacterMotor* sender, int fromWhom);
+
+    // The attacker at `attacker` seen from `from` by a view facing `forward`: degrees from the
+    // screen's up towards its right (the view's yaw only, so the player's facing counts once).
+    static float ScreenAngle(engine::Vector3 from, engine::Vector3 forward, engine::Vector3 attacker);
 
 private:
     void Bind(CharacterMotor* player);
     void Remove(engine::GameObject* fx);
+    void Place(DamageIndicator& fx, engine::Vector3 origin) const;
 };
 
 class AutoHideAfter : public engine::Behaviour {
@@ -102,8 +122,5 @@ class AutoHideAfter : public engine::Behaviour {
     void OnEnable() override;
     void Hide();
 };
-
-// Turns a screen object so that its up direction is (x, y) on the screen.
-void PointUp(engine::Transform* t, float x, float y);
 
 }  // namespace game

@@ -53,14 +53,15 @@ void FragsWidget::Update() {
     UpdateFragsCount();
 }
 
-// The sandbox counts up from the scene's start, the other modes down through the match.
+// The sandbox and the survival count up from the scene's start, the other modes down through the match.
 void FragsWidget::UpdateLevelTime() {
     _updTime = engine::Time::time();
     if (!timeLabel) return;
     GameController* gc = GameController::instance;
-    const bool sandbox = GameController::gameType() == GameMode::Sandbox;
-    SetOn(timeLabel->gameObject(), sandbox || (gc && gc->isJoinedRoom));
-    const double seconds = sandbox ? engine::Time::timeSinceLevelLoad() : gc ? gc->TimeUntilTheEndOfLevel : 0.0;
+    const bool countsUp = GameController::gameType() == GameMode::Sandbox ||
+                         GameController::gameType() == GameMode::ZombieSurvival;
+    SetOn(timeLabel->gameObject(), countsUp || (gc && gc->isJoinedRoom));
+    const double seconds = countsUp ? engine::Time::timeSinceLevelLoad() : gc ? gc->TimeUntilTheEndOfLevel : 0.0;
     FragsText::LevelTime(seconds, timeLabel->text);
 }
 

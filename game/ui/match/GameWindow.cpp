@@ -96,6 +96,9 @@ void GameWindow::Awake() {
     GameController::MatchFinidhed->Subscribe(this, &GameWindow::OnMatchFinished);
     GameController::ContinueMatch->Subscribe(this, &GameWindow::OnContinurGame);
     GameController::TeamScoresChanged->Subscribe(this, &GameWindow::UpdateFragsCount);
+    GameController::ChatChanged->Subscribe(this, [this] {
+        if (GameController* gc = GameController::instance) SetChatText(gc->ChatMessages);
+    });
     CharacterCounters::CountersChanged->Subscribe(this, [this](CharacterMotor*) { UpdateFragsCount(); });
     // The gun in hand decides whether the crosshair shows.
     WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) { ShowCrosshair(gun->showCrosshair); });
@@ -121,7 +124,10 @@ void GameWindow::OnDestroy() {
 bool GameWindow::isPointerPanelShown() const {
     auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
     const MyKillerWindow* killer = MyKillerWindow::instance;
-    return isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown());
+    if (isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown()))
+        return true;
+    // The final tables and the survival end window have buttons too.
+    return shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel);
 }
 
 // The buttons of a panel need a free pointer; looking takes the mouse back once they close.

@@ -12,6 +12,7 @@
 #include "engine/core/Vector3.h"
 #include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
+#include "game/match/ChatMessage.h"
 
 namespace engine {
 class Canvas;
@@ -28,11 +29,6 @@ class GameInputController;
 class FragsWidget;
 class RespawnFadePanel;
 class TeamSelectionPanel;
-
-// One line of the chat as the window shows it.
-struct ChatMessage {
-    std::string text;
-};
 
 class GameWindow : public engine::Behaviour {
     ENGINE_COMPONENT(GameWindow, engine::Behaviour)
@@ -115,7 +111,8 @@ class GameWindow : public engine::Behaviour {
     void ShowPanel(engine::CanvasGroup* panel, float duration, float startAlpha, float endAlpha);
 
     bool isTeamJoiningPanelShown() const;
-    // The team panel, the pause panel, the player list or the killer window is up: the pointer is for them.
+    // A panel with buttons is up (team panel, pause, player list, killer window, a final table,
+    // the survival end): the pointer is for it.
     bool isPointerPanelShown() const;
 
 private:

@@ -54,8 +54,10 @@ float WidthOf(const engine::RectTransform* r) {
 
 // ---- one marker ----
 
+// The marker moves its own rectangle: one taken from elsewhere (the canvas's) would leave it
+// standing at its anchor in the corner.
 void PlayerUIHUD::Awake() {
-    if (!rectTransform) rectTransform = GetComponent<engine::RectTransform>();
+    if (!rectTransform || rectTransform->gameObject() != gameObject()) rectTransform = GetComponent<engine::RectTransform>();
 }
 
 void PlayerUIHUD::SetPlayerName(const std::string& name) {

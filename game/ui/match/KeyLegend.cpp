@@ -7,6 +7,7 @@
 #include "game/controls/ControlAction.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
+#include "game/ui/match/GameWindow.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ ENGINE_REGISTER(KeyLegend) {
     t.Field("text", &KeyLegend::text);
     t.Field("panel", &KeyLegend::panel);
     t.Field("foldedSize", &KeyLegend::foldedSize);
+    t.Field("hintedSize", &KeyLegend::hintedSize);
     t.Field("expandedSize", &KeyLegend::expandedSize);
     t.Field("expanded", &KeyLegend::expanded);
     t.Method("Toggle", &KeyLegend::Toggle);
@@ -39,10 +41,19 @@ void KeyLegend::Update() {
     const float now = engine::Time::unscaledTime();
     if (now < nextRefresh_) return;
     nextRefresh_ = now + refreshInterval;
-    if (panel) panel->sizeDelta = expanded ? expandedSize : foldedSize;
+    const std::string folded = Folded();
+    if (panel) panel->sizeDelta = expanded ? expandedSize : folded == FoldedText ? foldedSize : hintedSize;
     if (text)
         text->text = expanded ? Build(GameInputController::instance) + "\n<color=" + KeyColor + ">F1</color>  fold this list"
-                              : std::string(FoldedText);
+                              : folded;
+}
+
+std::string KeyLegend::Folded() {
+    const GameWindow* window = GameWindow::instance;
+    if (MouseCapture::captured.get()) return std::string(CapturedHint) + "   " + FoldedText;
+    if (MouseCapture::available.get() && !(window && window->isPointerPanelShown()))
+        return std::string(FreeHint) + "   " + FoldedText;
+    return FoldedText;
 }
 
 std::string KeyLegend::Build(const GameInputController* controller) {

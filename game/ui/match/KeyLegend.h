@@ -20,10 +20,14 @@ class KeyLegend : public engine::Behaviour {
     ENGINE_COMPONENT(KeyLegend, engine::Behaviour)
 
     static constexpr const char* FoldedText = "F1 keys";
+    // Before the folded text while the mouse is held for looking, and while it is free in play.
+    static constexpr const char* CapturedHint = "Esc frees the mouse";
+    static constexpr const char* FreeHint = "Click the view to aim";
 
     engine::Ref<engine::Text> text;
     engine::Ref<engine::RectTransform> panel;  // the legend's background, sized to what it shows
     engine::Vector2 foldedSize{110, 36};
+    engine::Vector2 hintedSize{300, 36};  // folded with a mouse hint
     engine::Vector2 expandedSize{400, 290};
     bool expanded = false;
     float refreshInterval = 0.25f;
@@ -35,6 +39,8 @@ class KeyLegend : public engine::Behaviour {
 
     // The legend's rich text for the controller's current state.
     static std::string Build(const GameInputController* controller);
+    // The folded line: the mouse hint (none while a panel has the pointer), then "F1 keys".
+    static std::string Folded();
 
 private:
     float nextRefresh_ = 0;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
@@ -97,7 +98,25 @@ void PlayersListWidget::ShowPlayersList() {
     SetOn(ListPanelOf(enemyListContainer.get()), teams);
     SetOn(ListPanelOf(totalListContainer.get()), !teams);
     SetOn(gameObject(), true);
+    if (!subscribed_) {
+        subscribed_ = true;
+        auto stale = [this] { stale_ = true; };
+        CharacterCounters::ScoreAdded->Subscribe(this, [stale](CharacterMotor*, int) { stale(); });
+        CharacterCounters::CountersChanged->Subscribe(this, [stale](CharacterMotor*) { stale(); });
+        GameController::TeamScoresChanged->Subscribe(this, stale);
+        GameController::NewPlayerJoined->Subscribe(this, [stale](CharacterMotor*) { stale(); });
+        GameController::PlayerDisconnected->Subscribe(this, [stale](CharacterMotor*) { stale(); });
+    }
+    FillRows();
+}
 
+void PlayersListWidget::Update() {
+    if (stale_) FillRows();
+}
+
+void PlayersListWidget::FillRows() {
+    stale_ = false;
+    const bool teams = GameController::gameType() == GameMode::TeamFight;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
         if (*it) engine::Destroy(it->get());
     rows.clear();

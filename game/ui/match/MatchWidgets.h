@@ -79,6 +79,14 @@ class PlayersListWidget : public engine::Behaviour {
     // player's own team), in one list otherwise.
     void ShowPlayersList();
     void Close();
+    // Each frame while shown: the rows again after a score, a counter or a player changed, so
+    // they add up to the team scores shown beside them.
+    void Update() override;
+
+private:
+    void FillRows();
+    bool subscribed_ = false;
+    bool stale_ = false;
 };
 
 }  // namespace game

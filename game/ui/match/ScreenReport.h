@@ -8,5 +8,9 @@ namespace game {
 
 // Null when no match screen exists.
 nlohmann::json MatchScreenReport();
+// What combat shows on the screen: the kill feed's lines, the hit marker, the damage indicators
+// (angle from the screen's up towards its right, centre in pixels) and the markers over the
+// other players (their rectangle, and the head point they follow). Pixels from the top-left.
+nlohmann::json CombatHudReport();
 
 }  // namespace game

@@ -71,6 +71,7 @@ std::string TeamSelectionPanel::TimerText(float timeLeft) {
 }
 
 void TeamSelectionPanel::Show() {
+    listed_ = false;
     SetOn(gameObject(), true);
     SetOn(FullTeamA_Btn.get(), false);
     SetOn(FullTeamB_Btn.get(), false);
@@ -88,6 +89,8 @@ engine::Routine TeamSelectionPanel::ShowRoutine() {
 }
 
 void TeamSelectionPanel::ListPlayers() {
+    listed_ = true;
+    sinceListing_ = 0;
     // A second showing lists afresh rather than adding to the first.
     for (engine::RectTransform* list : {TeamAPlayersScrollContent.get(), TeamBPlayersScrollContent.get()}) {
         if (!list) continue;
@@ -103,9 +106,13 @@ void TeamSelectionPanel::ListPlayers() {
         for (const auto& ref : gc->OtherPlayers) {
             CharacterMotor* c = ref.get();
             netservice::NetworkView* view = c ? c->photonView() : nullptr;
-            if (!view || view->ownerActor() == 0) continue;
-            if (!owners.insert(view->ownerActor()).second) continue;  // one row per player
-            if (!room->players.contains(view->ownerActor())) continue;
+            if (!view) continue;
+            // A bot is the room's own (the master runs it): a member of its own, whoever owns it.
+            if (!c->isBot) {
+                if (view->ownerActor() == 0) continue;
+                if (!owners.insert(view->ownerActor()).second) continue;  // one row per player
+                if (!room->players.contains(view->ownerActor())) continue;
+            }
             engine::RectTransform* list = c->myTeam == TeamID::TeamA   ? TeamAPlayersScrollContent.get()
                                           : c->myTeam == TeamID::TeamB ? TeamBPlayersScrollContent.get()
                                                                        : nullptr;
@@ -126,6 +133,7 @@ void TeamSelectionPanel::ListPlayers() {
 
 void TeamSelectionPanel::Update() {
     timeCounter -= engine::Time::deltaTime();
+    if (listed_ && (sinceListing_ += engine::Time::deltaTime()) >= RelistPeriod) ListPlayers();
     ts = std::chrono::milliseconds(static_cast<long long>(std::max(0.0f, timeCounter) * 1000));
     if (timer) timer->text = TimerText(timeCounter);
     if (timeCounter < BusyAfter) SetOn(loading.get(), true);

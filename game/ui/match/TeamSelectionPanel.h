@@ -34,6 +34,8 @@ class TeamSelectionPanel : public engine::Behaviour {
     ENGINE_COMPONENT(TeamSelectionPanel, engine::Behaviour)
 
     static constexpr float ListingDelay = 0.9f;
+    // Listed again this often while open: players and bots arrive, and copies learn their teams.
+    static constexpr float RelistPeriod = 0.5f;
     static constexpr float BusyAfter = -0.7f;  // timeCounter below this: the busy indicator
     static constexpr float JoinAfter = -1.3f;  // timeCounter below this: the automatic join
     static constexpr const char* JoiningText = "Joining random...";
@@ -70,6 +72,8 @@ private:
     void ListPlayers();
     void JoinToTeam(TeamID team);
     bool joined_ = false;
+    bool listed_ = false;
+    float sinceListing_ = 0;
     std::mt19937 random_{engine::RandomSeeds::Next()};
 };
 

@@ -294,9 +294,10 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
         EXPECT_EQ(w.In(*peers[i], [&] { return m->GetComponent<CharacterDamage>()->LastKiller(); }),
                   i == 1 ? bob : CopyOf(w, *peers[i], bob->ViewId()));
     }
-    // Only the victim's peer writes the kill line.
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(engine::StripRichText(lines[0]), bob->playerInfo.name + " killed " + ann->playerInfo.name);
+    // Every peer writes the kill line, the killer's own included.
+    ASSERT_EQ(lines.size(), 3u);
+    for (const std::string& line : lines)
+        EXPECT_EQ(engine::StripRichText(line), bob->playerInfo.name + " killed " + ann->playerInfo.name);
     // A dead character takes nothing more.
     damageBytes.clear();
     BobHitsAnn(30);

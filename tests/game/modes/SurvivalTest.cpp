@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/controls/MouseCapture.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -17,6 +18,7 @@
 #include "game/modes/SurvivalEndWindow.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
 
 using namespace game;
@@ -190,6 +192,65 @@ TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
     EXPECT_TRUE(a.net->inRoom());
     EXPECT_EQ(a.ScenesNamed("RuinedCity"), 1);
     EXPECT_EQ(w.In(a, [] { return LocalStore::currencyBalance(); }), coins + n / 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The match clock's 225 s boundary does not stop the survival: our player, who shoots every
+// wave down as it comes, fights on past it, the waves go on, no final table opens and the
+// clock counts up; his death then opens the end window.
+TEST(Survival, TheWavesRunOnPastTheMatchBoundaryUntilOurPlayerFalls) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::RuinedCity, GameMode::ZombieSurvival);
+    ASSERT_TRUE(w.RunUntil([&] { return Zombies(w, a).size() == 3; }, 10));
+    CharacterMotor* our = w.In(a, [] { return GameController::instance->OurPlayer.get(); });
+    ASSERT_NE(our, nullptr);
+    int ends = 0;
+    w.In(a, [&] { GameController::MatchFinidhed->Subscribe([&] { ++ends; }); });
+    const double duration = w.In(a, [] { return GameController::gameConfigData->levelDuration; });
+    const auto clockElapsed = [&] {
+        return w.In(a, [] {
+            GameController* gc = GameController::instance;
+            return gc->NetworkTime() - gc->gameStartTime;
+        });
+    };
+    // Each wave shot down by our player's hand as it reaches him, until well past the boundary.
+    while (clockElapsed() < duration + 20) {
+        w.Run(2);
+        w.In(a, [&] {
+            for (InvZombie* z : engine::FindObjectsOfType<InvZombie>()) z->Damage(1000, our->ViewId());
+        });
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(our->isPaused);
+    EXPECT_TRUE(our->IsAlive());
+    EXPECT_GT(our->survivalScore, duration);
+    EXPECT_GT(w.In(a, [] { return ZombieManager::instance->currentWave; }), 20) << "a wave every few seconds";
+    const bool tableShown = w.In(a, [] {
+        for (auto* t : engine::FindObjectsOfType<FinalTable>()) if (t->gameObject()->activeInHierarchy()) return true;
+        return false;
+    });
+    EXPECT_FALSE(tableShown);
+    // The clock counts the time up, past the match's length.
+    w.Run(0.5f);
+    const std::string clock = w.In(a, [] { return engine::FindObjectsOfType<FragsWidget>().front()->timeLabel->text; });
+    EXPECT_GE(clock, "03:45") << clock;
+
+    // He falls: his end window, with the pointer free for its buttons on a desktop.
+    EXPECT_TRUE(w.In(a, [] { return MouseCapture::wanted.get(); }));
+    w.In(a, [&] { our->GetComponent<CharacterDamage>()->ApplyDamage(255, 0); });
+    ASSERT_TRUE(w.RunUntil([&] { return our->GetComponent<CharacterDamage>()->dead(); }, 1.0f));
+    w.Step();
+    w.Step();
+    EXPECT_TRUE(w.In(a, [] {
+        for (auto* e : engine::FindObjectsOfType<SurvivalEndWindow>(true))
+            if (e->gameObject()->activeInHierarchy()) return true;
+        return false;
+    }));
+    EXPECT_FALSE(w.In(a, [] { return MouseCapture::wanted.get(); }));
 }
 
 }  // namespace

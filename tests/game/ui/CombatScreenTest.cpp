@@ -16,7 +16,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiEventSystem.h"
+#include "engine/platform/device/Screen.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
@@ -31,6 +34,8 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
+#include "game/ui/match/MatchWidgets.h"
+#include "game/ui/match/HitMarker.h"
 #include "game/vehicles/Vehicle.h"
 #include "netservice/client/NetworkView.h"
 
@@ -54,6 +59,13 @@ template <class T> T* OnMainCamera(GameWorlds& w, GamePeer& p) {
         engine::GameObject* cam = engine::GameObject::Find("Main Camera");
         return cam ? cam->GetComponent<T>() : nullptr;
     });
+}
+// The peer's canvases laid out for a 1280x720 screen, as a drawn frame lays them out.
+void LayOut(GamePeer& p) {
+    engine::WorldScope in(*p.world);
+    engine::UiEventSystem& ui = engine::UiEventSystem::Of(*p.world);
+    ui.SetScreenSize({float(engine::Screen::width()), float(engine::Screen::height())});
+    ui.LayoutAll();
 }
 // `attacker`'s peer finds hits of `dmg` on `victim`'s copy there, past the receiver's period.
 void Hit(GameWorlds& w, GamePeer& attackerPeer, CharacterMotor* victimCopy, CharacterMotor* attacker, float dmg) {
@@ -274,18 +286,206 @@ TEST_F(CombatPeers, SixHitsInTwoSecondsLeaveFiveIndicatorsAndAVanishedAttackerNo
     EXPECT_FLOAT_EQ(ann->HP(), 64);
     w.In(a, [&] {
         for (auto& f : fx->FXList) EXPECT_TRUE(f && f->activeSelf());
-        // The newest points the way Bob stands from Ann, in her own frame: (x, z) on the screen.
-        const Vector3 local = ann->transform()->InverseTransformPoint(bobOnAnn->transform()->position());
-        const Vector3 up = fx->FXList.back()->transform()->up();
-        const float len = std::sqrt(local.x * local.x + local.z * local.z);
-        EXPECT_NEAR(up.x, local.x / len, 1e-3f);
-        EXPECT_NEAR(up.y, local.z / len, 1e-3f);
+        EXPECT_EQ(fx->FXList.back()->GetComponent<DamageIndicator>()->attackerViewId, bob->ViewId());
         fx->OnDamagedBySomeone(ann, 987654);
     });
     EXPECT_EQ(fx->FXList.size(), 5u);
     // They fade out within two seconds of the last.
     w.Run(2.1f);
     EXPECT_TRUE(fx->FXList.empty());
+}
+
+// Where on the screen an indicator stands for an attacker at `bearing` degrees from Ann's view
+// (negative: to her left), with Ann turned `facing` degrees: the view's yaw counts once, so
+// her facing does not move it.
+struct IndicatorCase {
+    float facing, bearing;
+    bool left, right, above;
+};
+class IndicatorSides : public CombatPeers, public ::testing::WithParamInterface<IndicatorCase> {};
+
+TEST_P(IndicatorSides, PointFromTheCentreTowardsTheAttackerForTheViewsYaw) {
+    const IndicatorCase c = GetParam();
+    Enter(GameMode::PvP);
+    DamageFXWidget* fx = Find<DamageFXWidget>(w, a);
+    engine::Camera* cam = w.In(a, [] { return engine::Camera::main(); });
+    ASSERT_TRUE(fx && cam);
+    // Ann turns through her look controls.
+    w.In(a, [&] {
+        GameInputController* in = GameInputController::instance;
+        const float turn = c.facing - cam->transform()->eulerAngles().y;
+        in->moveOffset.x += turn;
+        in->baseMoveOffset.x += turn;
+    });
+    w.Run(0.2f);
+    // Bob 6 m away at that bearing from where Ann's view looks.
+    const float yaw = w.In(a, [&] { return cam->transform()->eulerAngles().y; });
+    EXPECT_NEAR(std::remainder(yaw - c.facing, 360.0f), 0, 2) << "the view turns with Ann";
+    const float rad = (yaw + c.bearing) * engine::Mathf::Deg2Rad;
+    const Vector3 at = ann->transform()->position() + Vector3{std::sin(rad), 0, std::cos(rad)} * 6;
+    w.In(b, [&] { bob->transform()->SetPosition(at); });
+    w.Run(0.5f);
+    w.In(b, [&] { annOnBob->GetComponent<DamageReciver2>()->Damage(5, bob->ViewId()); });
+    w.Run(0.1f);
+    ASSERT_EQ(fx->FXList.size(), 1u);
+    LayOut(a);
+    auto* ind = fx->FXList[0]->GetComponent<DamageIndicator>();
+    auto* rect = fx->FXList[0]->GetComponent<engine::RectTransform>();
+    ASSERT_TRUE(ind && rect && rect->laidOut());
+    // Against where Bob's copy stands (the map may have nudged him off the point a little).
+    const float seen = w.In(a, [&] {
+        const Vector3 v = bobOnAnn->transform()->position() - ann->transform()->position();
+        return std::atan2(v.x, v.z) * engine::Mathf::Rad2Deg - cam->transform()->eulerAngles().y;
+    });
+    EXPECT_NEAR(std::remainder(seen - c.bearing, 360.0f), 0, 15);
+    EXPECT_NEAR(std::remainder(ind->angle - seen, 360.0f), 0, 1);
+    // On the screen: its centre against the screen's centre.
+    const engine::Rect r = rect->screenRect();
+    const float dx = r.x + r.width / 2 - w.In(a, [] { return engine::Screen::width(); }) / 2.0f;
+    const float dy = r.y + r.height / 2 - w.In(a, [] { return engine::Screen::height(); }) / 2.0f;
+    EXPECT_EQ(dx < -50, c.left) << dx << ", " << dy;
+    EXPECT_EQ(dx > 50, c.right) << dx << ", " << dy;
+    EXPECT_EQ(dy > 50, c.above) << dx << ", " << dy;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IndicatorSides,
+                         ::testing::Values(IndicatorCase{0, -90, true, false, false},
+                                           IndicatorCase{90, -90, true, false, false},
+                                           IndicatorCase{90, 90, false, true, false},
+                                           IndicatorCase{200, -60, true, false, true},
+                                           IndicatorCase{45, 0, false, false, true},
+                                           IndicatorCase{-30, 180, false, false, false}));
+
+// The kill line on both screens, the killer's own too, names in their team colours as typed;
+// five lines at most, each gone 30 s after it came.
+TEST_F(CombatPeers, EveryPeersKillFeedShowsEachKillAndKeepsFiveLinesForThirtySeconds) {
+    Enter(GameMode::PvP);
+    auto feed = [&](GamePeer& p) {
+        return w.In(p, [] {
+            std::vector<std::string> out;
+            for (auto& slot : GameWindow::instance->chatLines)
+                if (slot && slot->transform()->parent()->gameObject()->activeSelf())
+                    out.push_back(engine::StripRichText(slot->text));
+            return out;
+        });
+    };
+    const std::string annKilledBob = ann->playerInfo.name + " killed " + bob->playerInfo.name;
+    const std::string bobKilledAnn = bob->playerInfo.name + " killed " + ann->playerInfo.name;
+    EXPECT_TRUE(feed(a).empty());
+    Hit(w, a, bobOnAnn, ann, 100);
+    EXPECT_EQ(feed(a), std::vector<std::string>{annKilledBob});
+    EXPECT_EQ(feed(b), std::vector<std::string>{annKilledBob});
+    // In the colour markup of each side, with rich text on.
+    const std::string raw = w.In(a, [] { return GameWindow::instance->chatLines[0]->text; });
+    EXPECT_TRUE(w.In(a, [] { return GameWindow::instance->chatLines[0]->supportRichText; }));
+    EXPECT_NE(raw.find("<b><color=#"), std::string::npos) << raw;
+    const float first = w.In(a, [] { return engine::Time::time(); });
+
+    // Turn about: each death ends with Continue, and the next kill is the other way.
+    auto respawn = [&](GamePeer& p) {
+        MyKillerWindow* window = Find<MyKillerWindow>(w, p);
+        ASSERT_TRUE(w.RunUntil([&] { return window->continueBtn->interactable; }, 5));
+        w.In(p, [&] { window->continueBtn->onClick.Invoke(); });
+        ASSERT_TRUE(w.RunUntil([&] { return ann->HP() == 70 && bob->HP() == 70 && annOnBob->HP() == 70 &&
+                                            bobOnAnn->HP() == 70; }, 2));
+    };
+    for (int kill = 1; kill < 6; ++kill) {
+        if (kill % 2) {
+            respawn(b);
+            Hit(w, b, annOnBob, bob, 100);
+        } else {
+            respawn(a);
+            Hit(w, a, bobOnAnn, ann, 100);
+        }
+        EXPECT_EQ(feed(a).size(), std::min(kill + 1, 5)) << kill;
+        EXPECT_EQ(feed(b), feed(a)) << kill;
+    }
+    const float sixth = w.In(a, [] { return engine::Time::time(); });
+    ASSERT_LT(sixth - first, 29) << "the sixth came within the first's time";
+    // The first went with the sixth: Bob's kill of Ann leads now, the newest is Bob's death.
+    std::vector<std::string> five = feed(a);
+    ASSERT_EQ(five.size(), 5u);
+    EXPECT_EQ(five.front(), bobKilledAnn);
+    EXPECT_EQ(five.back(), bobKilledAnn);
+    // Each stays its 30 s: the oldest left goes first.
+    const float second = w.In(a, [] { return GameController::instance->ChatMessages.front().time; });
+    w.Run(second - 0.2f);
+    EXPECT_EQ(feed(a).size(), 5u);
+    w.Run(0.4f);
+    EXPECT_EQ(feed(a).size(), 4u);
+    w.Run(31);
+    EXPECT_TRUE(feed(a).empty());
+    EXPECT_TRUE(feed(b).empty());
+}
+
+// Ann's hit on Bob marks her crosshair for a moment, not his; a hit that takes nothing (on a
+// dead Bob, on a team mate) marks nothing.
+TEST_F(CombatPeers, OurHitsThatTakeHitPointsMarkTheCrosshair) {
+    Enter(GameMode::TeamFight, TeamID::TeamA, TeamID::TeamB);
+    HitMarker* hers = Find<HitMarker>(w, a);
+    HitMarker* his = Find<HitMarker>(w, b);
+    ASSERT_TRUE(hers && his);
+    EXPECT_FALSE(hers->IsShown());
+    w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(20, ann->ViewId()); });
+    w.Step();
+    EXPECT_TRUE(hers->IsShown());
+    EXPECT_FALSE(his->IsShown());
+    EXPECT_EQ(hers->hitsConfirmed, 1);
+    w.Run(0.3f);
+    EXPECT_FALSE(hers->IsShown());
+    Hit(w, a, bobOnAnn, ann, 100);
+    ASSERT_FLOAT_EQ(bobOnAnn->HP(), 0);
+    EXPECT_EQ(hers->hitsConfirmed, 2);
+    Hit(w, a, bobOnAnn, ann, 30);  // dead: nothing taken
+    EXPECT_EQ(hers->hitsConfirmed, 2);
+    EXPECT_EQ(his->hitsConfirmed, 0);
+}
+
+TEST_F(CombatPeers, ATeamMatesHitMarksNothing) {
+    Enter(GameMode::TeamFight, TeamID::TeamA, TeamID::TeamA);
+    HitMarker* hers = Find<HitMarker>(w, a);
+    ASSERT_TRUE(hers);
+    w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(20, ann->ViewId()); });
+    w.Run(0.3f);
+    EXPECT_FLOAT_EQ(bobOnAnn->HP(), 70);
+    EXPECT_EQ(hers->hitsConfirmed, 0);
+}
+
+// Ann's player list, open through a kill and a revenge: its rows follow the scores, and each
+// team's rows add up to that team's score.
+TEST_F(CombatPeers, ThePlayersListFollowsTheScoresWhileShownAndItsTeamsAddUpToTheTeamScores) {
+    Enter(GameMode::TeamFight, TeamID::TeamA, TeamID::TeamB);
+    PlayersListWidget* list = w.In(a, [] {
+        return GameWindow::instance->transform()->Find("PlayersList")->GetComponent<PlayersListWidget>();
+    });
+    ASSERT_TRUE(list);
+    w.In(a, [&] { list->ShowPlayersList(); });
+    auto sum = [&](engine::Transform* container) {
+        int total = 0;
+        for (engine::Transform* t : container->children())
+            if (!t->gameObject()->isDestroyed()) total += std::stoi(t->GetComponent<PlayersRowItem>()->score->text);
+        return total;
+    };
+    auto agree = [&](int mine, int theirs) {
+        w.Step();
+        EXPECT_EQ(sum(list->myteamListContainer.get()), mine);
+        EXPECT_EQ(sum(list->enemyListContainer.get()), theirs);
+        const TeamsScores s = w.In(a, [] { return GameController::instance->teamScores; });
+        EXPECT_EQ(s.TeamAScore, mine);
+        EXPECT_EQ(s.TeamBScore, theirs);
+    };
+    agree(0, 0);
+    Hit(w, a, bobOnAnn, ann, 100);
+    agree(GameController::KillScoreReward, 0);
+    // Bob, back, takes his revenge: 12 on his side, on Ann's list as in the team score.
+    MyKillerWindow* his = Find<MyKillerWindow>(w, b);
+    ASSERT_TRUE(w.RunUntil([&] { return his->continueBtn->interactable; }, 5));
+    w.In(b, [&] { his->OnContinueClick(); });
+    ASSERT_TRUE(w.RunUntil([&] { return annOnBob->HP() == 70 && bobOnAnn->HP() == 70; }, 2));
+    Hit(w, b, annOnBob, bob, 100);
+    w.Run(0.3f);
+    agree(GameController::KillScoreReward, GameController::RevengeScoreReward);
+    EXPECT_TRUE(list->gameObject()->activeSelf());
 }
 
 TEST(AutoHideAfter, ASecondShowingWithinHalfASecondHidesHalfASecondAfterIt) {
@@ -401,10 +601,16 @@ TEST(Markers, AMarkerOverAnEnemyShowsWhileAimedAtWithHisHealthLineFalling) {
     ASSERT_GT(width, 0);
     for (std::size_t i = 0; i < lines.size(); ++i)
         EXPECT_NEAR(lines[i], -(1 - (70 - 20.0f * i) / 70) * width, 0.01f) << i;
+    // The marker's own rectangle, as the canvas lays it out: its bottom centre on Bob's head.
+    LayOut(a);
     const Vector3 screen = w.In(a, [&] { return cam->WorldToScreenPoint(marker->target->position()); });
-    const float scale = w.In(a, [&] { return hud->canvas->scaleFactor(); });
-    EXPECT_NEAR(marker->rectTransform->anchoredPosition.x, screen.x / scale, 0.5f);
-    EXPECT_NEAR(marker->rectTransform->anchoredPosition.y, screen.y / scale, 0.5f);
+    auto* own = marker->GetComponent<engine::RectTransform>();
+    ASSERT_EQ(marker->rectTransform.get(), own);
+    ASSERT_TRUE(own->laidOut());
+    EXPECT_NEAR(own->screenRect().x + own->screenRect().width / 2, screen.x, 2);
+    EXPECT_NEAR(own->screenRect().y, screen.y, 2);
+    EXPECT_GT(screen.x, 100);
+    EXPECT_GT(screen.y, 100);
 
     EXPECT_GT(w.In(a, [&] { return cam->WorldToViewportPoint(marker->target->position()).z; }), 0);
 

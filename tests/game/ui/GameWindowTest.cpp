@@ -12,6 +12,7 @@
 #include "engine/ui/UiEventSystem.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/MouseCapture.h"
+#include "game/match/GameController.h"
 #include "game/ui/match/ActionControl.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KeyLegend.h"
@@ -170,6 +171,97 @@ TEST(MouseOnADesktop, TheTeamPanelAndThePauseGetAFreePointerAndPlayTakesTheMouse
     gw->OnPauseExit();
     w.Frames(1);
     EXPECT_FALSE(MouseCapture::wanted.get());
+}
+
+// The desktop mouse as the window's capture hands it over: held for looking while the match
+// wants it (its buttons are then keys, Mouse0 shoots), otherwise a pointer on the screen.
+struct DesktopMouse {
+    MatchControlsWorld& w;
+    bool shot = false;  // our character started shooting at some frame
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            MouseCapture::available = true;
+            MouseCapture::captured = MouseCapture::wanted.get();
+            w.Frames(1);
+            shot = shot || w.player->isNowShooting;
+        }
+    }
+    void Click(engine::Vector2 at) {
+        if (MouseCapture::captured.get()) {
+            w.Key(engine::KeyCode::Mouse0, true);
+            Frames(1);
+            w.Key(engine::KeyCode::Mouse0, false);
+        } else {
+            w.Mouse(engine::InputEvent::MouseMove(at));
+            w.Mouse(engine::InputEvent::MouseButton(0, true, at));
+            Frames(1);
+            w.Mouse(engine::InputEvent::MouseButton(0, false, at));
+        }
+        Frames(1);
+    }
+    void Click(const std::string& path) {
+        engine::GameObject* o = Find(path);
+        ASSERT_TRUE(Shown(o)) << path;
+        engine::UiEventSystem::Of(*w.world).LayoutAll();
+        Click(engine::ScriptedPointer::CenterOf(o->GetComponent<engine::RectTransform>()));
+    }
+    void Esc() {
+        w.Key(engine::KeyCode::Escape, true);
+        Frames(1);
+        w.Key(engine::KeyCode::Escape, false);
+        Frames(1);
+    }
+    std::string Legend() { return Find("MainUI/KeyLegend")->GetComponentInChildren<engine::Text>()->text; }
+};
+
+TEST(MouseOnADesktop, EveryPanelFreesThePointerAndAClickOnAControlNeverShoots) {
+    MatchControlsWorld w({.phone = false});
+    DesktopMouse m{w};
+    m.Frames(20);
+    ASSERT_TRUE(MouseCapture::captured.get());
+    EXPECT_EQ(m.Legend(), std::string(KeyLegend::CapturedHint) + "   F1 keys");
+    // Held, a click shoots.
+    m.Click(engine::Vector2{640, 360});
+    EXPECT_TRUE(m.shot);
+    m.Frames(5);
+
+    // Esc frees it; PAUSE and Resume are clicked; it stays free; a click on the view takes it back.
+    m.Esc();
+    EXPECT_FALSE(MouseCapture::captured.get());
+    m.Frames(20);
+    EXPECT_EQ(m.Legend(), std::string(KeyLegend::FreeHint) + "   F1 keys");
+    m.shot = false;
+    m.Click("MainUI/PauseButton");
+    EXPECT_TRUE(Shown(Find("PausePanel")));
+    m.Frames(20);
+    EXPECT_EQ(m.Legend(), "F1 keys") << "no hint to aim while a panel has the pointer";
+    m.Click("PausePanel/Card/ResumeButton");
+    EXPECT_FALSE(Shown(Find("PausePanel")));
+    EXPECT_FALSE(MouseCapture::captured.get());
+    m.Click("MainUI/PlayersButton");
+    EXPECT_TRUE(Shown(Find("PlayersList")));
+    m.Click("PlayersList/Card/CloseButton");
+    EXPECT_FALSE(Shown(Find("PlayersList")));
+    m.Click(engine::Vector2{900, 420});  // the free view
+    m.Frames(2);
+    EXPECT_TRUE(MouseCapture::captured.get());
+    EXPECT_FALSE(m.shot) << "no click on a control, nor the one taking the mouse back, shot";
+
+    // The match's end opens the final table: the pointer is free for its buttons; play again
+    // takes the mouse back for looking.
+    w.controller->gameStartTime = 0;
+    w.controller->CheckMatchEndTimeAt(1);
+    w.controller->CheckMatchEndTimeAt(GameController::gameConfigData->levelDuration + 1);
+    m.Frames(2);
+    ASSERT_TRUE(Shown(Find("FinalTable")));
+    EXPECT_FALSE(MouseCapture::captured.get());
+    m.Frames(30);  // the table is built and unlocked
+    m.Click("FinalTable/PlayAgain");
+    EXPECT_FALSE(Shown(Find("FinalTable")));
+    m.Frames(2);
+    EXPECT_TRUE(MouseCapture::captured.get());
+    EXPECT_FALSE(m.shot);
 }
 
 TEST(KeyLegend, APhoneShowsNoLegend) {

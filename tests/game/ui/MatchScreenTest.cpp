@@ -3,6 +3,7 @@
 // player list. The other players are bare peers whose characters come over the network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/modes/ShooterBots.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/MatchWidgets.h"
@@ -151,6 +153,44 @@ TEST_F(MatchScreenTest, TheRowsShowTheNamesAsTypedAndPressingJoinPlacesUsInThatT
     EXPECT_FALSE(panel->gameObject()->activeSelf());
     EXPECT_TRUE(w.In(me, [] { return GameWindow::instance->MainUI->activeSelf(); }));
     ASSERT_TRUE(w.RunUntil([&] { return w.In(me, [] { return GameController::instance->OurPlayer.get(); }); }));
+    EXPECT_EQ(w.In(me, [] { return GameController::instance->OurPlayer->myTeam; }), TeamID::TeamB);
+}
+
+// The master's bot is a member of the room too; a player who joins a team after the first
+// listing appears on the open panel (it lists again while open).
+TEST_F(MatchScreenTest, TheOpenPanelListsTheBotsAndThePlayersWhoJoinLater) {
+    GamePeer& ann = w.AddPeer("Ann");
+    w.EnterMatch(ann, "R", MapID::Farm, GameMode::TeamFight, 10);
+    w.In(ann, [] { MultiplayerController::JoinToTeam(TeamID::TeamA); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(ann, [] { return GameController::instance->OurPlayer.get(); }); }));
+    ASSERT_TRUE(w.In(ann, [] { return ShooterBots::Spawn(0, TeamID::TeamB) != nullptr; }));
+    GamePeer& me = w.AddPeer("Me");
+    w.EnterMatch(me, "R", MapID::Farm, GameMode::TeamFight, 10);
+    TeamSelectionPanel* panel = nullptr;
+    ASSERT_TRUE(w.RunUntil([&] { return (panel = Panel(me)) && panel->gameObject()->activeSelf(); }));
+    w.Run(1.5f);
+    auto nameOn = [&](GamePeer& p) { return w.In(p, [] { return GameController::instance->OurPlayer->playerInfo.name; }); };
+    const std::string annName = nameOn(ann);
+    EXPECT_EQ(Names(panel->TeamAPlayersScrollContent.get()), std::vector<std::string>{annName});
+    EXPECT_EQ(Names(panel->TeamBPlayersScrollContent.get()), std::vector<std::string>{ShooterBots::NameOf(0)});
+    EXPECT_EQ(panel->teamB_count, 1);
+
+    // Cat comes in while the panel is open and takes team A.
+    GamePeer& cat = w.AddPeer("Cat");
+    w.EnterMatch(cat, "R", MapID::Farm, GameMode::TeamFight, 10);
+    w.In(cat, [] { MultiplayerController::JoinToTeam(TeamID::TeamA); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(cat, [] { return GameController::instance->OurPlayer.get(); }); }));
+    w.Run(1.0f);
+    const std::string catName = nameOn(cat);
+    ASSERT_TRUE(panel->gameObject()->activeSelf()) << "still choosing";
+    std::vector<std::string> a = Names(panel->TeamAPlayersScrollContent.get());
+    std::sort(a.begin(), a.end());
+    std::vector<std::string> want{annName, catName};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(a, want);
+    EXPECT_EQ(panel->teamA_count, 2);
+    // The automatic join evens the sides: team B.
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(me, [] { return GameController::instance->OurPlayer.get(); }); }, 15));
     EXPECT_EQ(w.In(me, [] { return GameController::instance->OurPlayer->myTeam; }), TeamID::TeamB);
 }
 

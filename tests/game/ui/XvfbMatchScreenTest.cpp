@@ -199,7 +199,8 @@ TEST_P(MatchScreenPictures, TeamPanelAndPlay) {
         } else {
             const nlohmann::json* legend = Entry(screen["texts"], "MainUI/KeyLegend/Text");
             EXPECT_EQ(legend != nullptr, !c.phone) << "the key legend is a desktop's";
-            if (legend) EXPECT_EQ(legend->value("text", ""), "F1 keys");
+            // Folded to one line, after the mouse hint of the moment.
+            if (legend) EXPECT_TRUE(legend->value("text", "").ends_with("F1 keys")) << legend->dump();
             const nlohmann::json* reload = Entry(screen["controls"], "MainUI/PlayerControls/ReloadButton");
             ASSERT_TRUE(reload);
             EXPECT_TRUE(reload->value("dimmed", false));
