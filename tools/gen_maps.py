@@ -22,6 +22,7 @@ import json
 import math
 import os
 
+import ctf_content
 import gen_explosives
 from arena_content import kill_zone, pickup_generator
 
@@ -349,7 +350,9 @@ HOOK_BUILDERS = {
     "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
     # Kill zones (tools/arena_content.py); the pickup points stay plain, the map's generator uses them.
     "killZones": kill_zone,
-    # Later features add theirs: "flagBases", "vehicleSpots".
+    # Capture the flag's bases and points (tools/ctf_content.py); the flags follow in scene().
+    "flagBases": ctf_content.flag_base,
+    # Later features add theirs: "vehicleSpots".
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
@@ -444,6 +447,8 @@ class MapBuilder:
             objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
         if self.hooks["pickups"]:
             objs.append(pickup_generator(HOOK_CONTAINERS["pickups"]))
+        if len(self.hooks["flagBases"]) >= 2:
+            objs += ctf_content.capture_the_flag(HOOK_CONTAINERS["flagBases"], self.hooks["flagBases"])
         arena = {"type": "ArenaScript", "RespawnPointsContainer": {"ref": "SpawnPoints"},
                  "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
                  "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
@@ -582,7 +587,8 @@ def farm():
     for x, z in [(-38, -8), (38, 12), (10, 38), (-20, -36), (20, -36)]:
         m.spawn("ZombieSpawnPoints", x, z)
     m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
-    m.hooks["flagBases"] = [(0, -31), (0, 33)]
+    # Team A's flag by its spawn, team B's before the orchard; the haystack hides one from the other.
+    m.hooks["flagBases"] = [(-5, -31), (-5, 27)]
     m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
@@ -668,7 +674,8 @@ def dust2():
                          (-28, 30, (0, 0)), (28, 30, (0, 0)), (0, 20, (0, 0))]:
         m.spawn("SpawnPoints", x, z, toward=toward)
     m.hooks["fuel"] = [(0, 0), (-22, 18), (22, 18)]
-    m.hooks["flagBases"] = [(0, -34), (0, 35)]
+    # Each flag behind a block of houses, off the street's long sight line.
+    m.hooks["flagBases"] = [(-12, -35), (10, 38.5)]
     m.hooks["pickups"] = [(-8, 2), (8, -2), (-26, 12), (26, 12)]
     m.hooks["barrels"] = [(-4, -20), (4, 24), (-16, 16), (16, 20)]
     return m.scene({"sunPitch": 58, "sunYaw": 20, "sunColor": "#FFE8C0", "sunIntensity": 1.25, "ambient": "#B4A890",

@@ -92,6 +92,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!value(o.logLevel)) return false;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--ctf") {
+            o.captureFlag = true;
         } else if (a == "--map") {
             if (!value(o.map)) return false;
         } else if (a == "--team") {
@@ -163,6 +165,7 @@ std::string AppUsage() {
            "  --screenshot FILE with --frames N: save frame N as a PNG picture and stop\n"
            "  --log LEVEL       debug, info, warning or error on stderr (default info)\n"
            "  --offline         play in a local room with no server (with --map)\n"
+           "  --ctf             the offline match is capture the flag (with --team A|B|choose)\n"
            "  --map MAPID       the map of the match, e.g. Farm\n"
            "  --team A|B|choose a team fight on that side, or with the team panel waiting for a choice\n"
            "                    (default: deathmatch, no team); online, A or B is the side taken in\n"

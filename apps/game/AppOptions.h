@@ -33,6 +33,7 @@ struct AppOptions {
     std::optional<unsigned> seed;   // --seed N: random sources seeded from N (fixed-step runs: a default)
     std::optional<int> maxFps;      // --max-fps N: windowed frame cap, 0 for none (else the setting, else 60)
     std::optional<int> bots;        // --bots N: shooter bots in the offline match (0..19)
+    bool captureFlag = false;       // --ctf: the offline match is capture the flag
 
     // Fixed frame time: asked for, or a scripted or pictured run.
     bool UsesFixedStep() const { return fixedStep || !scriptFile.empty() || !screenshotPath.empty(); }

@@ -32,6 +32,7 @@ void OfflineMatch::Poll() {
         // A deathmatch, a team fight when a side is given, or a survival on a zombie map.
         const game::Map* map = game::DataModel::instance ? game::DataModel::instance->GetMap(map_) : nullptr;
         MultiplayerController::gameType = map && map->isZombie ? GameMode::ZombieSurvival
+                                          : captureFlag           ? GameMode::CaptureFlag
                                           : teamFight_            ? GameMode::TeamFight
                                                                   : GameMode::PvP;
         mc->selectedMapID = map_;

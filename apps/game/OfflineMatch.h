@@ -15,6 +15,8 @@ class OfflineMatch {
 public:
     // False (and `error`) for a map name that is not a map. `team`: "A", "B", "choose" or empty.
     bool Begin(engine::World& world, const std::string& mapName, const std::string& team, std::string& error);
+    // Capture the flag instead of a team fight or deathmatch (a team side, or the panel, picks the team).
+    bool captureFlag = false;
     // Each frame, before the world steps.
     void Poll();
 

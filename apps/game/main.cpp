@@ -120,6 +120,7 @@ int main(int argc, char** argv) {
             std::fputs("game: --offline needs --map MAPID\n", stderr);
             return 2;
         }
+        offlineMatch.captureFlag = options.captureFlag;
         if (!offlineMatch.Begin(world, options.map, options.team, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             return 2;
