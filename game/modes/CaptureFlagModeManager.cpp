@@ -4,6 +4,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/data/GameMessageLogger.h"
 #include "game/match/GameController.h"
+#include "game/modes/Flag.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/RpcRegistry.h"
 
@@ -38,9 +39,7 @@ void CaptureFlagModeManager::OnFlagCaptured(TeamID team, CharacterMotor* owner) 
     if (team == TeamID::TeamB) ++teamBScore;
     else if (team == TeamID::TeamA) ++teamAScore;
     else return;
-    GameController* gc = GameController::instance;
-    if (owner && gc && gc->OurPlayer.get() == owner)
-        if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(CapturedMessage);
+    (void)owner;
     if (netservice::NetworkView* v = networkView()) v->RPC("SyncCFScore", RpcTarget::All, teamAScore, teamBScore);
 }
 
@@ -55,7 +54,14 @@ void CaptureFlagModeManager::ResetScores() {
     ShowScores();
 }
 
+// The carrier's own peer says so: the pair arrives while his flag is still over his head there.
 void CaptureFlagModeManager::SyncCFScore(int a, int b) {
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    if (me && MyTeamScore(me->myTeam) >= 0 && (me->myTeam == TeamID::TeamA ? a : b) > MyTeamScore(me->myTeam))
+        for (Flag* f : engine::FindObjectsOfType<Flag>())
+            if (f->state() == Flag::State::Carried && f->myOwner.get() == me && f->myTeam != me->myTeam)
+                if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(CapturedMessage);
     teamAScore = a;
     teamBScore = b;
     ShowScores();
