@@ -111,6 +111,15 @@ struct FlagMatch : ::testing::Test {
             EXPECT_EQ(seen ? seen->ViewId() : 0, carrier ? carrier->ViewId() : 0) << where;
         }
     }
+    // Steps `seconds`; whether the flag stayed in `state` on every peer at every step.
+    bool StaysEverywhere(TeamID team, Flag::State state, float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            w.Step();
+            for (GamePeer* p : peers)
+                if (FlagOf(*p, team)->state() != state) return false;
+        }
+        return true;
+    }
     // `killer`'s peer finds a deadly hit on `victim`'s copy, as a bullet would.
     void Kill(GamePeer& killer, CharacterMotor* victim) {
         CharacterMotor* target = On(killer, victim);
@@ -151,8 +160,11 @@ TEST_F(FlagMatch, ACaptureCountsOnlyAtTheOtherTeamsPointAndTheFlagGoesHomeOnEver
     Place(bob, Base(A));
     Settle();
     ExpectEverywhere(A, Flag::State::Carried, bobC, "taken");
-    // Standing on the flag's own point with it scores nothing: only team A takes it home there.
+    // Brought back onto the flag's own point it scores nothing: only team A takes it home there.
+    Place(bob, Field);
     Settle();
+    Place(bob, Base(A) + Vector3{1.2f, 0, 0.8f});
+    EXPECT_TRUE(StaysEverywhere(A, Flag::State::Carried, 1.0f));
     ExpectEverywhere(A, Flag::State::Carried, bobC, "on its own point");
     for (GamePeer* p : peers) EXPECT_EQ(Scores(*p), std::pair(0, 0));
     Place(bob, Base(B));
