@@ -63,7 +63,9 @@ HAY = mat("sand", "#F4D070", metres=0.8, variation=0.2)
 def solid(name, pos, size, material, rot=(0, 0, 0), primitive="Cube", collide=True, cast=True):
     comps = []
     if collide:
-        comps.append({"type": "BoxCollider"})
+        # A cylinder is two units tall, a box one: the collider spans the whole trunk, post or silo,
+        # not a block floating at its middle that a character walks under and wedges against.
+        comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if primitive == "Cylinder" else {"type": "BoxCollider"})
     r = {"type": "MeshRenderer", "primitive": primitive, "material": material}
     if not cast:
         r["shadowCastingMode"] = "Off"
@@ -674,8 +676,9 @@ def dust2():
                          (-28, 30, (0, 0)), (28, 30, (0, 0)), (0, 20, (0, 0))]:
         m.spawn("SpawnPoints", x, z, toward=toward)
     m.hooks["fuel"] = [(0, 0), (-22, 18), (22, 18)]
-    # Each flag behind a block of houses, off the street's long sight line.
-    m.hooks["flagBases"] = [(-12, -35), (10, 38.5)]
+    # Team A's flag in the south-west corner, team B's in the courtyard's north end: off the
+    # street's long sight line (the courtyard wall stands between) and away from the team spawns.
+    m.hooks["flagBases"] = [(-28, -26), (26, 30)]
     m.hooks["pickups"] = [(-8, 2), (8, -2), (-26, 12), (26, 12)]
     m.hooks["barrels"] = [(-4, -20), (4, 24), (-16, 16), (16, 20)]
     return m.scene({"sunPitch": 58, "sunYaw": 20, "sunColor": "#FFE8C0", "sunIntensity": 1.25, "ambient": "#B4A890",

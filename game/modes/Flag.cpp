@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/TagsAndLayers.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterMotor.h"
@@ -188,9 +191,14 @@ void Flag::LateUpdate() {
     transform()->SetPosition(lastCarrierSpot_ + Vector3{0, CarryHeight * k, 0});
 }
 
-// Where the carrier fell, or where he last stood when his player left.
+// Where the carrier fell (on the ground under him, if he fell in a jump), or where he last stood
+// when his player left.
 void Flag::Drop() {
     if (CharacterMotor* carrier = myOwner.get()) lastCarrierSpot_ = carrier->transform()->position();
+    if (engine::RaycastHit ground; engine::Physics::Raycast(lastCarrierSpot_ + Vector3{0, 0.5f, 0}, Vector3::down(), ground,
+                                                             DropSearch,
+                                                             ~(static_cast<std::uint32_t>(engine::LayerMask::GetMask({"Player"})) | engine::Physics::IgnoreRaycastLayer)))
+        lastCarrierSpot_.y = ground.point.y;
     if (masterSpot_) lastCarrierSpot_ = *masterSpot_;
     masterSpot_.reset();
     myOwner = nullptr;
@@ -200,7 +208,6 @@ void Flag::Drop() {
     transform()->SetPosition(lastCarrierSpot_);
     if (carrierMarker) carrierMarker->gameObject()->SetActive(false);
     if (!IsMaster()) return;
-    if (rb) rb->isKinematic = false;
     // The master's place is the one every peer keeps.
     if (netservice::NetworkView* v = networkView()) v->RPC("SyncFlagPosR", RpcTarget::Others, lastCarrierSpot_, false);
 }

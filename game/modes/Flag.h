@@ -31,6 +31,7 @@ class Flag : public netservice::NetworkBehaviour {
 
     static constexpr float CarryHeight = 1.8f;
     static constexpr float CarriedScale = 0.5f;
+    static constexpr float DropSearch = 30.0f;  // how far below a carrier who fell in the air the ground is sought
 
     TeamID myTeam = TeamID::None;
     engine::Ref<CharacterMotor> myOwner;
