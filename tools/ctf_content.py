@@ -27,9 +27,15 @@ def flag_base(i, p):
                   "material": {"color": "#404040", "lit": False}}]}]}]}
 
 
+def cloth(name, pos, yaw, colour):
+    return {"name": name, "position": list(pos), "rotation": [0, yaw, 0], "scale": [0.95, 0.65, 0.05], "components": [
+        {"type": "MeshRenderer", "primitive": "Cube", "material": {"color": colour}}]}
+
+
 def flag(i, bases="FlagBases"):
     """The flag of team i on its base: a 2.8 m pole, a cloth and a marker shown over a carrier."""
     name = f"Flag{'AB'[i]}"
+    colour = "#3C78FF" if i == 0 else "#FF463C"
     return {"name": name, "position": None, "components": [
         {"type": "NetworkView", "viewID": FLAG_VIEW_IDS[i]},
         {"type": "Rigidbody", "isKinematic": True, "useGravity": False},
@@ -41,9 +47,11 @@ def flag(i, bases="FlagBases"):
             {"name": "Pole", "position": [0, 1.4, 0], "scale": [0.08, 1.4, 0.08], "components": [
                 {"type": "BoxCollider"},
                 {"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#E8E8E8"}}]},
-            {"name": "Cloth", "position": [0.5, 2.4, 0], "scale": [0.95, 0.65, 0.05], "components": [
-                {"type": "MeshRenderer", "primitive": "Cube", "material": {"color": "#3C78FF" if i == 0 else "#FF463C"}}]},
-            {"name": "Marker", "position": [0, 3.7, 0], "rotation": [45, 0, 45], "scale": [0.8, 0.8, 0.8],
+            # Two cloths crossed on the pole, so that no side sees the flag edge-on.
+            {"name": "Cloth", "position": [0, 2.4, 0], "components": [
+                {"type": "MeshRenderer", "primitive": "None"}], "children": [
+                cloth("Along", (0.5, 0, 0), 0, colour), cloth("Across", (0, 0, 0.5), 90, colour)]},
+            {"name": "Marker", "position": [0, 3.9, 0], "rotation": [45, 0, 45], "scale": [1.2, 1.2, 1.2],
              "components": [{"type": "MeshRenderer", "primitive": "Cube", "shadowCastingMode": "Off",
                              "material": {"color": "#FFFFFF", "lit": False}}]}]}
 

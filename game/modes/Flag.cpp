@@ -83,7 +83,8 @@ engine::Color Flag::ColorFor(TeamID team) {
 
 void Flag::Colour() {
     const engine::Color c = ColorFor(myTeam);
-    if (meshRenderer) meshRenderer->material.color = c;
+    if (meshRenderer)
+        for (auto* r : meshRenderer->GetComponentsInChildren<engine::MeshRenderer>(true)) r->material.color = c;
     if (carrierMarker) carrierMarker->material.color = c;
 }
 

@@ -39,7 +39,7 @@ class Flag : public netservice::NetworkBehaviour {
     bool isOnBase = true;
     engine::Ref<engine::Rigidbody> rb;
     engine::Ref<engine::Collider> hardCollider;
-    engine::Ref<engine::MeshRenderer> meshRenderer;
+    engine::Ref<engine::MeshRenderer> meshRenderer;  // the cloth (its children too)
     // Our addition: a bright mark over the carrier's head, on only while the flag is carried.
     engine::Ref<engine::MeshRenderer> carrierMarker;
 
