@@ -5,6 +5,7 @@
 // And the maps: two flags on bases out of each other's sight, each base with its team's point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ namespace {
 constexpr TeamID A = TeamID::TeamA, B = TeamID::TeamB;
 // Open ground of the farm's track, far from both bases.
 const Vector3 Field{0, 0.1f, -14};
+
+// A dropped flag stands on the ground under the spot where its carrier fell.
+bool LiesAt(Vector3 flag, Vector3 spot) {
+    return std::hypot(flag.x - spot.x, flag.z - spot.z) < 0.05f && std::fabs(flag.y) < 0.02f;
+}
 
 struct FlagMatch : ::testing::Test {
     GameWorlds w;
@@ -208,7 +214,7 @@ TEST_F(FlagMatch, AKilledCarrierDropsTheFlagWhereHeFellAndHisRivalsTakeItHomeWit
     ExpectEverywhere(A, Flag::State::Dropped, nullptr, "dropped");
     for (GamePeer* p : peers) {
         Flag* f = FlagOf(*p, A);
-        EXPECT_LT(Vector3::Distance(f->transform()->position(), spot), 0.05f) << p->net->localActor();
+        EXPECT_TRUE(LiesAt(f->transform()->position(), spot)) << p->net->localActor();
         EXPECT_FLOAT_EQ(f->transform()->localScale().y, 1.0f);
     }
     // A dropped flag is anyone's: Carl lifts his own team's flag and takes it to his point.
@@ -254,7 +260,7 @@ TEST_F(FlagMatch, ANewcomerHearsTheScoresTheCarrierAndWhereADroppedFlagLies) {
     EXPECT_EQ(Scores(*carl), std::pair(0, 1));
     ExpectEverywhere(A, Flag::State::Carried, bobC, "carl in");
     ExpectEverywhere(B, Flag::State::Dropped, nullptr, "carl in");
-    EXPECT_LT(Vector3::Distance(FlagOf(*carl, B)->transform()->position(), spot), 0.05f);
+    EXPECT_TRUE(LiesAt(FlagOf(*carl, B)->transform()->position(), spot));
     EXPECT_EQ(w.In(*carl, [] {
         FragsWidget* f = engine::FindObjectOfType<FragsWidget>();
         return f->myScoreLabel->text + ":" + f->otherScoreLabel->text;
