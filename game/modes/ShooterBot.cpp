@@ -196,8 +196,8 @@ void ShooterBot::Look(float now) {
         if (!other || !IsEnemy(*other)) continue;
         float d = Vector3::Distance(here, other->transform()->position());
         // Whoever carries a flag is the one to stop or to cover.
-        for (Flag* f : engine::FindObjectsOfType<Flag>())
-            if (f->state() == Flag::State::Carried && f->myOwner.get() == other) d *= 0.4f;
+        for (const auto& f : ModeFlags())
+            if (f && f->state() == Flag::State::Carried && f->myOwner.get() == other) d *= 0.4f;
         if (d >= bestDistance) continue;
         // Beside and ahead; what hurt it last it turns to, wherever that stood.
         const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId;
@@ -414,6 +414,16 @@ void ShooterBot::Walk(float now) {
     m->moveNormalDir = {x, y};
 }
 
+// The scene's flags and points, found once: they live as long as the map.
+const std::vector<engine::Ref<Flag>>& ShooterBot::ModeFlags() {
+    if (!flagsFound_ && GameController::gameType() == GameMode::CaptureFlag) {
+        flagsFound_ = true;
+        for (Flag* f : engine::FindObjectsOfType<Flag>()) flags_.emplace_back(f);
+        for (FlagPoint* p : engine::FindObjectsOfType<FlagPoint>()) points_.emplace_back(p);
+    }
+    return flags_;
+}
+
 // About a third of a team's bots guard their flag while it is home.
 bool ShooterBot::Guards() const {
     const CharacterMotor* m = motor();
@@ -426,9 +436,11 @@ bool ShooterBot::FlagObjective(float now, Vector3& goal, bool& carrying) {
     CharacterMotor* m = motor();
     if (!m || GameController::gameType() != GameMode::CaptureFlag || m->myTeam == TeamID::None) return false;
     Flag *ours = nullptr, *theirs = nullptr;
-    for (Flag* f : engine::FindObjectsOfType<Flag>()) (f->myTeam == m->myTeam ? ours : theirs) = f;
+    for (const auto& f : ModeFlags())
+        if (f) (f->myTeam == m->myTeam ? ours : theirs) = f.get();
     const FlagPoint *ourPoint = nullptr, *theirPoint = nullptr;
-    for (FlagPoint* p : engine::FindObjectsOfType<FlagPoint>()) (p->team == m->myTeam ? ourPoint : theirPoint) = p;
+    for (const auto& p : points_)
+        if (p) (p->team == m->myTeam ? ourPoint : theirPoint) = p.get();
     if (!ours || !theirs || !ourPoint || !theirPoint) return false;
     const Vector3 here = transform()->position();
     auto carrierOf = [](Flag* f) { return f->state() == Flag::State::Carried ? f->myOwner.get() : nullptr; };

@@ -13,12 +13,16 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/modes/Flag.h"
+#include "game/modes/FlagPoint.h"
 
 namespace game {
 
 class CharacterMotor;
 class CharacterDamage;
 class BaseWeaponScript;
+class Flag;
+class FlagPoint;
 
 class ShooterBot : public engine::Behaviour {
     ENGINE_COMPONENT(ShooterBot, engine::Behaviour)
@@ -98,6 +102,7 @@ private:
     // to, a carrier to run down or cut off, its base to guard); false outside the mode.
     bool FlagObjective(float now, engine::Vector3& goal, bool& carrying);
     bool Guards() const;
+    const std::vector<engine::Ref<Flag>>& ModeFlags();
 
     engine::Vector3 lookPoint_;
     bool looking_ = false;
@@ -132,6 +137,9 @@ private:
     bool guarding_ = false;
     bool holding_ = false;
     float waitingSince_ = -1;
+    bool flagsFound_ = false;
+    std::vector<engine::Ref<Flag>> flags_;
+    std::vector<engine::Ref<FlagPoint>> points_;
     engine::Vector3 guardSpot_;
     float nextGuardSpot_ = 0;
 };
