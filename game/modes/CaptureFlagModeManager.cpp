@@ -33,13 +33,13 @@ void CaptureFlagModeManager::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void CaptureFlagModeManager::OnFlagCaptured(TeamID team, CharacterMotor* owner) {
+// The carrier's own peer shows the message (SyncCFScore), not the master's.
+void CaptureFlagModeManager::OnFlagCaptured(TeamID team, CharacterMotor*) {
     Network* net = Network::Current();
     if (!net || !net->isMasterClient()) return;
     if (team == TeamID::TeamB) ++teamBScore;
     else if (team == TeamID::TeamA) ++teamAScore;
     else return;
-    (void)owner;
     if (netservice::NetworkView* v = networkView()) v->RPC("SyncCFScore", RpcTarget::All, teamAScore, teamBScore);
 }
 
