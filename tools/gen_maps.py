@@ -589,8 +589,9 @@ def farm():
     for x, z in [(-38, -8), (38, 12), (10, 38), (-20, -36), (20, -36)]:
         m.spawn("ZombieSpawnPoints", x, z)
     m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
-    # Team A's flag by its spawn, team B's between the silos and the orchard; the barn stands between.
-    m.hooks["flagBases"] = [(-5, -31), (-12, 23)]
+    # Team A's flag beside the south-west field, out of its spawn's view; team B's between the silos
+    # and the orchard; the barn stands between them.
+    m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
     m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
