@@ -196,9 +196,10 @@ void Flag::LateUpdate() {
 // when his player left.
 void Flag::Drop() {
     if (CharacterMotor* carrier = myOwner.get()) lastCarrierSpot_ = carrier->transform()->position();
-    if (engine::RaycastHit ground; engine::Physics::Raycast(lastCarrierSpot_ + Vector3{0, 0.5f, 0}, Vector3::down(), ground,
-                                                             DropSearch,
-                                                             ~(static_cast<std::uint32_t>(engine::LayerMask::GetMask({"Player"})) | engine::Physics::IgnoreRaycastLayer)))
+    const std::uint32_t notCharacters =
+        ~(static_cast<std::uint32_t>(engine::LayerMask::GetMask({"Player"})) | engine::Physics::IgnoreRaycastLayer);
+    engine::RaycastHit ground;
+    if (engine::Physics::Raycast(lastCarrierSpot_ + Vector3{0, 0.5f, 0}, Vector3::down(), ground, DropSearch, notCharacters))
         lastCarrierSpot_.y = ground.point.y;
     if (masterSpot_) lastCarrierSpot_ = *masterSpot_;
     masterSpot_.reset();
