@@ -1,7 +1,8 @@
 // Capture the flag across three peers on the in-process room service: the master alone decides
 // pick-ups, captures and returns and every peer sees the same; a carrier killed drops the flag
 // where he fell; a newcomer hears scores, carriers and a dropped flag's place; a non-master's
-// decision calls change nothing; the match end sends the flags home and the final table pays.
+// decision calls change nothing; the match end sends the flags home and the final table pays;
+// a capture and a drop look the same on every peer over a lossy link too.
 // And the maps: two flags on bases out of each other's sight, each base with its team's point.
 #include <gtest/gtest.h>
 
@@ -53,7 +54,9 @@ bool LiesAt(Vector3 flag, Vector3 spot) {
 }
 
 struct FlagMatch : ::testing::Test {
+    explicit FlagMatch(netservice::LinkConditions link = {}, float settle = 0.6f) : w(link), settle_(settle) {}
     GameWorlds w;
+    float settle_;
     GamePeer& ann = w.AddPeer("Ann");  // the master
     GamePeer& bob = w.AddPeer("Bob");
     GamePeer* carl = nullptr;
@@ -100,7 +103,7 @@ struct FlagMatch : ::testing::Test {
         CharacterMotor* c = Ours(w, owner);
         w.In(owner, [&] { c->transform()->SetPosition(at + Vector3{0, 0.1f, 0}); });
     }
-    void Settle() { w.Run(0.6f); }
+    void Settle() { w.Run(settle_); }
     std::pair<int, int> Scores(GamePeer& p) {
         return w.In(p, [] {
             CaptureFlagModeManager* m = CaptureFlagModeManager::instance;
@@ -293,6 +296,40 @@ TEST_F(FlagMatch, DecisionCallsFromAPeerNotTheMasterChangeNothingAnywhere) {
         EXPECT_LT(Vector3::Distance(FlagOf(*p, A)->transform()->position(), Base(A)), 0.01f);
     }
     EXPECT_GE(w.In(ann, [&] { return static_cast<int>(ann.net->refusedCalls()); }), refusedBefore + 4);
+}
+
+// The same over a slow link that loses and reorders: 100 ms each way, 30 ms of jitter, 5 % lost.
+struct LossyFlagMatch : FlagMatch {
+    static netservice::LinkConditions Lossy() {
+        netservice::LinkConditions link;
+        link.delayMs = 100;
+        link.jitterMs = 30;
+        link.lossRate = 0.05;
+        return link;
+    }
+    LossyFlagMatch() : FlagMatch(Lossy(), 1.5f) {}
+};
+
+TEST_F(LossyFlagMatch, ACaptureAndADropAtTheSpotOfDeathAreTheSameOnEveryPeer) {
+    Enter();
+    CharacterMotor* bobC = Ours(w, bob);
+    Place(bob, Base(A));
+    Settle();
+    ExpectEverywhere(A, Flag::State::Carried, bobC, "taken");
+    Place(bob, Base(B));
+    Settle();
+    ExpectEverywhere(A, Flag::State::Home, nullptr, "captured");
+    for (GamePeer* p : peers) EXPECT_EQ(Scores(*p), std::pair(0, 1));
+    Place(bob, Base(A));
+    Settle();
+    Place(bob, Field);
+    Settle();
+    const Vector3 spot = bobC->transform()->position();
+    Kill(*carl, bobC);
+    ASSERT_TRUE(w.RunUntil([&] { return !bobC->IsAlive(); }, 3.0f));
+    Settle();
+    ExpectEverywhere(A, Flag::State::Dropped, nullptr, "dropped");
+    for (GamePeer* p : peers) EXPECT_TRUE(LiesAt(FlagOf(*p, A)->transform()->position(), spot)) << p->net->localActor();
 }
 
 struct FlagMatchEnd : FlagMatch {
