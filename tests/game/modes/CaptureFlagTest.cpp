@@ -29,6 +29,7 @@
 #include "game/modes/Flag.h"
 #include "game/modes/FlagPoint.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
 #include "netservice/client/Network.h"
@@ -384,6 +385,23 @@ TEST_F(FlagMatchEnd, TheEndSendsTheFlagsHomeAndTheTablePaysTheWinnersSevenAndFou
             EXPECT_EQ(last->mode, GameMode::CaptureFlag);
             EXPECT_EQ(last->winner, k.winner);
             EXPECT_EQ(Scores(*p), std::pair(0, 0));  // cleared for the next match
+        }
+        // What the table shows: the result, ours first, our reward.
+        for (GamePeer* p : peers) {
+            const bool isBob = p == &bob;
+            const TeamID mine = isBob ? B : A;
+            const std::string shown = w.In(*p, [] {
+                CaptureFlagFinalTable* t = engine::FindObjectOfType<CaptureFlagFinalTable>();
+                if (!t) return std::string("no table");
+                const char* result = t->winLabel->activeSelf() ? "win" : t->defeatLabel->activeSelf() ? "defeat" : "draw";
+                return std::string(result) + " " + t->teamAScoreText->text + ":" + t->teamBScoreText->text + " " +
+                       t->totalCoinsLabel->text + "/" + t->totalExpLabel->text;
+            });
+            const char* result = k.winner == TeamID::None ? "draw" : k.winner == mine ? "win" : "defeat";
+            const int ours = k.bobScores && isBob ? 1 : 0, theirs = k.bobScores && !isBob ? 1 : 0;
+            const int coins = isBob ? k.bobCoins : k.annCoins, exp = isBob ? k.bobExp : k.annExp;
+            EXPECT_EQ(shown, std::string(result) + " " + std::to_string(ours) + ":" + std::to_string(theirs) + " " +
+                                 std::to_string(coins) + "/" + std::to_string(exp));
         }
         EXPECT_EQ(Coins(ann) - annCoins, k.annCoins);
         EXPECT_EQ(Exp(ann) - annExp, k.annExp);
