@@ -1,6 +1,6 @@
 """The match's final tables, a part of the match screen (tools/gen_match_screen.py places them):
-the deathmatch ranking with our reward and the team fight's two columns with win, defeat or
-draw. Both start hidden; the game window opens the mode's table when a match ends.
+the deathmatch ranking with our reward, the team fight's two columns with win, defeat or
+draw, and capture the flag's flags with win, defeat or draw. Both start hidden; the game window opens the mode's table when a match ends.
 After changing a table run: python3 tools/gen_match_screen.py
 """
 PANEL = "#101820E8"
@@ -129,6 +129,29 @@ def team_table():
             column("TeamB", 0.52, 0.96),
             row,
             *totals_and_buttons("TeamFightFinalTable")]}
+
+
+def flag_table():
+    """Capture the flag: both teams' flags (ours on the left), win, defeat or draw, and our reward."""
+    t = "CaptureFlagFinalTable/"
+    return {"name": "CaptureFlagFinalTable", "active": False, "components": [
+        stretch(), {"type": "Image", "color": PANEL},
+        {"type": "CaptureFlagFinalTable", "totalExpLabel": {"ref": t + "Totals/Exp"},
+         "totalCoinsLabel": {"ref": t + "Totals/Coins"}, "teamAScoreText": {"ref": t + "OurFlags"},
+         "teamBScoreText": {"ref": t + "TheirFlags"}, "lockPanel": {"ref": t + "Lock"},
+         "winLabel": {"ref": t + "Win"}, "defeatLabel": {"ref": t + "Defeat"}, "drawLabel": {"ref": t + "Draw"}}],
+        "children": [
+            dict(text("Win", rect((0.5, 1), (0, -60), (600, 60)), "VICTORY", 44, color="#70E070"), active=False),
+            dict(text("Defeat", rect((0.5, 1), (0, -60), (600, 60)), "DEFEAT", 44, color="#E07070"), active=False),
+            dict(text("Draw", rect((0.5, 1), (0, -60), (600, 60)), "DRAW", 44, color="#E0E070"), active=False),
+            text("Caption", rect((0.5, 1), (0, -130), (600, 40)), "FLAGS CAPTURED", 24, style="Normal",
+                 color="#C0C8D0"),
+            text("OurCaption", rect((0.5, 0.5), (-150, 90), (260, 40)), "YOUR TEAM", 22, style="Normal"),
+            text("TheirCaption", rect((0.5, 0.5), (150, 90), (260, 40)), "ENEMY TEAM", 22, style="Normal"),
+            text("OurFlags", rect((0.5, 0.5), (-150, 20), (260, 100)), "0", 72),
+            text("Dash", rect((0.5, 0.5), (0, 20), (60, 100)), ":", 72),
+            text("TheirFlags", rect((0.5, 0.5), (150, 20), (260, 100)), "0", 72),
+            *totals_and_buttons("CaptureFlagFinalTable")]}
 
 
 def survival_end_window():

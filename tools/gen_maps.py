@@ -22,6 +22,7 @@ import json
 import math
 import os
 
+import ctf_content
 import gen_explosives
 from arena_content import kill_zone, pickup_generator
 
@@ -62,7 +63,9 @@ HAY = mat("sand", "#F4D070", metres=0.8, variation=0.2)
 def solid(name, pos, size, material, rot=(0, 0, 0), primitive="Cube", collide=True, cast=True):
     comps = []
     if collide:
-        comps.append({"type": "BoxCollider"})
+        # A cylinder is two units tall, a box one: the collider spans the whole trunk, post or silo,
+        # not a block floating at its middle that a character walks under and wedges against.
+        comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if primitive == "Cylinder" else {"type": "BoxCollider"})
     r = {"type": "MeshRenderer", "primitive": primitive, "material": material}
     if not cast:
         r["shadowCastingMode"] = "Off"
@@ -349,7 +352,9 @@ HOOK_BUILDERS = {
     "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
     # Kill zones (tools/arena_content.py); the pickup points stay plain, the map's generator uses them.
     "killZones": kill_zone,
-    # Later features add theirs: "flagBases", "vehicleSpots".
+    # Capture the flag's bases and points (tools/ctf_content.py); the flags follow in scene().
+    "flagBases": ctf_content.flag_base,
+    # Later features add theirs: "vehicleSpots".
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
@@ -444,6 +449,8 @@ class MapBuilder:
             objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
         if self.hooks["pickups"]:
             objs.append(pickup_generator(HOOK_CONTAINERS["pickups"]))
+        if len(self.hooks["flagBases"]) >= 2:
+            objs += ctf_content.capture_the_flag(HOOK_CONTAINERS["flagBases"], self.hooks["flagBases"])
         arena = {"type": "ArenaScript", "RespawnPointsContainer": {"ref": "SpawnPoints"},
                  "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
                  "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
@@ -582,7 +589,9 @@ def farm():
     for x, z in [(-38, -8), (38, 12), (10, 38), (-20, -36), (20, -36)]:
         m.spawn("ZombieSpawnPoints", x, z)
     m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
-    m.hooks["flagBases"] = [(0, -31), (0, 33)]
+    # Team A's flag beside the south-west field, out of its spawn's view; team B's between the silos
+    # and the orchard; the barn stands between them.
+    m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
     m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
@@ -668,7 +677,9 @@ def dust2():
                          (-28, 30, (0, 0)), (28, 30, (0, 0)), (0, 20, (0, 0))]:
         m.spawn("SpawnPoints", x, z, toward=toward)
     m.hooks["fuel"] = [(0, 0), (-22, 18), (22, 18)]
-    m.hooks["flagBases"] = [(0, -34), (0, 35)]
+    # Team A's flag in the south-west corner, team B's in the courtyard's north end: off the
+    # street's long sight line (the courtyard wall stands between) and away from the team spawns.
+    m.hooks["flagBases"] = [(-28, -26), (26, 30)]
     m.hooks["pickups"] = [(-8, 2), (8, -2), (-26, 12), (26, 12)]
     m.hooks["barrels"] = [(-4, -20), (4, 24), (-16, 16), (16, 20)]
     return m.scene({"sunPitch": 58, "sunYaw": 20, "sunColor": "#FFE8C0", "sunIntensity": 1.25, "ambient": "#B4A890",

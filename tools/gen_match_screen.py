@@ -18,7 +18,7 @@ import os
 import struct
 import zlib
 
-from gen_final_tables import deathmatch_table, survival_end_window, team_table
+from gen_final_tables import deathmatch_table, flag_table, survival_end_window, team_table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -439,7 +439,7 @@ def screen():
         team_panel(),
         players_list(),
         pause_panel(),
-        team_table(), placeholder("CaptureFlagFinalTable"), deathmatch_table(),
+        team_table(), flag_table(), deathmatch_table(),
         placeholder("RaceResults"), placeholder("KickOutWindow"), placeholder("WaitingOtherPlayers"),
         survival_end_window(),
         respawn,

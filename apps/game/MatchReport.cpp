@@ -15,9 +15,12 @@
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
+#include "game/modes/CaptureFlagModeManager.h"
+#include "game/modes/Flag.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/MenuReport.h"
+#include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
@@ -137,13 +140,38 @@ nlohmann::json DescribeFinalTable() {
     bool shown = false;
     for (auto* t : engine::FindObjectsOfType<FinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
     for (auto* t : engine::FindObjectsOfType<TeamFightFinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
-    return {{"mode", last->mode == GameMode::TeamFight ? "TeamFight" : "PvP"},
+    for (auto* t : engine::FindObjectsOfType<CaptureFlagFinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
+    const char* mode = last->mode == GameMode::TeamFight ? "TeamFight" : last->mode == GameMode::CaptureFlag ? "CaptureFlag" : "PvP";
+    nlohmann::json flags = nullptr;
+    if (last->teamScores) flags = {{"TeamA", last->teamScores->first}, {"TeamB", last->teamScores->second}};
+    return {{"mode", mode},
+            {"captures", flags},
             {"shown", shown},
             {"match", last->matchesFinished},
             {"ranking", ranking},
             {"winner", winner},
             {"rank", last->rank},
             {"reward", {{"coins", last->coins}, {"exp", last->exp}, {"paid", last->paid}}}};
+}
+// Capture the flag's flags: whose, home, carried or dropped, by whom, where.
+nlohmann::json DescribeFlags() {
+    nlohmann::json out = nlohmann::json::array();
+    for (Flag* f : engine::FindObjectsOfType<Flag>()) {
+        const engine::Vector3 p = f->transform()->position();
+        const Flag::State s = f->state();
+        const char* state = s == Flag::State::Home ? "home" : s == Flag::State::Carried ? "carried" : "dropped";
+        const CharacterMotor* carrier = s == Flag::State::Carried ? f->myOwner.get() : nullptr;
+        out.push_back({{"team", TeamName(f->myTeam)},
+                       {"state", state},
+                       {"carrier", carrier ? carrier->ViewId() : 0},
+                       {"position", {p.x, p.y, p.z}}});
+    }
+    return out;
+}
+nlohmann::json DescribeCaptures() {
+    const CaptureFlagModeManager* m = CaptureFlagModeManager::instance;
+    if (!m) return nullptr;
+    return {{"TeamA", m->teamAScore}, {"TeamB", m->teamBScore}};
 }
 // Which view the main camera shows: a first- or third-person view needs our character to look
 // from; anything else is the scene's own overview.
@@ -211,6 +239,8 @@ std::string MatchReportJson() {
     r["explosions"] = DescribeExplosions();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
+    r["flags"] = DescribeFlags();
+    r["captures"] = DescribeCaptures();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/modes/CaptureFlagModeManager.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/match/FragsText.h"
 
@@ -32,6 +33,7 @@ void SetOn(engine::GameObject* o, bool on) {
 
 void FragsWidget::Awake() {
     ZombieManager::WaveChanged->Subscribe(this, [this](int wave) { wave_ = wave; });
+    CaptureFlagModeManager::CapturedFlagsShown->Subscribe(this, &FragsWidget::UpdateCaptuedFlagsCount);
     // A wave that began before this screen did.
     if (ZombieManager* zm = ZombieManager::instance) wave_ = zm->currentWave;
     if (!hpFill) return;
@@ -72,7 +74,13 @@ void FragsWidget::UpdateFragsCount() {
     if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams);
     if (!gc) return;
     CharacterMotor* me = gc->OurPlayer.get();
-    if (teams) {
+    if (GameController::gameType() == GameMode::CaptureFlag) {
+        // The flags, not the kill points, are the score.
+        if (const CaptureFlagModeManager* m = CaptureFlagModeManager::instance; m && me) {
+            const bool weAreB = me->myTeam == TeamID::TeamB;
+            UpdateCaptuedFlagsCount(weAreB ? m->teamBScore : m->teamAScore, weAreB ? m->teamAScore : m->teamBScore);
+        }
+    } else if (teams) {
         const bool weAreB = me && me->myTeam == TeamID::TeamB;
         const int a = gc->teamScores.TeamAScore, b = gc->teamScores.TeamBScore;
         if (myScoreLabel) myScoreLabel->text = std::to_string(weAreB ? b : a);
@@ -83,6 +91,11 @@ void FragsWidget::UpdateFragsCount() {
                                ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
                                : "Kills " + std::to_string(me ? me->fragsCount : 0);
     }
+}
+
+void FragsWidget::UpdateCaptuedFlagsCount(int score1, int score2) {
+    if (myScoreLabel) myScoreLabel->text = std::to_string(score1);
+    if (otherScoreLabel) otherScoreLabel->text = std::to_string(score2);
 }
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
@@ -159,7 +160,11 @@ void GameWindow::OnMatchFinished() {
                 t->ShowTable();
             else SetOn(teamFightFinalTable, true);
             break;
-        case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, true); break;
+        case GameMode::CaptureFlag:
+            if (auto* t = captureFlagFinalTable ? captureFlagFinalTable->GetComponent<CaptureFlagFinalTable>() : nullptr)
+                t->ShowTable();
+            else SetOn(captureFlagFinalTable, true);
+            break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;
     }
@@ -174,7 +179,11 @@ void GameWindow::OnContinurGame() {
                 t->HideTable();
             else SetOn(teamFightFinalTable, false);
             break;
-        case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, false); break;
+        case GameMode::CaptureFlag:
+            if (auto* t = captureFlagFinalTable ? captureFlagFinalTable->GetComponent<CaptureFlagFinalTable>() : nullptr)
+                t->HideTable();
+            else SetOn(captureFlagFinalTable, false);
+            break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;
     }
