@@ -232,9 +232,9 @@ TEST_F(MenuScreensTest, FullFlagAndStrangeRoomsAreShownAsTheBuildAllows) {
         const nlohmann::json shown = Browser(p);
         for (const auto& r : shown["rows"]) rows[r["name"]] = r;
         SCOPED_TRACE(shown.dump());
-        // Until capture the flag is built its rooms stay hidden, as full ones do, in a release build.
+        // Full rooms stay hidden in a release build; capture-the-flag rooms are listed now the mode is built.
         EXPECT_EQ(rows.count("Full"), development ? 1u : 0u);
-        EXPECT_EQ(rows.count("Flags"), development ? 1u : 0u);
+        EXPECT_EQ(rows.count("Flags"), 1u);
         ASSERT_EQ(rows.count("Odd"), 1u) << "a room with an unknown mode and no map is listed with placeholders";
         EXPECT_EQ(rows["Odd"]["mode"], AvaibleRoomRowItem::UnknownMode);
         EXPECT_EQ(rows["Odd"]["map"], AvaibleRoomRowItem::UnknownMap);
@@ -346,10 +346,10 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     Press(p, kMenu + "/OfflineButton");
     ASSERT_EQ(Current(p), "GameTypeSelectScreen");
     EXPECT_FALSE(Shown(p, kGameType + "/OnlineOnly")) << "a local room has no title, password or size";
-    // Built modes only: no button for capture the flag or the sandbox yet.
-    for (const char* b : {"DeathmatchButton", "TeamFightButton", "ZombieSurvivalButton"})
+    // Built modes only: no button for the sandbox yet.
+    for (const char* b : {"DeathmatchButton", "TeamFightButton", "CaptureFlagButton", "ZombieSurvivalButton"})
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + b)) << b;
-    for (const char* b : {"CaptureFlagButton", "SandboxButton"}) EXPECT_FALSE(Shown(p, kGameType + "/Modes/" + b)) << b;
+    EXPECT_FALSE(Shown(p, kGameType + "/Modes/SandboxButton"));
     // Team fight first, before any press: its highlight only.
     EXPECT_TRUE(Shown(p, kGameType + "/Modes/TeamFightButton/Select"));
     EXPECT_FALSE(Shown(p, kGameType + "/Modes/DeathmatchButton/Select"));
@@ -361,6 +361,7 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     const Case cases[] = {
         {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown"}},
         {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "House"}},
+        {"CaptureFlagButton", GameMode::CaptureFlag, {"Farm", "Dust2"}},
         {"ZombieSurvivalButton", GameMode::ZombieSurvival, {"RuinedCity"}},
     };
     for (const Case& c : cases) {
@@ -370,10 +371,8 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
         EXPECT_EQ(Report(p)["gameType"]["map"], c.maps.front()) << "the first map is chosen";
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + c.button + "/Select"));
     }
-    // The handlers of the modes not built yet filter as they will once their buttons show.
+    // The sandbox's handler, not built yet, filters as it will once its button shows.
     GameModeSelectionMenu* menu = GameTypeOf(p)->gameModeSelectionMenu.get();
-    worlds.In(p, [&] { menu->CaptureFlagSelected(); });
-    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2"}));
     worlds.In(p, [&] { menu->SandboxSelected(); });
     EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "House"}));
     // A second map's press moves the highlight and the choice.
