@@ -4,6 +4,7 @@
 #include <set>
 
 #include "netservice/protocol/MeasureStream.h"
+#include "netservice/protocol/SendGrid.h"
 #include "netservice/server/AppSpace.h"
 
 namespace netservice {
@@ -31,7 +32,40 @@ Room::Room(ServerContext& ctx, AppSpace& space, std::string name, std::string pa
            Table properties, uint64_t creationOrder, std::string creatorAddress)
     : ctx(ctx), space(space), name(std::move(name)), password(std::move(password)), options(std::move(options)),
       properties(std::move(properties)), creationOrder(creationOrder), creatorAddress(std::move(creatorAddress)),
-      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes) {}
+      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes),
+      phase(StreamPhase(this->name)),
+      callRate(CallRate(ctx.config.gridStreamsPerSecond, ctx.config.gridCallStepSeconds)) {}
+
+int64_t Room::SlotAt(uint64_t serverTime) const {
+    const double t = double(serverTime + ctx.config.gatherEarlyMicros) / 1e6;
+    return CallSlot(t, callRate, ctx.config.gridStreamsPerSecond, phase);
+}
+
+void Room::NoteArrival(ClientConnection& c, uint64_t serverTime) {
+    if (ctx.config.gatherWindowMicros == 0 || callRate <= 0) return;
+    const int64_t slot = SlotAt(serverTime);
+    if (slot != gatherSlot) {
+        gatherSlot = slot;
+        heardInSlot = 0;
+    }
+    if (c.heardSlot != slot) {
+        c.heardSlot = slot;
+        ++heardInSlot;
+    }
+    lastArrival = serverTime;
+}
+
+bool Room::Gathering(uint64_t serverTime) const {
+    const auto& cfg = ctx.config;
+    if (cfg.gatherWindowMicros == 0 || callRate <= 0) return false;
+    // Nothing came since the instant: what waits is older and goes now.
+    if (SlotAt(serverTime) != gatherSlot) return false;
+    const double start = CallSlotStart(gatherSlot, callRate, cfg.gridStreamsPerSecond, phase) * 1e6 -
+                         double(cfg.gatherEarlyMicros);
+    if (double(serverTime) - start >= double(cfg.gatherWindowMicros + cfg.gatherEarlyMicros)) return false;
+    if (heardInSlot >= players.size()) return false;
+    return serverTime - lastArrival < cfg.gatherQuietMicros;
+}
 
 ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {
     auto refuse = [&](ErrorCode code, const char* text) {
