@@ -24,13 +24,14 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
+// The limits' defaults are ServerConfig's: one place to size a worker.
 struct Options {
     std::string bind = "127.0.0.1";
     int port = 5055;
-    long maxRooms = 1000;
-    long maxClients = 3500;
-    long newcomerSlots = 500;
-    long roomsPerAddress = 32;
+    long maxRooms = long(ServerConfig{}.maxRooms);
+    long maxClients = long(ServerConfig{}.maxClients);
+    long newcomerSlots = long(ServerConfig{}.newcomerSlots);
+    long roomsPerAddress = long(ServerConfig{}.maxRoomsPerAddress);
     int tickMs = 2;
     long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
