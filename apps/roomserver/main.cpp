@@ -33,6 +33,7 @@ struct Options {
     long newcomerSlots = long(ServerConfig{}.newcomerSlots);
     long roomsPerAddress = long(ServerConfig{}.maxRoomsPerAddress);
     int tickMs = 2;
+    long gatherMs = -1;  // -1: ServerConfig's
     long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
 };
@@ -53,6 +54,8 @@ void Usage(std::FILE* out) {
                  "                   apart from the players' (default 500; both together at most 4095)\n"
                  "  --rooms-per-address N  rooms alive at once that one address created (default 32)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
+                 "  --gather-ms N    how long after a room's call instant its members' late\n"
+                 "                   arrivals are waited for, to go out together (default 16; 0: not)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
 }
@@ -97,6 +100,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--max-clients" && ParseNumber(v, 1, 4094, n)) o.maxClients = n;
         else if (a == "--newcomer-slots" && ParseNumber(v, 1, 4094, n)) o.newcomerSlots = n;
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
+        else if (a == "--gather-ms" && ParseNumber(v, 0, 100, n)) o.gatherMs = n;
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
@@ -163,6 +167,7 @@ int main(int argc, char** argv) {
     config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
+    if (o.gatherMs >= 0) config.gatherWindowMicros = uint64_t(o.gatherMs) * 1000;
     // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.
     ServerConfig gateConfig = config;
     gateConfig.maxClients = config.maxClients * size_t(o.workers);

@@ -13,6 +13,7 @@
 //   bench_netservice --call-step-ms S  the clients' call grid step (default 31.25; 0: calls at once)
 //   bench_netservice --calls-per-second N  calls each client makes a second (default 1)
 //   bench_netservice --load-threads N  threads of the load generator (default 8)
+//   bench_netservice --gather-ms N   the server's wait for a room's late members (default: its own, 16)
 //   bench_netservice --spread-ms S   each aligned send up to S ms late (a frame loop's lateness)
 //   bench_netservice --unaligned     each client streams on a phase of its own
 //   bench_netservice --one-phase     every room on the same phase of the grid (not its name's)
@@ -58,6 +59,7 @@ struct Settings {
     double callStepMs = 31.25;
     double callsPerSecond = 1;
     int loadThreads = 8;
+    int gatherMs = -1;
     int Cores() const { return cores > 0 ? cores : workers; }
 };
 Settings settings;
@@ -87,9 +89,10 @@ struct ServerProcess {
             close(fds[0]);
             std::string tick = std::to_string(tickMs), max = std::to_string(perWorker), w = std::to_string(workers),
                         nc = std::to_string(newcomers);
+            const std::string gather = std::to_string(settings.gatherMs < 0 ? 16 : settings.gatherMs);
             execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
                   nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
-                  nullptr);
+                  "--gather-ms", gather.c_str(), nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -292,6 +295,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--cores") == 0 && i + 1 < argc) settings.cores = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--call-step-ms") == 0 && i + 1 < argc) settings.callStepMs = std::max(0.0, std::atof(argv[++i]));
         else if (std::strcmp(argv[i], "--calls-per-second") == 0 && i + 1 < argc) settings.callsPerSecond = std::max(0.1, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--gather-ms") == 0 && i + 1 < argc) settings.gatherMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--load-threads") == 0 && i + 1 < argc) settings.loadThreads = std::max(1, std::atoi(argv[++i]));
         else rest.push_back(argv[i]);
     }

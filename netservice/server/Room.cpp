@@ -45,6 +45,7 @@ void Room::NoteArrival(ClientConnection& c, uint64_t serverTime) {
     if (ctx.config.gatherWindowMicros == 0 || callRate <= 0) return;
     const int64_t slot = SlotAt(serverTime);
     if (slot != gatherSlot) {
+        if (gatherSlot != INT64_MIN && StreamSlot(gatherSlot)) heardAtLastStream = heardInSlot;
         gatherSlot = slot;
         heardInSlot = 0;
     }
@@ -64,7 +65,15 @@ bool Room::Gathering(uint64_t serverTime) const {
                          double(cfg.gatherEarlyMicros);
     if (double(serverTime) - start >= double(cfg.gatherWindowMicros + cfg.gatherEarlyMicros)) return false;
     if (heardInSlot >= players.size()) return false;
+    // At a stream instant every member with a character sends: those of the last one are
+    // waited for. Calls come from a few members at any instant: a short quiet ends the wait.
+    if (StreamSlot(gatherSlot) && heardAtLastStream > 0) return heardInSlot < heardAtLastStream;
     return serverTime - lastArrival < cfg.gatherQuietMicros;
+}
+
+bool Room::StreamSlot(int64_t slot) const {
+    const auto perStream = int64_t(callRate / ctx.config.gridStreamsPerSecond + 0.5);
+    return perStream <= 1 || ((slot % perStream) + perStream) % perStream == 0;
 }
 
 ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {

@@ -95,8 +95,10 @@ private:
     int64_t SlotAt(uint64_t serverTime) const;
     const double phase;
     const double callRate;
+    bool StreamSlot(int64_t slot) const;
     int64_t gatherSlot = INT64_MIN;
     size_t heardInSlot = 0;
+    size_t heardAtLastStream = 0;  // members heard at the last stream instant: who to wait for at the next
     uint64_t lastArrival = 0;
 };
 

@@ -24,10 +24,11 @@ struct ServerConfig {
     uint64_t flushMicros = 0;                  // outgoing batches are sent this often; 0: every Service()
     // A room's members send on the instants of one grid (the clients' own: streams
     // `gridStreamsPerSecond`, calls every `gridCallStepSeconds`), but a frame loop sends up to
-    // a frame late. What comes for a room after an instant waits for the rest of its members,
-    // to leave in one datagram per member: until every member was heard since the instant,
-    // nothing came for `gatherQuietMicros`, or `gatherWindowMicros` passed. Arrivals up to
-    // `gatherEarlyMicros` before the instant (clocks a little ahead) count to it. 0: no wait.
+    // a frame late. What comes for a room after an instant waits for the rest, to leave in one
+    // datagram per member: until every member was heard since the instant, or at a stream
+    // instant as many as sent at the last one, or elsewhere nothing came for
+    // `gatherQuietMicros`; never past `gatherWindowMicros`. Arrivals up to `gatherEarlyMicros`
+    // before the instant (clocks a little ahead) count to it. 0: no wait.
     uint64_t gatherWindowMicros = 16'000;
     uint64_t gatherQuietMicros = 2'000;
     uint64_t gatherEarlyMicros = 2'000;

@@ -224,7 +224,9 @@ TEST_F(CallGrid, AHeldQueueKeepsItsOrderAndIsFlushedBeforeLeaving) {
         const std::vector<MessageType> want = {MessageType::Rpc, MessageType::SetRoomProperties, MessageType::Rpc, MessageType::Rpc};
         std::vector<MessageType> first(a.sent.front().types.begin(), a.sent.front().types.begin() + std::min<size_t>(4, a.sent.front().types.size()));
         EXPECT_EQ(first, want);
-        if (!disconnect) EXPECT_TRUE(a.sent.front().Has(MessageType::LeaveRoom));
+        if (!disconnect) {
+            EXPECT_TRUE(a.sent.front().Has(MessageType::LeaveRoom));
+        }
         EXPECT_EQ(a.peer->net->refusedCalls(), 0u);
     }
 }
