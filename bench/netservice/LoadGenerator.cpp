@@ -56,6 +56,9 @@ struct Client {
     int64_t instant = 0;   // index of the next instant of the call grid
     int64_t nextSend = 0;  // when it goes out: the instant, up to the spread late
     std::vector<int64_t> held;  // the moments of the calls waiting for it
+    // The server's clock less ours, from the fastest ping so far, as the game's client keeps it:
+    // the grid is one of the room's network time, not of the load machine's clock.
+    int64_t offset = 0, bestRtt = INT64_MAX;
     uint32_t seq = 1;
 };
 
@@ -164,8 +167,8 @@ public:
                 if (!active || phase == Phase::Setup) continue;
                 if (c.nextStream == 0) {
                     c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(c.room)) * double(streamEvery));
-                    c.instant = (now - c.phase) / step + 1;
-                    c.nextSend = c.phase + c.instant * step + Spread(rng);
+                    c.instant = (now + c.offset - c.phase) / step + 1;
+                    c.nextSend = c.phase + c.instant * step - c.offset + Spread(rng);
                     c.nextStream = cfg.aligned ? c.nextSend : now + int64_t(rng() % uint32_t(streamEvery));
                     c.nextRpc = now + int64_t(rng() % uint32_t(rpcEvery));
                 }
@@ -185,8 +188,8 @@ public:
                         SendBytes(c.peer, true, bytes);
                         c.held.clear();
                     }
-                    c.instant = std::max(c.instant + 1, (now - c.phase) / step + 1);
-                    c.nextSend = c.phase + c.instant * step + Spread(rng);
+                    c.instant = std::max(c.instant + 1, (now + c.offset - c.phase) / step + 1);
+                    c.nextSend = c.phase + c.instant * step - c.offset + Spread(rng);
                 } else if (!cfg.aligned && now >= c.nextStream) {
                     c.nextStream += streamEvery;
                     SendStream(c, now);
@@ -307,9 +310,15 @@ private:
         int64_t now = NowMicros();
         for (auto& m : ms) {
             if (auto* w = std::get_if<Welcome>(&m)) {
-                (void)w;
+                if (c.bestRtt == INT64_MAX) c.offset = int64_t(w->serverTime) - now;
                 c.greeted = true;
                 ++s.greeted;
+            } else if (auto* p = std::get_if<Pong>(&m)) {
+                const int64_t rtt = now - int64_t(p->clientTime);
+                if (rtt >= 0 && rtt < c.bestRtt) {
+                    c.bestRtt = rtt;
+                    c.offset = int64_t(p->serverTime) - (int64_t(p->clientTime) + now) / 2;
+                }
             } else if (auto* j = std::get_if<JoinedRoom>(&m)) {
                 c.inRoom = true;
                 c.actor = j->actor;
