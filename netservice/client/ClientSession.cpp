@@ -1,7 +1,6 @@
 #include "netservice/client/ClientSession.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "netservice/client/OfflineTransport.h"
 #include "netservice/protocol/PacketCodec.h"
@@ -226,8 +225,10 @@ bool ClientSession::Send(const Message& m) {
         ++heldCount;
         return true;
     }
-    // Only a ping may pass what waits: anything else the server must see after it.
-    if (heldCount > 0 && type != MessageType::Ping && type != MessageType::Hello) ReleaseHeld();
+    // Only a ping (and the unreliable states) may pass what waits: anything else on the
+    // reliable channel the server must see after it.
+    if (heldCount > 0 && ChannelOf(m) == Channel::Reliable && type != MessageType::Ping && type != MessageType::Hello)
+        ReleaseHeld();
     auto c = uint8_t(ChannelOf(m));
     if (!outgoing[c].empty() && outgoing[c].size() + framed.size() > kClientBatchLimit[c]) {
         transport->Send(Channel(c), outgoing[c].data(), outgoing[c].size());
