@@ -35,6 +35,7 @@ struct Options {
     int tickMs = 2;
     long gatherMs = -1;  // -1: ServerConfig's
     long workers = 0;  // 0: one per core
+    long threads = 0;  // 0: one per worker
     LogLevel level = LogLevel::Info;
 };
 
@@ -43,7 +44,9 @@ void Usage(std::FILE* out) {
                  "usage: roomserver [options]\n"
                  "  --port N         UDP port to listen on (default 5055; 0 picks a free one); worker i\n"
                  "                   listens on N+i (on free ports with 0)\n"
-                 "  --workers N      worker threads, each with its own port (default: one per core)\n"
+                 "  --workers N      workers, each with its own ENet host and port (default: one per core)\n"
+                 "  --threads N      threads the workers share, each serving its hosts in turn\n"
+                 "                   (default: one per worker)\n"
                  "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
                  "  --max-rooms N    most rooms at once per game version, over all workers\n"
                  "                   (default 1000)\n"
@@ -102,6 +105,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
         else if (a == "--gather-ms" && ParseNumber(v, 0, 100, n)) o.gatherMs = n;
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
+        else if (a == "--threads" && ParseNumber(v, 1, 64, n)) o.threads = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
@@ -111,6 +115,7 @@ int Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.workers == 0) o.workers = std::clamp(long(std::thread::hardware_concurrency()), 1L, 64L);
+    if (o.threads == 0 || o.threads > o.workers) o.threads = o.workers;
     if (o.port != 0 && o.port + o.workers - 1 > 65535) {
         std::fprintf(stderr, "roomserver: ports %d and up have no room for %ld workers\n", o.port, o.workers);
         return 2;
@@ -123,21 +128,25 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// With a tick, the worker wakes once per tick and handles everything that arrived in one go:
-// one datagram out per client per tick, far fewer passes over ENet's peers than waking for every
-// datagram. 2 ms keeps the tick's own share of the latency well under 5 ms. Without a tick it
-// wakes for each datagram (lowest latency, most CPU).
-void RunWorker(RoomServer& server, EnetServerTransport& transport, int tickMs, const std::atomic<bool>& stop) {
+// With a tick, the thread wakes once per tick and handles everything that arrived at each of
+// its hosts in one go: one datagram out per client per tick, far fewer passes over ENet's peers
+// than waking for every datagram. 2 ms keeps the tick's own share of the latency well under
+// 5 ms. Without a tick it wakes for each datagram of its first host (lowest latency, most CPU).
+struct Host {
+    EnetServerTransport* transport;
+    RoomServer* server;
+};
+void RunThread(const std::vector<Host>& hosts, int tickMs, const std::atomic<bool>& stop) {
     using Clock = std::chrono::steady_clock;
     const auto tick = std::chrono::milliseconds(tickMs);
     auto next = Clock::now() + tick;
     while (!stop) {
         if (tickMs == 0) {
-            transport.Wait(1);
-            server.Service();
+            hosts.front().transport->Wait(1);
+            for (const Host& h : hosts) h.server->Service();
             continue;
         }
-        server.Service();
+        for (const Host& h : hosts) h.server->Service();
         std::this_thread::sleep_until(next);
         auto now = Clock::now();
         next += tick;
@@ -178,7 +187,6 @@ int main(int argc, char** argv) {
     struct Worker {
         std::unique_ptr<EnetServerTransport> transport;
         std::unique_ptr<RoomServer> server;
-        std::thread thread;
     };
     std::vector<Worker> workers(size_t(o.workers));
     for (size_t i = 0; i < workers.size(); ++i) {
@@ -205,11 +213,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::atomic<bool> stop{false};
-    for (auto& w : workers)
-        w.thread = std::thread([&w, &o, &stop] { RunWorker(*w.server, *w.transport, o.tickMs, stop); });
+    // Workers go to the threads in turn: worker i to thread i % threads.
+    std::vector<std::vector<Host>> byThread(size_t(o.threads));
+    for (size_t i = 0; i < workers.size(); ++i)
+        byThread[i % byThread.size()].push_back({workers[i].transport.get(), workers[i].server.get()});
+    std::vector<std::thread> threads;
+    for (auto& hosts : byThread) threads.emplace_back([&hosts, &o, &stop] { RunThread(hosts, o.tickMs, stop); });
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     stop = true;
-    for (auto& w : workers) w.thread.join();
+    for (auto& t : threads) t.join();
 
     size_t clients = 0, rooms = 0;
     uint64_t dropped = 0;

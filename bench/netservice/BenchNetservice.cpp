@@ -9,6 +9,7 @@
 //   bench_netservice --rooms K       one size only; --tick-ms N sets the server's tick (default 2)
 //   bench_netservice --workers W     the roomserver's workers (default 1); rooms spread over them
 //   bench_netservice --cpu N         pins the server (and the bare relay) to cores N..N+C-1
+//   bench_netservice --threads T     the threads the roomserver's W workers (hosts) share (default W)
 //   bench_netservice --cores C       how many cores the W workers share (default W; 1 puts them all on one)
 //   bench_netservice --call-step-ms S  the clients' call grid step (default 31.25; 0: calls at once)
 //   bench_netservice --calls-per-second N  calls each client makes a second (default 1)
@@ -60,6 +61,7 @@ struct Settings {
     double callsPerSecond = 1;
     int loadThreads = 8;
     int gatherMs = -1;
+    int threads = 0;  // 0: one per worker
     int Cores() const { return cores > 0 ? cores : workers; }
 };
 Settings settings;
@@ -90,9 +92,10 @@ struct ServerProcess {
             std::string tick = std::to_string(tickMs), max = std::to_string(perWorker), w = std::to_string(workers),
                         nc = std::to_string(newcomers);
             const std::string gather = std::to_string(settings.gatherMs < 0 ? 16 : settings.gatherMs);
+            const std::string threads = std::to_string(settings.threads > 0 ? settings.threads : workers);
             execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
                   nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
-                  "--gather-ms", gather.c_str(), nullptr);
+                  "--gather-ms", gather.c_str(), "--threads", threads.c_str(), nullptr);
             _exit(127);
         }
         close(fds[1]);
@@ -220,6 +223,7 @@ void Report(benchmark::State& state, const Outcome& o, int rooms, bool floor) {
         state.counters["datagrams_out_per_room"] = o.load.datagramsOut / rooms;
     }
     state.counters["workers"] = floor ? 1 : settings.workers;
+    state.counters["threads"] = floor ? 1 : (settings.threads > 0 ? settings.threads : settings.workers);
     state.counters["cores"] = floor ? 1 : settings.Cores();
     state.counters["load_avg"] = LoadAverage();
     state.counters["server_core_pct"] = o.coreFraction * 100;
@@ -295,6 +299,7 @@ int main(int argc, char** argv) {
         else if (std::strcmp(argv[i], "--cores") == 0 && i + 1 < argc) settings.cores = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--call-step-ms") == 0 && i + 1 < argc) settings.callStepMs = std::max(0.0, std::atof(argv[++i]));
         else if (std::strcmp(argv[i], "--calls-per-second") == 0 && i + 1 < argc) settings.callsPerSecond = std::max(0.1, std::atof(argv[++i]));
+        else if (std::strcmp(argv[i], "--threads") == 0 && i + 1 < argc) settings.threads = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--gather-ms") == 0 && i + 1 < argc) settings.gatherMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--load-threads") == 0 && i + 1 < argc) settings.loadThreads = std::max(1, std::atoi(argv[++i]));
         else rest.push_back(argv[i]);
