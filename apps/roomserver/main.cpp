@@ -24,15 +24,18 @@ namespace {
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
+// The limits' defaults are ServerConfig's: one place to size a worker.
 struct Options {
     std::string bind = "127.0.0.1";
     int port = 5055;
-    long maxRooms = 1000;
-    long maxClients = 3500;
-    long newcomerSlots = 500;
-    long roomsPerAddress = 32;
+    long maxRooms = long(ServerConfig{}.maxRooms);
+    long maxClients = long(ServerConfig{}.maxClients);
+    long newcomerSlots = long(ServerConfig{}.newcomerSlots);
+    long roomsPerAddress = long(ServerConfig{}.maxRoomsPerAddress);
     int tickMs = 2;
+    long gatherMs = -1;  // -1: ServerConfig's
     long workers = 0;  // 0: one per core
+    long threads = 0;  // 0: one per worker
     LogLevel level = LogLevel::Info;
 };
 
@@ -41,7 +44,9 @@ void Usage(std::FILE* out) {
                  "usage: roomserver [options]\n"
                  "  --port N         UDP port to listen on (default 5055; 0 picks a free one); worker i\n"
                  "                   listens on N+i (on free ports with 0)\n"
-                 "  --workers N      worker threads, each with its own port (default: one per core)\n"
+                 "  --workers N      workers, each with its own ENet host and port (default: one per core)\n"
+                 "  --threads N      threads the workers share, each serving its hosts in turn\n"
+                 "                   (default: one per worker)\n"
                  "  --bind ADDRESS   address to listen on (default 127.0.0.1)\n"
                  "  --max-rooms N    most rooms at once per game version, over all workers\n"
                  "                   (default 1000)\n"
@@ -52,6 +57,8 @@ void Usage(std::FILE* out) {
                  "                   apart from the players' (default 500; both together at most 4095)\n"
                  "  --rooms-per-address N  rooms alive at once that one address created (default 32)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
+                 "  --gather-ms N    how long after a room's call instant its members' late\n"
+                 "                   arrivals are waited for, to go out together (default 16; 0: not)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
 }
@@ -96,7 +103,9 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--max-clients" && ParseNumber(v, 1, 4094, n)) o.maxClients = n;
         else if (a == "--newcomer-slots" && ParseNumber(v, 1, 4094, n)) o.newcomerSlots = n;
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
+        else if (a == "--gather-ms" && ParseNumber(v, 0, 100, n)) o.gatherMs = n;
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
+        else if (a == "--threads" && ParseNumber(v, 1, 64, n)) o.threads = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
@@ -106,6 +115,7 @@ int Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.workers == 0) o.workers = std::clamp(long(std::thread::hardware_concurrency()), 1L, 64L);
+    if (o.threads == 0 || o.threads > o.workers) o.threads = o.workers;
     if (o.port != 0 && o.port + o.workers - 1 > 65535) {
         std::fprintf(stderr, "roomserver: ports %d and up have no room for %ld workers\n", o.port, o.workers);
         return 2;
@@ -118,21 +128,25 @@ int Parse(int argc, char** argv, Options& o) {
     return 0;
 }
 
-// With a tick, the worker wakes once per tick and handles everything that arrived in one go:
-// one datagram out per client per tick, far fewer passes over ENet's peers than waking for every
-// datagram. 2 ms keeps the tick's own share of the latency well under 5 ms. Without a tick it
-// wakes for each datagram (lowest latency, most CPU).
-void RunWorker(RoomServer& server, EnetServerTransport& transport, int tickMs, const std::atomic<bool>& stop) {
+// With a tick, the thread wakes once per tick and handles everything that arrived at each of
+// its hosts in one go: one datagram out per client per tick, far fewer passes over ENet's peers
+// than waking for every datagram. 2 ms keeps the tick's own share of the latency well under
+// 5 ms. Without a tick it wakes for each datagram of its first host (lowest latency, most CPU).
+struct Host {
+    EnetServerTransport* transport;
+    RoomServer* server;
+};
+void RunThread(const std::vector<Host>& hosts, int tickMs, const std::atomic<bool>& stop) {
     using Clock = std::chrono::steady_clock;
     const auto tick = std::chrono::milliseconds(tickMs);
     auto next = Clock::now() + tick;
     while (!stop) {
         if (tickMs == 0) {
-            transport.Wait(1);
-            server.Service();
+            hosts.front().transport->Wait(1);
+            for (const Host& h : hosts) h.server->Service();
             continue;
         }
-        server.Service();
+        for (const Host& h : hosts) h.server->Service();
         std::this_thread::sleep_until(next);
         auto now = Clock::now();
         next += tick;
@@ -162,6 +176,7 @@ int main(int argc, char** argv) {
     config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
+    if (o.gatherMs >= 0) config.gatherWindowMicros = uint64_t(o.gatherMs) * 1000;
     // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.
     ServerConfig gateConfig = config;
     gateConfig.maxClients = config.maxClients * size_t(o.workers);
@@ -172,7 +187,6 @@ int main(int argc, char** argv) {
     struct Worker {
         std::unique_ptr<EnetServerTransport> transport;
         std::unique_ptr<RoomServer> server;
-        std::thread thread;
     };
     std::vector<Worker> workers(size_t(o.workers));
     for (size_t i = 0; i < workers.size(); ++i) {
@@ -199,11 +213,15 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     std::atomic<bool> stop{false};
-    for (auto& w : workers)
-        w.thread = std::thread([&w, &o, &stop] { RunWorker(*w.server, *w.transport, o.tickMs, stop); });
+    // Workers go to the threads in turn: worker i to thread i % threads.
+    std::vector<std::vector<Host>> byThread(size_t(o.threads));
+    for (size_t i = 0; i < workers.size(); ++i)
+        byThread[i % byThread.size()].push_back({workers[i].transport.get(), workers[i].server.get()});
+    std::vector<std::thread> threads;
+    for (auto& hosts : byThread) threads.emplace_back([&hosts, &o, &stop] { RunThread(hosts, o.tickMs, stop); });
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     stop = true;
-    for (auto& w : workers) w.thread.join();
+    for (auto& t : threads) t.join();
 
     size_t clients = 0, rooms = 0;
     uint64_t dropped = 0;

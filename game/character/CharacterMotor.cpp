@@ -66,6 +66,10 @@ NETWORK_RPCS(CharacterMotor) {
 }
 
 void CharacterMotor::Awake() {
+    // Full from the first moment, not from Start: the owner may tell a newcomer its state in the
+    // frame it was made, and a copy may hear its owner's state in the frame it was built (calls
+    // held to the room's grid arrive with the instantiate); Start must not undo that.
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     weaponManager_ = GetComponent<PlayerWeaponManager>();
     inputController_ = GetComponent<CharacterInputController>();
     view_ = GetComponent<netservice::NetworkView>();
@@ -109,7 +113,6 @@ engine::Routine CharacterMotor::StartUp() {
     } else if (netservice::Network* net = netservice::Network::Current(); net && view_) {
         playerInfo.name = net->NicknameOf(view_->ownerActor());
     }
-    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
         transform()->SetLocalEulerAngles({e.x, -100.0f, e.z});

@@ -4,12 +4,26 @@
 
 #include "netservice/client/OfflineTransport.h"
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/protocol/SendGrid.h"
 
 namespace netservice {
 
 namespace {
 constexpr size_t kClientBatchLimit[2] = {4096, kMaxUnreliablePacket};
 constexpr int kMaxMoves = 4;  // join-random may try a few workers; more is a server going round in circles
+// Everything a member says about the room's contents waits for the call instant; the rest
+// (pings, leaving, room settings of the session itself) goes at once, behind what waits.
+bool HeldKind(MessageType t) {
+    switch (t) {
+    case MessageType::Rpc:
+    case MessageType::SetRoomProperties:
+    case MessageType::Instantiate:
+    case MessageType::Destroy:
+    case MessageType::RequestOwnership:
+    case MessageType::TransferOwnership: return true;
+    default: return false;
+    }
+}
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
@@ -77,11 +91,14 @@ bool ClientSession::Connect(const std::string& version, const std::string& nick)
     pingsSent = 0;
     outgoing[0].clear();
     outgoing[1].clear();
+    held.clear();
+    heldCount = 0;
     return true;
 }
 
 void ClientSession::Disconnect(DisconnectCause cause) {
     if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
+    if (transport) ReleaseHeld();
     Flush();
     state = ClientState::Disconnecting;
     pendingCause = cause;
@@ -113,6 +130,8 @@ void ClientSession::Finish(DisconnectCause cause, const std::string& message) {
     views.Clear();
     lastStreamSeq.clear();
     lobbyRooms.clear();
+    held.clear();
+    heldCount = 0;
     SessionEvent e;
     e.type = SessionEventType::Disconnected;
     e.cause = cause;
@@ -142,17 +161,53 @@ void ClientSession::Service() {
             Send(Ping{now});
         }
     }
-    Flush();
+    // The held calls wait for the send phase: released here, at the start of a frame, they
+    // would leave a datagram ahead of the state written at its end.
+    SendQueued(false);
 }
 
-void ClientSession::Flush() {
+void ClientSession::Flush() { SendQueued(true); }
+
+void ClientSession::SendQueued(bool releaseDue) {
     if (!transport) return;
+    if (heldCount > 0 && (!Holding() || (releaseDue && CallSlot() != heldSlot))) ReleaseHeld();
     for (uint8_t c = 0; c < 2; ++c) {
         if (outgoing[c].empty()) continue;
         transport->Send(Channel(c), outgoing[c].data(), outgoing[c].size());
         outgoing[c].clear();
     }
     transport->Flush();
+}
+
+void ClientSession::ReleaseHeld() {
+    if (!outgoing[0].empty()) {
+        transport->Send(Channel::Reliable, outgoing[0].data(), outgoing[0].size());
+        outgoing[0].clear();
+    }
+    for (auto& batch : held) transport->Send(Channel::Reliable, batch.data(), batch.size());
+    held.clear();
+    heldCount = 0;
+}
+
+void ClientSession::SetCallGrid(double streamsPerSecond, double stepSeconds) {
+    streamRate = streamsPerSecond;
+    callStep = stepSeconds > 0 ? stepSeconds : 0;
+}
+
+double ClientSession::CallStepSeconds() const {
+    const double rate = CallRate(streamRate, callStep);
+    return rate > 0 ? 1.0 / rate : 0;
+}
+
+// Offline the room is in this process: nothing to save. Until the clock is known the grid
+// is not the others', so holding would only add latency.
+bool ClientSession::Holding() const {
+    return callStep > 0 && !offline && state == ClientState::Joined && timeSync.Synced();
+}
+
+// The slot of the call grid the network time is in; the stream instants are among its instants.
+int64_t ClientSession::CallSlot() {
+    return netservice::CallSlot(double(ServerTimeMicros()) / 1e6, CallRate(streamRate, callStep), streamRate, roomPhase);
 }
 
 bool ClientSession::Send(const Message& m) {
@@ -162,6 +217,18 @@ bool ClientSession::Send(const Message& m) {
         Log(LogLevel::Error, std::string("not sent, a field is out of range: ") + MessageTypeName(uint8_t(TypeOf(m))));
         return false;
     }
+    const MessageType type = TypeOf(m);
+    if (Holding() && HeldKind(type)) {
+        if (heldCount == 0) heldSlot = CallSlot();
+        if (held.empty() || held.back().size() + framed.size() > kClientBatchLimit[0]) held.emplace_back();
+        held.back().insert(held.back().end(), framed.begin(), framed.end());
+        ++heldCount;
+        return true;
+    }
+    // Only a ping (and the unreliable states) may pass what waits: anything else on the
+    // reliable channel the server must see after it.
+    if (heldCount > 0 && ChannelOf(m) == Channel::Reliable && type != MessageType::Ping && type != MessageType::Hello)
+        ReleaseHeld();
     auto c = uint8_t(ChannelOf(m));
     if (!outgoing[c].empty() && outgoing[c].size() + framed.size() > kClientBatchLimit[c]) {
         transport->Send(Channel(c), outgoing[c].data(), outgoing[c].size());
@@ -334,6 +401,8 @@ void ClientSession::OnMessage(Message& msg) {
                 e.type = SessionEventType::Rpc;
                 e.actor = m.sender;
                 e.viewId = m.viewId;
+                e.owner = EffectiveOwner(m.viewId);
+                e.master = room.master;
                 e.rpc = std::move(m);
                 Emit(std::move(e));
             },
@@ -370,6 +439,7 @@ void ClientSession::OnJoinedRoom(JoinedRoom& m) {
     roomOp = std::monostate{};
     room = ClientRoom{};
     room.name = m.name;
+    roomPhase = StreamPhase(m.name);
     room.localActor = m.actor;
     room.master = m.master;
     room.hasPassword = m.hasPassword;
@@ -386,6 +456,9 @@ void ClientSession::OnJoinedRoom(JoinedRoom& m) {
 void ClientSession::OnLeftRoom(LeaveReason reason) {
     if (state != ClientState::Joined && state != ClientState::Leaving) return;
     state = ClientState::ConnectedToMaster;
+    // Sent off by the room: what was still held for it would only be refused.
+    held.clear();
+    heldCount = 0;
     room = ClientRoom{};
     views.Clear();
     lastStreamSeq.clear();

@@ -53,9 +53,20 @@ public:
     bool SetOfflineMode(bool offline);
     bool OfflineMode() const { return offline; }
 
-    // Reads the transport, keeps the clock in sync, detects timeouts, sends what is queued.
+    // Reads the transport, keeps the clock in sync, detects timeouts, sends what is queued
+    // except the calls held for the room's next call instant.
     void Service();
+    // Sends what is queued, the held calls too once their instant has come.
     void Flush();
+    // In a room, what goes on the reliable channel (calls, property writes, instantiates,
+    // destroys, ownership) waits for the room's next call instant: the grid of the streams
+    // (`streamsPerSecond`, the room's phase) cut into the whole number of steps nearest
+    // `stepSeconds`, the same instants on every member. 0: sent at once.
+    void SetCallGrid(double streamsPerSecond, double stepSeconds);
+    // The step the grid has now in seconds (0: at once).
+    double CallStepSeconds() const;
+    // Messages waiting for the next call instant.
+    size_t HeldMessages() const { return heldCount; }
     std::vector<SessionEvent> TakeEvents();
 
     bool JoinLobby();
@@ -108,6 +119,12 @@ private:
     void Emit(SessionEvent e);
     void Emit(SessionEventType type);
     bool Send(const Message& m);
+    bool Holding() const;
+    int64_t CallSlot();
+    // Hands what is queued on the reliable channel to the transport, the held part after what
+    // was queued before it; the transport's own flush is the caller's.
+    void ReleaseHeld();
+    void SendQueued(bool releaseDue);
     void OnTransportEvent(TransportEvent& e);
     void OnPacket(Channel channel, const std::vector<uint8_t>& data);
     void OnMessage(Message& m);
@@ -154,6 +171,11 @@ private:
     TimeSync timeSync;
 
     std::vector<uint8_t> outgoing[2];
+    std::vector<std::vector<uint8_t>> held;  // batches waiting for the call instant, in order
+    size_t heldCount = 0;
+    int64_t heldSlot = 0;   // the call slot the first of them was queued in
+    double streamRate = 8, callStep = 0;
+    double roomPhase = 0;   // of the room's grid, from its name
     std::vector<TransportEvent> transportEvents;
     std::vector<SessionEvent> events;
 };

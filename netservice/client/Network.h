@@ -17,6 +17,7 @@
 #include "netservice/client/ClientSession.h"
 #include "netservice/client/NetworkMessageInfo.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/protocol/SendGrid.h"
 
 namespace netservice {
 
@@ -97,6 +98,12 @@ public:
     // same instants on every member): 8, so a character that writes at most every 0.125 s
     // writes at every tick.
     int sendRate = 8;
+    // Remote calls, property writes, instantiates, destroys and ownership changes wait for the
+    // room's next call instant: the stream grid cut into steps of about this many seconds
+    // (31.25 ms at 8 streams a second), the same instants for every member, so a room's calls
+    // and states reach the server together and share datagrams. A shot waits 16 ms on average,
+    // 31 ms at most. 0: every call leaves at once.
+    double callStep = kDefaultCallStepSeconds;
     // While false, what arrives waits (a scene is loading and its views do not exist yet).
     bool isMessageQueueRunning = true;
     // Loads a scene with the message queue paused until it is there.
@@ -153,11 +160,13 @@ private:
     void Dispatch(SessionEvent& e);
     void OnInstantiated(SessionEvent& e);
     void OnDestroyed(int32_t rootViewId);
-    void OnRpc(const RpcEvent& e);
+    void OnRpc(const SessionEvent& e);
     void OnStream(const StreamEvent& e);
     double StreamTime(uint32_t serverTimeMs);
     void OnOwnershipRequested(int32_t viewId, int32_t requester);
-    void DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args, const NetworkMessageInfo& info);
+    // `owner` and `master` as they were when the call came (for a local call: now).
+    void DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args, const NetworkMessageInfo& info,
+                     int32_t owner, int32_t master);
     void DestroyNetworkObjects();
     void Log(engine::LogLevel level, const std::string& line) const;
     double Now() const;

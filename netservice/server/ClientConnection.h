@@ -28,6 +28,8 @@ public:
     // flushes those, not every client it has.
     std::vector<ClientConnection*>* pendingList = nullptr;
     bool listed = false;  // in *pendingList
+    bool urgent = false;  // goes out at this tick, not gathered with its room's (a Pong: the clock)
+    int64_t heardSlot = INT64_MIN;  // the room's call slot it was last heard in
 
     const PeerId peer;
     const std::string address;  // without the port

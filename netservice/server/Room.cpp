@@ -4,6 +4,7 @@
 #include <set>
 
 #include "netservice/protocol/MeasureStream.h"
+#include "netservice/protocol/SendGrid.h"
 #include "netservice/server/AppSpace.h"
 
 namespace netservice {
@@ -31,7 +32,49 @@ Room::Room(ServerContext& ctx, AppSpace& space, std::string name, std::string pa
            Table properties, uint64_t creationOrder, std::string creatorAddress)
     : ctx(ctx), space(space), name(std::move(name)), password(std::move(password)), options(std::move(options)),
       properties(std::move(properties)), creationOrder(creationOrder), creatorAddress(std::move(creatorAddress)),
-      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes) {}
+      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes),
+      phase(StreamPhase(this->name)),
+      callRate(CallRate(ctx.config.gridStreamsPerSecond, ctx.config.gridCallStepSeconds)) {}
+
+int64_t Room::SlotAt(uint64_t serverTime) const {
+    const double t = double(serverTime + ctx.config.gatherEarlyMicros) / 1e6;
+    return CallSlot(t, callRate, ctx.config.gridStreamsPerSecond, phase);
+}
+
+void Room::NoteArrival(ClientConnection& c, uint64_t serverTime) {
+    if (ctx.config.gatherWindowMicros == 0 || callRate <= 0) return;
+    const int64_t slot = SlotAt(serverTime);
+    if (slot != gatherSlot) {
+        if (gatherSlot != INT64_MIN && StreamSlot(gatherSlot)) heardAtLastStream = heardInSlot;
+        gatherSlot = slot;
+        heardInSlot = 0;
+    }
+    if (c.heardSlot != slot) {
+        c.heardSlot = slot;
+        ++heardInSlot;
+    }
+    lastArrival = serverTime;
+}
+
+bool Room::Gathering(uint64_t serverTime) const {
+    const auto& cfg = ctx.config;
+    if (cfg.gatherWindowMicros == 0 || callRate <= 0) return false;
+    // Nothing came since the instant: what waits is older and goes now.
+    if (SlotAt(serverTime) != gatherSlot) return false;
+    const double start = CallSlotStart(gatherSlot, callRate, cfg.gridStreamsPerSecond, phase) * 1e6 -
+                         double(cfg.gatherEarlyMicros);
+    if (double(serverTime) - start >= double(cfg.gatherWindowMicros + cfg.gatherEarlyMicros)) return false;
+    if (heardInSlot >= players.size()) return false;
+    // At a stream instant every member with a character sends: those of the last one are
+    // waited for. Calls come from a few members at any instant: a short quiet ends the wait.
+    if (StreamSlot(gatherSlot) && heardAtLastStream > 0) return heardInSlot < heardAtLastStream;
+    return serverTime - lastArrival < cfg.gatherQuietMicros;
+}
+
+bool Room::StreamSlot(int64_t slot) const {
+    const auto perStream = int64_t(callRate / ctx.config.gridStreamsPerSecond + 0.5);
+    return perStream <= 1 || ((slot % perStream) + perStream) % perStream == 0;
+}
 
 ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {
     auto refuse = [&](ErrorCode code, const char* text) {

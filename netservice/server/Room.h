@@ -57,6 +57,11 @@ public:
     void OnStream(ClientConnection& c, StreamUpdate& m);
     void OnRemovePlayer(ClientConnection& c, const RemovePlayer& m);
 
+    // A member's packet came in (at `serverTime`, the room clock in microseconds).
+    void NoteArrival(ClientConnection& c, uint64_t serverTime);
+    // True while what goes out to the members should wait for more of this instant's arrivals.
+    bool Gathering(uint64_t serverTime) const;
+
 private:
     void Broadcast(const Message& m, int32_t exceptActor = 0);
     void BroadcastFramed(Channel channel, const std::vector<uint8_t>& framed, int32_t exceptActor);
@@ -86,6 +91,15 @@ private:
     int32_t master = 0;
     ViewTable views;
     EventCache cache;
+    // The instant being gathered: its call slot, members heard since it, the last arrival.
+    int64_t SlotAt(uint64_t serverTime) const;
+    const double phase;
+    const double callRate;
+    bool StreamSlot(int64_t slot) const;
+    int64_t gatherSlot = INT64_MIN;
+    size_t heardInSlot = 0;
+    size_t heardAtLastStream = 0;  // members heard at the last stream instant: who to wait for at the next
+    uint64_t lastArrival = 0;
 };
 
 }  // namespace netservice

@@ -49,11 +49,18 @@ void RoomServer::Service() {
     for (auto& [v, space] : spaces) space->FlushLobby(now);
     if (now - lastFlush >= ctx.config.flushMicros) {
         lastFlush = now;
+        const uint64_t serverTime = ctx.ServerTime();
+        size_t kept = 0;
         for (ClientConnection* c : pending) {
+            if (!c->urgent && !c->closing && c->room && c->room->Gathering(serverTime)) {
+                pending[kept++] = c;
+                continue;
+            }
+            c->urgent = false;
             c->listed = false;
             c->Flush();
         }
-        pending.clear();
+        pending.resize(kept);
         transport.Flush();
     }
 }
@@ -235,6 +242,7 @@ void RoomServer::OnPacket(ClientConnection& c, Channel channel, const std::vecto
     }
     if (!c.messages.Spend(double(messages.size()), now))
         return CutOff(c, DisconnectCause::RateLimit, "too many messages");
+    if (c.room) c.room->NoteArrival(c, ctx.ServerTime());
     ctx.stats.messagesIn += messages.size();
     for (auto& m : messages) {
         OnMessage(c, m);
@@ -311,7 +319,11 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     ctx.Send(c, Welcome{ctx.ServerTime()});
 }
 
-void RoomServer::OnPing(ClientConnection& c, const Ping& m) { ctx.Send(c, Pong{m.clientTime, ctx.ServerTime()}); }
+// The answer carries the clock: held back with the room's traffic it would skew the client's.
+void RoomServer::OnPing(ClientConnection& c, const Ping& m) {
+    ctx.Send(c, Pong{m.clientTime, ctx.ServerTime()});
+    c.urgent = true;
+}
 
 void RoomServer::OnJoinLobby(ClientConnection& c) {
     if (c.room) return ctx.Refuse(c, MessageType::JoinLobby, ErrorCode::AlreadyInRoom);

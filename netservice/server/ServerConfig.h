@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "netservice/protocol/SendGrid.h"
 #include "netservice/protocol/WireLimits.h"
 
 namespace netservice {
@@ -21,6 +22,18 @@ struct ServerConfig {
     uint64_t idleTimeoutMicros = 15'000'000;   // no message at all (clients ping every second)
     uint64_t lobbyUpdateMicros = 1'000'000;    // room list changes go out at most this often
     uint64_t flushMicros = 0;                  // outgoing batches are sent this often; 0: every Service()
+    // A room's members send on the instants of one grid (the clients' own: streams
+    // `gridStreamsPerSecond`, calls every `gridCallStepSeconds`), but a frame loop sends up to
+    // a frame late. What comes for a room after an instant waits for the rest, to leave in one
+    // datagram per member: until every member was heard since the instant, or at a stream
+    // instant as many as sent at the last one, or elsewhere nothing came for
+    // `gatherQuietMicros`; never past `gatherWindowMicros`. Arrivals up to `gatherEarlyMicros`
+    // before the instant (clocks a little ahead) count to it. 0: no wait.
+    uint64_t gatherWindowMicros = 16'000;
+    uint64_t gatherQuietMicros = 2'000;
+    uint64_t gatherEarlyMicros = 2'000;
+    double gridStreamsPerSecond = kDefaultStreamRate;
+    double gridCallStepSeconds = kDefaultCallStepSeconds;
     uint64_t kickGraceMicros = 2'000'000;      // a cut-off peer is dropped after this even if it lingers
     uint64_t statsLogMicros = 60'000'000;      // the counters go to the log this often
     // The clock's reading at which the room clock starts; 0: when the server starts. Workers
