@@ -250,11 +250,10 @@ private:
                 c.actor = j->actor;
                 c.view = j->actor * kViewsPerActor + 1;
                 Send(c.peer, Instantiate{{c.view}, "Soldier", {}, {}, 0, {Value(uint8_t(1))}, false});
+            } else if (auto* r = std::get_if<Redirect>(&m)) {
+                Follow(c, r->port);  // the load runs on one host: its workers' ports
+                return;
             } else if (auto* f = std::get_if<OperationFailed>(&m)) {
-                if (f->code == ErrorCode::OnAnotherWorker && f->detail > 0) {
-                    Follow(c, uint16_t(f->detail));
-                    return;
-                }
                 if (f->operation == uint8_t(MessageType::JoinRoom) || f->operation == uint8_t(MessageType::CreateRoom))
                     c.joining = false;  // not there yet: try again shortly
                 if (f->code != ErrorCode::RoomNotFound) ++s.refused;

@@ -363,7 +363,7 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
 
 void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) {
     uint16_t port = pool.directory->PortOf(worker);
-    ctx.Refuse(c, op, ErrorCode::OnAnotherWorker, int32_t(port), "the room is on the worker at port " + std::to_string(port));
+    ctx.Redirect(c, op, {}, port, "the room is on the worker at port " + std::to_string(port));
 }
 
 void RoomServer::TellDirectory(const Room& room, const AppSpace& space) {
