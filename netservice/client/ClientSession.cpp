@@ -186,10 +186,14 @@ void ClientSession::OnTransportEvent(TransportEvent& e) {
         if (moving && pendingCause == DisconnectCause::None)
             return MoveFailed(MoveTarget() + " closed the connection");
         DisconnectCause cause = pendingCause;
-        if (cause == DisconnectCause::None)
+        std::string why = pendingMessage;
+        if (cause == DisconnectCause::None) {
             cause = state == ClientState::Connecting ? DisconnectCause::ConnectFailed
                                                      : (e.timedOut ? DisconnectCause::Timeout : DisconnectCause::TransportError);
-        return Finish(cause, pendingMessage);
+            // Gone without a word (a server process killed, a network cut): say what we saw.
+            if (cause == DisconnectCause::Timeout) why = "the server stopped answering";
+        }
+        return Finish(cause, why);
     }
     case TransportEventKind::Received:
         lastHeard = clock.NowMicros();

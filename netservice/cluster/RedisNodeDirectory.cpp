@@ -548,7 +548,8 @@ void RedisNodeDirectory::MirrorCard(RemoteNode& node, const std::string& field, 
     node.fields.insert(field);
 }
 
-void RedisNodeDirectory::UnmirrorCard(RemoteNode& node, const std::string& field) {
+void RedisNodeDirectory::UnmirrorCard(RemoteNode& node, const std::string& which) {
+    const std::string field = which;  // `which` may be the set's own element, erased here
     std::string app, name;
     if (node.fields.erase(field) && SplitField(field, app, name) && remote.Find(app, name, 0) == node.index)
         remote.Closed(app, name);
