@@ -218,7 +218,7 @@ void ClientSession::OnMessage(Message& msg) {
     std::visit(
         Overloaded{
             [&](Welcome& m) {
-                if (moving && !std::holds_alternative<std::monostate>(roomOp)) {
+                if (moving && HasRoomOp()) {
                     // Greeted by the room's worker: the same operation again, there.
                     moving = false;
                     timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
@@ -474,6 +474,11 @@ void ClientSession::OnRedirect(const Redirect& m) {
     OnFailed(f);
 }
 
+bool ClientSession::HasRoomOp() const {
+    return std::holds_alternative<netservice::CreateRoom>(roomOp) || std::holds_alternative<netservice::JoinRoom>(roomOp) ||
+           std::holds_alternative<netservice::JoinRandomRoom>(roomOp);
+}
+
 std::string ClientSession::MoveTarget() const {
     return moveHost.empty() ? "the room's worker at port " + std::to_string(movePort)
                             : "the room's node at " + moveHost + " port " + std::to_string(movePort);
@@ -482,7 +487,7 @@ std::string ClientSession::MoveTarget() const {
 bool ClientSession::FollowRedirect(const std::string& host, uint16_t port) {
     std::unique_ptr<ClientTransport> next = addressFactory ? addressFactory(host, port) : transport->ToAddress(host, port);
     if (!next || !next->Connect()) return false;
-    Log(LogLevel::Info, std::string(MessageTypeName(uint8_t(TypeOf(roomOp)))) + ": sent to " +
+    Log(LogLevel::Info, std::string(HasRoomOp() ? MessageTypeName(uint8_t(TypeOf(roomOp))) : "Hello") + ": sent to " +
                             (host.empty() ? "port " : host + " port ") + std::to_string(port) + "; going there");
     transport->Disconnect();
     transport->Flush();
@@ -510,7 +515,7 @@ bool ClientSession::FollowRedirect(const std::string& host, uint16_t port) {
 // that does not answer ends it; the game reconnects to the lobby as after any lost connection.
 void ClientSession::MoveFailed(const std::string& why) {
     moving = false;
-    if (std::holds_alternative<std::monostate>(roomOp)) return Finish(DisconnectCause::ConnectFailed, why);
+    if (!HasRoomOp()) return Finish(DisconnectCause::ConnectFailed, why);
     SessionEvent e;
     e.operation = TypeOf(roomOp);
     e.code = ErrorCode::OnAnotherWorker;

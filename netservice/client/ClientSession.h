@@ -126,6 +126,7 @@ private:
     bool FollowRedirect(const std::string& host, uint16_t port);
     void MoveFailed(const std::string& why);
     std::string MoveTarget() const;
+    bool HasRoomOp() const;  // a create or join in progress (roomOp holds one)
 
     const Clock& clock;
     SessionConfig config;
