@@ -1,4 +1,5 @@
-// A headless client for the nodes test, driven line by line on stdin, reporting on stdout:
+// A headless client for the nodes tests (--host, --port, --name, --app: the game version whose
+// rooms it sees), driven line by line on stdin, reporting on stdout:
 //   create NAME MODE MAX | random MODE MAX | join NAME | lobby | leave | quit
 // Reports: "connected", "joined room=NAME players=N", "players N", "lobby NAME=PLAYERS/MAX ...",
 // "failed OP code=CODE: MESSAGE", "disconnected cause=CAUSE: MESSAGE", and the session's own
@@ -65,20 +66,21 @@ std::string LobbyLine(const ClientSession& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string host = "127.0.0.1", name = "client";
+    std::string host = "127.0.0.1", name = "client", app = "nodes-test";
     int port = 5055;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string a = argv[i];
         if (a == "--host") host = argv[i + 1];
         else if (a == "--port") port = std::atoi(argv[i + 1]);
         else if (a == "--name") name = argv[i + 1];
+        else if (a == "--app") app = argv[i + 1];
     }
     SteadyClock clock;
     ClientSession s(clock, {}, [](LogLevel l, const std::string& line) {
         if (l >= LogLevel::Info) Say("log " + line);
     });
     s.SetTransportFactory([host, port] { return std::make_unique<EnetClientTransport>(host, uint16_t(port)); });
-    if (!s.Connect("nodes-test", name)) {
+    if (!s.Connect(app, name)) {
         Say("cannot start connecting");
         return 1;
     }

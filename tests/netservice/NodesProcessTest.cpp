@@ -1,13 +1,7 @@
 // Three roomserver nodes sharing one real Redis on loopback: names, limits and random joins
 // across nodes, a node killed with -9, Redis stopped and started again under them. The test
 // starts redis-server itself on a free port (the package is in tools/debian-packages.txt).
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,190 +12,24 @@
 
 #include <gtest/gtest.h>
 
+#include "support/NodeCluster.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using testsupport::After;
+using testsupport::Child;
 
-// A child process with its stdin ours to write and its stdout and stderr read line by line.
-struct Child {
-    pid_t pid = -1;
-    int in = -1, out = -1;
-    std::string pending;
-    std::vector<std::string> lines;
-    size_t seen = 0;  // WaitFor looks only at lines after the last one it returned
-
-    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-        int toChild[2], fromChild[2];
-        if (pipe(toChild) != 0 || pipe(fromChild) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(toChild[0], 0);
-            dup2(fromChild[1], 1);
-            dup2(fromChild[1], 2);
-            for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
-            for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-        close(toChild[0]);
-        close(fromChild[1]);
-        in = toChild[1];
-        out = fromChild[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        return pid > 0;
-    }
-    void Drain(int ms) {
-        pollfd p{out, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(out, buf, sizeof buf)) > 0) {
-            pending.append(buf, size_t(n));
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-                lines.push_back(pending.substr(0, nl));
-                pending.erase(0, nl + 1);
-            }
-        }
-    }
-    void Say(const std::string& line) {
-        std::string l = line + "\n";
-        ASSERT_EQ(write(in, l.data(), l.size()), ssize_t(l.size()));
-    }
-    // The next line (after the last one found) containing `part`; "" if none came in time.
-    std::string WaitFor(const std::string& part, double seconds) {
-        const auto until = Clock::now() + std::chrono::milliseconds(int64_t(seconds * 1000));
-        for (;;) {
-            for (size_t i = seen; i < lines.size(); ++i)
-                if (lines[i].find(part) != std::string::npos) {
-                    seen = i + 1;
-                    return lines[i];
-                }
-            if (Clock::now() >= until) return {};
-            Drain(20);
-        }
-    }
-    bool Said(const std::string& part) {
-        Drain(0);
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string s;
-        for (const auto& l : lines) s += l + "\n";
-        return s;
-    }
-    void Kill(int sig) {
-        if (pid <= 0) return;
-        kill(pid, sig);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-    int Stop(int seconds) {
-        if (pid <= 0) return -1;
-        kill(pid, SIGTERM);
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            Drain(20);
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-        }
-        Kill(SIGKILL);
-        return -1;
-    }
-    ~Child() {
-        Kill(SIGKILL);
-        if (in >= 0) close(in);
-        if (out >= 0) close(out);
-    }
-};
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    for (size_t at = 0; at <= dirs.size();) {
-        size_t end = dirs.find(':', at);
-        if (end == std::string::npos) end = dirs.size();
-        if (access((dirs.substr(at, end - at) + "/" + program).c_str(), X_OK) == 0) return true;
-        at = end + 1;
-    }
-    return false;
-}
-
-uint16_t FreeTcpPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    uint16_t port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
-
-std::string After(const std::string& line, const std::string& marker) {
-    auto at = line.find(marker);
-    return at == std::string::npos ? std::string() : line.substr(at + marker.size());
-}
-
-// One Redis on a private loopback port with protected mode on and one user per node, and the
-// nodes that share it.
+// Three nodes on one Redis; clients are net_nodeclient processes entering through any node.
 class Nodes : public testing::Test {
 protected:
-    static constexpr int kNodes = 3;
+    static constexpr int kNodes = testsupport::NodeCluster::kNodes;
 
     void SetUp() override {
-        if (!OnPath("redis-server"))
-            GTEST_SKIP() << "redis-server is not installed (tools/install-deps.sh installs it from tools/debian-packages.txt)";
-        redisPort = FreeTcpPort();
-        ASSERT_NE(redisPort, 0);
-        ASSERT_NO_FATAL_FAILURE(StartRedis());
+        if (!testsupport::NodeCluster::RedisInstalled()) GTEST_SKIP() << testsupport::NodeCluster::kMissing;
     }
-
-    void StartRedis() {
-        redis = std::make_unique<Child>();
-        std::vector<std::string> args{"redis-server", "--port", std::to_string(redisPort), "--bind", "127.0.0.1",
-                                      "--protected-mode", "yes", "--save", "", "--appendonly", "no",
-                                      "--loglevel", "notice", "--user", "default", "off"};
-        for (int i = 1; i <= kNodes; ++i)
-            for (const std::string& a : std::vector<std::string>{"--user", "node" + std::to_string(i), "on",
-                                                                 ">secret" + std::to_string(i), "~ns:*", "&*",
-                                                                 "+@all", "-@dangerous"})
-                args.push_back(a);
-        ASSERT_TRUE(redis->Start(args));
-        ASSERT_FALSE(redis->WaitFor("Ready to accept connections", 10).empty()) << redis->All();
-    }
-
-    // Node i (1-based) with the given further flags; returns its port.
-    uint16_t StartNode(int i, const std::vector<std::string>& extra = {}) {
-        auto& n = node[i];
-        n = std::make_unique<Child>();
-        std::vector<std::string> args{ROOMSERVER_PATH, "--port", "0", "--workers", "1", "--log", "info",
-                                      "--redis", "127.0.0.1:" + std::to_string(redisPort),
-                                      "--node-name", "node" + std::to_string(i), "--redis-user",
-                                      "node" + std::to_string(i), "--public-address", "127.0.0.1"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        EXPECT_TRUE(n->Start(args, {"ROOMSERVER_REDIS_PASSWORD=secret" + std::to_string(i)}));
-        const std::string listening = n->WaitFor("listening on 127.0.0.1:", 10);
-        EXPECT_FALSE(listening.empty()) << n->All();
-        EXPECT_FALSE(n->WaitFor("nodes: in the directory", 10).empty()) << n->All();
-        port[i] = uint16_t(std::atoi(After(listening, "127.0.0.1:").c_str()));
-        return port[i];
-    }
-    void StartNodes(const std::vector<std::string>& extra = {}) {
-        for (int i = 1; i <= kNodes; ++i) StartNode(i, extra);
-        // Each node has looked at the others once it has seen them all registered.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-    }
+    void StartNodes(const std::vector<std::string>& extra = {}) { cluster.StartAll(extra); }
+    void StartRedis() { cluster.StartRedis(); }
 
     std::unique_ptr<Child> Client(int nodeIndex, const std::string& name) {
         auto c = std::make_unique<Child>();
@@ -210,10 +38,10 @@ protected:
         return c;
     }
 
-    uint16_t redisPort = 0;
-    std::unique_ptr<Child> redis;
-    std::unique_ptr<Child> node[kNodes + 1];
-    uint16_t port[kNodes + 1] = {};
+    testsupport::NodeCluster cluster{ROOMSERVER_PATH};
+    std::unique_ptr<Child> (&node)[kNodes + 1] = cluster.node;
+    uint16_t (&port)[kNodes + 1] = cluster.port;
+    std::unique_ptr<Child>& redis = cluster.redis;
 };
 
 }  // namespace
