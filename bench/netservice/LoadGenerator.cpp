@@ -71,7 +71,7 @@ void Send(ENetPeer* p, const Message& m) {
     if (enet_peer_send(p, reliable ? 0 : 1, packet) != 0) enet_packet_destroy(packet);
 }
 
-std::string RoomName(int room) { return "bench-" + std::to_string(room); }
+std::string RoomName(const LoadConfig& cfg, int room) { return cfg.roomPrefix + std::to_string(room); }
 
 class Worker {
 public:
@@ -121,7 +121,7 @@ public:
                     return ((now - c.phase) / streamEvery + 1) * streamEvery + c.phase + Spread(rng);
                 };
                 if (c.nextStream == 0) {
-                    c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(c.room)) * double(streamEvery));
+                    c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(cfg, c.room)) * double(streamEvery));
                     c.nextStream = cfg.aligned ? nextOnGrid() : now + int64_t(rng() % uint32_t(streamEvery));
                     c.nextRpc = now + int64_t(rng() % uint32_t(rpcEvery));
                 }
@@ -195,9 +195,9 @@ private:
         if (c.index == 0) {
             RoomOptions o;
             o.maxPlayers = uint8_t(s.cfg->perRoom);
-            Send(c.peer, CreateRoom{RoomName(c.room), "", o, {{"md", Value(uint8_t(1))}}});
+            Send(c.peer, CreateRoom{RoomName(*s.cfg, c.room), "", o, {{"md", Value(uint8_t(1))}}});
         } else {
-            Send(c.peer, JoinRoom{RoomName(c.room), ""});
+            Send(c.peer, JoinRoom{RoomName(*s.cfg, c.room), ""});
         }
         c.nextJoin = now + 200'000;
     }

@@ -425,7 +425,6 @@ bool RedisNodeDirectory::Publish(std::string& error) {
         dirty.clear();
         dirtyAddresses.clear();
     }
-    const std::string ttl = std::to_string(options.ttlMs);
     bool cards = write.size() > 2 || remove.size() > 2;
     if (write.size() > 2) batch.push_back(std::move(write));
     if (remove.size() > 2) batch.push_back(std::move(remove));
@@ -437,7 +436,8 @@ bool RedisNodeDirectory::Publish(std::string& error) {
         ++rev;
         batch.push_back({"HSET", "ns:node:" + options.node, "rev", std::to_string(rev)});
     }
-    for (const char* key : {"ns:cards:", "ns:changed:", "ns:addr:"}) batch.push_back({"PEXPIRE", key + options.node, ttl});
+    // Keys made by this batch get their time to live from the next heartbeat (within a second); a
+    // node that dies before it is cleaned up after by the others all the same.
     std::vector<RedisReply> replies;
     return redis.Run(batch, replies, error);
 }
