@@ -57,9 +57,12 @@ TEST_F(Nodes, AcrossThreeNodesANameIsOnceARandomJoinFindsTheRoomAndEveryLobbyLis
     c->Say("create alpha 1 10");
     EXPECT_NE(c->WaitFor("failed CreateRoom code=room name taken", 10), "") << c->All();
 
-    // A quick team fight on node 3 is sent to node 1 and joins A's room there.
+    // A quick team fight on node 3 is sent to node 1 and joins A's room there, once node 3 has
+    // read node 1's card (its lobby lists the room).
+    auto l3 = Client(3, "L3");
+    l3->Say("lobby");
+    ASSERT_NE(l3->WaitFor("alpha=1/10", 10), "") << l3->All();
     auto b = Client(3, "B");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // node 3 has looked at the others since
     b->Say("random 1 10");
     EXPECT_NE(b->WaitFor("log JoinRandomRoom: sent to 127.0.0.1 port " + std::to_string(port[1]), 10), "") << b->All();
     EXPECT_NE(b->WaitFor("joined room=alpha players=2", 10), "") << b->All();
@@ -78,7 +81,8 @@ TEST_F(Nodes, AcrossThreeNodesANameIsOnceARandomJoinFindsTheRoomAndEveryLobbyLis
     auto d = Client(2, "D");
     d->Say("create beta 1 10");
     ASSERT_NE(d->WaitFor("joined room=beta", 10), "") << d->All();
-    EXPECT_NE(l->WaitFor("beta=1/10", 10), "") << l->All();
+    // Node 2 has published it (its address count goes in the same batch): node 3 lists it.
+    ASSERT_NE(l3->WaitFor("beta=1/10", 10), "") << l3->All();
     auto e = Client(3, "E");
     e->Say("create gamma 1 10");
     EXPECT_NE(e->WaitFor("failed CreateRoom code=too many rooms: your address has all the rooms it may have", 10), "")

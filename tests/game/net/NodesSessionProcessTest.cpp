@@ -79,7 +79,12 @@ TEST(NodesSession, AQuickTeamFightOnNode3JoinsTheRoomOnNode1AndNode2sBrowserList
     ASSERT_FALSE(room.empty()) << alpha.All();
     EXPECT_TRUE(alpha.Said("CreateRoomWithSelectedParams")) << "nobody's room to join: Alpha makes one";
     ASSERT_FALSE(alpha.WaitFor("team panel: joining ", 30).empty()) << alpha.All();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // node 3 has read node 1's card since
+    // Node 3 has read node 1's card: a browser there lists the room.
+    Child nearBravo;
+    ASSERT_TRUE(StartBrowser(nearBravo, cluster.port[3]));
+    ASSERT_NE(nearBravo.WaitFor("connected", 10), "");
+    nearBravo.Say("lobby");
+    ASSERT_NE(ListedWith(nearBravo, room, "1", 10), "") << nearBravo.All();
 
     ASSERT_TRUE(StartGame(bravo, tmp.path, "Bravo", cluster.Address(3)));
     EXPECT_NE(bravo.WaitFor("JoinRandomRoom: sent to 127.0.0.1 port " + std::to_string(cluster.port[1]), 40), "")
