@@ -1,6 +1,6 @@
 // A headless client for the nodes tests (--host, --port, --name, --app: the game version whose
 // rooms it sees), driven line by line on stdin, reporting on stdout:
-//   create NAME MODE MAX | random MODE MAX | join NAME | lobby | leave | quit
+//   create NAME MODE MAX [PASSWORD] | random MODE MAX | join NAME [PASSWORD] | lobby | leave | quit
 // Reports: "connected", "joined room=NAME players=N", "players N", "lobby NAME=PLAYERS/MAX ...",
 // "failed OP code=CODE: MESSAGE", "disconnected cause=CAUSE: MESSAGE", and the session's own
 // log lines as "log ...". Rooms carry the game's team-fight properties ("md" the mode, "ps" no
@@ -33,18 +33,21 @@ Table TeamFight(int mode) { return {{"md", Value(uint8_t(mode))}, {"ps", Value(s
 
 void Run(ClientSession& s, const std::string& line) {
     std::istringstream in(line);
-    std::string op, name;
+    std::string op, name, password;
     int mode = 0, max = 0;
     in >> op;
     if (op == "create" && in >> name >> mode >> max) {
+        in >> password;
         RoomOptions o;
         o.maxPlayers = uint8_t(max);
         o.lobbyKeys = {"md"};
-        if (!s.CreateRoom(name, o, TeamFight(mode))) Say("refused create: " + std::string(ClientStateName(s.State())));
+        if (!s.CreateRoom(name, o, TeamFight(mode), password))
+            Say("refused create: " + std::string(ClientStateName(s.State())));
     } else if (op == "random" && in >> mode >> max) {
         if (!s.JoinRandomRoom(TeamFight(mode), uint8_t(max))) Say("refused random");
     } else if (op == "join" && in >> name) {
-        if (!s.JoinRoom(name)) Say("refused join");
+        in >> password;
+        if (!s.JoinRoom(name, password)) Say("refused join");
     } else if (op == "lobby") {
         if (!s.JoinLobby()) Say("refused lobby");
     } else if (op == "leave") {

@@ -197,3 +197,36 @@ TEST_F(Nodes, RedisGoneEachNodeServesItsOwnRoomsAndRejoinsWhenItIsBack) {
     // Nothing a client held was lost.
     for (Child* held : {a.get(), b.get(), c.get()}) EXPECT_FALSE(held->Said("disconnected")) << held->All();
 }
+
+// Wrong passwords count over every node: an address that guessed at rooms on three nodes has one
+// budget (10 a minute), not one per node. Each node's own gatekeeper saw at most four of them.
+TEST_F(Nodes, WrongPasswordsCountOverEveryNode) {
+    ASSERT_NO_FATAL_FAILURE(StartNodes());
+    std::vector<std::unique_ptr<Child>> owners;
+    // Four password rooms on each node: made in turn through each node, each lands on the asker
+    // (all nodes equally loaded at each turn).
+    for (int round = 0; round < 4; ++round)
+        for (int n = 1; n <= kNodes; ++n) {
+            const std::string room = "p" + std::to_string(n) + char('a' + round);
+            owners.push_back(Client(n, "owner-" + room));
+            owners.back()->Say("create " + room + " 1 10 secret");
+            ASSERT_NE(owners.back()->WaitFor("joined room=" + room, 10), "") << owners.back()->All();
+            EXPECT_FALSE(owners.back()->Said("sent to")) << room << " was placed on another node";
+        }
+    auto g = Client(1, "guesser");
+    auto guess = [&](const std::string& room) {
+        g->Say("join " + room + " wrong");
+        return g->WaitFor("failed JoinRoom", 15);
+    };
+    // Four at node 1's rooms, four at node 2's, two at node 3's: ten wrong passwords.
+    const char* rounds[][4] = {{"p1a", "p1b", "p1c", "p1d"}, {"p2a", "p2b", "p2c", "p2d"}, {"p3a", "p3b", nullptr, nullptr}};
+    for (auto& round : rounds) {
+        for (const char* room : round)
+            if (room) EXPECT_NE(guess(room).find("code=wrong password: wrong password"), std::string::npos) << g->All();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // the counts go round with the heartbeats
+    }
+    // The eleventh, at node 3's third room and then at node 1's: refused before the password is read.
+    const std::string refusal = "code=wrong password: too many wrong passwords from your address; wait a minute";
+    EXPECT_NE(guess("p3c").find(refusal), std::string::npos) << g->All();
+    EXPECT_NE(guess("p1a").find(refusal), std::string::npos) << g->All();
+}
