@@ -268,8 +268,9 @@ int main(int argc, char** argv) {
         std::printf("bench_netservice_nodes: redis-server is not installed (tools/debian-packages.txt); nothing run\n");
         return 0;
     }
-    char dir[] = "/tmp/bench-nodes-XXXXXX";
-    if (!mkdtemp(dir)) return 1;
+    std::string pattern = (std::filesystem::temp_directory_path() / "bench-nodes-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return 1;
+    const std::string dir = pattern;
     std::printf("Nodes on one Redis, %d rooms of 20 entering through each node (8 streams and 1 call a second "
                 "per client):\n",
                 rooms);
