@@ -1,6 +1,7 @@
 // The room server over ENet/UDP: one process, a worker thread per core, each with its own ENet
 // host and port; the workers share one gatekeeper and one directory of rooms, and a room is
-// opened on the least-loaded worker, where its players follow it.
+// opened on the least-loaded worker, where its players follow it. With --redis several such
+// processes (nodes) form one service through the directory they share there.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "netservice/cluster/RedisNodeDirectory.h"
 #include "netservice/protocol/SteadyClock.h"
 #include "netservice/server/RoomServer.h"
 #include "netservice/transport/EnetServerTransport.h"
@@ -37,6 +39,10 @@ struct Options {
     long workers = 0;  // 0: one per core
     long threads = 0;  // 0: one per worker
     LogLevel level = LogLevel::Info;
+    std::string redis;        // HOST:PORT; empty: this process is the whole service
+    std::string redisUser;
+    std::string nodeName;
+    std::string publicAddress;
 };
 
 void Usage(std::FILE* out) {
@@ -60,6 +66,12 @@ void Usage(std::FILE* out) {
                  "  --gather-ms N    how long after a room's call instant its members' late\n"
                  "                   arrivals are waited for, to go out together (default 16; 0: not)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
+                 "  --redis HOST:PORT  share the lobby, room names and placement with the other\n"
+                 "                   nodes that use this Redis (on a private address; the password,\n"
+                 "                   if any, in ROOMSERVER_REDIS_PASSWORD)\n"
+                 "  --redis-user NAME  the Redis user of this node (one per node)\n"
+                 "  --node-name NAME this node's name in the directory (letters, digits, . _ -)\n"
+                 "  --public-address HOST  where clients reach this node (default: --bind)\n"
                  "  --help           this text\n");
 }
 
@@ -108,6 +120,10 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--threads" && ParseNumber(v, 1, 64, n)) o.threads = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
+        else if (a == "--redis") o.redis = v;
+        else if (a == "--redis-user") o.redisUser = v;
+        else if (a == "--node-name" && RedisNodeDirectory::IsNodeName(v)) o.nodeName = v;
+        else if (a == "--public-address" && IsHostText(v) && *v) o.publicAddress = v;
         else {
             std::fprintf(stderr, "roomserver: bad option or value: %s %s\n", a.c_str(), v);
             Usage(stderr);
@@ -118,6 +134,28 @@ int Parse(int argc, char** argv, Options& o) {
     if (o.threads == 0 || o.threads > o.workers) o.threads = o.workers;
     if (o.port != 0 && o.port + o.workers - 1 > 65535) {
         std::fprintf(stderr, "roomserver: ports %d and up have no room for %ld workers\n", o.port, o.workers);
+        return 2;
+    }
+    if (!o.redis.empty()) {
+        auto colon = o.redis.rfind(':');
+        long port = 0;
+        if (colon == std::string::npos || colon == 0 || !ParseNumber(o.redis.c_str() + colon + 1, 1, 65535, port)) {
+            std::fprintf(stderr, "roomserver: --redis needs HOST:PORT\n");
+            return 2;
+        }
+        if (o.nodeName.empty()) {
+            std::fprintf(stderr, "roomserver: --redis needs --node-name\n");
+            return 2;
+        }
+        if (o.publicAddress.empty()) {
+            if (o.bind == "0.0.0.0" || o.bind == "::" || !IsHostText(o.bind)) {
+                std::fprintf(stderr, "roomserver: a node bound to %s needs --public-address\n", o.bind.c_str());
+                return 2;
+            }
+            o.publicAddress = o.bind;
+        }
+    } else if (!o.nodeName.empty() || !o.publicAddress.empty() || !o.redisUser.empty()) {
+        std::fprintf(stderr, "roomserver: --node-name, --public-address and --redis-user go with --redis\n");
         return 2;
     }
     if (o.maxClients + o.newcomerSlots > long(ENET_PROTOCOL_MAXIMUM_PEER_ID)) {
@@ -183,6 +221,19 @@ int main(int argc, char** argv) {
     gateConfig.newcomerSlots = config.newcomerSlots * size_t(o.workers);
     Gatekeeper gate(gateConfig);
     RoomDirectory directory;
+    std::unique_ptr<RedisNodeDirectory> nodes;
+    if (!o.redis.empty()) {
+        RedisNodeOptions n;
+        auto colon = o.redis.rfind(':');
+        n.redisHost = o.redis.substr(0, colon);
+        n.redisPort = uint16_t(std::atoi(o.redis.c_str() + colon + 1));
+        n.redisUser = o.redisUser;
+        if (const char* password = std::getenv("ROOMSERVER_REDIS_PASSWORD")) n.redisPassword = password;
+        n.node = o.nodeName;
+        n.publicHost = o.publicAddress;
+        n.passwordTriesPerMinute = config.passwordTriesPerMinute;
+        nodes = std::make_unique<RedisNodeDirectory>(n, directory, log);
+    }
 
     struct Worker {
         std::unique_ptr<EnetServerTransport> transport;
@@ -197,7 +248,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         int index = directory.AddWorker(workers[i].transport->Port(), config.maxClients);
-        RoomServer::Pool pool{&gate, &directory, index};
+        RoomServer::Pool pool{&gate, &directory, index, nodes.get()};
         workers[i].server = std::make_unique<RoomServer>(*workers[i].transport, clock, config, log, pool);
     }
 
@@ -210,6 +261,12 @@ int main(int argc, char** argv) {
     std::printf("roomserver listening on %s:%u\n", o.bind.c_str(), unsigned(workers[0].transport->Port()));
     for (size_t i = 1; i < workers.size(); ++i)
         std::printf("worker %zu on port %u\n", i, unsigned(workers[i].transport->Port()));
+    if (nodes) {
+        nodes->SetPublicPort(workers[0].transport->Port());
+        nodes->Start();
+        std::printf("node %s at %s:%u, directory in Redis at %s\n", o.nodeName.c_str(), o.publicAddress.c_str(),
+                    unsigned(workers[0].transport->Port()), o.redis.c_str());
+    }
     std::fflush(stdout);
 
     std::atomic<bool> stop{false};
@@ -219,9 +276,20 @@ int main(int argc, char** argv) {
         byThread[i % byThread.size()].push_back({workers[i].transport.get(), workers[i].server.get()});
     std::vector<std::thread> threads;
     for (auto& hosts : byThread) threads.emplace_back([&hosts, &o, &stop] { RunThread(hosts, o.tickMs, stop); });
-    while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    uint64_t nextNodesLog = clock.NowMicros() + config.statsLogMicros;
+    while (!stopRequested) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (nodes && clock.NowMicros() >= nextNodesLog) {
+            nextNodesLog = clock.NowMicros() + config.statsLogMicros;
+            log(LogLevel::Info, nodes->StatsLine());
+        }
+    }
     stop = true;
     for (auto& t : threads) t.join();
+    if (nodes) {
+        log(LogLevel::Info, nodes->StatsLine());
+        nodes->Stop();  // the other nodes drop this one's rooms now, not after the time to live
+    }
 
     size_t clients = 0, rooms = 0;
     uint64_t dropped = 0;

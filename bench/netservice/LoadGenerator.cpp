@@ -94,7 +94,7 @@ std::string LoadAddress(int index) {
     return "127.0." + std::to_string(1 + index / 250) + "." + std::to_string(1 + index % 250);
 }
 
-std::string RoomName(int room) { return "bench-" + std::to_string(room); }
+std::string RoomName(const LoadConfig& cfg, int room) { return cfg.roomPrefix + std::to_string(room); }
 
 class Worker {
 public:
@@ -166,7 +166,7 @@ public:
                 bool active = cfg.echo ? c.connected : c.inRoom;
                 if (!active || phase == Phase::Setup) continue;
                 if (c.nextStream == 0) {
-                    c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(c.room)) * double(streamEvery));
+                    c.phase = cfg.onePhase ? 0 : int64_t(StreamPhase(RoomName(cfg, c.room)) * double(streamEvery));
                     c.instant = (now + c.offset - c.phase) / step + 1;
                     c.nextSend = c.phase + c.instant * step - c.offset + Spread(rng);
                     c.nextStream = cfg.aligned ? c.nextSend : now + int64_t(rng() % uint32_t(streamEvery));
@@ -263,9 +263,9 @@ private:
         if (c.index == 0) {
             RoomOptions o;
             o.maxPlayers = uint8_t(s.cfg->perRoom);
-            Send(c.peer, CreateRoom{RoomName(c.room), "", o, {{"md", Value(uint8_t(1))}}});
+            Send(c.peer, CreateRoom{RoomName(*s.cfg, c.room), "", o, {{"md", Value(uint8_t(1))}}});
         } else {
-            Send(c.peer, JoinRoom{RoomName(c.room), ""});
+            Send(c.peer, JoinRoom{RoomName(*s.cfg, c.room), ""});
         }
         c.nextJoin = now + 200'000;
     }
@@ -324,11 +324,10 @@ private:
                 c.actor = j->actor;
                 c.view = j->actor * kViewsPerActor + 1;
                 Send(c.peer, Instantiate{{c.view}, "Soldier", {}, {}, 0, {Value(uint8_t(1))}, false});
+            } else if (auto* r = std::get_if<Redirect>(&m)) {
+                Follow(c, r->port);  // the load runs on one host: its workers' ports
+                return;
             } else if (auto* f = std::get_if<OperationFailed>(&m)) {
-                if (f->code == ErrorCode::OnAnotherWorker && f->detail > 0) {
-                    Follow(c, uint16_t(f->detail));
-                    return;
-                }
                 if (f->operation == uint8_t(MessageType::JoinRoom) || f->operation == uint8_t(MessageType::CreateRoom))
                     c.joining = false;  // not there yet: try again shortly
                 if (f->code != ErrorCode::RoomNotFound) ++s.refused;

@@ -35,6 +35,8 @@ struct LoadConfig {
     // Every room on the same phase of the grid (the rooms of a worker burst together) instead
     // of the phase each room's name gives it, as the game's clients do.
     bool onePhase = false;
+    // Room names: this and the room's number (loads on several nodes of one service need their own).
+    std::string roomPrefix = "bench-";
 };
 
 struct LoadResult {

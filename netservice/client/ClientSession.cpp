@@ -89,6 +89,7 @@ bool ClientSession::Connect(const std::string& version, const std::string& nick)
     pendingMessage.clear();
     timeSync.Reset();
     pingsSent = 0;
+    moves = 0;
     outgoing[0].clear();
     outgoing[1].clear();
     held.clear();
@@ -151,7 +152,7 @@ void ClientSession::Service() {
     if (state == ClientState::Connecting && now - connectStarted > config.connectTimeoutMicros)
         return Finish(DisconnectCause::ConnectFailed, "no answer from the server");
     if (moving && now - connectStarted > config.connectTimeoutMicros)
-        return MoveFailed("the room's worker at port " + std::to_string(movePort) + " does not answer");
+        return MoveFailed(MoveTarget() + " does not answer");
     if (IsConnected() && !moving) {
         if (now - lastHeard > config.idleTimeoutMicros) return Finish(DisconnectCause::Timeout, "server silent");
         uint64_t interval = pingsSent < config.fastPings ? config.fastPingMicros : config.pingMicros;
@@ -250,12 +251,16 @@ void ClientSession::OnTransportEvent(TransportEvent& e) {
         return;
     case TransportEventKind::Disconnected: {
         if (moving && pendingCause == DisconnectCause::None)
-            return MoveFailed("the room's worker at port " + std::to_string(movePort) + " closed the connection");
+            return MoveFailed(MoveTarget() + " closed the connection");
         DisconnectCause cause = pendingCause;
-        if (cause == DisconnectCause::None)
+        std::string why = pendingMessage;
+        if (cause == DisconnectCause::None) {
             cause = state == ClientState::Connecting ? DisconnectCause::ConnectFailed
                                                      : (e.timedOut ? DisconnectCause::Timeout : DisconnectCause::TransportError);
-        return Finish(cause, pendingMessage);
+            // Gone without a word (a server process killed, a network cut): say what we saw.
+            if (cause == DisconnectCause::Timeout) why = "the server stopped answering";
+        }
+        return Finish(cause, why);
     }
     case TransportEventKind::Received:
         lastHeard = clock.NowMicros();
@@ -280,7 +285,7 @@ void ClientSession::OnMessage(Message& msg) {
     std::visit(
         Overloaded{
             [&](Welcome& m) {
-                if (moving) {
+                if (moving && HasRoomOp()) {
                     // Greeted by the room's worker: the same operation again, there.
                     moving = false;
                     timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
@@ -288,6 +293,7 @@ void ClientSession::OnMessage(Message& msg) {
                     Flush();
                     return;
                 }
+                moving = false;  // a redirected Hello: greeted where we were sent
                 if (state != ClientState::Connecting) return;
                 timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
                 state = ClientState::ConnectedToMaster;
@@ -428,6 +434,7 @@ void ClientSession::OnMessage(Message& msg) {
                 pendingCause = m.cause;
                 pendingMessage = m.message;
             },
+            [&](Redirect& m) { OnRedirect(m); },
             [&](auto&) { Finish(DisconnectCause::ProtocolViolation, "unexpected message from the server"); },
         },
         msg);
@@ -470,14 +477,6 @@ void ClientSession::OnLeftRoom(LeaveReason reason) {
 }
 
 void ClientSession::OnFailed(OperationFailed& m) {
-    const auto op = MessageType(m.operation);
-    const bool roomOpAnswer = state == ClientState::Joining && op == TypeOf(roomOp) &&
-                              (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom);
-    if (m.code == ErrorCode::OnAnotherWorker && roomOpAnswer && m.detail > 0 && m.detail <= 65535) {
-        if (moves >= kMaxMoves) m.message = "sent from worker to worker too often";
-        else if (FollowPlacement(uint16_t(m.detail))) return;
-        else m.message = "cannot reach the room's worker at port " + std::to_string(m.detail);
-    }
     SessionEvent e;
     e.operation = MessageType(m.operation);
     e.code = m.code;
@@ -528,20 +527,57 @@ bool ClientSession::StartRoomOp(const Message& m) {
     return true;
 }
 
-bool ClientSession::FollowPlacement(uint16_t port) {
-    std::unique_ptr<ClientTransport> next = portFactory ? portFactory(port) : transport->ToPort(port);
+// One message sends a client on for every reason: a room on another worker or node, or (for a
+// Hello) a worker with room for a newcomer. Anything else is a server not to stay with.
+void ClientSession::OnRedirect(const Redirect& m) {
+    const auto op = MessageType(m.operation);
+    const bool entry = op == MessageType::Hello && state == ClientState::Connecting;
+    const bool roomOpAnswer = state == ClientState::Joining && !moving && op == TypeOf(roomOp) &&
+                              (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom);
+    if (!entry && !roomOpAnswer) return Finish(DisconnectCause::ProtocolViolation, "unexpected redirect from the server");
+    std::string why;
+    if (moves >= kMaxMoves) why = "sent from server to server too often";
+    else if (FollowRedirect(m.host, m.port)) return;
+    else why = "cannot reach " + std::string(m.host.empty() ? "the port " : m.host + " port ") + std::to_string(m.port);
+    if (entry) return Finish(DisconnectCause::ConnectFailed, why);
+    OperationFailed f;
+    f.operation = m.operation;
+    f.code = ErrorCode::OnAnotherWorker;
+    f.message = why;
+    OnFailed(f);
+}
+
+bool ClientSession::HasRoomOp() const {
+    return std::holds_alternative<netservice::CreateRoom>(roomOp) || std::holds_alternative<netservice::JoinRoom>(roomOp) ||
+           std::holds_alternative<netservice::JoinRandomRoom>(roomOp);
+}
+
+std::string ClientSession::MoveTarget() const {
+    return moveHost.empty() ? "the room's worker at port " + std::to_string(movePort)
+                            : "the room's node at " + moveHost + " port " + std::to_string(movePort);
+}
+
+bool ClientSession::FollowRedirect(const std::string& host, uint16_t port) {
+    std::unique_ptr<ClientTransport> next = addressFactory ? addressFactory(host, port) : transport->ToAddress(host, port);
     if (!next || !next->Connect()) return false;
-    Log(LogLevel::Info, std::string(MessageTypeName(uint8_t(TypeOf(roomOp)))) + ": the room is on the worker at port " +
-                            std::to_string(port) + "; going there");
+    Log(LogLevel::Info, std::string(HasRoomOp() ? MessageTypeName(uint8_t(TypeOf(roomOp))) : "Hello") + ": sent to " +
+                            (host.empty() ? "port " : host + " port ") + std::to_string(port) + "; going there");
     transport->Disconnect();
     transport->Flush();
     transport = std::move(next);
     moving = true;
+    moveHost = host;
     movePort = port;
     ++moves;
     connectStarted = lastHeard = clock.NowMicros();
     outgoing[0].clear();
     outgoing[1].clear();
+    if (!host.empty()) {
+        // Another node counts from its own clock: what we learnt of this one would hold the
+        // network time (which never goes back) at a reading the new one may be far from.
+        timeSync.Reset();
+        pingsSent = 0;
+    }
     // Not in that worker's lobby: a failed join there leaves the client merely connected.
     lobbyRooms.clear();
     stateBeforeJoin = ClientState::ConnectedToMaster;
@@ -552,6 +588,7 @@ bool ClientSession::FollowPlacement(uint16_t port) {
 // that does not answer ends it; the game reconnects to the lobby as after any lost connection.
 void ClientSession::MoveFailed(const std::string& why) {
     moving = false;
+    if (!HasRoomOp()) return Finish(DisconnectCause::ConnectFailed, why);
     SessionEvent e;
     e.operation = TypeOf(roomOp);
     e.code = ErrorCode::OnAnotherWorker;

@@ -1,5 +1,7 @@
 #include "netservice/server/RoomDirectory.h"
 
+#include <algorithm>
+
 namespace netservice {
 
 int RoomDirectory::AddWorker(uint16_t port, size_t players) {
@@ -31,6 +33,17 @@ size_t RoomDirectory::SeatsPromised(int worker) const {
 size_t RoomDirectory::RoomsOn(int worker) const {
     std::lock_guard<std::mutex> hold(lock);
     return workers.at(size_t(worker)).rooms;
+}
+
+RoomDirectory::Load RoomDirectory::TotalLoad() const {
+    std::lock_guard<std::mutex> hold(lock);
+    Load l;
+    for (const Worker& w : workers) {
+        l.promised += w.promised;
+        l.rooms += w.rooms;
+        if (w.players >= w.promised + lobbySeats) l.largestFree = std::max(l.largestFree, w.players - w.promised - lobbySeats);
+    }
+    return l;
 }
 
 void RoomDirectory::RemoveLocked(std::map<Key, Entry>::iterator it) {

@@ -72,6 +72,12 @@ public:
 
     size_t SeatsPromised(int worker) const;
     size_t RoomsOn(int worker) const;
+    // What another node needs to know of this one's load: the seats its rooms promise, the most
+    // seats a new room could have on its emptiest worker, and its rooms.
+    struct Load {
+        size_t promised = 0, largestFree = 0, rooms = 0;
+    };
+    Load TotalLoad() const;
 
 private:
     struct Entry {

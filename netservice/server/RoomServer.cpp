@@ -36,6 +36,7 @@ void RoomServer::Service() {
         }
         }
     }
+    if (pool.nodes) TakeNodeAnswers();
     uint64_t now = ctx.Now();
     if (now - lastTimerCheck >= 100'000) {
         lastTimerCheck = now;
@@ -145,6 +146,7 @@ void RoomServer::Forget(PeerId peer) {
     if (it == clients.end()) return;
     ClientConnection& c = *it->second;
     Drop(c);
+    awaitingNodes.erase(c.arrival);
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
     gate->Leave(c.address, c.stage);
     if (c.listed) std::erase(pending, &c);
@@ -312,7 +314,7 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     auto& space = spaces[m.appVersion];
     if (!space) {
         space = std::make_unique<AppSpace>(ctx, m.appVersion);
-        space->ShareLobbyWith(pool.directory, pool.worker);
+        space->ShareLobbyWith(pool.directory, pool.worker, pool.nodes ? &pool.nodes->Remote() : nullptr);
     }
     c.space = space.get();
     ++space->clients;
@@ -337,9 +339,10 @@ void RoomServer::OnLeaveLobby(ClientConnection& c) {
     ctx.Send(c, LeftLobby{});
 }
 
-void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
+void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m, bool claimed) {
     const auto op = MessageType::CreateRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    if (AwaitingNodes(c, op)) return;
     std::string bad = NameProblem(m.name);
     if (!bad.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "room name " + bad);
     if (c.space->FindRoom(m.name)) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
@@ -351,6 +354,23 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     std::string problem = Room::PropertiesProblem(m.properties, ctx.config.maxRoomPropertyBytes);
     if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
     const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
+    // Over several nodes the name, the version's and the address's rooms and the node are settled
+    // in the shared store first; the client waits for that answer, the worker does not.
+    if (pool.nodes && !claimed) {
+        NodeDirectory::Claim claim;
+        claim.token = c.arrival;
+        claim.worker = pool.worker;
+        claim.app = c.space->Version();
+        claim.name = m.name;
+        claim.address = c.address;
+        claim.seats = seats;
+        claim.maxRooms = ctx.config.maxRooms;
+        claim.maxRoomsPerAddress = ctx.config.maxRoomsPerAddress;
+        if (pool.nodes->Ask(std::move(claim))) {
+            awaitingNodes[c.arrival] = AwaitedCreate{c.peer, std::move(m)};
+            return;
+        }
+    }
     if (pool.directory) {
         auto placed = pool.directory->Place(c.space->Version(), m.name, seats, pool.worker, ctx.Now(), ctx.config.maxRooms);
         if (placed.nameTaken) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
@@ -365,33 +385,83 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     ++roomCount;
     gate->RoomCreated(c.address);
     if (pool.directory) pool.directory->Opened(c.space->Version(), room->Name(), pool.worker, seats, ctx.Now());
+    if (pool.nodes) pool.nodes->Opened(c.space->Version(), room->Name(), c.address);
     if (!EnterRoom(c, *room, true, op)) {
         gate->RoomRemoved(c.address);
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
+        if (pool.nodes) pool.nodes->Closed(c.space->Version(), room->Name(), c.address);
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }
 }
 
+void RoomServer::TakeNodeAnswers() {
+    nodeAnswers.clear();
+    pool.nodes->TakeAnswers(pool.worker, nodeAnswers);
+    for (const auto& a : nodeAnswers) {
+        auto it = awaitingNodes.find(a.token);
+        if (it == awaitingNodes.end()) continue;  // the client left meanwhile
+        AwaitedCreate waited = std::move(it->second);
+        awaitingNodes.erase(it);
+        auto client = clients.find(waited.peer);
+        if (client == clients.end() || client->second->arrival != a.token || client->second->closing) continue;
+        OnNodeAnswer(*client->second, waited.request, a);
+    }
+}
+
+void RoomServer::OnNodeAnswer(ClientConnection& c, CreateRoom& m, const NodeDirectory::Answer& a) {
+    const auto op = MessageType::CreateRoom;
+    using V = NodeDirectory::Verdict;
+    switch (a.verdict) {
+    case V::Here:
+    case V::Alone: return OnCreateRoom(c, m, true);  // checked again: things here may have changed
+    case V::Elsewhere:
+        return ctx.Redirect(c, op, a.where.host, a.where.port, "the room goes on node " + a.node);
+    case V::NameTaken:
+        return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
+    case V::VersionFull:
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
+    case V::AddressFull:
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
+    case V::NoSeats:
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "every node has all the players it may seat");
+    }
+}
+
+bool RoomServer::AwaitingNodes(ClientConnection& c, MessageType op) {
+    if (!awaitingNodes.count(c.arrival)) return false;
+    ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "wait for the answer to your last request");
+    return true;
+}
+
+void RoomServer::SendToNode(ClientConnection& c, MessageType op, int remoteNode) {
+    NodeDirectory::Address where;
+    if (!pool.nodes->AddressOf(remoteNode, where))
+        return ctx.Refuse(c, op, op == MessageType::JoinRandomRoom ? ErrorCode::NoMatchingRoom : ErrorCode::RoomNotFound);
+    ctx.Redirect(c, op, where.host, where.port, "the room is on the node at " + where.host);
+}
+
 void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) {
     uint16_t port = pool.directory->PortOf(worker);
-    ctx.Refuse(c, op, ErrorCode::OnAnotherWorker, int32_t(port), "the room is on the worker at port " + std::to_string(port));
+    ctx.Redirect(c, op, {}, port, "the room is on the worker at port " + std::to_string(port));
 }
 
 void RoomServer::TellDirectory(const Room& room, const AppSpace& space) {
-    if (!pool.directory) return;
+    if (!pool.directory && !pool.nodes) return;
     RoomDirectory::Card card;
     card.listed = room.Listed();
     if (card.listed) card.listing = room.Listing();
     card.randomJoinable = room.FitsRandom({}, 0);
     card.maxPlayers = room.Options().maxPlayers;
     card.properties = room.Properties();
-    pool.directory->Describe(space.Version(), room.Name(), std::move(card));
+    if (pool.nodes) pool.nodes->Describe(space.Version(), room.Name(), card);
+    if (pool.directory) pool.directory->Describe(space.Version(), room.Name(), std::move(card));
 }
 
 void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     const auto op = MessageType::JoinRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    if (AwaitingNodes(c, op)) return;
     if (c.answerHeld)
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "wait for the answer to your last password");
     Room* room = c.space->FindRoom(m.name);
@@ -399,10 +469,15 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         int elsewhere = pool.directory->Find(c.space->Version(), m.name, ctx.Now());
         if (elsewhere >= 0 && elsewhere != pool.worker) return SendElsewhere(c, op, elsewhere);
     }
+    if (!room && pool.nodes) {
+        int node = pool.nodes->Remote().Find(c.space->Version(), m.name, ctx.Now());
+        if (node >= 0) return SendToNode(c, op, node);
+    }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
     uint64_t now = ctx.Now();
     // Asked before the password is looked at: an answer either way would tell a guesser.
-    if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
+    if (room->HasPassword() && (!gate->HasPasswordTry(c.address, now) ||
+                                (pool.nodes && !pool.nodes->PasswordTriesLeft(c.address))))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
     std::string why;
     ErrorCode check = room->CheckJoin(m.password, &why);
@@ -410,6 +485,7 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         // The answer to a wrong guess is held back, longer the more this room is guessed at;
         // the right password goes in at once.
         gate->WrongPassword(c.address, now);
+        if (pool.nodes) pool.nodes->WrongPassword(c.address);
         ++ctx.stats.refused;
         ++ctx.stats.refusedBy[uint8_t(check)];
         c.answerHeld = true;
@@ -424,6 +500,7 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
 void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) {
     const auto op = MessageType::JoinRandomRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
+    if (AwaitingNodes(c, op)) return;
     for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
         if (room->Join(c, false)) {
             TellDirectory(*room, *c.space);
@@ -435,6 +512,10 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
     if (pool.directory) {
         int elsewhere = pool.directory->RandomElsewhere(c.space->Version(), pool.worker, m.expected, m.maxPlayers);
         if (elsewhere >= 0) return SendElsewhere(c, op, elsewhere);
+    }
+    if (pool.nodes) {
+        int node = pool.nodes->Remote().RandomElsewhere(c.space->Version(), -1, m.expected, m.maxPlayers);
+        if (node >= 0) return SendToNode(c, op, node);
     }
     ctx.Refuse(c, op, ErrorCode::NoMatchingRoom);
 }
@@ -462,6 +543,7 @@ void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
     if (room->Empty()) {
         gate->RoomRemoved(room->CreatorAddress());
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
+        if (pool.nodes) pool.nodes->Closed(c.space->Version(), room->Name(), room->CreatorAddress());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }

@@ -18,8 +18,8 @@ public:
     bool Send(Channel channel, const uint8_t* data, size_t size) override;
     void Disconnect() override;
     void Flush() override;
-    std::unique_ptr<ClientTransport> ToPort(uint16_t other) const override {
-        return std::make_unique<EnetClientTransport>(hostName, other);
+    std::unique_ptr<ClientTransport> ToAddress(const std::string& other, uint16_t otherPort) const override {
+        return std::make_unique<EnetClientTransport>(other.empty() ? hostName : other, otherPort);
     }
 
 private:

@@ -53,7 +53,7 @@ public:
         auto c = std::make_unique<Client>();
         c->session = std::make_unique<ClientSession>(clock);
         c->session->SetTransportFactory([this, port] { return byPort.at(port)->hub.CreateClient(); });
-        c->session->SetPortTransportFactory([this](uint16_t p) -> std::unique_ptr<ClientTransport> {
+        c->session->SetAddressTransportFactory([this](const std::string&, uint16_t p) -> std::unique_ptr<ClientTransport> {
             if (p == kSilentPort) return silent.CreateClient();
             auto it = byPort.find(p);
             return it == byPort.end() ? nullptr : it->second->hub.CreateClient();
