@@ -31,6 +31,7 @@ struct Options {
     long maxClients = 3500;
     long newcomerSlots = 500;
     long roomsPerAddress = 32;
+    long maxRoomSize = 20;
     int tickMs = 2;
     long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
@@ -50,7 +51,10 @@ void Usage(std::FILE* out) {
                  "                   (200 rooms of 20 need 4000, with --newcomer-slots 95)\n"
                  "  --newcomer-slots N  connections per worker that have not said Hello yet, kept\n"
                  "                   apart from the players' (default 500; both together at most 4095)\n"
-                 "  --rooms-per-address N  rooms alive at once that one address created (default 32)\n"
+                 "  --rooms-per-address N  rooms alive at once that one address created (default 32);\n"
+                 "                   their seats together at most 5% of the service's players\n"
+                 "  --max-room-size N  a room's player limit lies in 1..N (default 20; a room\n"
+                 "                   created with none gets 13, or N if smaller)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
                  "  --log LEVEL      debug, info, warning, error or off (default info)\n"
                  "  --help           this text\n");
@@ -98,6 +102,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--tick-ms" && ParseNumber(v, 0, 100, n)) o.tickMs = int(n);
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
+        else if (a == "--max-room-size" && ParseNumber(v, 1, 255, n)) o.maxRoomSize = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
             std::fprintf(stderr, "roomserver: bad option or value: %s %s\n", a.c_str(), v);
@@ -160,6 +165,7 @@ int main(int argc, char** argv) {
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
     config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
+    config.maxRoomSize = uint8_t(o.maxRoomSize);
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
     // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.

@@ -30,9 +30,14 @@ public:
     void Enter(const std::string& address, Stage stage);
     void Leave(const std::string& address, Stage stage);
 
-    bool MayCreateRoom(const std::string& address) const;
-    void RoomCreated(const std::string& address);
-    void RoomRemoved(const std::string& address);
+    // Rooms per address, and the seats they promise against the address's share.
+    bool MayCreateRoom(const std::string& address, size_t seats = 0) const;
+    void RoomCreated(const std::string& address, size_t seats = 0);
+    void RoomRemoved(const std::string& address, size_t seats = 0);
+    // A room of that address now promises `to` seats instead of `from`: false (and nothing
+    // changed) when a larger room would pass the address's share.
+    bool RoomResized(const std::string& address, size_t from, size_t to);
+    size_t AddressSeatLimit() const;
 
     // A wrong password costs the address a try; false when it has none left.
     bool HasPasswordTry(const std::string& address, uint64_t now);
@@ -54,6 +59,7 @@ private:
     struct PerAddress {
         size_t newcomers = 0;
         size_t rooms = 0;
+        size_t seats = 0;  // promised by its rooms
         bool guessed = false;  // `passwords` is in use
         RateLimiter passwords;
     };

@@ -82,7 +82,8 @@ std::string RoomServer::StatsLine() const {
     if (!any) s += " none";
     // Every stream the server does not pass on is counted under its reason.
     s += "; streams dropped: behind " + std::to_string(ctx.stats.queueDrops) + ", not owner/stale/unknown view " +
-         std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts);
+         std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts) +
+         "; refused past an address's seat share " + std::to_string(refusedForSeatShare);
     return s;
 }
 
@@ -260,10 +261,7 @@ void RoomServer::OnMessage(ClientConnection& c, Message& m) {
                    [&](LeaveRoom&) { OnLeaveRoom(c); },
                    [&](SetNickname& x) { OnSetNickname(c, x); },
                    [&](SetRoomProperties& x) {
-                       if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) {
-                           r->OnSetProperties(c, x);
-                           TellDirectory(*r, *c.space);
-                       }
+                       if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) OnSetRoomProperties(c, *r, x);
                    },
                    [&](Instantiate& x) { if (Room* r = RoomOf(c, MessageType::Instantiate)) r->OnInstantiate(c, x); },
                    [&](Destroy& x) { if (Room* r = RoomOf(c, MessageType::Destroy)) r->OnDestroy(c, x); },
@@ -334,11 +332,17 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     // With several workers the directory counts the version's rooms over all of them.
     if (!pool.directory && c.space->RoomCount() >= ctx.config.maxRooms)
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
+    if (m.options.maxPlayers == 0) m.options.maxPlayers = std::min(ctx.config.defaultRoomSize, ctx.config.maxRoomSize);
+    if (m.options.maxPlayers > ctx.config.maxRoomSize) return RefuseRoomSize(c, op);
+    const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
     if (!gate->MayCreateRoom(c.address))
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
+    if (!gate->MayCreateRoom(c.address, seats)) {
+        ++refusedForSeatShare;
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address's rooms have all the seats it may have");
+    }
     std::string problem = Room::PropertiesProblem(m.properties, ctx.config.maxRoomPropertyBytes);
     if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
-    const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
     if (pool.directory) {
         auto placed = pool.directory->Place(c.space->Version(), m.name, seats, pool.worker, ctx.Now(), ctx.config.maxRooms);
         if (placed.nameTaken) return ctx.Refuse(c, op, ErrorCode::RoomNameTaken, 0, "room \"" + m.name + "\" exists");
@@ -351,14 +355,46 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     Room* room = c.space->CreateRoom(m.name, std::move(m.password), std::move(m.options), std::move(m.properties),
                                      c.address);
     ++roomCount;
-    gate->RoomCreated(c.address);
+    gate->RoomCreated(c.address, seats);
     if (pool.directory) pool.directory->Opened(c.space->Version(), room->Name(), pool.worker, seats, ctx.Now());
     if (!EnterRoom(c, *room, true, op)) {
-        gate->RoomRemoved(c.address);
+        gate->RoomRemoved(c.address, seats);
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;
     }
+}
+
+void RoomServer::RefuseRoomSize(ClientConnection& c, MessageType op) {
+    ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0,
+               "a room holds 1 to " + std::to_string(ctx.config.maxRoomSize) + " players");
+}
+
+// A new limit is checked here, where the seats it promises are kept: within the service's room
+// size, and more seats only while the creator's share and the worker still have them.
+void RoomServer::OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomProperties& m) {
+    const auto op = MessageType::SetRoomProperties;
+    const uint8_t before = room.Options().maxPlayers;
+    const bool resize = (m.settings & kRoomMaxPlayers) && c.actor == room.Master();
+    if (resize && (m.maxPlayers == 0 || m.maxPlayers > ctx.config.maxRoomSize)) return RefuseRoomSize(c, op);
+    const size_t from = RoomDirectory::SeatsOf(before), to = resize ? RoomDirectory::SeatsOf(m.maxPlayers) : from;
+    if (to != from) {
+        if (!gate->RoomResized(room.CreatorAddress(), from, to)) {
+            ++refusedForSeatShare;
+            return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "the room's creator has all the seats it may have");
+        }
+        if (pool.directory && !pool.directory->Reseat(c.space->Version(), room.Name(), to)) {
+            gate->RoomResized(room.CreatorAddress(), to, from);
+            return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "this worker has no seats for a larger room");
+        }
+    }
+    room.OnSetProperties(c, m);
+    if (to != from && room.Options().maxPlayers != m.maxPlayers) {
+        // Refused by the room after all: the seats go back.
+        gate->RoomResized(room.CreatorAddress(), to, from);
+        if (pool.directory) pool.directory->Reseat(c.space->Version(), room.Name(), from);
+    }
+    TellDirectory(room, *c.space);
 }
 
 void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) {
@@ -448,7 +484,7 @@ void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
     room->Leave(c, reason);
     TellDirectory(*room, *c.space);
     if (room->Empty()) {
-        gate->RoomRemoved(room->CreatorAddress());
+        gate->RoomRemoved(room->CreatorAddress(), RoomDirectory::SeatsOf(room->Options().maxPlayers));
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         c.space->RemoveRoomIfEmpty(room);
         --roomCount;

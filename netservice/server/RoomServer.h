@@ -71,6 +71,8 @@ private:
     bool EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op);
     // Sends the client to the worker that hosts (or is to host) its room.
     void SendElsewhere(ClientConnection& c, MessageType op, int worker);
+    void RefuseRoomSize(ClientConnection& c, MessageType op);
+    void OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomProperties& m);
     void TellDirectory(const Room& room, const AppSpace& space);
 
     ServerTransport& transport;
@@ -83,6 +85,7 @@ private:
     std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first
     uint64_t nextArrival = 1;
     size_t roomCount = 0;
+    size_t refusedForSeatShare = 0;  // rooms or larger limits past the creator's share of the seats
     uint64_t lastFlush = 0;
     uint64_t lastTimerCheck = 0;
     uint64_t lastStatsLog = 0;

@@ -16,6 +16,13 @@ struct ServerConfig {
     size_t newcomersPerAddress = 32;   // phones behind one carrier share addresses: generous
     size_t maxRooms = 1000;            // per app version
     size_t maxRoomsPerAddress = 32;
+    // A room's player limit lies in 1..maxRoomSize, at creation and in every change; a room
+    // created with no limit (0) gets defaultRoomSize. The seats one address's rooms promise
+    // together stay within this share of the service's players, so a few addresses cannot
+    // take every seat from everyone else's new rooms.
+    uint8_t maxRoomSize = 20;
+    uint8_t defaultRoomSize = 13;
+    double addressSeatShare = 0.05;
 
     uint64_t helloTimeoutMicros = 3'000'000;   // a connection that never says Hello
     uint64_t idleTimeoutMicros = 15'000'000;   // no message at all (clients ping every second)

@@ -319,9 +319,13 @@ TEST(Hostile, ARoomThatUsedUpItsPlayerNumbersClosesAndJoinRandomSkipsIt) {
 }
 
 TEST(Hostile, EveryJoinEndsInJoinedRoomOrARefusalEvenWhenTheRoomIsTooBigToDescribe) {
-    ServiceHarness h;
+    ServerConfig config;
+    config.maxRoomSize = 255;  // a service that lets rooms grow past what one message describes
+    ServiceHarness h({}, config);
     Peer& host = h.Connect(std::string(60, 'h'));
-    h.Create(host, "Crowd");
+    RoomOptions crowd;
+    crowd.maxPlayers = 255;
+    h.Create(host, "Crowd", crowd);
     // Each member's long name makes the room's description grow until it no longer fits.
     size_t joined = 1, refused = 0;
     for (int i = 0; i < 260 && refused == 0; ++i) {
@@ -431,6 +435,68 @@ TEST(Hostile, RoomsArePerAddressAndPerGameVersion) {
     // Version 1 has five rooms now (Calm, R0-R2, S0): full for everyone of that version only.
     EXPECT_NE(create("third", "1", "T0").find("game version"), std::string::npos);
     EXPECT_EQ(create("third", "2", "T0"), "");
+    calm.ExpectUndisturbed(0);
+}
+
+// A room's limit lies in 1..maxRoomSize whenever it is set, and one address's rooms promise
+// at most its share of the seats: rooms "with no limit" from a few addresses leave room
+// creation working for everyone else.
+TEST(Hostile, RoomSizesAreBoundedAndOneAddressHoldsOnlyItsShareOfTheSeats) {
+    ServerConfig config;
+    config.maxClients = 400;  // a share of 5%: 20 seats an address
+    ServiceHarness h({}, config);
+    Bystanders calm(h);
+    auto create = [&](const std::string& address, const std::string& room, uint8_t maxPlayers) {
+        Peer& p = h.Connect("P", "1", {}, address);
+        RoomOptions o;
+        o.maxPlayers = maxPlayers;
+        EXPECT_TRUE(p->CreateRoom(room, o, {}, ""));
+        EXPECT_TRUE(h.RunUntil([&] { return p->InRoom() || p.Count(SessionEventType::CreateRoomFailed) > 0; }));
+        return &p;
+    };
+    const struct {
+        uint8_t asked;
+        int limit;  // 0: refused
+    } sizes[] = {{0, 13}, {1, 1}, {20, 20}, {21, 0}, {255, 0}};
+    int n = 0;
+    for (const auto& k : sizes) {
+        SCOPED_TRACE(int(k.asked));
+        Peer* p = create("sizes-" + std::to_string(n), "Z" + std::to_string(n), k.asked);
+        ++n;
+        if (k.limit == 0) {
+            EXPECT_NE(FailureText(*p, SessionEventType::CreateRoomFailed).find("1 to 20 players"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE((*p)->InRoom());
+        EXPECT_EQ(h.server.FindRoom("1", "Z" + std::to_string(n - 1))->Options().maxPlayers, k.limit);
+    }
+    // Later changes too: none, past the size, or past the creator's share are refused.
+    Peer* small = create("changer", "C", 10);
+    ASSERT_TRUE((*small)->InRoom());
+    for (uint8_t to : {0, 21, 21}) {
+        ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, to, true, true));
+        Attack(h, calm, 100);
+    }
+    create("changer", "C2", 10);
+    ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, 11, true, true));  // 21 seats: past the share
+    Attack(h, calm, 100);
+    EXPECT_EQ(h.server.FindRoom("1", "C")->Options().maxPlayers, 10);
+    EXPECT_EQ(small->Count(SessionEventType::OperationFailed), 4u);
+    ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, 4, true, true));
+    Attack(h, calm, 100);
+    EXPECT_EQ(h.server.FindRoom("1", "C")->Options().maxPlayers, 4);
+
+    // Seven addresses ask for rooms with no limit until refused: each gets one (13 of its 20).
+    int made = 0;
+    for (int a = 0; a < 7; ++a)
+        for (int r = 0; r < 4; ++r) {
+            Peer* p = create("greedy-" + std::to_string(a), "G" + std::to_string(a) + "-" + std::to_string(r), 0);
+            if ((*p)->InRoom()) ++made;
+            else EXPECT_NE(FailureText(*p, SessionEventType::CreateRoomFailed).find("seats"), std::string::npos);
+        }
+    EXPECT_EQ(made, 7);
+    EXPECT_NE(h.server.StatsLine().find("seat share 22"), std::string::npos) << h.server.StatsLine();
+    EXPECT_TRUE((*create("honest", "Mine", 0))->InRoom());
     calm.ExpectUndisturbed(0);
 }
 

@@ -32,6 +32,7 @@ public:
         config.maxClients = players;
         config.maxRooms = maxRooms;
         gateConfig.maxClients = players * size_t(workers);
+        gateConfig.addressSeatShare = 1;  // every client here comes from one address
         gate = std::make_unique<Gatekeeper>(gateConfig);
         for (int i = 0; i < workers; ++i) {
             auto w = std::make_unique<Worker>(clock, uint64_t(i + 1));
