@@ -54,6 +54,18 @@ uint64_t Room::WrongGuessDelay(uint64_t now) {
     return std::min(ctx.config.wrongPasswordDelayMicros << doublings, ctx.config.maxWrongPasswordDelayMicros);
 }
 
+bool Room::PasswordShut(uint64_t now) const {
+    return wrongThisMinute >= ctx.config.roomWrongPasswordsPerMinute && now - wrongMinuteStart < 60'000'000;
+}
+
+void Room::NoteWrongPassword(uint64_t now) {
+    if (wrongThisMinute == 0 || now - wrongMinuteStart >= 60'000'000) {
+        wrongMinuteStart = now;
+        wrongThisMinute = 0;
+    }
+    ++wrongThisMinute;
+}
+
 std::string Room::PropertiesProblem(const Table& t, size_t maxBytes) {
     if (t.size() > kMaxContainerItems) return "too many room properties";
     size_t bytes = TableBytes(t);

@@ -26,6 +26,10 @@ public:
     ErrorCode CheckJoin(const std::string& password, std::string* why = nullptr) const;
     // Wrong guesses at this room's password are answered after a delay that grows with each.
     uint64_t WrongGuessDelay(uint64_t now);
+    // The room's budget of wrong answers a minute, shared by all who guess: while it is spent,
+    // no password join is looked at.
+    bool PasswordShut(uint64_t now) const;
+    void NoteWrongPassword(uint64_t now);
     const std::string& CreatorAddress() const { return creatorAddress; }
     bool HasPassword() const { return !password.empty(); }
     bool FitsRandom(const Table& expected, uint8_t maxPlayers) const;
@@ -81,6 +85,8 @@ private:
     std::map<std::string, int32_t> writerOf;  // property key -> the actor who last set it
     uint32_t wrongGuesses = 0;
     uint64_t lastWrongGuess = 0;
+    uint64_t wrongMinuteStart = 0;  // the minute the budget counts in
+    uint32_t wrongThisMinute = 0;
     std::map<int32_t, ClientConnection*> players;  // by actor number, lowest first
     int32_t nextActor = 1;
     int32_t master = 0;

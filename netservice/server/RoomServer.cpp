@@ -428,12 +428,15 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     // Asked before the password is looked at: an answer either way would tell a guesser.
     if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
+    if (room->HasPassword() && room->PasswordShut(now))
+        return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords for this room; wait a minute");
     std::string why;
     ErrorCode check = room->CheckJoin(m.password, &why);
     if (check == ErrorCode::WrongPassword) {
         // The answer to a wrong guess is held back, longer the more this room is guessed at;
         // the right password goes in at once.
         gate->WrongPassword(c.address, now);
+        room->NoteWrongPassword(now);
         ++ctx.stats.refused;
         ++ctx.stats.refusedBy[uint8_t(check)];
         c.answerHeld = true;

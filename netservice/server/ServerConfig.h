@@ -49,6 +49,9 @@ struct ServerConfig {
     // Wrong passwords: a budget per address (across reconnects), and per room a delay before
     // each wrong answer goes out, doubling with every wrong guess up to the maximum.
     double passwordTriesPerMinute = 10;
+    // And per room, over every address: past this many wrong answers in a minute every
+    // password join of the room is refused until the minute is over (the right one too).
+    uint32_t roomWrongPasswordsPerMinute = 10;
     uint64_t wrongPasswordDelayMicros = 250'000;
     uint64_t maxWrongPasswordDelayMicros = 8'000'000;
 

@@ -2,6 +2,8 @@
 // keeps exchanging calls and pings, and an honest newcomer still gets in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "RawClient.h"
 #include "ServiceHarness.h"
 #include "netservice/protocol/PacketCodec.h"
@@ -376,9 +378,66 @@ TEST(Hostile, WrongGuessesAtARoomAreAnsweredEverLaterButTheRightPasswordAtOnce) 
     calm.ExpectUndisturbed(double(delays.back()) / 1e6);
 }
 
+// 64 addresses guess a three-digit password in turn for ten minutes: the room's budget of
+// wrong answers a minute, shared by all of them, keeps them out; past it the right password is
+// refused too until the minute is over, then it goes in.
+TEST(Hostile, ARoomsWrongPasswordsShareOneBudgetOverEveryAddress) {
+    ServiceHarness h;
+    Bystanders calm(h);
+    Peer& owner = h.Connect("Owner");
+    h.Create(owner, "Vault", {}, {}, "731");
+    std::vector<Peer*> guessers;
+    std::vector<size_t> answered;
+    for (int i = 0; i < 64; ++i) {
+        guessers.push_back(&h.Connect("G" + std::to_string(i), "1", {}, "guesser-" + std::to_string(i)));
+        answered.push_back(0);
+    }
+    // 000, 001, ...: the password is reached at the 732nd answer read. A guess refused unread
+    // is sent again.
+    int next = 0;
+    std::vector<int> mine(guessers.size(), -1);
+    auto guess = [&](size_t i, bool again) {
+        if (!again) mine[i] = next++;
+        char pw[4];
+        std::snprintf(pw, sizeof pw, "%03d", mine[i] % 1000);
+        EXPECT_TRUE((*guessers[i])->JoinRoom("Vault", pw));
+    };
+    for (size_t i = 0; i < guessers.size(); ++i) guess(i, false);
+    bool shutSeen = false;
+    for (double t = 0; t < 10 * 60'000; t += 50) {
+        h.Step(50);
+        calm.Call();
+        for (size_t i = 0; i < guessers.size(); ++i) {
+            Peer& g = *guessers[i];
+            ASSERT_FALSE(g->InRoom()) << "got in after " << next << " guesses";
+            if (g.Count(SessionEventType::JoinRoomFailed) == answered[i]) continue;
+            answered[i] = g.Count(SessionEventType::JoinRoomFailed);
+            const std::string why = FailureText(g, SessionEventType::JoinRoomFailed);
+            const bool unread = why.find("wait a minute") != std::string::npos;
+            shutSeen = shutSeen || why.find("for this room") != std::string::npos;
+            if (g->State() == ClientState::ConnectedToMaster) guess(i, unread);
+        }
+    }
+    EXPECT_TRUE(shutSeen);
+    EXPECT_LT(next, 731);
+    // Shut now: the right password waits for the end of the minute like every other.
+    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
+    for (Peer* g : guessers) (*g)->Disconnect();
+    ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
+    ASSERT_TRUE(h.RunUntil([&] { return friendly->InRoom() || friendly.Count(SessionEventType::JoinRoomFailed) > 0; }, 1000));
+    if (!friendly->InRoom()) {
+        EXPECT_NE(FailureText(friendly, SessionEventType::JoinRoomFailed).find("for this room"), std::string::npos);
+        Attack(h, calm, 61'000);
+        ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
+        EXPECT_TRUE(h.RunUntil([&] { return friendly->InRoom(); }, 1000));
+    }
+    calm.ExpectUndisturbed(0, false);
+}
+
 TEST(Hostile, WrongPasswordsAreCountedPerAddressAcrossReconnects) {
     ServerConfig config;
     config.passwordTriesPerMinute = 10;
+    config.roomWrongPasswordsPerMinute = 1000;  // the address's budget alone
     config.wrongPasswordDelayMicros = 10'000;
     config.maxWrongPasswordDelayMicros = 20'000;
     ServiceHarness h({}, config);
