@@ -332,7 +332,9 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
     // With several workers the directory counts the version's rooms over all of them.
     if (!pool.directory && c.space->RoomCount() >= ctx.config.maxRooms)
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
-    if (m.options.maxPlayers == 0) m.options.maxPlayers = std::min(ctx.config.defaultRoomSize, ctx.config.maxRoomSize);
+    const bool unbounded = ctx.config.maxRoomSize == 255;
+    if (m.options.maxPlayers == 0 && !unbounded)
+        m.options.maxPlayers = std::min(ctx.config.defaultRoomSize, ctx.config.maxRoomSize);
     if (m.options.maxPlayers > ctx.config.maxRoomSize) return RefuseRoomSize(c, op);
     const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
     if (!gate->MayCreateRoom(c.address))
@@ -376,7 +378,8 @@ void RoomServer::OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomPro
     const auto op = MessageType::SetRoomProperties;
     const uint8_t before = room.Options().maxPlayers;
     const bool resize = (m.settings & kRoomMaxPlayers) && c.actor == room.Master();
-    if (resize && (m.maxPlayers == 0 || m.maxPlayers > ctx.config.maxRoomSize)) return RefuseRoomSize(c, op);
+    if (resize && ctx.config.maxRoomSize != 255 && (m.maxPlayers == 0 || m.maxPlayers > ctx.config.maxRoomSize))
+        return RefuseRoomSize(c, op);
     const size_t from = RoomDirectory::SeatsOf(before), to = resize ? RoomDirectory::SeatsOf(m.maxPlayers) : from;
     if (to != from) {
         if (!gate->RoomResized(room.CreatorAddress(), from, to)) {
@@ -428,6 +431,8 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     // Asked before the password is looked at: an answer either way would tell a guesser.
     if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
+    if (!room->JoinAllowedFrom(c.address))
+        return ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "too many joins of this room from your address; wait a second");
     if (room->HasPassword() && room->PasswordShut(now))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords for this room; wait a minute");
     std::string why;
@@ -452,7 +457,7 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
     const auto op = MessageType::JoinRandomRoom;
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
     for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
-        if (room->Join(c, false)) {
+        if (room->JoinAllowedFrom(c.address) && room->Join(c, false)) {
             TellDirectory(*room, *c.space);
             if (c.inLobby) c.space->LeaveLobby(c);
             return;

@@ -19,7 +19,8 @@ struct ServerConfig {
     // A room's player limit lies in 1..maxRoomSize, at creation and in every change; a room
     // created with no limit (0) gets defaultRoomSize. The seats one address's rooms promise
     // together stay within this share of the service's players, so a few addresses cannot
-    // take every seat from everyone else's new rooms.
+    // take every seat from everyone else's new rooms. A maxRoomSize of 255 bounds nothing
+    // (0 then stays "no limit"), for tests of what clients do with such rooms.
     uint8_t maxRoomSize = 20;
     uint8_t defaultRoomSize = 13;
     double addressSeatShare = 0.05;
@@ -60,8 +61,15 @@ struct ServerConfig {
     size_t cacheMaxBytes = 256 * 1024;
     size_t maxRoomPropertyBytes = 8 * 1024;
     double memberShare = 0.25;
-    // Player numbers are never reused within a room; one that has handed out the last is closed.
+    // Player numbers are handed out in order up to maxActorNumber; past it a left member's
+    // number is given again, but only once it has been free this long and nothing of it
+    // (views, their ids, cached events) remains in the room.
     int32_t maxActorNumber = kMaxActor;
+    uint64_t actorReuseWaitMicros = 300'000'000;
+    // Joins of one room from one address, a second (with a burst): a join-and-leave loop gives
+    // out numbers no faster than this.
+    double roomJoinsPerAddressPerSecond = 2;
+    double roomJoinBurstPerAddress = 10;
 };
 
 }  // namespace netservice

@@ -293,31 +293,91 @@ TEST(Hostile, AMemberCannotFillTheRoomsCache) {
     calm.ExpectUndisturbed(0);
 }
 
-TEST(Hostile, ARoomThatUsedUpItsPlayerNumbersClosesAndJoinRandomSkipsIt) {
+// Past its last number a room gives left members' numbers again, once they have been free for
+// the wait and nothing of theirs is left; until then a newcomer is told to come back (join-random
+// goes elsewhere), and the master that follows is the member who has been in longest.
+TEST(Hostile, ARoomGivesLeftPlayersNumbersAgainAfterTheWaitAndNeverCloses) {
     ServerConfig config;
-    config.maxActorNumber = 6;
+    config.maxActorNumber = 4;
+    config.actorReuseWaitMicros = 60'000'000;
     ServiceHarness h({}, config);
     Bystanders calm(h);
-    Peer& keeper = h.ConnectAndCreate("Keeper", "Old");
+    Peer& keeper = h.Connect("Keeper");
+    RoomOptions keep;
+    keep.cleanupCacheOnLeave = false;  // what a leaver made stays in the room
+    h.Create(keeper, "Old", keep);
     Peer& looper = h.Connect("Looper");
-    for (int i = 0; i < 5; ++i) {  // numbers 2..6
+    auto visit = [&](bool leaveSomething) {
         h.Join(looper, "Old");
+        if (leaveSomething) {
+            int32_t v = looper->AllocateViewIds(1, false).front();
+            looper->SendInstantiate(Instantiate{{v}, "X", {}, {}, 0, {}, false});
+            h.Run(100);
+        }
         ASSERT_TRUE(looper->LeaveRoom());
         ASSERT_TRUE(h.RunUntil([&] { return !looper->InRoom() && looper->State() == ClientState::ConnectedToMaster; }));
-    }
+    };
+    visit(true);   // 2, whose object stays
+    visit(false);  // 3
+    Peer& old = h.Connect("Old-timer", "1", {}, "old-timer");
+    h.Join(old, "Old");  // 4, the last
+    EXPECT_EQ(old->Room()->localActor, 4);
     ASSERT_TRUE(looper->JoinRoom("Old", ""));
     ASSERT_TRUE(h.RunUntil([&] { return looper.Count(SessionEventType::JoinRoomFailed) == 1; }));
-    EXPECT_EQ(looper.Last(SessionEventType::JoinRoomFailed)->code, ErrorCode::RoomClosed);
-    EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("player numbers"), std::string::npos);
+    EXPECT_EQ(looper.Last(SessionEventType::JoinRoomFailed)->code, ErrorCode::RoomFull);
+    EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("player number"), std::string::npos);
 
-    // Join-random prefers the oldest room, but not one that cannot take anyone.
+    // Join-random prefers the oldest room, but not one that cannot take anyone now.
     Peer& host = h.ConnectAndCreate("Host", "New");
     ASSERT_TRUE(looper->JoinRandomRoom({}, 0));
     ASSERT_TRUE(h.RunUntil([&] { return looper->InRoom(); }));
     EXPECT_EQ(h.server.FindRoom("1", "New")->PlayerCount(), 2u);
-    EXPECT_TRUE(keeper->InRoom());
     EXPECT_TRUE(host->InRoom());
+
+    // After the wait a newcomer gets 3 again (2 still has its object), and when the keeper
+    // leaves the old-timer (4) is master, not the lower-numbered newcomer.
+    Attack(h, calm, 61'000);
+    Peer& later = h.Connect("Later", "1", {}, "later");
+    h.Join(later, "Old");
+    ASSERT_TRUE(later->InRoom());
+    EXPECT_EQ(later->Room()->localActor, 3);
+    ASSERT_TRUE(keeper->LeaveRoom());
+    ASSERT_TRUE(h.RunUntil([&] { return later->Room()->master != 1; }));
+    EXPECT_EQ(later->Room()->master, 4);
+    EXPECT_EQ(old->Room()->master, 4);
     calm.ExpectUndisturbed(0);
+}
+
+// A join-and-leave loop on a public room from one address runs into its joins a second; the
+// room takes everyone else all along.
+TEST(Hostile, AJoinAndLeaveLoopIsHeldToItsAddressesJoinsASecond) {
+    ServiceHarness h;
+    Bystanders calm(h);
+    Peer& host = h.ConnectAndCreate("Host", "Pub");
+    Peer& looper = h.Connect("Looper", "1", {}, "looper");
+    int joined = 0, refused = 0;
+    const uint64_t start = h.clock.NowMicros();
+    while (h.clock.NowMicros() - start < 120'000'000) {
+        const size_t failures = looper.Count(SessionEventType::JoinRoomFailed);
+        ASSERT_TRUE(looper->JoinRoom("Pub", ""));
+        ASSERT_TRUE(h.RunUntil([&] { return looper->InRoom() || looper.Count(SessionEventType::JoinRoomFailed) > failures; }));
+        if (looper->InRoom()) {
+            ++joined;
+            ASSERT_TRUE(looper->LeaveRoom());
+            ASSERT_TRUE(h.RunUntil([&] { return looper->State() == ClientState::ConnectedToMaster; }));
+        } else {
+            ++refused;
+            EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("your address"), std::string::npos);
+        }
+        calm.Call();
+    }
+    // Ten at once, then two a second: about 250 numbers in two minutes.
+    EXPECT_LE(joined, 260);
+    EXPECT_GT(refused, 0);
+    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
+    h.Join(friendly, "Pub");
+    EXPECT_TRUE(friendly->InRoom());
+    EXPECT_TRUE(host->InRoom());
 }
 
 TEST(Hostile, EveryJoinEndsInJoinedRoomOrARefusalEvenWhenTheRoomIsTooBigToDescribe) {
