@@ -32,6 +32,7 @@ struct Options {
     long newcomerSlots = 500;
     long roomsPerAddress = 32;
     long maxRoomSize = 20;
+    long idleSlots = 250;
     int tickMs = 2;
     long workers = 0;  // 0: one per core
     LogLevel level = LogLevel::Info;
@@ -48,11 +49,15 @@ void Usage(std::FILE* out) {
                  "                   (default 1000)\n"
                  "  --max-clients N  most players at once per worker (default 3500); the rooms\n"
                  "                   placed on a worker promise at most this many seats\n"
-                 "                   (200 rooms of 20 need 4000, with --newcomer-slots 95)\n"
+                 "                   (200 rooms of 20 need 4020, with --newcomer-slots 75\n"
+                 "                   --idle-slots 20)\n"
                  "  --newcomer-slots N  connections per worker that have not said Hello yet, kept\n"
                  "                   apart from the players' (default 500; both together at most 4095)\n"
                  "  --rooms-per-address N  rooms alive at once that one address created (default 32);\n"
                  "                   their seats together at most 5% of the service's players\n"
+                 "  --idle-slots N   players per worker in no room (the lobby, or idle), 64 an address;\n"
+                 "                   past that the oldest of the address holding the most is cut;\n"
+                 "                   a worker's rooms promise --max-clients less N seats (default 250)\n"
                  "  --max-room-size N  a room's player limit lies in 1..N (default 20; a room\n"
                  "                   created with none gets 13, or N if smaller)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
@@ -103,6 +108,7 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
         else if (a == "--max-room-size" && ParseNumber(v, 1, 255, n)) o.maxRoomSize = n;
+        else if (a == "--idle-slots" && ParseNumber(v, 1, 4094, n)) o.idleSlots = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else {
             std::fprintf(stderr, "roomserver: bad option or value: %s %s\n", a.c_str(), v);
@@ -166,6 +172,7 @@ int main(int argc, char** argv) {
     config.maxClients = size_t(o.maxClients);
     config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
     config.maxRoomSize = uint8_t(o.maxRoomSize);
+    config.roomlessSlots = size_t(std::min(o.idleSlots, o.maxClients));
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
     // The gatekeeper's bounds are the whole service's; each worker's host holds its own share.
@@ -173,7 +180,7 @@ int main(int argc, char** argv) {
     gateConfig.maxClients = config.maxClients * size_t(o.workers);
     gateConfig.newcomerSlots = config.newcomerSlots * size_t(o.workers);
     Gatekeeper gate(gateConfig);
-    RoomDirectory directory;
+    RoomDirectory directory(config.roomlessSlots);
 
     struct Worker {
         std::unique_ptr<EnetServerTransport> transport;

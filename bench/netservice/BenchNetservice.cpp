@@ -76,7 +76,7 @@ struct ServerProcess {
             std::string tick = std::to_string(tickMs), max = std::to_string(perWorker), w = std::to_string(workers),
                         nc = std::to_string(newcomers);
             execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
-                  nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
+                  nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--idle-slots", "20", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
                   nullptr);
             _exit(127);
         }

@@ -36,6 +36,8 @@ public:
     bool welcomed = false;
     Stage stage = Stage::Newcomer;  // as the gatekeeper counts it
     uint64_t arrival = 0;           // order among newcomers
+    bool roomless = false;          // greeted, in no room (the lobby, or idle)
+    uint64_t roomlessOrder = 0;     // order among those
     bool behind = false;            // its backlog is over the soft bound: streams are dropped
     uint64_t behindSince = 0;
     uint64_t* queueDrops = nullptr;  // the server's count of streams dropped for being behind

@@ -83,7 +83,8 @@ std::string RoomServer::StatsLine() const {
     // Every stream the server does not pass on is counted under its reason.
     s += "; streams dropped: behind " + std::to_string(ctx.stats.queueDrops) + ", not owner/stale/unknown view " +
          std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts) +
-         "; refused past an address's seat share " + std::to_string(refusedForSeatShare);
+         "; refused past an address's seat share " + std::to_string(refusedForSeatShare) + "; in no room " +
+         std::to_string(roomless.size()) + ", cut to make way " + std::to_string(ctx.stats.roomlessCuts);
     return s;
 }
 
@@ -139,6 +140,7 @@ void RoomServer::Forget(PeerId peer) {
     if (it == clients.end()) return;
     ClientConnection& c = *it->second;
     Drop(c);
+    UpdateRoomless(c, true);
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
     gate->Leave(c.address, c.stage);
     if (c.listed) std::erase(pending, &c);
@@ -167,8 +169,9 @@ void RoomServer::CutOff(ClientConnection& c, DisconnectCause cause, const std::s
     ++ctx.stats.cutOffBy[uint8_t(cause) % kDisconnectCauseCount];
     ctx.Send(c, Disconnecting{cause, ClipText(why, kMaxReasonBytes)});
     c.Flush();
-    Drop(c);
     c.closing = true;
+    Drop(c);
+    UpdateRoomless(c);
     c.closingSince = ctx.Now();
     SetStage(c, Stage::Closing);
     transport.Disconnect(c.peer);
@@ -212,6 +215,7 @@ void RoomServer::CheckTimers() {
         }
         if (c->answerHeld && now >= c->answerDueAt) SendHeldAnswer(*c);
         CheckBacklog(*c, now);
+        if (!c->closing) UpdateRoomless(*c);  // a member the master removed is in no room now
     }
     for (PeerId p : gone) {
         // It had its chance to leave politely; whatever still waits for it is dropped.
@@ -307,6 +311,7 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     c.space = space.get();
     ++space->clients;
     ctx.Send(c, Welcome{ctx.ServerTime()});
+    UpdateRoomless(c);
 }
 
 void RoomServer::OnPing(ClientConnection& c, const Ping& m) { ctx.Send(c, Pong{m.clientTime, ctx.ServerTime()}); }
@@ -458,6 +463,7 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
     for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
         if (room->JoinAllowedFrom(c.address) && room->Join(c, false)) {
+            UpdateRoomless(c);
             TellDirectory(*room, *c.space);
             if (c.inLobby) c.space->LeaveLobby(c);
             return;
@@ -476,6 +482,7 @@ bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, Messag
         ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "room too large to join");
         return false;
     }
+    UpdateRoomless(c);
     TellDirectory(room, *c.space);
     if (c.inLobby) c.space->LeaveLobby(c);
     return true;
@@ -484,6 +491,50 @@ bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, Messag
 void RoomServer::OnLeaveRoom(ClientConnection& c) {
     if (!c.room) return ctx.Refuse(c, MessageType::LeaveRoom, ErrorCode::NotInRoom);
     LeaveCurrentRoom(c, LeaveReason::Requested);
+    UpdateRoomless(c);
+}
+
+void RoomServer::UpdateRoomless(ClientConnection& c, bool gone) {
+    const bool want = !gone && c.welcomed && !c.closing && !c.room;
+    if (want == c.roomless) return;
+    c.roomless = want;
+    if (!want) {
+        roomless.erase(c.roomlessOrder);
+        if (auto it = roomlessBy.find(c.address); it != roomlessBy.end() && --it->second == 0) roomlessBy.erase(it);
+        return;
+    }
+    c.roomlessOrder = nextRoomless++;
+    roomless.emplace(c.roomlessOrder, &c);
+    ++roomlessBy[c.address];
+    MakeWayForRoomless(c.address);
+}
+
+// Past the address's bound its own oldest goes; past the worker's, the oldest of the address
+// that holds the most (when every address holds one, the oldest of all).
+void RoomServer::MakeWayForRoomless(const std::string& address) {
+    std::string from;
+    if (roomlessBy[address] > ctx.config.roomlessPerAddress) {
+        from = address;
+    } else if (roomless.size() > ctx.config.roomlessSlots) {
+        size_t most = 0;
+        for (const auto& [a, n] : roomlessBy)
+            if (n > most) {
+                most = n;
+                from = a;
+            }
+        if (most <= 1) from.clear();
+    } else {
+        return;
+    }
+    for (auto& [order, conn] : roomless)
+        if (from.empty() || conn->address == from) {
+            ++ctx.stats.roomlessCuts;
+            ctx.Log(LogLevel::Info, "idle in no room: cutting the oldest of " + conn->address + " (" +
+                                        std::to_string(roomlessBy[conn->address]) + " there, " +
+                                        std::to_string(roomless.size()) + " in all)");
+            CutOff(*conn, DisconnectCause::ServerFull, "too many idle connections from your address; try again");
+            return;
+        }
 }
 
 void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {

@@ -14,6 +14,11 @@ struct ServerConfig {
     size_t maxClients = 3500;
     size_t newcomerSlots = 500;
     size_t newcomersPerAddress = 32;   // phones behind one carrier share addresses: generous
+    // Greeted clients in no room (browsing the lobby, or idle), per worker and per address of
+    // it. A worker's rooms promise at most maxClients less roomlessSlots seats, so its players
+    // never pass maxClients. Past either bound the oldest of the address holding the most goes.
+    size_t roomlessSlots = 250;
+    size_t roomlessPerAddress = 64;
     size_t maxRooms = 1000;            // per app version
     size_t maxRoomsPerAddress = 32;
     // A room's player limit lies in 1..maxRoomSize, at creation and in every change; a room

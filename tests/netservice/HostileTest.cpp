@@ -118,6 +118,39 @@ TEST(Hostile, ConnectionsThatNeverSayHelloAreCappedPerAddressAndTimedOut) {
     calm.ExpectUndisturbed(3);
 }
 
+// Greeted connections that only ping hold no room: per address and in all they are bounded,
+// the oldest of the address holding the most making way, so an honest player still gets in
+// and into a room every time.
+TEST(Hostile, GreetedIdleConnectionsAreBoundedAndTheHonestStillGetIn) {
+    ServerConfig config;
+    config.roomlessSlots = 20;
+    config.roomlessPerAddress = 8;
+    ServiceHarness h({}, config);
+    Bystanders calm(h);
+    std::vector<Peer*> idle;
+    for (int a = 0; a < 8; ++a)
+        for (int i = 0; i < 10; ++i) idle.push_back(&h.StartConnect("Idle", "1", "idler-" + std::to_string(a)));
+    Attack(h, calm, 2000);
+    size_t held = 0, cutAsIdle = 0;
+    for (Peer* p : idle) {
+        if ((*p)->State() == ClientState::ConnectedToMaster) ++held;
+        else if (FailureText(*p, SessionEventType::Disconnected).find("idle connections") != std::string::npos) ++cutAsIdle;
+    }
+    EXPECT_LE(held, config.roomlessSlots);
+    EXPECT_GE(cutAsIdle, idle.size() - config.roomlessSlots);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        // The flood goes on: a fresh idle connection from each address every round.
+        for (int a = 0; a < 8; ++a) h.StartConnect("Idle", "1", "idler-" + std::to_string(a));
+        Peer& honest = h.Connect("Honest" + std::to_string(round), "1", {}, "honest-" + std::to_string(round));
+        ASSERT_EQ(honest->State(), ClientState::ConnectedToMaster);
+        h.Join(honest, "Calm");
+        EXPECT_TRUE(honest->InRoom());
+    }
+    EXPECT_NE(h.server.StatsLine().find("cut to make way"), std::string::npos);
+    calm.ExpectUndisturbed(0, false);
+}
+
 TEST(Hostile, AFloodOfNewcomersNeverTakesAPlayersSlot) {
     ServerConfig config;
     config.maxClients = 4;
