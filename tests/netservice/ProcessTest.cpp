@@ -321,6 +321,38 @@ TEST(Process, GreetedIdleConnectionsMakeWayForAnHonestPlayer) {
     EXPECT_GT(std::stoul(statsLine.substr(cut + 16)), 100u) << statsLine;
 }
 
+// A client given every worker's port enters through the next one when the first does not
+// answer (a full host drops connects silently): here the first is a socket nobody answers on.
+TEST(Process, AClientEntersThroughTheNextPortWhenTheFirstDoesNotAnswer) {
+    using namespace netservice;
+    int out = -1;
+    pid_t server = -1;
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServer("warning", server, out, port));
+    ASSERT_TRUE(EnsureEnetInitialized());
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.1");
+    local.port = 0;
+    ENetHost* deaf = enet_host_create(&local, 1, kEnetChannels, 0, 0);  // never serviced
+    ASSERT_NE(deaf, nullptr);
+    const uint16_t deafPort = deaf->address.port;
+    SteadyClock clock;
+    ClientSession s(clock);
+    s.SetTransportFactory([&] { return std::make_unique<EnetClientTransport>("127.0.0.1", deafPort, std::vector<uint16_t>{port}); });
+    ASSERT_TRUE(s.Connect("proc-test", "entering"));
+    const auto start = std::chrono::steady_clock::now();
+    while (s.State() != ClientState::ConnectedToMaster && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+        s.Service();
+        s.TakeEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(s.State(), ClientState::ConnectedToMaster);
+    enet_host_destroy(deaf);
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+}
+
 // A reader that services its connection once a second falls ever further behind a sender
 // that is within its rate limits; the server lets the reader go and the sender carries on.
 TEST(Process, AReaderThatFallsBehindIsLetGo) {
