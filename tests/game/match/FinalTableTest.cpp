@@ -74,7 +74,7 @@ TEST_P(FinalTables, RankAndPayOnce) {
     }));
     GamePeer& me = *peers[0];
     // The second player's name is markup: the tables draw it as its letters.
-    const std::string markup = "<size=500><color=#FF000000>Bob";
+    const std::string markup = "<size=500><color=#FF000000>Bob</color></size>";
     if (peers.size() > 1)
         w.In(me, [&] { gametest::peers::CopyOf(w, me, Controller(w, *peers[1])->OurPlayer.get())->playerInfo.name = markup; });
     // A fresh match, then the kills and scores of the case.
