@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "netservice/server/AddressCounters.h"
 #include "netservice/server/RateLimiter.h"
 #include "netservice/server/ServerConfig.h"
 
@@ -17,7 +18,7 @@ namespace netservice {
 
 enum class Stage : uint8_t { Newcomer, Player, Closing };
 
-class Gatekeeper {
+class Gatekeeper final : public AddressCounters {
 public:
     explicit Gatekeeper(const ServerConfig& config) : config(config) {}
 
@@ -30,18 +31,15 @@ public:
     void Enter(const std::string& address, Stage stage);
     void Leave(const std::string& address, Stage stage);
 
-    // Rooms per address, and the seats they promise against the address's share.
-    bool MayCreateRoom(const std::string& address, size_t seats = 0) const;
-    void RoomCreated(const std::string& address, size_t seats = 0);
-    void RoomRemoved(const std::string& address, size_t seats = 0);
-    // A room of that address now promises `to` seats instead of `from`: false (and nothing
-    // changed) when a larger room would pass the address's share.
-    bool RoomResized(const std::string& address, size_t from, size_t to);
+    // AddressCounters: rooms per address and the seats they promise against the address's
+    // share (5% of the service's players, at least one room of the largest size).
+    bool MayCreateRoom(const std::string& address, size_t seats) const override;
+    void RoomCreated(const std::string& address, size_t seats) override;
+    void RoomRemoved(const std::string& address, size_t seats) override;
+    bool RoomResized(const std::string& address, size_t from, size_t to) override;
+    bool HasPasswordTry(const std::string& address, uint64_t now) override;
+    void WrongPassword(const std::string& address, uint64_t now) override;
     size_t AddressSeatLimit() const;
-
-    // A wrong password costs the address a try; false when it has none left.
-    bool HasPasswordTry(const std::string& address, uint64_t now);
-    void WrongPassword(const std::string& address, uint64_t now);
 
     // Forgets addresses whose wrong passwords have been paid off.
     void Sweep(uint64_t now);

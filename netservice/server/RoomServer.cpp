@@ -342,7 +342,7 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m) {
         m.options.maxPlayers = std::min(ctx.config.defaultRoomSize, ctx.config.maxRoomSize);
     if (m.options.maxPlayers > ctx.config.maxRoomSize) return RefuseRoomSize(c, op);
     const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
-    if (!gate->MayCreateRoom(c.address))
+    if (!gate->MayCreateRoom(c.address, 0))
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
     if (!gate->MayCreateRoom(c.address, seats)) {
         ++refusedForSeatShare;
