@@ -44,6 +44,7 @@ public:
     // A wrong password's answer waits until then; no other join is looked at meanwhile.
     uint64_t answerDueAt = 0;
     bool answerHeld = false;
+    uint64_t lastWrongPassword = 0;  // when this connection last gave a wrong one (0: never)
     std::vector<uint8_t> heldAnswer;
     bool closing = false;        // cut off: input ignored, waiting for the transport to let go
     uint64_t closingSince = 0;

@@ -433,8 +433,11 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
     uint64_t now = ctx.Now();
-    // Asked before the password is looked at: an answer either way would tell a guesser.
-    if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
+    // Asked before the password is looked at: an answer either way would tell a guesser. Only a
+    // connection that guessed wrong itself is held to its address's budget: players behind one
+    // carrier address are not shut out by a neighbour's guesses (the room's budget bounds those).
+    const bool guessedRecently = c.lastWrongPassword != 0 && now - c.lastWrongPassword < 60'000'000;
+    if (room->HasPassword() && guessedRecently && !gate->HasPasswordTry(c.address, now))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
     if (!room->JoinAllowedFrom(c.address))
         return ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "too many joins of this room from your address; wait a second");
@@ -447,6 +450,7 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         // the right password goes in at once.
         gate->WrongPassword(c.address, now);
         room->NoteWrongPassword(now);
+        c.lastWrongPassword = now;
         ++ctx.stats.refused;
         ++ctx.stats.refusedBy[uint8_t(check)];
         c.answerHeld = true;

@@ -527,7 +527,10 @@ TEST(Hostile, ARoomsWrongPasswordsShareOneBudgetOverEveryAddress) {
     calm.ExpectUndisturbed(0, false);
 }
 
-TEST(Hostile, WrongPasswordsAreCountedPerAddressAcrossReconnects) {
+// A guesser's wrong passwords are counted against its address: past the budget its joins of a
+// password room are refused unread, the right password too (or the refusal would tell). A
+// neighbour behind the same carrier address who guessed nothing goes in at once.
+TEST(Hostile, AnAddressesWrongPasswordsStopItsGuesserButNotItsNeighbours) {
     ServerConfig config;
     config.passwordTriesPerMinute = 10;
     config.roomWrongPasswordsPerMinute = 1000;  // the address's budget alone
@@ -538,31 +541,22 @@ TEST(Hostile, WrongPasswordsAreCountedPerAddressAcrossReconnects) {
     Peer& owner = h.Connect("Owner");
     h.Create(owner, "Vault", {}, {}, "731");
 
-    // A guesser that reconnects every five tries: the budget belongs to its address.
-    int guesses = 0;
+    Peer& g = h.Connect("Guesser", "1", {}, "carrier");
     std::string lastRefusal;
-    for (int session = 0; session < 4; ++session) {
-        Peer& g = h.Connect("Guesser", "1", {}, "guesser");
-        for (int i = 0; i < 5; ++i) {
-            size_t before = g.Count(SessionEventType::JoinRoomFailed);
-            ASSERT_TRUE(g->JoinRoom("Vault", std::to_string(100 + guesses++)));
-            ASSERT_TRUE(h.RunUntil([&] { calm.Call(); return g.Count(SessionEventType::JoinRoomFailed) > before; }));
-            lastRefusal = FailureText(g, SessionEventType::JoinRoomFailed);
-        }
-        g->Disconnect();
-        h.Run(100);
+    for (int i = 0; i < 12; ++i) {
+        size_t before = g.Count(SessionEventType::JoinRoomFailed);
+        ASSERT_TRUE(g->JoinRoom("Vault", std::to_string(100 + i)));
+        ASSERT_TRUE(h.RunUntil([&] { calm.Call(); return g.Count(SessionEventType::JoinRoomFailed) > before; }));
+        lastRefusal = FailureText(g, SessionEventType::JoinRoomFailed);
     }
     EXPECT_NE(lastRefusal.find("your address"), std::string::npos) << lastRefusal;
-    // Even the right password is refused to that address now, or the refusal would tell...
-    Peer& g = h.Connect("Guesser", "1", {}, "guesser");
     ASSERT_TRUE(g->JoinRoom("Vault", "731"));
-    ASSERT_TRUE(h.RunUntil([&] { return g.Count(SessionEventType::JoinRoomFailed) == 1; }));
+    ASSERT_TRUE(h.RunUntil([&] { return g.Count(SessionEventType::JoinRoomFailed) == 13; }));
     EXPECT_FALSE(g->InRoom());
-    // ...while a friend elsewhere who knows it goes in at once.
-    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
-    ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
-    EXPECT_TRUE(h.RunUntil([&] { return friendly->InRoom(); }, 100));
-    // A minute later the address may try again.
+    Peer& neighbour = h.Connect("Neighbour", "1", {}, "carrier");
+    ASSERT_TRUE(neighbour->JoinRoom("Vault", "731"));
+    EXPECT_TRUE(h.RunUntil([&] { return neighbour->InRoom(); }, 100));
+    // A minute later the guesser may try again.
     h.Run(60'000, 100);
     ASSERT_TRUE(g->JoinRoom("Vault", "731"));
     EXPECT_TRUE(h.RunUntil([&] { return g->InRoom(); }, 100));
