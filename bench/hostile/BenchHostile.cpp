@@ -250,7 +250,7 @@ void GreedyRooms() {
     if (!server.Start("warning")) return Check(false, "rooms: server did not start");
     const auto start = Wall::now();
     std::vector<std::unique_ptr<Flock>> flocks;
-    int made = 0, refused = 0, asked = 0;
+    int made = 0, refused = 0, asked = 0, elsewhere = 0;
     for (int a = 0; a < 7; ++a) {
         flocks.push_back(std::make_unique<Flock>("127.0.2." + std::to_string(1 + a), 29, server.ports[0]));
         Flock& f = *flocks.back();
@@ -263,7 +263,7 @@ void GreedyRooms() {
         };
         f.onMessage = [&](Flock::Conn&, const Message& m) {
             if (std::holds_alternative<JoinedRoom>(m)) ++made;
-            if (std::holds_alternative<OperationFailed>(m)) ++refused;
+            if (auto* no = std::get_if<OperationFailed>(&m)) ++(no->code == ErrorCode::OnAnotherWorker ? elsewhere : refused);
         };
     }
     auto pump = [&] {
@@ -276,7 +276,8 @@ void GreedyRooms() {
         pump();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::printf("  rooms: %d asked, %d made, %d refused\n", asked, made, refused);
+    std::printf("  rooms: %d asked, %d made, %d sent to the other worker (not followed), %d refused\n", asked, made,
+                elsewhere, refused);
     Honest h(server.ports[0]);
     const double t = h.Enter("honest-room", true, pump, 5);
     Check(t >= 0, "rooms: honest room creation works beside 200 greedy asks from 7 addresses");
