@@ -34,6 +34,8 @@ struct Options {
     long maxClients = long(ServerConfig{}.maxClients);
     long newcomerSlots = long(ServerConfig{}.newcomerSlots);
     long roomsPerAddress = long(ServerConfig{}.maxRoomsPerAddress);
+    long maxRoomSize = long(ServerConfig{}.maxRoomSize);
+    long idleSlots = long(ServerConfig{}.roomlessSlots);
     int tickMs = 2;
     long gatherMs = -1;  // -1: ServerConfig's
     long workers = 0;  // 0: one per core
@@ -58,10 +60,17 @@ void Usage(std::FILE* out) {
                  "                   (default 1000)\n"
                  "  --max-clients N  most players at once per worker (default 3500); the rooms\n"
                  "                   placed on a worker promise at most this many seats\n"
-                 "                   (200 rooms of 20 need 4000, with --newcomer-slots 95)\n"
+                 "                   (200 rooms of 20 need 4020, with --newcomer-slots 75\n"
+                 "                   --idle-slots 20)\n"
                  "  --newcomer-slots N  connections per worker that have not said Hello yet, kept\n"
                  "                   apart from the players' (default 500; both together at most 4095)\n"
-                 "  --rooms-per-address N  rooms alive at once that one address created (default 32)\n"
+                 "  --rooms-per-address N  rooms alive at once that one address created (default 32);\n"
+                 "                   their seats together at most 5% of the service's players\n"
+                 "  --idle-slots N   players per worker in no room (the lobby, or idle), 64 an address;\n"
+                 "                   past that the oldest of the address holding the most is cut;\n"
+                 "                   a worker's rooms promise --max-clients less N seats (default 250)\n"
+                 "  --max-room-size N  a room's player limit lies in 1..N (default 20; a room\n"
+                 "                   created with none gets 13, or N if smaller)\n"
                  "  --tick-ms N      how often batched messages go out (default 2)\n"
                  "  --gather-ms N    how long after a room's call instant its members' late\n"
                  "                   arrivals are waited for, to go out together (default 16; 0: not)\n"
@@ -119,6 +128,8 @@ int Parse(int argc, char** argv, Options& o) {
         else if (a == "--workers" && ParseNumber(v, 1, 64, n)) o.workers = n;
         else if (a == "--threads" && ParseNumber(v, 1, 64, n)) o.threads = n;
         else if (a == "--rooms-per-address" && ParseNumber(v, 1, 1'000'000, n)) o.roomsPerAddress = n;
+        else if (a == "--max-room-size" && ParseNumber(v, 1, 255, n)) o.maxRoomSize = n;
+        else if (a == "--idle-slots" && ParseNumber(v, 1, 4094, n)) o.idleSlots = n;
         else if (a == "--log" && ParseLevel(v, o.level)) {}
         else if (a == "--redis") o.redis = v;
         else if (a == "--redis-user") o.redisUser = v;
@@ -212,6 +223,8 @@ int main(int argc, char** argv) {
     config.maxRooms = size_t(o.maxRooms);
     config.maxClients = size_t(o.maxClients);
     config.maxRoomsPerAddress = size_t(o.roomsPerAddress);
+    config.maxRoomSize = uint8_t(o.maxRoomSize);
+    config.roomlessSlots = size_t(std::min(o.idleSlots, o.maxClients));
     config.newcomerSlots = size_t(std::max(1L, o.newcomerSlots - long(handshakes.total)));
     config.clockOriginMicros = clock.NowMicros();  // one room clock for every worker
     if (o.gatherMs >= 0) config.gatherWindowMicros = uint64_t(o.gatherMs) * 1000;
@@ -220,7 +233,7 @@ int main(int argc, char** argv) {
     gateConfig.maxClients = config.maxClients * size_t(o.workers);
     gateConfig.newcomerSlots = config.newcomerSlots * size_t(o.workers);
     Gatekeeper gate(gateConfig);
-    RoomDirectory directory;
+    RoomDirectory directory(config.roomlessSlots);
     std::unique_ptr<RedisNodeDirectory> nodes;
     if (!o.redis.empty()) {
         RedisNodeOptions n;

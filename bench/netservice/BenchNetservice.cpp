@@ -94,7 +94,7 @@ struct ServerProcess {
             const std::string gather = std::to_string(settings.gatherMs < 0 ? 16 : settings.gatherMs);
             const std::string threads = std::to_string(settings.threads > 0 ? settings.threads : workers);
             execl(ROOMSERVER_PATH, ROOMSERVER_PATH, "--port", "0", "--max-clients", max.c_str(), "--newcomer-slots",
-                  nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
+                  nc.c_str(), "--max-rooms", "4095", "--rooms-per-address", "100000", "--idle-slots", "20", "--log", "error", "--tick-ms", tick.c_str(), "--workers", w.c_str(),
                   "--gather-ms", gather.c_str(), "--threads", threads.c_str(), nullptr);
             _exit(127);
         }

@@ -226,12 +226,14 @@ void CharacterSync::RespawnRPC() { respawnReceived.Raise(); }
 
 void CharacterSync::PushBulletRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
     PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
-    if (BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
+    BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
+    if (gun && gun->CopyShotAllowed()) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
 }
 
 void CharacterSync::ThrowBulletRPC(Vector3 pos, Vector3 rot, float strength) {
     PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
-    if (BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr) gun->ThrowFromRPC(pos, rot, strength);
+    BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
+    if (gun && gun->CopyShotAllowed()) gun->ThrowFromRPC(pos, rot, strength);
 }
 
 void CharacterSync::OnStartJetFlyingRPC() {

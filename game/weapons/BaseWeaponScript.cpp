@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -198,6 +199,7 @@ void BaseWeaponScript::PushBullet() {
         DryFire();
         return;
     }
+    if (!CopyShotAllowed()) return;
     PlayShotSound();
     const int pivots = static_cast<int>(bulletPivots.size());
     if (pivots > 0) {
@@ -213,6 +215,16 @@ void BaseWeaponScript::PushBullet() {
         --ammo_;
         RefreshAmmoDisplay();
     }
+}
+
+bool BaseWeaponScript::CopyShotAllowed() {
+    if (IsOurs()) return true;
+    copyShots_.SetRate(1.0f / std::max(shotInterval, 0.01f), CopyShotBurst);
+    if (copyShots_.Take(engine::Time::time())) return true;
+    if (droppedCopyShots_++ == 0)
+        engine::Log::Warning("gun \"", gunId(), "\" of view ", parentViewID(), ": its owner sends shots faster than it fires;",
+                             " the rest are not drawn");
+    return false;
 }
 
 void BaseWeaponScript::DryFire() {

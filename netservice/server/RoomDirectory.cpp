@@ -135,6 +135,18 @@ void RoomDirectory::Opened(const std::string& app, const std::string& name, int 
     it->second.opened = true;
 }
 
+bool RoomDirectory::Reseat(const std::string& app, const std::string& name, size_t seats) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = rooms.find({app, name});
+    if (it == rooms.end()) return true;
+    Worker& w = workers[size_t(it->second.worker)];
+    const size_t others = w.promised - std::min(w.promised, it->second.seats);
+    if (seats > it->second.seats && others + seats > w.players) return false;
+    w.promised = others + seats;
+    it->second.seats = seats;
+    return true;
+}
+
 void RoomDirectory::Describe(const std::string& app, const std::string& name, Card card) {
     std::lock_guard<std::mutex> hold(lock);
     auto it = rooms.find({app, name});

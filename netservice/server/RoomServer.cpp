@@ -90,7 +90,9 @@ std::string RoomServer::StatsLine() const {
     if (!any) s += " none";
     // Every stream the server does not pass on is counted under its reason.
     s += "; streams dropped: behind " + std::to_string(ctx.stats.queueDrops) + ", not owner/stale/unknown view " +
-         std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts);
+         std::to_string(ctx.stats.streamsDropped) + "; cut for falling behind " + std::to_string(ctx.stats.backlogCuts) +
+         "; refused past an address's seat share " + std::to_string(refusedForSeatShare) + "; in no room " +
+         std::to_string(roomless.size()) + ", cut to make way " + std::to_string(ctx.stats.roomlessCuts);
     return s;
 }
 
@@ -147,6 +149,7 @@ void RoomServer::Forget(PeerId peer) {
     ClientConnection& c = *it->second;
     Drop(c);
     awaitingNodes.erase(c.arrival);
+    UpdateRoomless(c, true);
     if (c.stage == Stage::Newcomer) newcomers.erase(c.arrival);
     gate->Leave(c.address, c.stage);
     if (c.listed) std::erase(pending, &c);
@@ -175,8 +178,9 @@ void RoomServer::CutOff(ClientConnection& c, DisconnectCause cause, const std::s
     ++ctx.stats.cutOffBy[uint8_t(cause) % kDisconnectCauseCount];
     ctx.Send(c, Disconnecting{cause, ClipText(why, kMaxReasonBytes)});
     c.Flush();
-    Drop(c);
     c.closing = true;
+    Drop(c);
+    UpdateRoomless(c);
     c.closingSince = ctx.Now();
     SetStage(c, Stage::Closing);
     transport.Disconnect(c.peer);
@@ -220,6 +224,7 @@ void RoomServer::CheckTimers() {
         }
         if (c->answerHeld && now >= c->answerDueAt) SendHeldAnswer(*c);
         CheckBacklog(*c, now);
+        if (!c->closing) UpdateRoomless(*c);  // a member the master removed is in no room now
     }
     for (PeerId p : gone) {
         // It had its chance to leave politely; whatever still waits for it is dropped.
@@ -270,10 +275,7 @@ void RoomServer::OnMessage(ClientConnection& c, Message& m) {
                    [&](LeaveRoom&) { OnLeaveRoom(c); },
                    [&](SetNickname& x) { OnSetNickname(c, x); },
                    [&](SetRoomProperties& x) {
-                       if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) {
-                           r->OnSetProperties(c, x);
-                           TellDirectory(*r, *c.space);
-                       }
+                       if (Room* r = RoomOf(c, MessageType::SetRoomProperties)) OnSetRoomProperties(c, *r, x);
                    },
                    [&](Instantiate& x) { if (Room* r = RoomOf(c, MessageType::Instantiate)) r->OnInstantiate(c, x); },
                    [&](Destroy& x) { if (Room* r = RoomOf(c, MessageType::Destroy)) r->OnDestroy(c, x); },
@@ -319,6 +321,7 @@ void RoomServer::OnHello(ClientConnection& c, Hello& m) {
     c.space = space.get();
     ++space->clients;
     ctx.Send(c, Welcome{ctx.ServerTime()});
+    UpdateRoomless(c);
 }
 
 // The answer carries the clock: held back with the room's traffic it would skew the client's.
@@ -349,11 +352,19 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m, bool claimed) 
     // With several workers the directory counts the version's rooms over all of them.
     if (!pool.directory && c.space->RoomCount() >= ctx.config.maxRooms)
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "this game version has all the rooms it may have");
-    if (!gate->MayCreateRoom(c.address))
+    const bool unbounded = ctx.config.maxRoomSize == 255;
+    if (m.options.maxPlayers == 0 && !unbounded)
+        m.options.maxPlayers = std::min(ctx.config.defaultRoomSize, ctx.config.maxRoomSize);
+    if (m.options.maxPlayers > ctx.config.maxRoomSize) return RefuseRoomSize(c, op);
+    const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
+    if (!gate->MayCreateRoom(c.address, 0))
         return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address has all the rooms it may have");
+    if (!gate->MayCreateRoom(c.address, seats)) {
+        ++refusedForSeatShare;
+        return ctx.Refuse(c, op, ErrorCode::MaxRoomsReached, 0, "your address's rooms have all the seats it may have");
+    }
     std::string problem = Room::PropertiesProblem(m.properties, ctx.config.maxRoomPropertyBytes);
     if (!problem.empty()) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, problem);
-    const size_t seats = RoomDirectory::SeatsOf(m.options.maxPlayers);
     // Over several nodes the name, the version's and the address's rooms and the node are settled
     // in the shared store first; the client waits for that answer, the worker does not.
     if (pool.nodes && !claimed) {
@@ -383,11 +394,11 @@ void RoomServer::OnCreateRoom(ClientConnection& c, CreateRoom& m, bool claimed) 
     Room* room = c.space->CreateRoom(m.name, std::move(m.password), std::move(m.options), std::move(m.properties),
                                      c.address);
     ++roomCount;
-    gate->RoomCreated(c.address);
+    gate->RoomCreated(c.address, seats);
     if (pool.directory) pool.directory->Opened(c.space->Version(), room->Name(), pool.worker, seats, ctx.Now());
     if (pool.nodes) pool.nodes->Opened(c.space->Version(), room->Name(), c.address);
     if (!EnterRoom(c, *room, true, op)) {
-        gate->RoomRemoved(c.address);
+        gate->RoomRemoved(c.address, seats);
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         if (pool.nodes) pool.nodes->Closed(c.space->Version(), room->Name(), c.address);
         c.space->RemoveRoomIfEmpty(room);
@@ -439,6 +450,37 @@ void RoomServer::SendToNode(ClientConnection& c, MessageType op, int remoteNode)
     if (!pool.nodes->AddressOf(remoteNode, where))
         return ctx.Refuse(c, op, op == MessageType::JoinRandomRoom ? ErrorCode::NoMatchingRoom : ErrorCode::RoomNotFound);
     ctx.Redirect(c, op, where.host, where.port, "the room is on the node at " + where.host);
+void RoomServer::RefuseRoomSize(ClientConnection& c, MessageType op) {
+    ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0,
+               "a room holds 1 to " + std::to_string(ctx.config.maxRoomSize) + " players");
+}
+
+// A new limit is checked here, where the seats it promises are kept: within the service's room
+// size, and more seats only while the creator's share and the worker still have them.
+void RoomServer::OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomProperties& m) {
+    const auto op = MessageType::SetRoomProperties;
+    const uint8_t before = room.Options().maxPlayers;
+    const bool resize = (m.settings & kRoomMaxPlayers) && c.actor == room.Master();
+    if (resize && ctx.config.maxRoomSize != 255 && (m.maxPlayers == 0 || m.maxPlayers > ctx.config.maxRoomSize))
+        return RefuseRoomSize(c, op);
+    const size_t from = RoomDirectory::SeatsOf(before), to = resize ? RoomDirectory::SeatsOf(m.maxPlayers) : from;
+    if (to != from) {
+        if (!gate->RoomResized(room.CreatorAddress(), from, to)) {
+            ++refusedForSeatShare;
+            return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "the room's creator has all the seats it may have");
+        }
+        if (pool.directory && !pool.directory->Reseat(c.space->Version(), room.Name(), to)) {
+            gate->RoomResized(room.CreatorAddress(), to, from);
+            return ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0, "this worker has no seats for a larger room");
+        }
+    }
+    room.OnSetProperties(c, m);
+    if (to != from && room.Options().maxPlayers != m.maxPlayers) {
+        // Refused by the room after all: the seats go back.
+        gate->RoomResized(room.CreatorAddress(), to, from);
+        if (pool.directory) pool.directory->Reseat(c.space->Version(), room.Name(), from);
+    }
+    TellDirectory(room, *c.space);
 }
 
 void RoomServer::SendElsewhere(ClientConnection& c, MessageType op, int worker) {
@@ -475,10 +517,18 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
     uint64_t now = ctx.Now();
-    // Asked before the password is looked at: an answer either way would tell a guesser.
-    if (room->HasPassword() && (!gate->HasPasswordTry(c.address, now) ||
-                                (pool.nodes && !pool.nodes->PasswordTriesLeft(c.address))))
+    // Asked before the password is looked at: an answer either way would tell a guesser. Only a
+    // connection that guessed wrong itself is held to its address's budget (over every node when
+    // there are several): players behind one carrier address are not shut out by a neighbour's
+    // guesses (the room's budget bounds those).
+    const bool guessedRecently = c.lastWrongPassword != 0 && now - c.lastWrongPassword < 60'000'000;
+    if (room->HasPassword() && guessedRecently &&
+        (!gate->HasPasswordTry(c.address, now) || (pool.nodes && !pool.nodes->PasswordTriesLeft(c.address))))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
+    if (!room->JoinAllowedFrom(c.address))
+        return ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "too many joins of this room from your address; wait a second");
+    if (room->HasPassword() && room->PasswordShut(now))
+        return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords for this room; wait a minute");
     std::string why;
     ErrorCode check = room->CheckJoin(m.password, &why);
     if (check == ErrorCode::WrongPassword) {
@@ -486,6 +536,8 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         // the right password goes in at once.
         gate->WrongPassword(c.address, now);
         if (pool.nodes) pool.nodes->WrongPassword(c.address);
+        room->NoteWrongPassword(now);
+        c.lastWrongPassword = now;
         ++ctx.stats.refused;
         ++ctx.stats.refusedBy[uint8_t(check)];
         c.answerHeld = true;
@@ -502,7 +554,8 @@ void RoomServer::OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m) 
     if (c.room) return ctx.Refuse(c, op, ErrorCode::AlreadyInRoom);
     if (AwaitingNodes(c, op)) return;
     for (Room* room : c.space->RandomCandidates(m.expected, m.maxPlayers))
-        if (room->Join(c, false)) {
+        if (room->JoinAllowedFrom(c.address) && room->Join(c, false)) {
+            UpdateRoomless(c);
             TellDirectory(*room, *c.space);
             if (c.inLobby) c.space->LeaveLobby(c);
             return;
@@ -525,6 +578,7 @@ bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, Messag
         ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "room too large to join");
         return false;
     }
+    UpdateRoomless(c);
     TellDirectory(room, *c.space);
     if (c.inLobby) c.space->LeaveLobby(c);
     return true;
@@ -533,6 +587,50 @@ bool RoomServer::EnterRoom(ClientConnection& c, Room& room, bool created, Messag
 void RoomServer::OnLeaveRoom(ClientConnection& c) {
     if (!c.room) return ctx.Refuse(c, MessageType::LeaveRoom, ErrorCode::NotInRoom);
     LeaveCurrentRoom(c, LeaveReason::Requested);
+    UpdateRoomless(c);
+}
+
+void RoomServer::UpdateRoomless(ClientConnection& c, bool gone) {
+    const bool want = !gone && c.welcomed && !c.closing && !c.room;
+    if (want == c.roomless) return;
+    c.roomless = want;
+    if (!want) {
+        roomless.erase(c.roomlessOrder);
+        if (auto it = roomlessBy.find(c.address); it != roomlessBy.end() && --it->second == 0) roomlessBy.erase(it);
+        return;
+    }
+    c.roomlessOrder = nextRoomless++;
+    roomless.emplace(c.roomlessOrder, &c);
+    ++roomlessBy[c.address];
+    MakeWayForRoomless(c.address);
+}
+
+// Past the address's bound its own oldest goes; past the worker's, the oldest of the address
+// that holds the most (when every address holds one, the oldest of all).
+void RoomServer::MakeWayForRoomless(const std::string& address) {
+    std::string from;
+    if (roomlessBy[address] > ctx.config.roomlessPerAddress) {
+        from = address;
+    } else if (roomless.size() > ctx.config.roomlessSlots) {
+        size_t most = 0;
+        for (const auto& [a, n] : roomlessBy)
+            if (n > most) {
+                most = n;
+                from = a;
+            }
+        if (most <= 1) from.clear();
+    } else {
+        return;
+    }
+    for (auto& [order, conn] : roomless)
+        if (from.empty() || conn->address == from) {
+            ++ctx.stats.roomlessCuts;
+            ctx.Log(LogLevel::Info, "idle in no room: cutting the oldest of " + conn->address + " (" +
+                                        std::to_string(roomlessBy[conn->address]) + " there, " +
+                                        std::to_string(roomless.size()) + " in all)");
+            CutOff(*conn, DisconnectCause::ServerFull, "too many idle connections from your address; try again");
+            return;
+        }
 }
 
 void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
@@ -541,7 +639,7 @@ void RoomServer::LeaveCurrentRoom(ClientConnection& c, LeaveReason reason) {
     room->Leave(c, reason);
     TellDirectory(*room, *c.space);
     if (room->Empty()) {
-        gate->RoomRemoved(room->CreatorAddress());
+        gate->RoomRemoved(room->CreatorAddress(), RoomDirectory::SeatsOf(room->Options().maxPlayers));
         if (pool.directory) pool.directory->Closed(c.space->Version(), room->Name());
         if (pool.nodes) pool.nodes->Closed(c.space->Version(), room->Name(), room->CreatorAddress());
         c.space->RemoveRoomIfEmpty(room);

@@ -79,6 +79,12 @@ private:
     bool EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op);
     // Sends the client to the worker that hosts (or is to host) its room.
     void SendElsewhere(ClientConnection& c, MessageType op, int worker);
+    void RefuseRoomSize(ClientConnection& c, MessageType op);
+    // Keeps `roomless` in step with the client (greeted, not closing, in no room) and, when it
+    // joined them, makes way past the bounds.
+    void UpdateRoomless(ClientConnection& c, bool gone = false);
+    void MakeWayForRoomless(const std::string& address);
+    void OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomProperties& m);
     void TellDirectory(const Room& room, const AppSpace& space);
 
     ServerTransport& transport;
@@ -91,6 +97,10 @@ private:
     std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first
     uint64_t nextArrival = 1;
     size_t roomCount = 0;
+    size_t refusedForSeatShare = 0;
+    std::map<uint64_t, ClientConnection*> roomless;  // oldest first
+    std::unordered_map<std::string, size_t> roomlessBy;
+    uint64_t nextRoomless = 1;  // rooms or larger limits past the creator's share of the seats
     uint64_t lastFlush = 0;
     uint64_t lastTimerCheck = 0;
     uint64_t lastStatsLog = 0;

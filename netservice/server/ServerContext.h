@@ -25,6 +25,7 @@ struct ServerStats {
     uint64_t cutOffBy[kDisconnectCauseCount] = {};
     uint64_t queueDrops = 0;      // streams not sent to a client that is behind
     uint64_t backlogCuts = 0;     // clients cut for not keeping up
+    uint64_t roomlessCuts = 0;    // greeted clients in no room cut to make way
     uint64_t joinsAnswered = 0;   // JoinedRoom sent
 };
 

@@ -29,8 +29,11 @@ int WorldPeer::ScenesNamed(const std::string& name) const {
     return n;
 }
 
-Worlds::Worlds(netservice::LinkConditions link)
-    : clock(5'000'000), hub(clock), serverEnd((hub.SetConditions(link), hub.CreateServer())), server(*serverEnd, clock) {}
+Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
+    : clock(5'000'000),
+      hub(clock),
+      serverEnd((hub.SetConditions(link), hub.CreateServer())),
+      server(*serverEnd, clock, std::move(config)) {}
 
 // Worlds go first: their objects talk to their Network while being torn down.
 Worlds::~Worlds() { peers.clear(); }

@@ -44,7 +44,7 @@ struct WorldSetup {
 
 class Worlds {
 public:
-    explicit Worlds(netservice::LinkConditions link = {});
+    explicit Worlds(netservice::LinkConditions link = {}, netservice::ServerConfig config = {});
     ~Worlds();
 
     WorldPeer& Add(const WorldSetup& setup);

@@ -5,6 +5,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/ui/RichText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -47,8 +48,8 @@ void SetOn(engine::GameObject* o, bool on) {
 
 void TeamJoiningPlayerRow::SetPlayerName(const std::string& name) {
     if (!playerName) return;
-    playerName->supportRichText = false;
-    playerName->text = name;
+    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
+    playerName->text = engine::EscapeRichText(name);
 }
 
 void TeamJoiningPlayerRow::SetFragsCount(int frags) {
