@@ -164,7 +164,7 @@ struct Honest {
     std::unique_ptr<ClientSession> s;
     Honest(uint16_t port) : s(std::make_unique<ClientSession>(clock)) {
         s->SetTransportFactory([port] { return std::make_unique<EnetClientTransport>("127.0.0.1", port); });
-        s->SetPortTransportFactory([](uint16_t p) { return std::make_unique<EnetClientTransport>("127.0.0.1", p); });
+        s->SetAddressTransportFactory([](const std::string& host, uint16_t p) { return std::make_unique<EnetClientTransport>(host.empty() ? "127.0.0.1" : host, p); });
     }
     // Connects and enters `room` (creating it if asked); the seconds it took, or -1.
     double Enter(const std::string& room, bool create, const std::function<void()>& meanwhile, double limit,

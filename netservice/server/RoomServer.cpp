@@ -450,6 +450,8 @@ void RoomServer::SendToNode(ClientConnection& c, MessageType op, int remoteNode)
     if (!pool.nodes->AddressOf(remoteNode, where))
         return ctx.Refuse(c, op, op == MessageType::JoinRandomRoom ? ErrorCode::NoMatchingRoom : ErrorCode::RoomNotFound);
     ctx.Redirect(c, op, where.host, where.port, "the room is on the node at " + where.host);
+}
+
 void RoomServer::RefuseRoomSize(ClientConnection& c, MessageType op) {
     ctx.Refuse(c, op, ErrorCode::InvalidArgument, 0,
                "a room holds 1 to " + std::to_string(ctx.config.maxRoomSize) + " players");
@@ -517,13 +519,14 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
     }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
     uint64_t now = ctx.Now();
-    // Asked before the password is looked at: an answer either way would tell a guesser. Only a
-    // connection that guessed wrong itself is held to its address's budget (over every node when
-    // there are several): players behind one carrier address are not shut out by a neighbour's
-    // guesses (the room's budget bounds those).
+    // Asked before the password is looked at: an answer either way would tell a guesser. On one
+    // node only a connection that guessed wrong itself is held to its address's budget: players
+    // behind one carrier address are not shut out by a neighbour's guesses (the room's budget
+    // bounds those). Over several nodes a guesser follows redirects as new connections, so there
+    // the address's count over every node holds each of its connections.
     const bool guessedRecently = c.lastWrongPassword != 0 && now - c.lastWrongPassword < 60'000'000;
-    if (room->HasPassword() && guessedRecently &&
-        (!gate->HasPasswordTry(c.address, now) || (pool.nodes && !pool.nodes->PasswordTriesLeft(c.address))))
+    if (room->HasPassword() && ((guessedRecently && !gate->HasPasswordTry(c.address, now)) ||
+                                (pool.nodes && !pool.nodes->PasswordTriesLeft(c.address))))
         return ctx.Refuse(c, op, ErrorCode::WrongPassword, 0, "too many wrong passwords from your address; wait a minute");
     if (!room->JoinAllowedFrom(c.address))
         return ctx.Refuse(c, op, ErrorCode::RoomFull, 0, "too many joins of this room from your address; wait a second");
