@@ -47,6 +47,9 @@ ENGINE_REGISTER(BaseWeaponScript) {
     t.Field("muzzleFlash", &BaseWeaponScript::muzzleFlash);
     t.Field("muzzleFlashes", &BaseWeaponScript::muzzleFlashes);
     t.Field("fpsCameraPivot", &BaseWeaponScript::fpsCameraPivot);
+    t.Field("hasFpsViewPose", &BaseWeaponScript::hasFpsViewPose);
+    t.Field("fpsViewPosition", &BaseWeaponScript::fpsViewPosition);
+    t.Field("fpsViewRotation", &BaseWeaponScript::fpsViewRotation);
     t.Field("continueSootAfterReload", &BaseWeaponScript::continueSootAfterReload);
     t.Field("shotInterval", &BaseWeaponScript::shotInterval).Range(0.01, 60);
     t.Field("reloadTime", &BaseWeaponScript::reloadTime).Range(0, 60);
