@@ -277,6 +277,7 @@ bool BaseWeaponScript::OnFindAmmo() {
 void BaseWeaponScript::OnPlyerThrowGrenade() {
     if (shootSound) shootSound->Stop();
     isReloading = false;
+    reloadEndsAt_ = -1;  // the throw abandons the reload
 }
 
 void BaseWeaponScript::Reload() {
@@ -294,6 +295,10 @@ void BaseWeaponScript::Reload() {
 void BaseWeaponScript::OnReload() {
     StopShooting();
     if (!AnimationDriven()) reloadEndsAt_ = engine::Time::time() + reloadTime;
+}
+
+void BaseWeaponScript::EndReloadBy(float seconds) {
+    if (isReloading) reloadEndsAt_ = engine::Time::time() + seconds;
 }
 
 void BaseWeaponScript::OnReloadFinished() {

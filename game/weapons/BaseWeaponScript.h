@@ -117,6 +117,9 @@ class BaseWeaponScript : public engine::Behaviour {
     void Reload();
     // "ReloadR" arrived on this peer: the gun stops shooting.
     virtual void OnReload();
+    // The reload's clip lasts `seconds`: its end event finishes the reload, and should none come
+    // (the clip cut off by another state), the reload ends then anyway.
+    void EndReloadBy(float seconds);
     virtual void OnReloadFinished();
     void StopReloading() { isReloading = false; }
     void ResetAmmoCount();
