@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "../support/GameWorlds.h"
+#include "apps/game/FrameSteps.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
@@ -119,6 +121,48 @@ TEST_F(CycleFixture, ReloadingAFullMagazineDoesNothing) {
     EXPECT_TRUE(gun->isReloading);
     w.Run(0.1f);
     EXPECT_TRUE(TopIs("Reload"));
+}
+
+// The reload button on an empty pistol: its clip's end event refills it on the game clock. A clip
+// cut off by another top state sends no end; the reload then ends after the clip's length.
+TEST_F(CycleFixture, AReloadEndsOnItsClipOrAfterTheClipsLengthWhenTheClipIsCutOff) {
+    for (const bool cutOff : {false, true}) {
+        BaseWeaponScript* gun = Equip("Pistol");
+        gun->SetAmmo(0);
+        GameInputController::instance->ReloadBtnClick();
+        ASSERT_TRUE(gun->isReloading);
+        ASSERT_TRUE(w.RunUntil([&] { return TopIs("Reload"); }, 0.5f));
+        engine::Animator* an = me->characterAnimation->animator.get();
+        const float length = an->GetCurrentAnimatorStateInfo(an->GetLayerIndex("TopMovement")).length;
+        ASSERT_GT(length, 0.5f);
+        const float start = engine::Time::time();
+        if (cutOff) {
+            w.Run(0.3f);
+            an->Play("TopMovement.Idle");  // the reload's clip will never reach its end event
+        }
+        ASSERT_TRUE(w.RunUntil([&] { return !gun->isReloading; }, 5)) << (cutOff ? "cut off" : "whole clip");
+        const float took = engine::Time::time() - start;
+        EXPECT_EQ(gun->ammo(), gun->MAX_AMMO);
+        EXPECT_LE(took, length + 0.05f) << (cutOff ? "cut off" : "whole clip");
+        if (cutOff) EXPECT_GE(took, length - 0.05f);
+        else EXPECT_LT(took, length - 0.05f) << "the clip's own end event comes before its last frame";
+    }
+}
+
+// A window without focus may be drawn only every two seconds: each of its frames still steps the
+// game by the whole time it took (the game client's FrameSteps), so the reload's clip plays out
+// and the pistol is full again after the first such frame, as the other peers' clocks say.
+TEST_F(CycleFixture, AReloadEndsWhileTheWindowIsDrawnEveryTwoSeconds) {
+    BaseWeaponScript* gun = Equip("Pistol");
+    gun->SetAmmo(0);
+    GameInputController::instance->ReloadBtnClick();
+    ASSERT_TRUE(gun->isReloading);
+    const float start = engine::Time::time();
+    for (int frame = 0; frame < 2 && gun->isReloading; ++frame)
+        for (float step : app::FrameSteps(2.0f)) w.Step(step);
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_EQ(gun->ammo(), gun->MAX_AMMO);
+    EXPECT_NEAR(engine::Time::time() - start, 2.0f, 0.01f) << "one frame of two seconds is two seconds of game";
 }
 
 TEST_F(CycleFixture, ByQueueCyclesTheMuzzlesAndAllAtOneFiresThemAllForOneRound) {
