@@ -414,22 +414,38 @@ TEST_F(CycleFixture, TheNextWeaponButtonStepsToTheNextOwnedGun) {
 }
 
 // The gun in hand sets how the fire button fires, whether the zoom is offered, what the
-// magazine label reads and where the first-person camera sits.
-TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndTheSeat) {
+// magazine label reads and where the first-person view holds it (its own pose in the camera's
+// space); the gun put away goes back to the hand's rest pose.
+TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndItsPlaceInTheView) {
     GameInputController* input = GameInputController::instance;
     FPSCamera* fps = FPSCamera::instance;
     ASSERT_TRUE(input && fps && fps->enabled());
     auto* label = engine::FindObjectOfType<WeaponAmmoWidget>();
     ASSERT_TRUE(label && label->ammoText);
 
+    Vector3 sniperRest;
+    for (auto& g : weapons->BoughtWeapons)
+        if (g->gunId() == "Sniper") sniperRest = g->transform()->localPosition();  // in the hand, never held yet
     BaseWeaponScript* sniper = Equip("Sniper");
+    EXPECT_GT(Vector3::Distance(sniper->transform()->localPosition(), sniperRest), 0.05f) << "held in the view";
     EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnUp);
     EXPECT_TRUE(input->sniperModeBtn->activeSelf());
     fps->EnterSniperMode();
     EXPECT_TRUE(fps->isInSniperMode);
     EXPECT_EQ(label->ammoText->text, "5 / 5");
     w.Step();
-    EXPECT_LT(Vector3::Distance(fps->transform()->position(), sniper->fpsCameraPivot->position()), 1e-3f);
+    auto heldAtPose = [&](BaseWeaponScript* gun) {
+        ASSERT_TRUE(gun->hasFpsViewPose) << gun->gunId();
+        const engine::Transform* view = fps->transform();
+        EXPECT_LT(Vector3::Distance(gun->transform()->position(), view->position() + view->rotation() * gun->fpsViewPosition),
+                  1e-3f)
+            << gun->gunId();
+        const Vector3 ahead = view->InverseTransformPoint(gun->transform()->position());
+        EXPECT_GT(ahead.z, 0.3f) << gun->gunId() << " sits ahead of the eye";
+        EXPECT_GT(ahead.x, 0.0f) << gun->gunId() << " on the right";
+        EXPECT_LT(ahead.y, 0.0f) << gun->gunId() << " below the crosshair";
+    };
+    heldAtPose(sniper);
 
     BaseWeaponScript* rifle = Equip("Rifle");
     EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnDown);
@@ -441,7 +457,8 @@ TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndTheSeat) {
     rifle->PushBullet();
     EXPECT_EQ(label->ammoText->text, "29 / 30");
     w.Step();
-    EXPECT_LT(Vector3::Distance(fps->transform()->position(), rifle->fpsCameraPivot->position()), 1e-3f);
+    heldAtPose(rifle);
+    EXPECT_LT(Vector3::Distance(sniper->transform()->localPosition(), sniperRest), 1e-4f) << "the sniper back in the hand";
     // The aim point the camera found is where the guns fire.
     EXPECT_EQ(weapons->bulletTargetPoint, fps->bulletTargetPoint);
 }
