@@ -107,7 +107,8 @@ void FPSCamera::HoldGunInView() {
     CharacterMotor* player = ourPlayer.get();
     PlayerWeaponManager* weapons = player ? player->playerWeaponManager() : nullptr;
     BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
-    if (gun && !gun->hasFpsViewPose) gun = nullptr;
+    // A dead body's gun lies where its hand fell, not in a view it no longer aims.
+    if (gun && (!gun->hasFpsViewPose || !player->IsAlive())) gun = nullptr;
     if (gun != heldGun_.get()) {
         ReleaseHeldGun();
         if (!gun) return;

@@ -18,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/data/DataModel.h"
@@ -461,6 +462,18 @@ TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndItsPlaceInTheVie
     EXPECT_LT(Vector3::Distance(sniper->transform()->localPosition(), sniperRest), 1e-4f) << "the sniper back in the hand";
     // The aim point the camera found is where the guns fire.
     EXPECT_EQ(weapons->bulletTargetPoint, fps->bulletTargetPoint);
+
+    // Killed (a hazard's blow, no attacker), the body keeps its gun in its hand, not in the view.
+    const Vector3 rifleHeld = rifle->transform()->localPosition();
+    me->GetComponent<CharacterDamage>()->ApplyDamage(200, 0);
+    ASSERT_TRUE(w.RunUntil([&] { return !me->IsAlive(); }, 2));
+    w.Step();
+    ASSERT_TRUE(rifle->gameObject()->activeInHierarchy()) << "the dead body's gun is hidden";
+    const engine::Transform* view = fps->transform();
+    EXPECT_GT(Vector3::Distance(rifle->transform()->position(), view->position() + view->rotation() * rifle->fpsViewPosition),
+              0.05f)
+        << "still held in the view";
+    EXPECT_GT(Vector3::Distance(rifle->transform()->localPosition(), rifleHeld), 0.05f) << "not back in the hand";
 }
 
 }  // namespace
