@@ -1,7 +1,7 @@
 // A scripted team fight on Farm (team A against bots) drawn by the game client under a virtual X
-// server, frame 240 (4 s in): the run's report first (the map, our character on team A with the
+// server, frame 240 (4 s in), two shots fired into the ground in view: the run's report first (the map, our character on team A with the
 // pistol in hand, the bots, the first-person view, the controls' places), then the picture: no
-// pure-black slab on the ground, the gun in hand at rest in the strip left of the buttons and
+// near-black slab on the ground, the gun in hand at rest in the strip left of the buttons and
 // over none of them, and no edge of the joystick zone drawn across the view. The checks must
 // reject the gun held by the hand as before (the old pose put back in a copy of the assets), a
 // black slab and the zone's old tint painted into the good picture.
@@ -40,10 +40,11 @@ Rgb At(const engine::Image& im, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 int Sum(Rgb c) { return c.r + c.g + c.b; }
-// The guns' steel: near black and grey. Pure black: what no lit surface of the map is, even in
-// shadow (the darkest shaded grass and soil keep a channel above 15).
+// The guns' steel: near black and grey. Near black: what no ground of the map is, lit or in
+// shadow (shaded grass keeps a channel above 70); the slabs were bullet holes stretched by the
+// ground's scale, (26, 32, 22) over the grass.
 bool Steel(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 64 && std::abs(c.r - c.b) < 16; }
-bool PureBlack(Rgb c) { return std::max({c.r, c.g, c.b}) <= 8; }
+bool NearBlack(Rgb c) { return std::max({c.r, c.g, c.b}) <= 40; }
 
 struct Box {
     int x0, y0, x1, y1;  // pixels from the top left, x1 and y1 excluded
@@ -81,12 +82,12 @@ struct PictureCheck {
     std::function<std::string(const Scene&)> failure;
 };
 
-// The ground between the horizon and the hit-point bar, left of the buttons.
+// The ground between the horizon and the hit-point bar, left of the gun.
 std::string BlackSlab(const Scene& s) {
-    const Box ground{0, int(H * 0.55), 780, int(H * 0.94)};
-    const int black = CountIn(s.image, ground, PureBlack, 2);
+    const Box ground{0, int(H * 0.55), W / 2 - 50, int(H * 0.94)};
+    const int black = CountIn(s.image, ground, NearBlack, 2);
     const int all = ((ground.x1 - ground.x0) / 2) * ((ground.y1 - ground.y0) / 2);
-    return black * 200 > all ? std::to_string(black) + " pure-black ground pixels of " + std::to_string(all) : "";
+    return black * 200 > all * 3 ? std::to_string(black) + " near-black ground pixels of " + std::to_string(all) : "";
 }
 
 // The gun at rest in the strip between the crosshair and the nearest button, and none of it over a
@@ -107,21 +108,32 @@ std::string GunAtRest(const Scene& s) {
     return "";
 }
 
-// The joystick zone catches touches only: no brightness step along its right and top edges.
+// The joystick zone catches touches only: no brightness step along its right and top edges. A
+// tint steps there, in every row, and nowhere next to it; the view's own gradients step as much
+// beside the edge as across it, and its edges cross it in a few rows only: so the step across,
+// less the mean of those beside it, taken at the median row (the old tint gave 6 to 16).
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+}
 std::string JoystickSeam(const Scene& s) {
     Box zone{};
     if (!ControlBox(s.report, "MainUI/PlayerControls/JoystickArea", zone)) return "no joystick zone in the report";
-    double right = 0, top = 0;
-    int rows = 0, cols = 0;
-    for (int y = zone.y0 + 20; y < zone.y1 - 20; ++y, ++rows)
-        right += Sum(At(s.image, zone.x1 - 3, y)) - Sum(At(s.image, zone.x1 + 2, y));
-    for (int x = 20; x < zone.x1 - 20; ++x, ++cols)
-        top += Sum(At(s.image, x, zone.y0 + 3)) - Sum(At(s.image, x, zone.y0 - 3));
-    right /= std::max(rows, 1);
-    top /= std::max(cols, 1);
-    if (right > 6 || top > 6)
-        return "the zone's edge shows: " + std::to_string(right) + " brighter inside on the right, " +
-               std::to_string(top) + " on top";
+    const int x = zone.x1, y = zone.y0;  // the first pixel outside on the right; the first inside on top
+    std::vector<double> right, top;
+    for (int r = zone.y0 + 20; r < zone.y1 - 20; ++r) {
+        auto L = [&](int c) { return double(Sum(At(s.image, c, r))); };
+        right.push_back((L(x - 2) - L(x + 1)) - ((L(x - 5) - L(x - 2)) + (L(x + 1) - L(x + 4))) / 2);
+    }
+    for (int c = 20; c < zone.x1 - 20; ++c) {
+        auto L = [&](int r) { return double(Sum(At(s.image, c, r))); };
+        top.push_back((L(y + 1) - L(y - 2)) - ((L(y - 2) - L(y - 5)) + (L(y + 4) - L(y + 1))) / 2);
+    }
+    const double r = Median(right), t = Median(top);
+    if (r > 4 || t > 4)
+        return "the zone's edge shows: " + std::to_string(r) + " brighter inside on the right, " + std::to_string(t) +
+               " on top";
     return "";
 }
 
@@ -148,11 +160,21 @@ std::string Joined(const std::vector<std::string>& v) {
     return out;
 }
 
+// Turned to the east and a little down, two pistol shots into the ground ahead (the holes lie
+// there, where a stretched one would cross the field), then level again, a little further right,
+// so the holes lie left of the gun; from 3 s on the gun rests.
+const char* const kScript =
+    "phone\n"
+    "at 0.8 drag 1 50% 50% 79% 44% 0.4\n"
+    "at 1.6 touch down 0 1109 253\nat 1.7 touch up 0 1109 253\n"
+    "at 2.1 touch down 0 1109 253\nat 2.2 touch up 0 1109 253\n"
+    "at 2.6 drag 1 50% 44% 53.5% 50% 0.3\n";
+
 GameRun FightOnFarm(const std::string& name, const std::string& assets = {}) {
     std::vector<std::string> args = {"--offline", "--map", "Farm", "--team", "A", "--bots", "4", "--frames", "240"};
     if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
     const testsupport::XvfbScreen screen{W, H};
-    return testsupport::RunGame(GAME_PATH, name, args, "# the fight goes on; we look on\n", &screen);
+    return testsupport::RunGame(GAME_PATH, name, args, kScript, &screen);
 }
 
 // What exists and which camera is on, before any pixel is read.
@@ -165,6 +187,7 @@ void CheckReport(const GameRun& s) {
     ASSERT_TRUE(me.is_object()) << "no character: " << s.report.dump();
     EXPECT_EQ(me.value("team", ""), "TeamA");
     EXPECT_EQ(me.value("gun", ""), "Pistol");
+    EXPECT_EQ(me.value("ammo", 0), 10) << "the two shots into the ground";
     EXPECT_TRUE(me.value("gunActive", false));
     EXPECT_FALSE(me.value("reloading", true));
     ASSERT_TRUE(s.report["bots"].is_array());
@@ -182,12 +205,12 @@ TEST(TeamFightPicture, FarmShowsNoSlabTheGunAtRestAndNoSeam) {
     const std::vector<std::string> failed = Failures({s.report, s.image});
     EXPECT_TRUE(failed.empty()) << Joined(failed);
 
-    // A black slab lying in the field ahead must be seen.
+    // A slab as the stretched holes drew it, lying in the field ahead, must be seen.
     engine::Image slab = s.image;
-    for (int y = 470; y < 520; ++y)
+    for (int y = 470; y < 490; ++y)
         for (int x = 120; x < 420; ++x) {
             std::uint8_t* p = Pixel(slab, x, y);
-            p[0] = p[1] = p[2] = 0;
+            p[0] = 26, p[1] = 32, p[2] = 22;
         }
     EXPECT_TRUE(Fails(Failures({s.report, slab}), "no black slab")) << "a painted slab passed";
 
