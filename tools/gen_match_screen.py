@@ -340,7 +340,8 @@ def weapon_selection(path):
 
 def screen():
     joystick = {"name": "JoystickArea", "components": [
-        stretch(0, 0, 0.38, 0.62), image("#FFFFFF08"),
+        # Catches the touches that start the joystick; drawn, it would edge a box across the view.
+        stretch(0, 0, 0.38, 0.62), image("#FFFFFF00"),
         {"type": "JoystickController", "joystickPoint": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase/Knob"},
          "joystickRect": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase"},
          "joystickSensestiveArea": {"ref": "MainUI/PlayerControls/JoystickArea"},

@@ -48,6 +48,9 @@ ENGINE_REGISTER(BaseWeaponScript) {
     t.Field("muzzleFlash", &BaseWeaponScript::muzzleFlash);
     t.Field("muzzleFlashes", &BaseWeaponScript::muzzleFlashes);
     t.Field("fpsCameraPivot", &BaseWeaponScript::fpsCameraPivot);
+    t.Field("hasFpsViewPose", &BaseWeaponScript::hasFpsViewPose);
+    t.Field("fpsViewPosition", &BaseWeaponScript::fpsViewPosition);
+    t.Field("fpsViewRotation", &BaseWeaponScript::fpsViewRotation);
     t.Field("continueSootAfterReload", &BaseWeaponScript::continueSootAfterReload);
     t.Field("shotInterval", &BaseWeaponScript::shotInterval).Range(0.01, 60);
     t.Field("reloadTime", &BaseWeaponScript::reloadTime).Range(0, 60);
@@ -287,6 +290,7 @@ bool BaseWeaponScript::OnFindAmmo() {
 void BaseWeaponScript::OnPlyerThrowGrenade() {
     if (shootSound) shootSound->Stop();
     isReloading = false;
+    reloadEndsAt_ = -1;  // the throw abandons the reload
 }
 
 void BaseWeaponScript::Reload() {
@@ -304,6 +308,10 @@ void BaseWeaponScript::Reload() {
 void BaseWeaponScript::OnReload() {
     StopShooting();
     if (!AnimationDriven()) reloadEndsAt_ = engine::Time::time() + reloadTime;
+}
+
+void BaseWeaponScript::EndReloadBy(float seconds) {
+    if (isReloading) reloadEndsAt_ = engine::Time::time() + seconds;
 }
 
 void BaseWeaponScript::OnReloadFinished() {

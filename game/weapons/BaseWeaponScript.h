@@ -66,6 +66,11 @@ class BaseWeaponScript : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> muzzleFlash;
     std::vector<engine::Ref<engine::ParticleSystem>> muzzleFlashes;
     engine::Ref<engine::Transform> fpsCameraPivot;
+    // Where the first-person view holds the gun, in the camera's space (x right, y up, z ahead)
+    // and its turn there; written per gun by tools/gen_guns.py. Off: the hand holds it.
+    bool hasFpsViewPose = false;
+    engine::Vector3 fpsViewPosition;
+    engine::Vector3 fpsViewRotation;
     bool continueSootAfterReload = true;
     int shootedBulletsCount = 0;
     bool isReloading = false;
@@ -119,6 +124,9 @@ class BaseWeaponScript : public engine::Behaviour {
     void Reload();
     // "ReloadR" arrived on this peer: the gun stops shooting.
     virtual void OnReload();
+    // The reload's clip lasts `seconds`: its end event finishes the reload, and should none come
+    // (the clip cut off by another state), the reload ends then anyway.
+    void EndReloadBy(float seconds);
     virtual void OnReloadFinished();
     void StopReloading() { isReloading = false; }
     void ResetAmmoCount();
