@@ -112,6 +112,11 @@ engine::Routine CharacterMotor::StartUp() {
         playerInfo.name = name ? *name : "Bot";
     } else if (netservice::Network* net = netservice::Network::Current(); net && view_) {
         playerInfo.name = net->NicknameOf(view_->ownerActor());
+        // The owner's nickname may come after his character (its own message, often a frame
+        // later): tags, the kill feed and the tables follow it.
+        net->nicknameChanged.Subscribe(this, [this, net](int32_t actor) {
+            if (view_ && actor == view_->ownerActor()) playerInfo.name = net->NicknameOf(actor);
+        });
     }
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
