@@ -354,6 +354,15 @@ void CharacterMotor::EnterPauseModeRPC() {
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
 }
 
+// Back within this much before the end instant counts as back in the new match: an owner whose
+// clock runs a little ahead ends, and may leave his table, before the end here.
+constexpr double ClockSlack = 0.5;
+
+void CharacterMotor::OnMatchEndedAt(double endInstant) {
+    if (IsMine() || isBot || backFromPauseAt_ >= endInstant - ClockSlack) return;
+    isPaused = true;
+}
+
 void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
     if (!isInCar && IsMine()) {
@@ -366,8 +375,9 @@ void CharacterMotor::OutFromPauseMode() {
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
 }
 
-void CharacterMotor::OutFromPauseModeRPC() {
+void CharacterMotor::OutFromPauseModeRPC(const netservice::NetworkMessageInfo& info) {
     isPaused = false;
+    backFromPauseAt_ = info.timestamp;
     gameObject()->SetActive(true);
     isInPauseMode = false;
     if (characterAnimation) characterAnimation->OnRespawn();
