@@ -112,6 +112,11 @@ engine::Routine CharacterMotor::StartUp() {
         playerInfo.name = name ? *name : "Bot";
     } else if (netservice::Network* net = netservice::Network::Current(); net && view_) {
         playerInfo.name = net->NicknameOf(view_->ownerActor());
+        // The owner's nickname may come after his character (its own message, often a frame
+        // later): tags, the kill feed and the tables follow it.
+        net->nicknameChanged.Subscribe(this, [this, net](int32_t actor) {
+            if (view_ && actor == view_->ownerActor()) playerInfo.name = net->NicknameOf(actor);
+        });
     }
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
@@ -349,6 +354,15 @@ void CharacterMotor::EnterPauseModeRPC() {
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
 }
 
+// Back within this much before the end instant counts as back in the new match: an owner whose
+// clock runs a little ahead ends, and may leave his table, before the end here.
+constexpr double ClockSlack = 0.5;
+
+void CharacterMotor::OnMatchEndedAt(double endInstant) {
+    if (IsMine() || isBot || backFromPauseAt_ >= endInstant - ClockSlack) return;
+    isPaused = true;
+}
+
 void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
     if (!isInCar && IsMine()) {
@@ -361,8 +375,9 @@ void CharacterMotor::OutFromPauseMode() {
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
 }
 
-void CharacterMotor::OutFromPauseModeRPC() {
+void CharacterMotor::OutFromPauseModeRPC(const netservice::NetworkMessageInfo& info) {
     isPaused = false;
+    backFromPauseAt_ = info.timestamp;
     gameObject()->SetActive(true);
     isInPauseMode = false;
     if (characterAnimation) characterAnimation->OnRespawn();

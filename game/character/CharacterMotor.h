@@ -19,6 +19,7 @@ namespace engine {
 class CharacterController;
 }
 namespace netservice {
+struct NetworkMessageInfo;
 class NetworkView;
 }
 
@@ -168,7 +169,10 @@ class CharacterMotor : public engine::Behaviour {
     void StopShootingRPC();
     void ThrowGrenadeRPC(std::uint8_t grenadeType);
     void EnterPauseModeRPC();
-    void OutFromPauseModeRPC();
+    void OutFromPauseModeRPC(const netservice::NetworkMessageInfo& info);
+    // The match ended at `endInstant` (network time) on every peer at once: a copy's owner
+    // is on his final table from then, though his own word of it comes a step or more later.
+    void OnMatchEndedAt(double endInstant);
     void OnEnterCarRPC(int carViewId);
     void OnLeaveCarRPC(int carViewId);
 
@@ -191,6 +195,7 @@ private:
     engine::Ref<PlayerWeaponManager> weaponManager_;
     engine::Ref<CharacterInputController> inputController_;
     engine::Ref<netservice::NetworkView> view_;
+    double backFromPauseAt_ = -1;  // network time its owner was last heard leaving the table
     bool reportedToController_ = false;
 };
 

@@ -313,6 +313,12 @@ void GameController::OnMatchEnded() {
     MatchFinidhed->Raise();
     StartRoutine(EndOfMatchRoutine());
     if (OurPlayer) OurPlayer->EnterPauseMode();
+    // The others' players stop at this instant too: the master must not hand one a flag or let
+    // a bot shoot him before his own word of the pause arrives.
+    const double duration = gameConfigData->levelDuration;
+    const double endInstant = duration > 0 ? gameStartTime + duration * matchIndex : NetworkTime();
+    for (auto& p : OtherPlayers)
+        if (CharacterMotor* c = p.get()) c->OnMatchEndedAt(endInstant);
 }
 
 engine::Routine GameController::EndOfMatchRoutine() {

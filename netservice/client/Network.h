@@ -115,6 +115,8 @@ public:
     engine::Event<const std::vector<RoomListing>&> roomListUpdated;
     engine::Event<ErrorCode, const std::string&> createRoomFailed, joinRoomFailed, joinRandomFailed;
     engine::Event<int32_t> playerEntered, playerLeft, masterClientSwitched;
+    // A player's nickname changed (the actor; `NicknameOf` has the new one).
+    engine::Event<int32_t> nicknameChanged;
     // Changed keys (Null: removed) and which built-in settings (kRoom* bits) changed.
     engine::Event<const Table&, uint8_t> roomPropertiesChanged;
     // A peer asks for a view whose ownershipTransfer is Request: the view and the asking actor.

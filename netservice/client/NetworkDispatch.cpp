@@ -72,7 +72,7 @@ void Network::Dispatch(SessionEvent& e) {
     case SessionEventType::PlayerLeft: playerLeft.Raise(e.actor); break;
     case SessionEventType::MasterClientSwitched: masterClientSwitched.Raise(e.actor); break;
     case SessionEventType::RoomPropertiesChanged: roomPropertiesChanged.Raise(e.properties, e.settings); break;
-    case SessionEventType::NicknameChanged: break;
+    case SessionEventType::NicknameChanged: nicknameChanged.Raise(e.actor); break;
     case SessionEventType::Instantiated: OnInstantiated(e); break;
     case SessionEventType::Destroyed: OnDestroyed(e.viewId); break;
     case SessionEventType::OwnershipRequested: OnOwnershipRequested(e.viewId, e.actor); break;

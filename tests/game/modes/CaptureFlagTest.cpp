@@ -244,7 +244,13 @@ TEST_F(FlagMatch, ANewcomerHearsTheScoresTheCarrierAndWhereADroppedFlagLies) {
     Place(bob, Base(B));
     Settle();
     ASSERT_EQ(Scores(ann), std::pair(0, 1));
+    // Ann steps onto the base Bob leaves once he has left it on her screen too: his copy
+    // there would push her off the flag.
     Place(bob, Base(A));
+    ASSERT_TRUE(w.RunUntil([&] {
+        const Vector3 at = CopyOf(w, ann, bobC)->transform()->position();
+        return std::hypot(at.x - Base(A).x, at.z - Base(A).z) < 1.0f;
+    }, 2.0f));
     Place(ann, Base(B));
     Settle();
     Place(ann, Field);
