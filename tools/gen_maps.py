@@ -23,6 +23,7 @@ import math
 import os
 
 import gen_explosives
+import gen_vehicles
 from arena_content import kill_zone, pickup_generator
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -349,7 +350,9 @@ HOOK_BUILDERS = {
     "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
     # Kill zones (tools/arena_content.py); the pickup points stay plain, the map's generator uses them.
     "killZones": kill_zone,
-    # Later features add theirs: "flagBases", "vehicleSpots".
+    # Drivable vehicles (tools/gen_vehicles.py), scene views from 301 up.
+    "vehicleSpots": lambda i, p: gen_vehicles.scene_vehicle(i, p, "VehicleSpots"),
+    # Later features add theirs: "flagBases".
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
@@ -723,8 +726,10 @@ def smalltown():
     # Parked cars along the streets, lamp posts and a bus stop: cover at car height.
     cars = [(-9.5, -20, 0, "#B03030"), (9.5, -8, 180, "#3060B0"), (-9.5, 18, 0, "#E0C040"), (9.5, 30, 180, "#E8E8E8"),
             (20, 1.2, 90, "#308050"), (-22, 7, 270, "#404048"), (9.5, -36, 180, "#8A4AA0")]
+    # They drive: scene vehicles from view 331 up; where they were parked still counts as blocked.
     for i, (x, z, yaw, col) in enumerate(cars):
-        m.add(car(f"Car{i}", (x, 0, z), yaw, col))
+        parked = gen_vehicles.vehicle("Car", f"ParkedCar{i}", col, 331 + i, (x, 0, z), yaw, scene_path=f"ParkedCar{i}")
+        m.add(parked)
         m.block_rect(x, z, 1.8, 4.2, yaw, top=1.9)
     for i, z in enumerate([-30, -16, 16, 30]):
         for side in (-1, 1):

@@ -194,10 +194,14 @@ engine::Routine Vehicle::Crash() {
     if (isMine())
         if (auto* rb = GetComponent<engine::Rigidbody>()) rb->AddTorque({0, CrashTorque, 0}, engine::ForceMode::Impulse);
     co_await engine::Seconds(CrashDestroyDelay);
-    if (!isMine()) co_return;
     netservice::Network* net = netservice::Network::Current();
-    if (net && net->inRoom()) net->Destroy(gameObject());
-    else engine::Destroy(gameObject());
+    NetworkView* v = networkView();
+    // A map's own vehicle is no networked object: every peer wrecked its copy and removes it.
+    if (v && net && net->inRoom() && !v->isSceneView()) {
+        if (isMine()) net->Destroy(gameObject());
+    } else {
+        engine::Destroy(gameObject());
+    }
 }
 
 // ---- the seat ----

@@ -1,0 +1,215 @@
+// SmallTown's parked cars on three peers: boarding, driving, the copies, the seat that cannot be
+// taken, damage down to a wreck, the sleep of cars nobody drives, the stream's pace, run-overs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheeledVehicle.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSeat.h"
+#include "game/character/DamageReciver2.h"
+#include "game/data/DataModel.h"
+#include "game/match/GameController.h"
+#include "game/vehicles/CarController.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+#include "netservice/client/Stream.h"
+
+using namespace game;
+using engine::Vector3;
+using gametest::GamePeer;
+using gametest::GameWorlds;
+
+namespace {
+
+constexpr int CarView = 301;  // SmallTown's first street car, at (-2.5, -30) facing +z
+
+struct ThreePeers : ::testing::Test {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Cid");
+    CharacterMotor* ann = nullptr;
+    CharacterMotor* bob = nullptr;
+
+    void SetUp() override {
+        for (GamePeer* p : {&a, &b, &c}) w.EnterMatch(*p, "R", MapID::SmallTown, GameMode::PvP);
+        ASSERT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : {&a, &b, &c})
+                if (!gametest::peers::Ours(w, *p) ||
+                    w.In(*p, [] { return GameController::instance->OtherPlayers.size(); }) != 2)
+                    return false;
+            return true;
+        }, 20));
+        ann = gametest::peers::Ours(w, a);
+        bob = gametest::peers::Ours(w, b);
+        w.Run(1);
+    }
+    CarController* Car(GamePeer& p) { return w.In(p, [] { return dynamic_cast<CarController*>(Vehicle::Find(CarView)); }); }
+    CharacterMotor* On(GamePeer& p, CharacterMotor* owner) { return gametest::peers::CopyOf(w, p, owner); }
+    // Walks (teleports) the character beside the car, into its sensing zone.
+    void Beside(GamePeer& p, CharacterMotor* m) {
+        w.In(p, [&] { m->transform()->SetPosition(Car(p)->transform()->position() + Vector3{-1.9f, -0.5f, 0}); });
+        w.Run(0.3f);
+    }
+    int32_t Actor(GamePeer& p) { return w.In(p, [] { return netservice::Network::Current()->localActor(); }); }
+    int32_t CarOwner(GamePeer& p) {
+        return w.In(p, [&] { return Car(p)->networkView()->ownerActor(); });
+    }
+    void Drive(GamePeer& p, float accel, float steer, float seconds) {
+        CarController* car = Car(p);
+        w.In(p, [&] { car->accel = accel, car->steer = steer, car->brake = 0, car->ebrake = 0; });
+        w.Run(seconds);
+        w.In(p, [&] { car->accel = 0, car->steer = 0, car->brake = 1; });
+    }
+};
+
+// Bob is not the room's master, so the car (the master's, as a scene object) changes hands.
+TEST_F(ThreePeers, BobBoardsAndDrivesAndTheCopiesFollowWithTurningWheels) {
+    for (GamePeer* p : {&a, &b, &c}) ASSERT_NE(Car(*p), nullptr);
+    ASSERT_EQ(CarOwner(b), Actor(a));
+    const Vector3 start = Car(b)->transform()->position();
+    Beside(b, bob);
+    ASSERT_EQ(bob->myCar.get(), Car(b)) << "the sensing zone offers the car";
+    w.In(b, [&] { bob->OnEnterCar(Car(b)); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        return CarOwner(a) == Actor(b) && CarOwner(b) == Actor(b) && CarOwner(c) == Actor(b) && On(a, bob)->isInCar &&
+               On(c, bob)->isInCar;
+    }, 3));
+    for (GamePeer* p : {&a, &c}) EXPECT_EQ(Car(*p)->myDriver.get(), On(*p, bob)) << "Bob is the driver everywhere";
+    EXPECT_TRUE(Car(b)->physicsOn());
+    EXPECT_FALSE(Car(a)->physicsOn()) << "only the driver's peer simulates";
+    EXPECT_FALSE(Car(c)->physicsOn());
+
+    w.In(b, [&] { Car(b)->accel = 1, Car(b)->steer = 0.15f; });
+    w.Run(1.5f);
+    // While moving, the copies' tyres spin and the front ones steer.
+    const float spin0 = Car(a)->cloneAssist()->spin(0);
+    w.Run(0.1f);
+    EXPECT_NE(Car(a)->cloneAssist()->spin(0), spin0) << "tyres turn on the copy";
+    EXPECT_NEAR(Car(c)->cloneAssist()->steer, 0.15f, 0.011f);
+    Drive(b, 1, 0.15f, 0.9f);
+    w.Run(1.0f);  // the copies trail by the interpolation delay
+    const Vector3 at = Car(b)->transform()->position();
+    EXPECT_GT((at - start).magnitude(), 12) << "the car drove";
+    EXPECT_LT((bob->transform()->position() - at).magnitude(), 2.0f) << "the driver rides with the car";
+    for (GamePeer* p : {&a, &c}) {
+        EXPECT_LT((Car(*p)->transform()->position() - at).magnitude(), 1.0f) << "the copy follows";
+        EXPECT_LT((On(*p, bob)->transform()->position() - at).magnitude(), 2.0f) << "and its rider with it";
+    }
+    EXPECT_EQ(Car(a)->cloneAssist()->speed, 0) << "braking with the accelerator up sends speed 0";
+
+    // Getting out: on foot everywhere, 2 m above the car, upright, facing its heading.
+    w.In(b, [&] {
+        bob->OnLeaveCar(Car(b));
+        EXPECT_NEAR(bob->transform()->position().y, Car(b)->transform()->position().y + 2, 0.05f);
+        EXPECT_NEAR(std::remainder(bob->transform()->eulerAngles().y - Car(b)->transform()->eulerAngles().y, 360.0f), 0, 1.0f);
+        EXPECT_NEAR(bob->transform()->eulerAngles().x, 0, 0.01f);
+    });
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &b, &c}) {
+        EXPECT_EQ(Car(*p)->myDriver.get(), nullptr);
+        EXPECT_FALSE(Car(*p)->isBusyByPlayer);
+    }
+    EXPECT_FALSE(On(a, bob)->isInCar);
+    // The last driver keeps the car, which falls asleep 4 s after he left.
+    w.Run(3);
+    EXPECT_TRUE(Car(b)->physicsOn());
+    w.Run(1.5f);
+    EXPECT_FALSE(Car(b)->physicsOn());
+    EXPECT_EQ(CarOwner(a), Actor(b));
+}
+
+TEST_F(ThreePeers, BobCannotTakeAnnsSeat) {
+    Beside(a, ann);
+    w.In(a, [&] { ann->OnEnterCar(Car(a)); });
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar && On(c, ann)->isInCar; }, 3));
+    Beside(b, bob);
+    EXPECT_FALSE(w.In(b, [&] { return Car(b)->AreFreeForSitting(); }));
+    w.In(b, [&] { bob->OnEnterCar(Car(b)); });
+    w.Run(0.5f);
+    EXPECT_FALSE(bob->isInCar) << "a taken seat is not offered";
+    // Forced through the wire: nobody gives it to him, nobody is hijacked.
+    w.In(b, [&] {
+        Car(b)->networkView()->RequestOwnership();
+        bob->GetComponent<netservice::NetworkView>()->RPC("OnEnterCarRPC", netservice::RpcTarget::Others, CarView);
+    });
+    w.Run(1);
+    for (GamePeer* p : {&a, &c}) {
+        EXPECT_EQ(Car(*p)->myDriver.get(), On(*p, ann) ? On(*p, ann) : ann);
+        EXPECT_FALSE(On(*p, bob)->isInCar);
+    }
+    EXPECT_TRUE(ann->isInCar);
+    EXPECT_EQ(CarOwner(a), Actor(a));
+    EXPECT_EQ(CarOwner(c), Actor(a));
+}
+
+TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestroyerOnce) {
+    Beside(a, ann);
+    w.In(a, [&] { ann->OnEnterCar(Car(a)); });
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar && On(c, ann)->isInCar; }, 3));
+    const float full = Car(a)->maxHP;
+    ASSERT_FLOAT_EQ(Car(b)->hp(), full);
+    // Bob's hit lands on the car's receiver, as a bullet's would.
+    auto hit = [&](float dmg) {
+        w.In(b, [&] { Car(b)->GetComponent<DamageReciver2>()->Damage(dmg, bob->ViewId()); });
+        w.Run(0.5f);
+    };
+    hit(3.9f);
+    for (GamePeer* p : {&a, &b, &c}) EXPECT_FLOAT_EQ(Car(*p)->hp(), full - 3) << "3.9 is sent as 3";
+    const int expBefore = w.In(b, [] { return DataModel::PlayerExp(); });
+    const int annExpBefore = w.In(a, [] { return DataModel::PlayerExp(); });
+    // Two blows that together are more than what is left: exactly 0, never below.
+    hit(full * 0.6f);
+    hit(full * 0.6f);
+    for (GamePeer* p : {&a, &b, &c}) EXPECT_EQ(Car(*p)->hp(), 0.0f);
+    hit(50);  // a wreck takes no more
+    EXPECT_TRUE(Car(b)->crashed);
+    for (GamePeer* p : {&a, &b, &c}) EXPECT_FALSE((p == &a ? ann : On(*p, ann))->isInCar) << "out of the wreck";
+    EXPECT_GT(ann->HP(), 0) << "alive";
+    EXPECT_EQ(w.In(b, [] { return DataModel::PlayerExp(); }) - expBefore, Car(b)->expPoints) << "credited once";
+    EXPECT_EQ(w.In(a, [] { return DataModel::PlayerExp(); }), annExpBefore);
+    // 2.7 s after the crash the owner destroys it everywhere; the riders stay.
+    w.Run(3);
+    for (GamePeer* p : {&a, &b, &c}) {
+        EXPECT_EQ(w.In(*p, [] { return Vehicle::Find(CarView); }), nullptr);
+        EXPECT_NE(p == &a ? ann : On(*p, ann), nullptr);
+    }
+    EXPECT_EQ(ann->transform()->parent(), nullptr);
+}
+
+TEST_F(ThreePeers, AnIdleCarSleepsAfterTwoSecondsAndTheStreamKeepsItsPace) {
+    CarController* car = Car(a);
+    const bool master = w.In(a, [] { return netservice::Network::Current()->isMasterClient(); });
+    ASSERT_TRUE(master) << "the room's first peer owns the scene's cars";
+    // Simulated on the owner from its start until 2 s later; never on the other peers.
+    EXPECT_FALSE(Car(b)->physicsOn());
+    ASSERT_TRUE(w.RunUntil([&] { return !car->physicsOn(); }, 5));
+    const float off = w.In(a, [] { return engine::Time::timeSinceLevelLoad(); });
+    EXPECT_GT(off, 2.0f);
+    EXPECT_LT(off, 2.6f) << "the first frames of the scene and 2 s";
+    w.In(a, [&] { car->EnablePhysics(true); });
+    w.Run(3.8f);
+    EXPECT_TRUE(car->physicsOn()) << "4 s after switching on";
+    w.Run(0.4f);
+    EXPECT_FALSE(car->physicsOn());
+    EXPECT_FALSE(Car(a)->vp()->enabled());
+    // Two writes within 0.13 s make one packet.
+    w.In(a, [&] {
+        netservice::Stream first(true), second(true);
+        car->lastSendTime = -1;
+        car->OnSerializeNetworkView(first, {});
+        w.Step(0.05f);
+        car->OnSerializeNetworkView(second, {});
+        EXPECT_EQ(first.Count(), 8u);
+        EXPECT_EQ(second.Count(), 0u);
+    });
+}
+
+}  // namespace
