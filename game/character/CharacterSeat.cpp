@@ -49,13 +49,16 @@ void CharacterSeat::OnTriggerEnter(engine::Collider* other) {
     Vehicle* car = other->GetComponentInParent<Vehicle>();
     if (!car || !car->AreFreeForSitting() || m->isInCar) return;
     m->myCar = car;
+    offered = true;
     if (m->IsLocalPlayer()) CarOffered->Raise(m, true);
 }
 
 // Leaving a zone only hides the button; the offered vehicle is remembered.
 void CharacterSeat::OnTriggerExit(engine::Collider* other) {
     CharacterMotor* m = motor();
-    if (other && m && m->IsLocalPlayer() && IsVehicleZone(other)) CarOffered->Raise(m, false);
+    if (!other || !m || !IsVehicleZone(other)) return;
+    offered = false;
+    if (m->IsLocalPlayer()) CarOffered->Raise(m, false);
 }
 
 void CharacterSeat::OnEnterCar(Vehicle* car) {
@@ -124,6 +127,7 @@ void CharacterSeat::Sit(Vehicle* car) {
     transform()->SetLocalRotation(engine::Quaternion::identity());
     CharacterMotor::PlayerSitCar->Raise(car);
     if (m->shadowPlane) m->shadowPlane->SetActive(false);
+    offered = false;
     if (m->IsLocalPlayer()) CarOffered->Raise(m, false);
 }
 

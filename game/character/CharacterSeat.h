@@ -36,6 +36,8 @@ class CharacterSeat : public engine::Behaviour {
     void SitFromState(int carViewId);
 
     CharacterMotor* motor() const { return motor_.get(); }
+    // Our character stands in the sensing zone of a free vehicle (the get-in button is up).
+    bool offered = false;
 
 private:
     void Sit(Vehicle* car);

@@ -4,14 +4,11 @@
 #pragma once
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/WheeledVehicle.h"
 #include "game/vehicles/Vehicle.h"
-
-namespace engine {
-class AudioSource;
-class BoxCollider;
-class WheeledVehicle;
-}  // namespace engine
 
 namespace game {
 

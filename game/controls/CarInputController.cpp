@@ -1,0 +1,85 @@
+#include "game/controls/CarInputController.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "game/vehicles/CarController.h"
+
+namespace game {
+
+ENGINE_REGISTER(CarInputController) {
+    t.Field("shootBtn", &CarInputController::shootBtn);
+    t.Method("OnAccelDown", &CarInputController::OnAccelDown);
+    t.Method("OnAccelUp", &CarInputController::OnAccelUp);
+    t.Method("OnBrakeDown", &CarInputController::OnBrakeDown);
+    t.Method("OnBrakeUp", &CarInputController::OnBrakeUp);
+    t.Method("OnLeftDown", &CarInputController::OnLeftDown);
+    t.Method("OnLeftUp", &CarInputController::OnLeftUp);
+    t.Method("OnRightDown", &CarInputController::OnRightDown);
+    t.Method("OnRightUp", &CarInputController::OnRightUp);
+    t.Method("ShootBtnDown", &CarInputController::ShootBtnDown);
+    t.Method("ShootBtnUp", &CarInputController::ShootBtnUp);
+    t.Method("StopAllActions", &CarInputController::StopAllActions);
+}
+
+void CarInputController::Start() {
+    GameController::MatchFinidhed->Subscribe(this, [this] { StopAllActions(); });
+    TakeOurCar();
+}
+
+void CarInputController::OnEnable() { TakeOurCar(); }
+
+void CarInputController::OnDisable() { StopAllActions(); }
+
+void CarInputController::TakeOurCar() {
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    carController = me ? dynamic_cast<CarController*>(me->myCar.get()) : nullptr;
+    if (shootBtn) shootBtn->SetActive(carController && carController->Shootable());
+}
+
+void CarInputController::Update() {
+    CarController* car = carController.get();
+    if (!car) {
+        TakeOurCar();
+        car = carController.get();
+        if (!car) return;
+    }
+    if (!GameController::isMobile.get() && car->Alive()) {
+        const float v = engine::Input::GetAxisRaw("Vertical");
+        const float h = engine::Input::GetAxisRaw("Horizontal");
+        accel = std::max(v, 0.0f);
+        brake = std::max(-v, 0.0f);
+        steer = h;
+        handbrakeHeld = engine::Input::GetKey(engine::KeyCode::Space);
+    }
+    ebrake = handbrakeHeld ? 1.0f : (accel == 0 && brake == 0 ? CoastBrake : 0.0f);
+    CopyToCar();
+}
+
+void CarInputController::CopyToCar() {
+    CarController* car = carController.get();
+    if (!car) return;
+    car->accel = accel;
+    car->brake = brake;
+    car->steer = steer;
+    car->ebrake = ebrake;
+}
+
+void CarInputController::ShootBtnDown() {
+    if (CarController* car = carController.get(); car && car->Shootable()) car->StartShoot(1);
+}
+
+void CarInputController::ShootBtnUp() {
+    if (CarController* car = carController.get(); car && car->Shootable()) car->StopShooting();
+}
+
+void CarInputController::StopAllActions() {
+    CopyToCar();
+    accel = brake = steer = 0;
+    handbrakeHeld = false;
+}
+
+}  // namespace game
