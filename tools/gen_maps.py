@@ -465,9 +465,10 @@ class MapBuilder:
                          {"type": "FPSCamera"},
                          {"type": "TPSCamera", "enabled": False},
                          {"type": "KillerCamera", "enabled": False},
+                         {"type": "CarCamera", "enabled": False},
                          {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
-                          "cam": {"ref": "Main Camera"}}]})
+                          "carCamera": {"ref": "Main Camera"}, "cam": {"ref": "Main Camera"}}]})
         objs.append({"template": "MatchScreen"})
         objs.append({"template": "CombatHUD"})
         objs.append({"template": "KillerWindow"})

@@ -50,21 +50,22 @@ void CarInputController::Update() {
     if (!GameController::isMobile.get() && car->Alive()) {
         const float v = engine::Input::GetAxisRaw("Vertical");
         const float h = engine::Input::GetAxisRaw("Horizontal");
-        accel = std::max(v, 0.0f);
-        brake = std::max(-v, 0.0f);
-        steer = h;
+        keyAccel = std::max(v, 0.0f);
+        keyBrake = std::max(-v, 0.0f);
+        keySteer = h;
         handbrakeHeld = engine::Input::GetKey(engine::KeyCode::Space);
     }
-    ebrake = handbrakeHeld ? 1.0f : (accel == 0 && brake == 0 ? CoastBrake : 0.0f);
     CopyToCar();
 }
 
 void CarInputController::CopyToCar() {
     CarController* car = carController.get();
     if (!car) return;
-    car->accel = accel;
-    car->brake = brake;
-    car->steer = steer;
+    const float a = std::max(accel, keyAccel), b = std::max(brake, keyBrake);
+    ebrake = handbrakeHeld ? 1.0f : (a == 0 && b == 0 ? CoastBrake : 0.0f);
+    car->accel = a;
+    car->brake = b;
+    car->steer = keySteer != 0 ? keySteer : steer;
     car->ebrake = ebrake;
 }
 
@@ -79,6 +80,7 @@ void CarInputController::ShootBtnUp() {
 void CarInputController::StopAllActions() {
     CopyToCar();
     accel = brake = steer = 0;
+    keyAccel = keyBrake = keySteer = 0;
     handbrakeHeld = false;
 }
 

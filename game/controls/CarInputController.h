@@ -15,8 +15,10 @@ class CarInputController : public engine::Behaviour {
 
     engine::Ref<engine::GameObject> shootBtn;
     engine::Ref<CarController> carController;
+    // The buttons' values; off phones the keys add theirs (W/S, A/D, Space).
     float accel = 0, brake = 0, steer = 0, ebrake = 0;
     bool handbrakeHeld = false;
+    float keyAccel = 0, keyBrake = 0, keySteer = 0;
 
     void Start() override;
     void OnEnable() override;

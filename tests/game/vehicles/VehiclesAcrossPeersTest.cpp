@@ -213,3 +213,76 @@ TEST_F(ThreePeers, AnIdleCarSleepsAfterTwoSecondsAndTheStreamKeepsItsPace) {
 }
 
 }  // namespace
+
+#include "engine/core/GameObject.h"
+#include "game/cameras/CarCamera.h"
+#include "game/cameras/FPSCamera.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
+#include "game/controls/CarInputController.h"
+#include "game/controls/GameInputController.h"
+#include "game/ui/match/GameWindow.h"
+
+namespace {
+
+// The player's path on one peer: the get-in button comes up by the car, its press boards, the
+// car camera and the car panel take over, the panel's pedal drives, the get-out button leaves.
+TEST(CarControls, TheGetInButtonBoardsAndThePanelDrivesAndTheGetOutButtonLeaves) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    w.EnterMatch(a, "R", MapID::SmallTown, GameMode::PvP);
+    ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::Ours(w, a) != nullptr; }, 10));
+    w.Run(1);
+    CharacterMotor* ann = gametest::peers::Ours(w, a);
+    auto car = [&] { return w.In(a, [] { return dynamic_cast<CarController*>(Vehicle::Find(CarView)); }); };
+    auto window = [&] { return w.In(a, [] { return GameWindow::instance.get(); }); };
+    auto input = [&] { return w.In(a, [] { return GameInputController::instance.get(); }); };
+    auto switcher = [&] { return w.In(a, [] { return CarOrPlayerSwitcher::instance.get(); }); };
+    ASSERT_TRUE(car() && window() && input() && switcher() && switcher()->carCamera);
+
+    EXPECT_FALSE(w.In(a, [&] { return input()->IsActionAvailable(ControlAction::Vehicle); })) << "no car near";
+    w.In(a, [&] { input()->OnVehicleBtn(); });
+    w.Run(0.2f);
+    EXPECT_FALSE(ann->isInCar) << "pressing with no vehicle offered does nothing";
+
+    w.In(a, [&] { ann->transform()->SetPosition(car()->transform()->position() + Vector3{-1.9f, -0.5f, 0}); });
+    w.Run(0.3f);
+    EXPECT_TRUE(window()->getInCarButton->activeSelf()) << "the button comes up by the car";
+    EXPECT_TRUE(w.In(a, [&] { return input()->IsActionAvailable(ControlAction::Vehicle); }));
+    w.In(a, [&] { input()->OnVehicleBtn(); });
+    w.Run(0.3f);
+    ASSERT_TRUE(ann->isInCar);
+    EXPECT_TRUE(switcher()->IsActiveCamera(switcher()->carCamera.get()));
+    EXPECT_TRUE(switcher()->carCamera->enabled());
+    EXPECT_EQ(switcher()->carCamera->target.get(), car()->transform());
+    EXPECT_TRUE(window()->CarControlsPanel->activeInHierarchy()) << "the car panel";
+    EXPECT_FALSE(window()->PlayerControlsPanel->activeInHierarchy());
+    EXPECT_FALSE(window()->getInCarButton->activeSelf());
+    EXPECT_TRUE(window()->leaveCarButton->activeSelf());
+
+    // The panel's pedal, as a finger on it: the car drives; let go, it coasts on the light hand-brake.
+    CarInputController* panel = window()->CarControlsPanel->GetComponent<CarInputController>();
+    ASSERT_NE(panel, nullptr);
+    const Vector3 start = car()->transform()->position();
+    w.In(a, [&] { panel->OnAccelDown(); });
+    w.Run(2);
+    EXPECT_EQ(panel->carController.get(), car());
+    EXPECT_FLOAT_EQ(car()->accel, 1);
+    EXPECT_GT((car()->transform()->position() - start).magnitude(), 8);
+    // The camera is behind the car on its heading and above it.
+    const Vector3 camAt = switcher()->carCamera->transform()->position();
+    EXPECT_LT(Vector3::Dot(camAt - car()->transform()->position(), car()->transform()->forward()), -4);
+    EXPECT_GT(camAt.y, car()->transform()->position().y + 1);
+    w.In(a, [&] { panel->OnAccelUp(); });
+    w.Run(0.1f);
+    EXPECT_FLOAT_EQ(car()->ebrake, CarInputController::CoastBrake);
+
+    w.In(a, [&] { input()->OnVehicleBtn(); });
+    w.Run(0.3f);
+    EXPECT_FALSE(ann->isInCar);
+    EXPECT_TRUE(switcher()->IsActiveCamera(switcher()->fpsCam.get()));
+    EXPECT_FALSE(switcher()->carCamera->enabled());
+    EXPECT_TRUE(window()->PlayerControlsPanel->activeInHierarchy());
+    EXPECT_FALSE(window()->CarControlsPanel->activeInHierarchy());
+}
+
+}  // namespace
