@@ -587,7 +587,8 @@ def farm():
         m.spawn("ZombieSpawnPoints", x, z)
     m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
     m.hooks["flagBases"] = [(0, -31), (0, 33)]
-    m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
+    # A car and a motorbike by the barn, off the yard's lines of fire.
+    m.hooks["vehicleSpots"] = [(12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
     m.hooks["killZones"] = [(22, 28, 13, 8, None)]

@@ -122,8 +122,8 @@ COLOURS = ["#B03030", "#3060B0", "#E0C040", "#E8E8E8", "#308050", "#404048", "#8
 
 
 def scene_vehicle(i, pos, container, yaw=0, view_base=301):
-    """A map's drivable vehicle in `container`: every third one a motorbike."""
-    kind = "Moto" if i % 3 == 2 else "Car"
+    """A map's drivable vehicle in `container`: the second of every three a motorbike."""
+    kind = "Moto" if i % 3 == 1 else "Car"
     name = f"{kind}{i}"
     return vehicle(kind, name, COLOURS[i % len(COLOURS)], view_base + i, (pos[0], 0, pos[1]), yaw,
                    scene_path=f"{container}/{name}")
