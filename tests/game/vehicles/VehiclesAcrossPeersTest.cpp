@@ -170,6 +170,9 @@ TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestr
     hit(full * 0.6f);
     for (GamePeer* p : {&a, &b, &c}) EXPECT_EQ(Car(*p)->hp(), 0.0f);
     hit(50);  // a wreck takes no more
+    // The owner saying 0 once more starts nothing again.
+    w.In(a, [&] { Car(a)->networkView()->RPC("UpdateHp", netservice::RpcTarget::All, 0.0f, bob->ViewId()); });
+    w.Run(0.3f);
     EXPECT_TRUE(Car(b)->crashed);
     for (GamePeer* p : {&a, &b, &c}) EXPECT_FALSE((p == &a ? ann : On(*p, ann))->isInCar) << "out of the wreck";
     EXPECT_GT(ann->HP(), 0) << "alive";
