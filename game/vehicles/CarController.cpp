@@ -169,12 +169,16 @@ void CarController::UpdateHp(float newVal, int fromWho) { Vehicle::UpdateHp(newV
 
 void CarController::OnCollisionEnter(const engine::Collision& c) {
     engine::WheeledVehicle* v = vp_.get();
-    if (!isMine() || !v || !c.collider || v->sqrVelMag() < RunOverSqrSpeed) return;
+    // The speed of the impact, from before the step stopped the car against the character.
+    const Vector3 before = c.relativeVelocity * -1.0f;
+    if (!isMine() || !v || !c.collider || before.sqrMagnitude() < RunOverSqrSpeed) return;
     if (!c.collider->CompareTag("Player")) return;
     auto* other = c.gameObject ? c.gameObject->GetComponent<netservice::NetworkView>() : nullptr;
     if (!other || other->isMine()) return;
-    // One blow each: afterwards the car and that character pass through each other.
+    // One blow each: afterwards the car and that character pass through each other, and the car
+    // goes on at the speed it had.
     if (mainCollider) engine::Physics::IgnoreCollision(mainCollider.get(), c.collider);
+    if (auto* rb = GetComponent<engine::Rigidbody>()) rb->SetVelocity(before);
     if (!isBusyByPlayer) return;
     engine::GameObject* d = driverObject();
     auto* dv = d ? d->GetComponent<netservice::NetworkView>() : nullptr;

@@ -7,6 +7,7 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheeledVehicle.h"
@@ -185,6 +186,21 @@ TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestr
         EXPECT_NE(p == &a ? ann : On(*p, ann), nullptr);
     }
     EXPECT_EQ(ann->transform()->parent(), nullptr);
+}
+
+// Bob stands in the lane: the car at speed hurts him once (50) and goes on through him.
+TEST_F(ThreePeers, ACarFastEnoughHurtsAnotherPlayerOnceThenPassesThrough) {
+    Beside(a, ann);
+    w.In(a, [&] { ann->OnEnterCar(Car(a)); });
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar; }, 3));
+    w.In(b, [&] { bob->transform()->SetPosition(Car(b)->transform()->position() + Vector3{0, -0.6f, 14}); });
+    w.Run(0.5f);
+    const float hp0 = bob->HP();
+    const float stood = bob->transform()->position().z;
+    Drive(a, 1, 0, 2.4f);
+    w.Run(1.5f);
+    EXPECT_FLOAT_EQ(hp0 - bob->HP(), 50) << "one blow of 50";
+    EXPECT_GT(Car(a)->transform()->position().z, stood + 3) << "the car went on past where he stood";
 }
 
 TEST_F(ThreePeers, AnIdleCarSleepsAfterTwoSecondsAndTheStreamKeepsItsPace) {
