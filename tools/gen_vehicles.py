@@ -70,7 +70,8 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
             part("TailL", "Cube", (-0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
             part("TailR", "Cube", (0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
         ]
-        seat = (-0.42, -0.55, -0.25)
+        # No sitting pose: the rider stands low in the cabin, his head under the roof.
+        seat = (-0.42, -0.95, -0.25)
     else:
         shell = [
             part("Frame", "Cube", (0, 0, 0), (0.22, 0.3, 1.3), "#2A2A2E"),
