@@ -623,6 +623,7 @@ def character(cid):
             {"type": "DamageReciver2"},
             {"type": "CharacterDamage"},
             {"type": "CharacterLives"},
+            {"type": "CharacterSeat"},
             cam_settings(),
         ],
         "children": [

@@ -24,6 +24,7 @@ import os
 
 import ctf_content
 import gen_explosives
+import gen_vehicles
 from arena_content import kill_zone, pickup_generator
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -354,7 +355,8 @@ HOOK_BUILDERS = {
     "killZones": kill_zone,
     # Capture the flag's bases and points (tools/ctf_content.py); the flags follow in scene().
     "flagBases": ctf_content.flag_base,
-    # Later features add theirs: "vehicleSpots".
+    # Drivable vehicles (tools/gen_vehicles.py), scene views from 301 up.
+    "vehicleSpots": lambda i, p: gen_vehicles.scene_vehicle(i, p, "VehicleSpots"),
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
@@ -469,9 +471,10 @@ class MapBuilder:
                          {"type": "FPSCamera"},
                          {"type": "TPSCamera", "enabled": False},
                          {"type": "KillerCamera", "enabled": False},
+                         {"type": "CarCamera", "enabled": False},
                          {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
-                          "cam": {"ref": "Main Camera"}}]})
+                          "carCamera": {"ref": "Main Camera"}, "cam": {"ref": "Main Camera"}}]})
         objs.append({"template": "MatchScreen"})
         objs.append({"template": "CombatHUD"})
         objs.append({"template": "KillerWindow"})
@@ -592,7 +595,8 @@ def farm():
     # Team A's flag beside the south-west field, out of its spawn's view; team B's between the silos
     # and the orchard; the barn stands between them.
     m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
-    m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
+    # A car and a motorbike by the barn, off the yard's lines of fire.
+    m.hooks["vehicleSpots"] = [(12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
     m.hooks["killZones"] = [(22, 28, 13, 8, None)]
@@ -734,8 +738,10 @@ def smalltown():
     # Parked cars along the streets, lamp posts and a bus stop: cover at car height.
     cars = [(-9.5, -20, 0, "#B03030"), (9.5, -8, 180, "#3060B0"), (-9.5, 18, 0, "#E0C040"), (9.5, 30, 180, "#E8E8E8"),
             (20, 1.2, 90, "#308050"), (-22, 7, 270, "#404048"), (9.5, -36, 180, "#8A4AA0")]
+    # They drive: scene vehicles from view 331 up; where they were parked still counts as blocked.
     for i, (x, z, yaw, col) in enumerate(cars):
-        m.add(car(f"Car{i}", (x, 0, z), yaw, col))
+        parked = gen_vehicles.vehicle("Car", f"ParkedCar{i}", col, 331 + i, (x, 0, z), yaw, scene_path=f"ParkedCar{i}")
+        m.add(parked)
         m.block_rect(x, z, 1.8, 4.2, yaw, top=1.9)
     for i, z in enumerate([-30, -16, 16, 30]):
         for side in (-1, 1):

@@ -164,6 +164,20 @@ def text_button(name, anchor, pos, size, value, target, method, color="#2E3A4CF0
     return o
 
 
+def car_controls():
+    """The car and motorbike panel: steering on the left, pedals and the mounted gun on the right."""
+    panel = "MainUI/CarControls"
+    hold = lambda down, up: relay(down, up, target=panel)
+    return group("CarControls", [stretch(), {"type": "CarInputController", "shootBtn": {"ref": panel + "/CarShoot"}}], [
+        round_button("SteerLeft", (-1160, 110), 130, "#1E2430C0", "<", [hold("OnLeftDown", "OnLeftUp")], text_size=40),
+        round_button("SteerRight", (-1010, 110), 130, "#1E2430C0", ">", [hold("OnRightDown", "OnRightUp")], text_size=40),
+        round_button("Accel", (-90, 110), 140, "#3CA07AC0", "GAS", [hold("OnAccelDown", "OnAccelUp")]),
+        round_button("Brake", (-250, 90), 110, "#A0503CC0", "BRAKE", [hold("OnBrakeDown", "OnBrakeUp")], text_size=18),
+        round_button("CarShoot", (-120, 290), 110, "#C83C3CC0", "FIRE", [hold("ShootBtnDown", "ShootBtnUp")],
+                     active=False, text_size=20),
+    ], active=False)
+
+
 def placeholder(name):
     """A place of the screen whose contents come with their features: off until then."""
     return group(name, [stretch()], [], active=False)
@@ -409,10 +423,12 @@ def screen():
         controls,
         {"name": "Crosshair", "components": [rect((0.5, 0.5), (0, 0), (40, 40)),
                                              image("#FFFFFF", "crosshair", raycast=False), {"type": "AimCrosshair"}]},
-        # Shown near a vehicle once vehicles land.
+        # Shown near a free vehicle (E on a keyboard); in a vehicle the get-out button takes its place.
         round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", "GET IN",
-                     [{"type": "Button", "interactable": False}] + action("Vehicle"), active=False, text_size=14),
-        placeholder("LeaveCarButton"),
+                     [{"type": "Button", "interactable": False, "onClick": call("", "OnVehicleBtn")}] + action("Vehicle"),
+                     active=False, text_size=14),
+        round_button("LeaveCarButton", (-440, 330), 84, "#A0503CC0", "GET OUT", [click("OnVehicleBtn")], active=False,
+                     text_size=14),
         bar_button("CameraButton", (-70, -60), (110, 60), "VIEW", [click("ChangeCameraType")]),
         bar_button("CamDistanceButton", (-190, -60), (110, 60), "NEAR/FAR", [click("OnToggleCamerasBtnTap")],
                    active=False),
@@ -428,7 +444,7 @@ def screen():
         chat,
         message_line,
         legend,
-        placeholder("CarControls"), placeholder("HeliControls"), placeholder("PlaneControls"),
+        car_controls(), placeholder("HeliControls"), placeholder("PlaneControls"),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
         placeholder("ChatWidget"),
     ])

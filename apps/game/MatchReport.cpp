@@ -22,9 +22,11 @@
 #include "game/ui/MenuReport.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
+#include "game/cameras/CarCamera.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/ExplosionEffect.h"
+#include "game/vehicles/CarController.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
@@ -61,6 +63,8 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"position", {p.x, p.y, p.z}},
             {"heading", c->transform()->eulerAngles().y},
             {"grounded", c->IsGrounded()},
+            // The view id of what he rides, or none.
+            {"vehicle", c->isInCar && c->mySittingCarViewId != -1 ? nlohmann::json(c->mySittingCarViewId) : nlohmann::json()},
             {"kills", c->fragsCount},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},
@@ -184,9 +188,31 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
     const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
     if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
+    const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
+    if (carCam && carCam->enabled() && carCam->target) return {{"object", cam->gameObject()->name}, {"view", "Car"}};
     if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
+}
+// Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none).
+nlohmann::json DescribeVehicles() {
+    nlohmann::json out = nlohmann::json::array();
+    for (Vehicle* v : engine::FindObjectsOfType<Vehicle>()) {
+        const engine::Vector3 p = v->transform()->position();
+        const auto* car = dynamic_cast<const CarController*>(v);
+        engine::GameObject* d = v->driverObject();
+        const auto* dv = d ? d->GetComponent<netservice::NetworkView>() : nullptr;
+        std::string kind = "Car";
+        for (const auto& [name, value] : engine::EnumNames<VehicleType>::get())
+            if (value == static_cast<int>(v->vehicleType)) kind = name;
+        out.push_back({{"kind", kind},
+                       {"viewId", v->ViewId()},
+                       {"position", {p.x, p.y, p.z}},
+                       {"speed", car ? car->speed() : 0.0f},
+                       {"hitPoints", v->hp()},
+                       {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}});
+    }
+    return out;
 }
 // The survival: the wave, every bot with its hit points, where it is and its target, and
 // how long any agent was stuck without progress.
@@ -237,6 +263,7 @@ std::string MatchReportJson() {
     r["matchScreen"] = MatchScreenReport();
     r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
+    r["vehicles"] = DescribeVehicles();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
     r["flags"] = DescribeFlags();

@@ -14,6 +14,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterInputController.h"
+#include "game/character/CharacterSeat.h"
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/SpawnSight.h"
@@ -61,8 +62,6 @@ NETWORK_RPCS(CharacterMotor) {
     t.Rpc("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC, RpcCaller::Owner);
     t.Rpc("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC, RpcCaller::Owner);
     t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
-    t.Rpc("OnEnterCarRPC", &CharacterMotor::OnEnterCarRPC, RpcCaller::Owner);
-    t.Rpc("OnLeaveCarRPC", &CharacterMotor::OnLeaveCarRPC, RpcCaller::Owner);
 }
 
 void CharacterMotor::Awake() {
@@ -456,14 +455,6 @@ void CharacterMotor::MarkVisibleEnemies() {
     }
 }
 
-namespace {
-bool IsVehicleZone(const engine::Collider* c) {
-    for (const char* tag : {"CarSensTrigger", "MotoSensTrigger", "HeliSensTrigger", "HorseSensTrigger", "PlaneSensTrigger"})
-        if (c->CompareTag(tag)) return true;
-    return false;
-}
-}  // namespace
-
 void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     if (other->CompareTag("JPFuel")) {
@@ -472,80 +463,22 @@ void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
         engine::Destroy(other->gameObject());
         return;
     }
-    if (IsVehicleZone(other) && IsMine()) {
-        Vehicle* car = other->GetComponentInParent<Vehicle>();
-        if (car && car->AreFreeForSitting()) myCar = car;
-    }
 }
 
-// Leaving a zone only hides the boarding button; the offered vehicle is remembered.
+// The vehicles' sensing zones are the seat's (CharacterSeat).
 void CharacterMotor::OnTriggerExit(engine::Collider*) {}
 
-Vehicle* CharacterMotor::FindVehicle(int viewId) const {
-    netservice::Network* net = netservice::Network::Current();
-    netservice::NetworkView* view = net ? net->FindView(viewId) : nullptr;
-    return view ? view->GetComponent<Vehicle>() : nullptr;
-}
+Vehicle* CharacterMotor::FindVehicle(int viewId) const { return Vehicle::Find(viewId); }
 
 void CharacterMotor::SetBodyCollision(bool on) {
     if (characterController) characterController->SetEnabled(on);
 }
 
-void CharacterMotor::OnEnterCar(Vehicle* car) {
-    if (!car || !IsMine() || !view_) return;
-    if (auto* carView = car->GetComponent<netservice::NetworkView>(); carView && !carView->isMine())
-        carView->RequestOwnership();
-    mySittingCarViewId = car->ViewId();
-    view_->RPC("OnEnterCarRPC", RpcTarget::All, mySittingCarViewId);
-}
-
-void CharacterMotor::OnEnterCarRPC(int carViewId) {
-    Vehicle* car = FindVehicle(carViewId);
-    if (!car) {
-        engine::Log::Warning("character view ", ViewId(), ": vehicle view ", carViewId, " not found; not boarded");
-        return;
-    }
-    isInCar = true;
-    transform()->SetParent(car->transform());
-    if (IsMine()) car->OnPlayerSitMe(this);
-    else car->OnPlayerSitMeRPC(ViewId());
-    if (engine::Transform* seat = car->PlayerPlacePivot.get()) {
-        transform()->SetPosition(seat->position());
-        transform()->SetParent(seat);
-    } else {
-        transform()->SetLocalPosition({});
-    }
-    if (inputController_) inputController_->Disable();
-    SetBodyCollision(false);
-    car->myDriver = this;
-    transform()->SetLocalRotation(engine::Quaternion::identity());
-    PlayerSitCar->Raise(car);
-    if (shadowPlane) shadowPlane->SetActive(false);
-}
-
-void CharacterMotor::OnLeaveCar(Vehicle* car) {
-    if (!car || !IsMine() || !view_) return;
-    view_->RPC("OnLeaveCarRPC", RpcTarget::All, car->ViewId());
-}
-
-void CharacterMotor::OnLeaveCarRPC(int carViewId) {
-    isInCar = false;
-    mySittingCarViewId = -1;
-    if (Vehicle* car = FindVehicle(carViewId)) {
-        PlayerLeaveCar->Raise(car);
-        if (IsMine()) {
-            car->OnPlayerLeaveMe(this);
-            if (inputController_) inputController_->Enable();
-            transform()->SetParent(nullptr);
-            transform()->SetPosition(car->transform()->position() + Vector3{0, LeaveCarHeight, 0});
-            transform()->SetRotation(engine::Quaternion::Euler(0, car->transform()->eulerAngles().y, 0));
-        }
-        car->myDriver = nullptr;
-    }
-    transform()->SetParent(nullptr);
-    transform()->SetRotation(engine::Quaternion::Euler(0, transform()->eulerAngles().y, 0));
-    SetBodyCollision(true);
-}
+// Boarding is the seat's (CharacterSeat); these keep the motor's names.
+void CharacterMotor::OnEnterCar(Vehicle* car) { if (auto* s = GetComponent<CharacterSeat>()) s->OnEnterCar(car); }
+void CharacterMotor::OnEnterCarRPC(int carViewId) { if (auto* s = GetComponent<CharacterSeat>()) s->SitFromState(carViewId); }
+void CharacterMotor::OnLeaveCar(Vehicle* car) { if (auto* s = GetComponent<CharacterSeat>()) s->OnLeaveCar(car); }
+void CharacterMotor::OnLeaveCarRPC(int carViewId) { if (auto* s = GetComponent<CharacterSeat>()) s->OnLeaveCarRPC(carViewId); }
 
 void CharacterMotor::OnDestroy() {
     CharacterDestroyed->Raise(this);

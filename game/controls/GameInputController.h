@@ -47,6 +47,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
         bool distanceToggle = false;  // the over-the-shoulder view is on
         bool sniperZoom = false;      // the first-person view is on
     };
+    // The get-in / get-out control (E, or the button near a vehicle): the control switcher acts.
+    static inline engine::WorldLocal<engine::Event<>> VehicleToggleRequested;
     static inline engine::WorldLocal<engine::Event<engine::GameObject*, CameraOffer&>> CameraOfferAsked;
 
     static constexpr float MaxPitch = 60;   // looking up
@@ -106,6 +108,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     void OnNextWeapon(int sign);
     void SmokeGrenadeThrowBtnClick();
     void OnToggleCamerasBtnTap();
+    // Get in (near a free vehicle) or out.
+    void OnVehicleBtn();
     void SwitchCameraToSniperMode();
     void ChangeCameraType();
     void OnAutoshootToggle(bool on);

@@ -14,6 +14,7 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
@@ -111,6 +112,11 @@ void GameWindow::Awake() {
     // The control switcher's sniper view and its return to the on-foot controls.
     CarOrPlayerSwitcher::SniperOverlayShown->Subscribe(this, &GameWindow::OnEnterSniperMode);
     CarOrPlayerSwitcher::PlayerModeEntered->Subscribe(this, &GameWindow::OnEnterPlayerMode);
+    CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
+    // Near a free vehicle: the get-in button.
+    CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
+        if (c && c->IsLocalPlayer() && !c->isInCar) ShowGetInCarBtn(show);
+    });
 }
 
 void GameWindow::Start() {
@@ -267,6 +273,7 @@ void GameWindow::OnEnterPlayerMode() {
     for (auto* p : {&CarControlsPanel, &HeliControlsPanel, &PlaneControlsPanel, &HorseControlsPanel}) SetOn(*p, false);
     SetOn(PlayerControlsPanel, true);
     SetOn(getInCarButton, false);
+    SetOn(leaveCarButton, false);
     SetOn(inventaryCallButton, true);
     SetOn(cameraModeBtn, true);
     SetOn(crosshair, true);
@@ -284,6 +291,9 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
     SetOn(inventaryCallButton, false);
     SetOn(inventaryWidget, false);
     SetOn(cameraModeBtn, false);
+    SetOn(getInCarButton, false);
+    SetOn(leaveCarButton, true);
+    SetOn(crosshair, false);
 }
 
 void GameWindow::ShowCrosshair(bool show) { SetOn(crosshair, show); }
