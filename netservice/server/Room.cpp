@@ -117,7 +117,12 @@ JoinedRoom Room::Description(int32_t actor, bool created, const std::string& nic
     return j;
 }
 
+bool Room::Banned(const ClientConnection& c) const {
+    return bannedConnections.count({c.peer, c.connectedAt}) > 0 || bannedNicknames.count(c.nickname) > 0;
+}
+
 bool Room::Join(ClientConnection& c, bool created) {
+    if (Banned(c)) return false;
     auto framed = ServerContext::Frame(Description(nextActor, created, c.nickname));
     if (framed.empty()) return false;
     c.room = this;
@@ -390,6 +395,8 @@ void Room::OnRemovePlayer(ClientConnection& c, const RemovePlayer& m) {
     if (it == players.end() || m.actor == c.actor) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, m.actor);
     ctx.Log(LogLevel::Info, "room \"" + name + "\": master " + std::to_string(c.actor) + " removed actor " +
                                 std::to_string(m.actor));
+    bannedConnections.insert({it->second->peer, it->second->connectedAt});
+    bannedNicknames.insert(it->second->nickname);
     Leave(*it->second, LeaveReason::RemovedByMaster);
 }
 

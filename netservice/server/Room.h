@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 #include "netservice/protocol/MessageTable.h"
@@ -28,6 +29,8 @@ public:
     uint64_t WrongGuessDelay(uint64_t now);
     const std::string& CreatorAddress() const { return creatorAddress; }
     bool HasPassword() const { return !password.empty(); }
+    // Removed by the master: that connection and that nickname stay out for the room's life.
+    bool Banned(const ClientConnection& c) const;
     bool FitsRandom(const Table& expected, uint8_t maxPlayers) const;
     // Closed and hidden rooms are not in the lobby list.
     bool Listed() const { return options.isVisible && options.isOpen; }
@@ -81,6 +84,8 @@ private:
     std::map<std::string, int32_t> writerOf;  // property key -> the actor who last set it
     uint32_t wrongGuesses = 0;
     uint64_t lastWrongGuess = 0;
+    std::set<std::pair<PeerId, uint64_t>> bannedConnections;  // peer and its connection time
+    std::set<std::string> bannedNicknames;
     std::map<int32_t, ClientConnection*> players;  // by actor number, lowest first
     int32_t nextActor = 1;
     int32_t master = 0;

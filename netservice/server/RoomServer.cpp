@@ -388,6 +388,7 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         if (elsewhere >= 0 && elsewhere != pool.worker) return SendElsewhere(c, op, elsewhere);
     }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
+    if (room->Banned(c)) return ctx.Refuse(c, op, ErrorCode::NotAllowed, 0, "removed from this room by its master");
     uint64_t now = ctx.Now();
     // Asked before the password is looked at: an answer either way would tell a guesser.
     if (room->HasPassword() && !gate->HasPasswordTry(c.address, now))
