@@ -63,6 +63,7 @@ void ChatController::Start() {
     }
     FillName();
     started_ = true;
+    mine_ = m->IsMine();
     gc->AddChatLine(engine::EscapeRichText(playerName) + JoinedText);
 }
 
@@ -94,8 +95,8 @@ void ChatController::OnDestroy() {
     if (touchScreenKeyboard) touchScreenKeyboard->Close();
     CharacterMotor* m = motor();
     GameController* gc = GameController::instance;
-    if (!started_ || !gc || !m || m->IsMine()) return;
-    gc->AddChatLine(NameTag(playerName, m->myTeam) + LeftText);
+    if (!started_ || !gc || mine_) return;
+    gc->AddChatLine(NameTag(playerName, m ? m->myTeam : TeamID::None) + LeftText);
 }
 
 void ChatController::OpenKeyboard() {

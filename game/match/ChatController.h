@@ -52,6 +52,7 @@ private:
     void FillName();
     bool closedThisFrame_ = false;
     bool started_ = false;
+    bool mine_ = false;
 };
 
 }  // namespace game
