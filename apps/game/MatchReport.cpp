@@ -19,7 +19,9 @@
 #include "game/modes/BotController.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/MenuReport.h"
+#include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/GameWindow.h"
@@ -210,6 +212,9 @@ static void AddChatReport(nlohmann::json& r) {
     r["kickList"] = rows;
     const std::string& left = KickOutWindow::lastLeaveReason.get();
     r["lastLeave"] = left.empty() ? nlohmann::json(nullptr) : nlohmann::json{{"reason", left}};
+    r["remoteConfig"] = {{"state", NetworkManager::state.get()}, {"reason", NetworkManager::reason.get()}};
+    const std::string& banner = NewGameBanner::shownId.get();
+    r["banner"] = banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner);
 }
 
 std::string MatchReportJson() {

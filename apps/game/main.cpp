@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/web/WebRequests.h"
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
 #include "apps/game/InputScript.h"
@@ -147,7 +148,8 @@ int main(int argc, char** argv) {
             else frameTime = windowed->NextFrameTime();
             windowed->BeforeFrame(frame);
         }
-        if (!pacer.BeforeFrame(frameTime, stopRequested)) break;
+        const bool webPending = engine::WebRequests::Of(world).pending() > 0;
+        if (!pacer.BeforeFrame(frameTime, stopRequested, webPending)) break;
         if (!offlineMatch.Poll(error) || !menuChoice.Poll(world, error)) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             writeReport();
