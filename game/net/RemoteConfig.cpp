@@ -74,6 +74,13 @@ std::optional<AppsData> RemoteConfig::Parse(const std::string& text, std::string
     return d;
 }
 
+std::string RemoteConfig::TriedKey(const std::string& id) {
+    if (id.empty() || id.size() > MaxIdBytes) return {};
+    for (unsigned char c : id)
+        if (c < 0x21 || c > 0x7E) return {};
+    return "HasTried" + id;
+}
+
 bool RemoteConfigSettings::IsHttpsUrl(const std::string& url) {
     if (url.rfind("https://", 0) != 0 || url.size() <= 8 || url.size() > 2048) return false;
     for (unsigned char c : url)

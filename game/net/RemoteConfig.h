@@ -35,6 +35,9 @@ inline constexpr std::size_t MaxIdBytes = 64;      // an application id (it name
 // of the wrong type or too long is left at its default; an app or banner id over MaxIdBytes
 // drops that record.
 std::optional<AppsData> Parse(const std::string& text, std::string& error);
+// The preferences key "HasTried" + id of a banner, or empty when the id cannot name one (empty,
+// over MaxIdBytes, or not printable ASCII without spaces).
+std::string TriedKey(const std::string& id);
 }  // namespace RemoteConfig
 
 // Where the document comes from and which authorities its server's certificate must chain to:

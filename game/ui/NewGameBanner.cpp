@@ -42,12 +42,7 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 }
 }  // namespace
 
-std::string NewGameBanner::TriedKey(const std::string& id) {
-    if (id.empty() || id.size() > RemoteConfig::MaxIdBytes) return {};
-    for (unsigned char c : id)
-        if (c < 0x21 || c > 0x7E) return {};
-    return HasTriedKey + id;
-}
+std::string NewGameBanner::TriedKey(const std::string& id) { return RemoteConfig::TriedKey(id); }
 
 bool NewGameBanner::IsAllowedLink(const std::string& url) {
     if (url.rfind("market://", 0) == 0 || url.rfind("itms-apps://", 0) == 0) {

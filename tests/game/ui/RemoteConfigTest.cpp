@@ -248,3 +248,28 @@ TEST(RemoteConfig, TheBannersConditions) {
 }
 
 }  // namespace
+
+// The fuzz target's corpus, and every prefix of each file, through its body.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "fuzz/game/RemoteConfigTarget.h"
+
+TEST(RemoteConfigFuzzCorpus, EveryInputAndItsPrefixesHoldToTheLimits) {
+    int files = 0;
+    for (const char* folder : {"/fuzz/corpus/remote_config", "/fuzz/regressions/remote_config"}) {
+        const std::filesystem::path dir = std::string(SOURCE_DIR) + folder;
+        if (!std::filesystem::exists(dir)) continue;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream s;
+            s << in.rdbuf();
+            const std::string bytes = s.str();
+            for (std::size_t n = 0; n <= bytes.size(); ++n)
+                gamefuzz::RemoteConfigDocument(reinterpret_cast<const std::uint8_t*>(bytes.data()), n);
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 4);
+}
