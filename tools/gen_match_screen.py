@@ -7,7 +7,8 @@ window, a phone in landscape and a tablet all fit it: what is shown during play 
 area over the whole screen, the walking joystick in the lower left, shoot and jump buttons in the
 lower right, grenade buttons with their counts, the camera buttons, pause and player list, the
 automatic-shooting toggle, the crosshair, hit points, clock and score along the top, the chat
-lines with the typed line, chat and kick buttons, and the desktop key legend), the kick window, the team panel, the player list, the pause panel and the
+lines with the typed line and the chat button, and the desktop key legend), the kick window (opened from
+the pause panel), the team panel, the player list, the pause panel and the
 respawn flash. Buttons bound to an action are dimmed while it cannot happen; places whose
 contents come with later features (vehicle panels, sandbox widget, final tables)
 are there and off. Run it after changing the layout: python3 tools/gen_match_screen.py
@@ -231,10 +232,12 @@ def team_panel():
 def pause_panel():
     return {"name": "PausePanel", "active": False, "components": [
         stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/Card/SaveGame"}}],
-        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 320)), image("#18202CF0")], [
+        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 400)), image("#18202CF0")], [
             text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), "PAUSED", 32),
-            text_button("ResumeButton", (0.5, 0.5), (0, 10), (300, 60), "RESUME", "", "OnPauseExit"),
-            text_button("MenuButton", (0.5, 0.5), (0, -70), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
+            text_button("ResumeButton", (0.5, 0.5), (0, 50), (300, 60), "RESUME", "", "OnPauseExit"),
+            # The room's master removes a player from here (the window's rows do nothing for others).
+            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), "REMOVE A PLAYER", "", "ShowKickOutWindow"),
+            text_button("MenuButton", (0.5, 0.5), (0, -110), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
                         color="#6A2F2FF0"),
             placeholder("SaveGame")])]}
 
@@ -464,7 +467,6 @@ def screen():
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
         chat_widget(),
         bar_button("ChatButton", (271, -46), (90, 60), "CHAT", [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
-        bar_button("KickButton", (366, -46), (80, 60), "KICK", [click("ShowKickOutWindow")], anchor=(0, 1)),
     ])
     respawn = {"name": "RespawnFlash", "active": False, "components": [
         stretch(), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": False},

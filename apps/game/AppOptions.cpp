@@ -150,6 +150,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--say-at") {
             if (!value(v)) return false;
             if (!ParseDouble(v, o.sayAt)) return error = "--say-at needs seconds, not \"" + v + "\"", false;
+        } else if (a == "--kick-at") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.kickAt)) return error = "--kick-at needs seconds, not \"" + v + "\"", false;
         } else if (a == "--kick") {
             if (!value(o.kick)) return false;
             if (!ValidName(o.kick)) return error = "--kick needs a player's name", false;
@@ -263,7 +266,8 @@ std::string AppUsage() {
            "  --say TEXT        in the match, once our character is in and --say-at S seconds of game\n"
            "                    time have passed, press CHAT, type TEXT and send it\n"
            "  --kick NAME       in the match, once NAME is in it, press KICK and NAME's row (the\n"
-           "                    room's master removes him; anyone else's press does nothing)\n"
+           "                    room's master removes him; anyone else's press does nothing), not\n"
+           "                    before --kick-at S seconds of game time nor before --say's line\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"
            "  --seed N          seed every random source from N (fixed-step runs: a fixed default)\n"

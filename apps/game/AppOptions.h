@@ -36,6 +36,7 @@ struct AppOptions {
     std::string say;         // --say: typed into the match's chat once our character is in, after --say-at s
     double sayAt = 0;
     std::string kick;        // --kick: the master presses this player's row in the kick window
+    double kickAt = 0;       // --kick-at: not before these seconds of game time
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
     bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.

@@ -51,7 +51,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         game::RemoteConfigSettings::Resolve(options.profileDir, options.configUrl, options.configCa, configProblems);
     for (const std::string& p : configProblems) engine::Log::Warning("remote configuration: ", p, "; not used");
     if (!options.say.empty() || !options.kick.empty())
-        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick});
+        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt});
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);

@@ -323,6 +323,7 @@ void GameWindow::ShowInventary(bool show) {
 
 void GameWindow::OnEnterSniperMode(bool on) { SetOn(sniperAimPanel, on); }
 void GameWindow::ShowKickOutWindow() {
+    SetOn(PausePanel, false);  // opened from the pause panel: the list takes its place
     if (KickOutWindow* kick = kickOutWindow ? kickOutWindow->GetComponent<KickOutWindow>() : nullptr) kick->Show(true);
 }
 

@@ -45,7 +45,8 @@ void MatchAutoplay::OnDraw() {
     GameWindow* window = GameWindow::instance;
     if (!gc || !window || !gc->OurPlayer) return;
     // The pointer panels (team panel, killer window) come first; a press waits until nothing covers it.
-    if (!plan_.say.empty() && sayStep_ < 3 && engine::Time::time() >= plan_.sayAt) {
+    if (!plan_.say.empty() && sayStep_ < 3) {
+        if (engine::Time::time() < plan_.sayAt) return;
         if (sayStep_ == 0 && Press(OnScreen("MainUI/ChatButton"))) sayStep_ = 1;
         else if (sayStep_ == 1 && window->isTypingChat()) {
             engine::UiEventSystem& events = engine::UiEventSystem::Of(*engine::World::Current());
@@ -56,14 +57,17 @@ void MatchAutoplay::OnDraw() {
         }
         return;
     }
-    if (!plan_.kick.empty() && kickStep_ < 2) {
+    if (!plan_.kick.empty() && kickStep_ < 2 && engine::Time::time() >= plan_.kickAt) {
         KickOutWindow* kick = KickOutWindow::instance;
         if (!kick) return;
         bool present = false;
         for (auto& p : gc->OtherPlayers) present = present || (p && p->playerInfo.name == plan_.kick);
         if (!present) return;
         if (kickStep_ == 0 && !kick->shown()) {
-            Press(OnScreen("MainUI/KickButton"));
+            // Pause, then its REMOVE A PLAYER.
+            engine::GameObject* pause = OnScreen("PausePanel");
+            if (pause && pause->activeInHierarchy()) Press(OnScreen("PausePanel/Card/KickButton"));
+            else Press(OnScreen("MainUI/PauseButton"));
         } else if (kick->shown()) {
             for (auto& row : kick->rows)
                 if (row && row->playerNameText && row->playerNameText->text == plan_.kick && Press(row->gameObject())) {

@@ -15,7 +15,8 @@ namespace game {
 struct MatchAutoplayPlan {
     std::string say;   // typed once our character is in and `sayAt` seconds of game time passed
     double sayAt = 0;
-    std::string kick;  // the player whose row is pressed once he is in the match
+    std::string kick;  // the player whose row is pressed once he is in the match, after `kickAt`
+    double kickAt = 0;  // seconds of game time (and after the line is sent)
 };
 
 class MatchAutoplay final : public engine::WorldSystem {

@@ -262,7 +262,8 @@ TEST_F(ThreePeers, OnlyTheMasterKicksAndTheKickedCannotComeBack) {
     ASSERT_NE(catOnBob, nullptr);
     const int catView = catOnBob->ViewId();
 
-    ASSERT_TRUE(Press(w, b, "MainUI/KickButton"));
+    ASSERT_TRUE(Press(w, b, "MainUI/PauseButton"));
+    ASSERT_TRUE(Press(w, b, "PausePanel/Card/KickButton"));
     ASSERT_TRUE(w.In(b, [] { return KickOutWindow::instance->shown(); }));
     std::vector<std::string> rows = w.In(b, [] {
         std::vector<std::string> names;
@@ -282,7 +283,8 @@ TEST_F(ThreePeers, OnlyTheMasterKicksAndTheKickedCannotComeBack) {
     EXPECT_FALSE(w.In(c, [] { return KickOutWindow::instance->kickedMeAlert->activeSelf(); }));
 
     // The master's press on Cat's row.
-    ASSERT_TRUE(Press(w, a, "MainUI/KickButton"));
+    ASSERT_TRUE(Press(w, a, "MainUI/PauseButton"));
+    ASSERT_TRUE(Press(w, a, "PausePanel/Card/KickButton"));
     ASSERT_TRUE(PressObject(w, a, RowOf(w, a, "Cat")));
     ASSERT_TRUE(w.RunUntil([&] { return !c.net->inRoom() && c.world->activeSceneName() == "MainMenu"; }, 5));
     EXPECT_EQ(w.In(c, [] { return KickOutWindow::lastLeaveReason.get(); }), "RemovedByMaster");
