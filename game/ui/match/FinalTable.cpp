@@ -69,12 +69,6 @@ void SetOn(engine::GameObject* o, bool on) {
 void SetText(engine::Text* t, const std::string& v) {
     if (t) t->text = v;
 }
-// A player's name as he typed it: none of his markup is drawn.
-void SetName(engine::Text* t, const std::string& v) {
-    if (!t) return;
-    t->supportRichText = false;
-    t->text = v;
-}
 // The ended match a table belongs to; 0 when no match has ended.
 int EndedMatch() {
     GameController* gc = GameController::instance;
@@ -124,7 +118,7 @@ void FinalTable::MakeTable() {
             o->transform()->SetLocalScale({1, 1, 1});
             if (auto* row = o->GetComponent<FinalTableRow>()) {
                 SetText(row->orderLabel.get(), std::to_string(rank));
-                SetName(row->nameLabel.get(), p->playerInfo.name);
+                SetText(row->nameLabel.get(), p->playerInfo.name);
                 SetText(row->fragsLabel.get(), std::to_string(p->fragsCount));
                 SetText(row->rewardLabel.get(), std::to_string(reward));
                 if (p == me)
@@ -160,7 +154,7 @@ void FinalTable::ShowAds() {
     if (GameController* gc = GameController::instance) gc->RequestInterstitial();
 }
 
-void TeamPlayerRowFinal::SetName(const std::string& v) { game::SetName(playerName.get(), v); }
+void TeamPlayerRowFinal::SetName(const std::string& v) { SetText(playerName.get(), v); }
 void TeamPlayerRowFinal::SetKills(int v) { SetText(kills.get(), std::to_string(v)); }
 void TeamPlayerRowFinal::SetKillAssists(int v) { SetText(killAssists.get(), std::to_string(v)); }
 void TeamPlayerRowFinal::SetDeaths(int v) { SetText(deaths.get(), std::to_string(v)); }
