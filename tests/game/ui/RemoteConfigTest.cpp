@@ -273,3 +273,31 @@ TEST(RemoteConfigFuzzCorpus, EveryInputAndItsPrefixesHoldToTheLimits) {
     }
     EXPECT_GE(files, 4);
 }
+
+// Where the document comes from: the flag, then the environment, then the profile's settings,
+// else the development server; an address that is not https is named and skipped.
+TEST(RemoteConfigSettingsTest, FlagThenEnvironmentThenProfileThenDefault) {
+    testsupport::TempFolder profile{"profile"};
+    profile.Write("settings.json", R"({"configUrl": "https://file.localhost/c.json", "configCaFile": "/f/ca.pem"})");
+    unsetenv(RemoteConfigSettings::UrlVariable);
+    unsetenv(RemoteConfigSettings::CaVariable);
+    std::vector<std::string> problems;
+    auto s = RemoteConfigSettings::Resolve(profile.root(), "", "", problems);
+    EXPECT_EQ(s.url, "https://file.localhost/c.json");
+    EXPECT_EQ(s.caFile, "/f/ca.pem");
+    setenv(RemoteConfigSettings::UrlVariable, "http://env.localhost/c.json", 1);
+    s = RemoteConfigSettings::Resolve(profile.root(), "", "", problems);
+    EXPECT_EQ(s.url, "https://file.localhost/c.json") << "plain http is skipped";
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("not an https address"), std::string::npos) << problems[0];
+    setenv(RemoteConfigSettings::UrlVariable, "https://env.localhost/c.json", 1);
+    s = RemoteConfigSettings::Resolve(profile.root(), "", "", problems);
+    EXPECT_EQ(s.url, "https://env.localhost/c.json");
+    s = RemoteConfigSettings::Resolve(profile.root(), "https://flag.localhost/c.json", "/flag/ca.pem", problems);
+    EXPECT_EQ(s.url, "https://flag.localhost/c.json");
+    EXPECT_EQ(s.caFile, "/flag/ca.pem");
+    unsetenv(RemoteConfigSettings::UrlVariable);
+    s = RemoteConfigSettings::Resolve("", "", "", problems);
+    EXPECT_EQ(s.url, RemoteConfigSettings::DefaultUrl);
+    EXPECT_TRUE(s.caFile.empty());
+}
