@@ -7,9 +7,10 @@ window, a phone in landscape and a tablet all fit it: what is shown during play 
 area over the whole screen, the walking joystick in the lower left, shoot and jump buttons in the
 lower right, grenade buttons with their counts, the camera buttons, pause and player list, the
 automatic-shooting toggle, the crosshair, hit points, clock and score along the top, the chat
-lines and the desktop key legend), the team panel, the player list, the pause panel and the
+lines with the typed line and the chat button, and the desktop key legend), the kick window (opened from
+the pause panel), the team panel, the player list, the pause panel and the
 respawn flash. Buttons bound to an action are dimmed while it cannot happen; places whose
-contents come with later features (vehicle panels, sandbox widget, final tables, kick window)
+contents come with later features (vehicle panels, sandbox widget, final tables)
 are there and off. Run it after changing the layout: python3 tools/gen_match_screen.py
 """
 import json
@@ -245,10 +246,12 @@ def team_panel():
 def pause_panel():
     return {"name": "PausePanel", "active": False, "components": [
         stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/Card/SaveGame"}}],
-        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 320)), image("#18202CF0")], [
+        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 400)), image("#18202CF0")], [
             text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), "PAUSED", 32),
-            text_button("ResumeButton", (0.5, 0.5), (0, 10), (300, 60), "RESUME", "", "OnPauseExit"),
-            text_button("MenuButton", (0.5, 0.5), (0, -70), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
+            text_button("ResumeButton", (0.5, 0.5), (0, 50), (300, 60), "RESUME", "", "OnPauseExit"),
+            # The room's master removes a player from here (the window's rows do nothing for others).
+            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), "REMOVE A PLAYER", "", "ShowKickOutWindow"),
+            text_button("MenuButton", (0.5, 0.5), (0, -110), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
                         color="#6A2F2FF0"),
             placeholder("SaveGame")])]}
 
@@ -277,6 +280,39 @@ def players_list():
                                style="Normal"),
                           text("Score", stretch(0.8, 0, 0.97, 1), "", 18, align="MiddleRight", style="Normal")]},
         ]}
+
+
+def kick_window():
+    """The kick list (rows built when it opens) and the note shown to a player being kicked. The
+    object stays on: its network view hears "KickPlayer" while the window is closed."""
+    row = {"name": "RowTemplate", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 40]}, image("#2E3A4CF0"), {"type": "Button"},
+        {"type": "KickOutListRow", "indexText": {"ref": "KickOutWindow/Window/Card/RowTemplate/Index"},
+         "playerNameText": {"ref": "KickOutWindow/Window/Card/RowTemplate/Name"},
+         "button": {"ref": "KickOutWindow/Window/Card/RowTemplate"}}],
+        "children": [text("Index", stretch(0.02, 0, 0.1, 1), "", 18, align="MiddleLeft", style="Normal"),
+                     text("Name", stretch(0.12, 0, 0.97, 1), "", 18, align="MiddleLeft", rich=False, style="Normal")]}
+    card = group("Card", [rect((0.5, 0.5), (0, 0), (560, 520)), image("#18202CF0")], [
+        text("Title", rect((0.5, 1), (0, -14), (500, 40), pivot=(0.5, 1)), "REMOVE A PLAYER", 28),
+        list_panel("KickOutWindow/Window/Card/Players", (0.04, 0.15), (0.96, 0.88), "PLAYERS"),
+        text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "KickOutWindow", "Close", pivot=(0.5, 0)),
+        row])
+    window = group("Window", [stretch(), image("#000000A0")], [card], active=False)
+    alert = group("KickedMeAlert", [rect((0.5, 0.5), (0, 0), (620, 90)), image("#6A2F2FF0", raycast=False)],
+                  [text("Text", stretch(), "The room's master removed you from the match", 22)], active=False)
+    return {"name": "KickOutWindow", "components": [
+        stretch(), {"type": "NetworkView", "viewID": 3},
+        {"type": "KickOutWindow", "rowsContainer": {"ref": "KickOutWindow/Window/Card/Players/Viewport/Content"},
+         "window": {"ref": "KickOutWindow/Window"}, "rowTemplate": {"ref": "KickOutWindow/Window/Card/RowTemplate"},
+         "kickedMeAlert": {"ref": "KickOutWindow/KickedMeAlert"}}],
+        "children": [window, alert]}
+
+
+def chat_widget():
+    """The line being typed, under the chat lines; shown while the field is open."""
+    return group("ChatWidget", [rect((0, 1), (16, -124 - 5 * 26 - 6), (460, 30), pivot=(0, 1)), image("#101820E0")],
+                 [text("Input", stretch(0.02, 0, 0.98, 1), "", 16, align="MiddleLeft", rich=False, style="Normal")],
+                 active=False)
 
 
 def top_info():
@@ -446,7 +482,8 @@ def screen():
         legend,
         car_controls(), placeholder("HeliControls"), placeholder("PlaneControls"),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
-        placeholder("ChatWidget"),
+        chat_widget(),
+        bar_button("ChatButton", (271, -46), (90, 60), "CHAT", [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
     ])
     respawn = {"name": "RespawnFlash", "active": False, "components": [
         stretch(), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": False},
@@ -457,7 +494,7 @@ def screen():
         players_list(),
         pause_panel(),
         team_table(), flag_table(), deathmatch_table(),
-        placeholder("RaceResults"), placeholder("KickOutWindow"), placeholder("WaitingOtherPlayers"),
+        placeholder("RaceResults"), kick_window(), placeholder("WaitingOtherPlayers"),
         survival_end_window(),
         respawn,
     ]
@@ -476,7 +513,8 @@ def screen():
               "captureFlagFinalTable": {"ref": "CaptureFlagFinalTable"}, "FinalTable": {"ref": "FinalTable"},
               "fragsWidget": {"ref": "MainUI/TopInfo"},
               "chatLines": [{"ref": f"MainUI/ChatLines/Line{i}/Text"} for i in range(5)],
-              "ChatWidget": {"ref": "MainUI/ChatWidget"}, "gameWindowCanvas": {"ref": ""},
+              "ChatWidget": {"ref": "MainUI/ChatWidget"}, "chatInput": {"ref": "MainUI/ChatWidget/Input"},
+              "gameWindowCanvas": {"ref": ""},
               "teamSelectionPanel": {"ref": "TeamPanel"},
               "getInCarButton": {"ref": "MainUI/VehicleButton"}, "leaveCarButton": {"ref": "MainUI/LeaveCarButton"},
               "inventaryWidget": {"ref": "MainUI/InventaryWidget"}, "gameInputController": {"ref": ""},

@@ -16,7 +16,8 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
-OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel"]
+OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel",
+        "RemoteConfig"]
 ROWS = 17
 ROW = 25     # a room row's height; rows stand 2 apart
 WIDTH = 840  # the room list: with the buttons beside it, it fits a 4:3 tablet's 1108 units
@@ -346,6 +347,25 @@ def message_panel():
     ])
 
 
+def new_game_banner():
+    """The promoted game's banner on the main menu: its picture, title, a try and a close button.
+    Off until a configuration document names a banner to show."""
+    path = f"{CANVAS}/MainMenuScreen/NewGameBanner"
+    win = path + "/Window"
+    return obj("NewGameBanner", [rect((0, 0.5), (40, -40), (440, 330), pivot=(0, 0.5)),
+                                 {"type": "NewGameBanner", "previewImage": {"ref": win + "/Picture"},
+                                  "gameTitle": {"ref": win + "/Title"}, "window": {"ref": win}}], [
+        obj("Window", [stretch(), image(PANEL)], [
+            obj("Picture", [rect((0.5, 1), (0, -12), (416, 208), pivot=(0.5, 1)), image("#FFFFFF", False)]),
+            label("Title", rect((0.5, 0), (0, 70), (416, 40), pivot=(0.5, 0)), "", 24, bold=True, rich=False),
+            button("TryButton", win + "/TryButton", rect((0.5, 0), (-60, 12), (200, 52), pivot=(0.5, 0)), GREEN, "TRY IT",
+                   path, "OnTryBtn"),
+            button("HideButton", win + "/HideButton", rect((0.5, 0), (130, 12), (140, 52), pivot=(0.5, 0)), GREY, "CLOSE",
+                   path, "OnHideBtn"),
+        ], active=False),
+    ])
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
@@ -354,6 +374,8 @@ def main():
     menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
     kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen()]
     kids.append(message_panel())  # over every screen and panel
+    # The remote configuration's loader: on while the menu is, whatever screen is up.
+    kids.append(obj("RemoteConfig", [{"type": "RectTransform"}, {"type": "NetworkManager"}]))
     canvas["children"] = kids
 
     manager = next(c for c in canvas["components"] if c["type"] == "ScreenManager")
@@ -366,11 +388,12 @@ def main():
     menu = kids[menu_at]
     menu_c = next(c for c in menu["components"] if c["type"] == "MainMenuScreen")
     menu_c["roomsButton"] = {"ref": f"{CANVAS}/MainMenuScreen/RoomsButton"}
-    buttons = [c for c in menu["children"] if c["name"] != "HighscoresButton"]
+    buttons = [c for c in menu["children"] if c["name"] not in ("HighscoresButton", "NewGameBanner")]
     at = next(i for i, c in enumerate(buttons) if c["name"] == "SettingsButton") + 1
     hp = f"{CANVAS}/MainMenuScreen/HighscoresButton"
     buttons.insert(at, button("HighscoresButton", hp, rect((1, 0.5), (-56, -250), (380, 60), pivot=(1, 0.5)), GREY,
                               "HIGH SCORES", hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
+    buttons.append(new_game_banner())
     menu["children"] = buttons
 
     with open(SCENE, "w") as f:

@@ -7,6 +7,7 @@
 
 #include "game/data/EnumText.h"
 #include "game/data/GameModes.h"
+#include "game/net/RemoteConfig.h"
 #include "netservice/client/NetworkSettings.h"
 
 namespace app {
@@ -137,6 +138,24 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--room-password") {
             if (!value(o.roomPassword)) return false;
             if (!ValidName(o.roomPassword)) return error = "--room-password needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--config-url") {
+            if (!value(o.configUrl)) return false;
+            if (!game::RemoteConfigSettings::IsHttpsUrl(o.configUrl))
+                return error = "--config-url needs an https address", false;
+        } else if (a == "--config-ca") {
+            if (!value(o.configCa)) return false;
+        } else if (a == "--say") {
+            if (!value(o.say)) return false;
+            if (!ValidName(o.say)) return error = "--say needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--say-at") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.sayAt)) return error = "--say-at needs seconds, not \"" + v + "\"", false;
+        } else if (a == "--kick-at") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.kickAt)) return error = "--kick-at needs seconds, not \"" + v + "\"", false;
+        } else if (a == "--kick") {
+            if (!value(o.kick)) return false;
+            if (!ValidName(o.kick)) return error = "--kick needs a player's name", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -239,6 +258,16 @@ std::string AppUsage() {
            "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
            "  --room NAME       the room to join (--autoplay join)\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
+           "  --config-url URL  the remote configuration's https address (default: GAME_CONFIG_URL,\n"
+           "                    else configUrl of the profile's settings.json, else\n"
+           "                    https://localhost:8443/config.json of tools/serve_config.py)\n"
+           "  --config-ca FILE  PEM authorities its server's certificate must chain to (default:\n"
+           "                    GAME_CONFIG_CA, else configCaFile of settings.json, else the system's)\n"
+           "  --say TEXT        in the match, once our character is in and --say-at S seconds of game\n"
+           "                    time have passed, press CHAT, type TEXT and send it\n"
+           "  --kick NAME       in the match, once NAME is in it, press KICK and NAME's row (the\n"
+           "                    room's master removes him; anyone else's press does nothing), not\n"
+           "                    before --kick-at S seconds of game time nor before --say's line\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"
            "  --seed N          seed every random source from N (fixed-step runs: a fixed default)\n"

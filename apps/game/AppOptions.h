@@ -31,6 +31,12 @@ struct AppOptions {
     std::string roomPassword;  // --room-password: typed for --autoplay create or join
     std::string roomName;      // --room: the room --autoplay join presses in the browser
     std::string playerName;  // --name: stored as the player's name before the menu starts
+    std::string configUrl;   // --config-url: the remote configuration's https address (else the settings)
+    std::string configCa;    // --config-ca: PEM file of the authorities its certificate must chain to
+    std::string say;         // --say: typed into the match's chat once our character is in, after --say-at s
+    double sayAt = 0;
+    std::string kick;        // --kick: the master presses this player's row in the kick window
+    double kickAt = 0;       // --kick-at: not before these seconds of game time
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
     bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.

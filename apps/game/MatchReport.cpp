@@ -8,6 +8,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
@@ -19,11 +21,15 @@
 #include "game/modes/Flag.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/MenuReport.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
+#include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/cameras/CarCamera.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/GameWindow.h"
+#include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/vehicles/CarController.h"
@@ -240,6 +246,31 @@ nlohmann::json DescribeSurvival() {
 }
 }  // namespace
 
+// The chat as drawn (markup removed), the kick window's rows, why we last left a room.
+static void AddChatReport(nlohmann::json& r) {
+    nlohmann::json chat = nlohmann::json::array();
+    if (GameWindow* window = GameWindow::instance)
+        for (const auto& slot : window->chatLines) {
+            engine::Transform* parent = slot ? slot->transform()->parent() : nullptr;
+            if (slot && !slot->text.empty() && parent && parent->gameObject()->activeInHierarchy())
+                chat.push_back(engine::StripRichText(slot->text));
+        }
+    r["chat"] = chat;
+    nlohmann::json rows = nlohmann::json::array();
+    if (KickOutWindow* kick = KickOutWindow::instance; kick && kick->shown())
+        for (const auto& row : kick->rows)
+            if (row && row->playerNameText)
+                rows.push_back({{"index", row->indexText ? row->indexText->text : ""},
+                                {"name", row->playerNameText->text},
+                                {"viewId", row->viewId}});
+    r["kickList"] = rows;
+    const std::string& left = KickOutWindow::lastLeaveReason.get();
+    r["lastLeave"] = left.empty() ? nlohmann::json(nullptr) : nlohmann::json{{"reason", left}};
+    r["remoteConfig"] = {{"state", NetworkManager::state.get()}, {"reason", NetworkManager::reason.get()}};
+    const std::string& banner = NewGameBanner::shownId.get();
+    r["banner"] = banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner);
+}
+
 std::string MatchReportJson() {
     nlohmann::json r;
     r["scene"] = engine::SceneManager::GetActiveScene().name;
@@ -270,6 +301,7 @@ std::string MatchReportJson() {
     r["captures"] = DescribeCaptures();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
+    AddChatReport(r);
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
     return r.dump(2);
 }

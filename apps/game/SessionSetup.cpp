@@ -8,7 +8,9 @@
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/MenuAutoplay.h"
+#include "game/ui/match/MatchAutoplay.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkSettings.h"
 
@@ -44,6 +46,12 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     netservice::Network::Of(world).SetTransportFactory(netservice::EnetTransportFactory(address));
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
+    std::vector<std::string> configProblems;
+    game::NetworkManager::settings =
+        game::RemoteConfigSettings::Resolve(options.profileDir, options.configUrl, options.configCa, configProblems);
+    for (const std::string& p : configProblems) engine::Log::Warning("remote configuration: ", p, "; not used");
+    if (!options.say.empty() || !options.kick.empty())
+        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt});
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);
@@ -70,9 +78,12 @@ OnlinePacer::OnlinePacer(const AppOptions& o)
     : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline"
                          : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
 
-bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop) {
-    if (!active_) return !stop;
+bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb) {
     const auto now = std::chrono::steady_clock::now();
+    if (!active_ && !waitingForWeb) {
+        started_ = false;  // a later wait starts from its own moment
+        return !stop;
+    }
     if (!started_) {
         started_ = true;
         due_ = now;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/web/WebRequests.h"
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
 #include "apps/game/FrameSteps.h"
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
             else steps = app::FrameSteps(windowed->NextFrameTime());
             windowed->BeforeFrame(frame);
         }
-        if (!pacer.BeforeFrame(frameTime, stopRequested)) break;
+        const bool webPending = engine::WebRequests::Of(world).pending() > 0;
+        if (!pacer.BeforeFrame(frameTime, stopRequested, webPending)) break;
         bool stopped = false;
         for (std::size_t i = 0; i < steps.size(); ++i) {
             if (windowed) windowed->DrawNextStep(i + 1 == steps.size());

@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSeat.h"
 #include "game/character/JetPack.h"
@@ -120,7 +121,7 @@ void GameInputController::Update() {
     if (engine::Screen::width() != lookScreenWidth_) EnterSniperMode(sniperLook_);
     if (!IsMobile()) {
         if (MouseCapture::captured.get()) CapturedMouseLook();
-        ReadDesktopKeys();
+        if (!TextKeyboardOpen()) ReadDesktopKeys();  // the keys type into the open field instead
     }
     if (fingerId != -1) TrackLookDrag();
 }
@@ -401,6 +402,12 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         case ControlAction::Jump: return OurPlayer() != nullptr;
     }
     return false;
+}
+
+bool GameInputController::TextKeyboardOpen() {
+    engine::World* w = engine::World::Current();
+    const engine::TouchScreenKeyboard* k = w ? engine::UiEventSystem::Of(*w).keyboard() : nullptr;
+    return k && k->active();
 }
 
 void GameInputController::ReadDesktopKeys() {

@@ -83,6 +83,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
 
     // When created: the instance, the joystick's listener, look sensitivity, the stored
     // automatic-shooting setting and the buttons that follow it.
+    // A text field has the keyboard (the chat): keys are not controls meanwhile.
+    static bool TextKeyboardOpen();
     void Awake() override;
     // Before the first frame: StopAll follows the end of a match.
     void Start() override;

@@ -78,6 +78,8 @@ public:
     std::string NicknameOf(int32_t actor) const;
     std::vector<int32_t> playerList() const;
     bool RemovePlayer(int32_t actor) { return session_.RemovePlayer(actor); }
+    // Why we were last out of a room (read when leftRoom is raised).
+    LeaveReason lastLeaveReason() const { return lastLeaveReason_; }
 
     // Seconds on the server clock shared by every peer; 0 until synchronised.
     double time() { return session_.NetworkTime(); }
@@ -183,6 +185,7 @@ private:
     std::unique_ptr<Pending> pending;
     std::vector<SessionEvent> held;
     uint64_t refusedCalls_ = 0;
+    LeaveReason lastLeaveReason_ = LeaveReason::Requested;
     uint64_t refusedInstantiates_ = 0;
     uint64_t refusedStreams_ = 0;
     int64_t lastSendTick_ = INT64_MIN;

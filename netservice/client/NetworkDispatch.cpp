@@ -65,6 +65,7 @@ void Network::Dispatch(SessionEvent& e) {
         if (e.operation == MessageType::Instantiate) OnDestroyed(e.viewId);  // the server would not have it
         break;
     case SessionEventType::LeftRoom:
+        lastLeaveReason_ = e.leaveReason;
         DestroyNetworkObjects();
         leftRoom.Raise();
         break;

@@ -198,7 +198,12 @@ bool Room::JoinAllowedFrom(const std::string& address) const {
     return it == joinsFrom.end() || it->second.CanSpend(1, ctx.Now());
 }
 
+bool Room::Banned(const ClientConnection& c) const {
+    return bannedConnections.count({c.peer, c.connectedAt}) > 0 || bannedNicknames.count(c.nickname) > 0;
+}
+
 bool Room::Join(ClientConnection& c, bool created) {
+    if (Banned(c)) return false;
     const int32_t number = FreeNumber();
     if (number == 0) return false;
     const uint64_t now = ctx.Now();
@@ -492,6 +497,8 @@ void Room::OnRemovePlayer(ClientConnection& c, const RemovePlayer& m) {
     if (it == players.end() || m.actor == c.actor) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, m.actor);
     ctx.Log(LogLevel::Info, "room \"" + name + "\": master " + std::to_string(c.actor) + " removed actor " +
                                 std::to_string(m.actor));
+    bannedConnections.insert({it->second->peer, it->second->connectedAt});
+    bannedNicknames.insert(it->second->nickname);
     Leave(*it->second, LeaveReason::RemovedByMaster);
 }
 

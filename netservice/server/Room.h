@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "netservice/protocol/MessageTable.h"
@@ -36,6 +37,8 @@ public:
     bool JoinAllowedFrom(const std::string& address) const;
     const std::string& CreatorAddress() const { return creatorAddress; }
     bool HasPassword() const { return !password.empty(); }
+    // Removed by the master: that connection and that nickname stay out for the room's life.
+    bool Banned(const ClientConnection& c) const;
     bool FitsRandom(const Table& expected, uint8_t maxPlayers) const;
     // Closed and hidden rooms are not in the lobby list.
     bool Listed() const { return options.isVisible && options.isOpen; }
@@ -101,6 +104,8 @@ private:
     void TakeNumber(int32_t actor);
     bool Reusable(int32_t actor) const;
 
+    std::set<std::pair<PeerId, uint64_t>> bannedConnections;  // peer and its connection time
+    std::set<std::string> bannedNicknames;
     std::map<int32_t, ClientConnection*> players;  // by actor number, lowest first
     std::map<int32_t, uint64_t> joinOrder;          // actor -> when it came, in join order
     uint64_t joins = 0;

@@ -518,6 +518,7 @@ void RoomServer::OnJoinRoom(ClientConnection& c, const JoinRoom& m) {
         if (node >= 0) return SendToNode(c, op, node);
     }
     if (!room) return ctx.Refuse(c, op, ErrorCode::RoomNotFound);
+    if (room->Banned(c)) return ctx.Refuse(c, op, ErrorCode::NotAllowed, 0, "removed from this room by its master");
     uint64_t now = ctx.Now();
     // Asked before the password is looked at: an answer either way would tell a guesser. On one
     // node only a connection that guessed wrong itself is held to its address's budget: players

@@ -17,12 +17,14 @@
 #include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
+#include "game/match/ChatController.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
+#include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -52,6 +54,7 @@ ENGINE_REGISTER(GameWindow) {
     t.Field("fragsWidget", &GameWindow::fragsWidget);
     t.Field("chatLines", &GameWindow::chatLines);
     t.Field("ChatWidget", &GameWindow::ChatWidget);
+    t.Field("chatInput", &GameWindow::chatInput);
     t.Field("gameWindowCanvas", &GameWindow::gameWindowCanvas);
     t.Field("redDamagePanel", &GameWindow::redDamagePanel);
     t.Field("damageFXPanel", &GameWindow::damageFXPanel);
@@ -78,6 +81,8 @@ ENGINE_REGISTER(GameWindow) {
     t.Method("OnPauseExit", &GameWindow::OnPauseExit);
     t.Method("OnNextWeapon", &GameWindow::OnNextWeapon);
     t.Method("OnOpenChatBtn", &GameWindow::OnOpenChatBtn);
+    t.Method("OnWriteChatMeesgeBtn", &GameWindow::OnWriteChatMeesgeBtn);
+    t.Method("ShowKickOutWindow", &GameWindow::ShowKickOutWindow);
 }
 
 namespace {
@@ -133,12 +138,16 @@ bool GameWindow::isPointerPanelShown() const {
     const MyKillerWindow* killer = MyKillerWindow::instance;
     if (isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown()))
         return true;
+    // Typing frees the mouse too; the kick window has its rows.
+    const KickOutWindow* kick = KickOutWindow::instance;
+    if (isTypingChat() || (kick && kick->shown())) return true;
     // The final tables and the survival end window have buttons too.
     return shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel);
 }
 
 // The buttons of a panel need a free pointer; looking takes the mouse back once they close.
 void GameWindow::LateUpdate() {
+    DrawChatInput();
     if (GameController::isMobile.get()) return;
     if (isPointerPanelShown()) {
         if (MouseCapture::wanted.get()) {
@@ -238,6 +247,33 @@ void GameWindow::SetChatText(const std::vector<ChatMessage>& lines) {
     }
 }
 
+namespace {
+ChatController* OurChat() {
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    return me ? me->gameObject()->GetComponent<ChatController>() : nullptr;
+}
+}  // namespace
+
+void GameWindow::OnWriteChatMeesgeBtn() {
+    if (ChatController* chat = OurChat()) chat->OpenKeyboard();
+}
+
+bool GameWindow::isTypingChat() const {
+    const ChatController* chat = OurChat();
+    return chat && chat->typing();
+}
+
+void GameWindow::DrawChatInput() {
+    const ChatController* chat = OurChat();
+    const bool typing = chat && chat->typing();
+    SetOn(ChatWidget, typing);
+    if (!typing || !chatInput) return;
+    const std::string& typed = chat->touchScreenKeyboard->text();
+    chatInput->supportRichText = false;
+    chatInput->text = typed.empty() ? std::string(ChatController::Placeholder) : typed + "_";
+}
+
 void GameWindow::OnOpenChatBtn() { SetOn(ChatWidget, ChatWidget && !ChatWidget->activeSelf()); }
 
 void GameWindow::ShowRespawnWhiteScreen(bool) {
@@ -305,7 +341,10 @@ void GameWindow::ShowInventary(bool show) {
 }
 
 void GameWindow::OnEnterSniperMode(bool on) { SetOn(sniperAimPanel, on); }
-void GameWindow::ShowKickOutWindow() { SetOn(kickOutWindow, true); }
+void GameWindow::ShowKickOutWindow() {
+    SetOn(PausePanel, false);  // opened from the pause panel: the list takes its place
+    if (KickOutWindow* kick = kickOutWindow ? kickOutWindow->GetComponent<KickOutWindow>() : nullptr) kick->Show(true);
+}
 
 void GameWindow::SetAmmo(int count) {
     if (ammoCount) ammoCount->text = std::to_string(count);
