@@ -301,7 +301,8 @@ def kick_window():
     alert = group("KickedMeAlert", [rect((0.5, 0.5), (0, 0), (620, 90)), image("#6A2F2FF0", raycast=False)],
                   [text("Text", stretch(), "The room's master removed you from the match", 22)], active=False)
     return {"name": "KickOutWindow", "components": [
-        stretch(), {"type": "NetworkView", "viewID": 3},
+        # Scene views: 2 the zombie waves, 3-5 capture the flag, 20 the pickups, 301 up vehicles.
+        stretch(), {"type": "NetworkView", "viewID": 7},
         {"type": "KickOutWindow", "rowsContainer": {"ref": "KickOutWindow/Window/Card/Players/Viewport/Content"},
          "window": {"ref": "KickOutWindow/Window"}, "rowTemplate": {"ref": "KickOutWindow/Window/Card/RowTemplate"},
          "kickedMeAlert": {"ref": "KickOutWindow/KickedMeAlert"}}],
