@@ -50,7 +50,11 @@ void Bodyguard::Awake() {
 }
 
 void Bodyguard::Start() {
-    if (animator) animator->Play("Idle");
+    if (animator) {
+        // Bare fists: the attack row of the boxing gloves, standing still.
+        animator->SetFloat("WeaponIndex", FistsWeaponIndex);
+        animator->SetFloat("Speed_f", 0.5f);
+    }
     // Called by a character of this peer: the one that remembers this guard is its owner.
     if (!myOwner && isMine())
         for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
@@ -150,14 +154,14 @@ void Bodyguard::StopAttack() {
 
 void Bodyguard::StartAttackR(int) {
     if (IsDead()) return;
-    if (animator) animator->SetBool("Attack", true);
+    if (animator) animator->SetBool("IsAttack", true);
     const bool was = isAttacking;
     isAttacking = true;
     if (!was) StartRoutine(AttackHits());
 }
 
 void Bodyguard::StopAttackR() {
-    if (animator) animator->SetBool("Attack", false);
+    if (animator) animator->SetBool("IsAttack", false);
     isAttacking = false;
 }
 
@@ -202,7 +206,10 @@ void Bodyguard::UpdateHP(float newHP) {
     if (hp > 0) return;
     dieHandled_ = true;
     isAttacking = false;
-    if (animator) animator->Play("Die");
+    if (animator) {
+        animator->SetBool("IsAttack", false);
+        animator->SetBool("Death_b", true);
+    }
     if (characterController) characterController->SetEnabled(false);
     if (isMine()) StartRoutine(RemoveLater());
 }
@@ -220,11 +227,11 @@ void Bodyguard::DestroySelf() {
 }
 
 void Bodyguard::SyncAnimRun() {
-    if (animator && !IsDead()) animator->Play("Run");
+    if (animator && !IsDead()) animator->SetFloat("Speed_f", 1.0f);
 }
 
 void Bodyguard::SyncAnimIdle() {
-    if (animator && !IsDead()) animator->CrossFade("Idle", 0.3f);
+    if (animator && !IsDead()) animator->SetFloat("Speed_f", 0.5f);
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ class Bodyguard : public netservice::NetworkBehaviour, public IDestroyable, publ
 
     static constexpr float EnemyPickRange = 15;  // an attacker farther from the owner is ignored
     static constexpr float RemoveAfterDeath = 3;
+    // The character animator's attack row of the bare-handed (boxing) swing; the guard runs on
+    // the characters' animator graph: Speed_f walks, IsAttack swings, Death_b falls.
+    static constexpr float FistsWeaponIndex = 4;
 
     engine::Ref<netservice::NetworkView> myEnemy;
     engine::Ref<CharacterMotor> myOwner;
