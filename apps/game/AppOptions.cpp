@@ -137,6 +137,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--room-password") {
             if (!value(o.roomPassword)) return false;
             if (!ValidName(o.roomPassword)) return error = "--room-password needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--buy") {
+            if (!value(o.buy)) return false;
+            if (!ValidName(o.buy)) return error = "--buy needs 1 to 64 bytes of printable text", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -191,6 +194,7 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
+    if (!o.buy.empty() && o.autoplay != "offline") return error = "--buy is for --autoplay offline", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -238,6 +242,8 @@ std::string AppUsage() {
            "  --room-size N     the room's size, 1 to 20 (--autoplay create)\n"
            "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
            "  --room NAME       the room to join (--autoplay join)\n"
+           "  --buy ID          --autoplay offline opens the shop first, buys the weapon or\n"
+           "                    character ID (or applies it when owned), then starts the game\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"

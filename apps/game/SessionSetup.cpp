@@ -58,6 +58,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.title = options.roomTitle;
         plan.password = options.roomPassword;
         plan.room = options.roomName;
+        plan.buy = options.buy;
         world.AddSystem<game::MenuAutoplay>(plan);
     }
     if (!options.offline && (options.team == "A" || options.team == "B"))

@@ -18,6 +18,10 @@
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapItemButton.h"
 #include "game/ui/ScreenManager.h"
+#include "game/data/ShopItem.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopItemButton.h"
+#include "game/ui/ShopScreen.h"
 
 namespace game {
 
@@ -41,6 +45,10 @@ GameConnectionScreen* Browser() {
     ScreenManager* m = Manager();
     return m ? Showing<GameConnectionScreen>(m->gameConnectionScreen.get()) : nullptr;
 }
+ShopScreen* Shop() {
+    ScreenManager* m = Manager();
+    return m ? Showing<ShopScreen>(m->shopScreen.get()) : nullptr;
+}
 engine::Button* ButtonOn(engine::Component* c) { return c ? c->GetComponent<engine::Button>() : nullptr; }
 }  // namespace
 
@@ -59,6 +67,7 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         steps_.push_back([this] { return Menu() && Press(Menu()->teamFightButton.get()); });
         break;
     case AutoplayButton::Offline:
+        if (!plan_.buy.empty()) AddShopping();
         steps_.push_back([this] { return Menu() && Press(Menu()->offlineButton.get()); });
         AddModeAndMap();
         steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
@@ -123,6 +132,51 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         });
         break;
     }
+}
+
+void MenuAutoplay::AddShopping() {
+    steps_.push_back([this] {
+        ScreenManager* m = Manager();
+        engine::GameObject* shopButton = nullptr;
+        if (MainMenuScreen* menu = Menu())
+            if (engine::Transform* t = menu->transform()->Find("ShopButton")) shopButton = t->gameObject();
+        return m && shopButton && Press(shopButton->GetComponent<engine::Button>());
+    });
+    // The weapons row first; a character is found in the characters row.
+    steps_.push_back([this, tried = 0]() mutable {
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c) return false;
+        if (ShopItemButton* b = c->ButtonOf(plan_.buy)) return Press(ButtonOn(b));
+        if (tried++ % 30 == 0) {
+            engine::Transform* cat = Shop()->transform()->Find(c->productMode == ProductMode::WeaponsCat1 ? "Categories/Cat1Button"
+                                                                                                        : "Categories/Cat0Button");
+            if (cat) Press(cat->gameObject()->GetComponent<engine::Button>());
+        }
+        return false;
+    });
+    steps_.push_back([this] {
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c || !c->lastSelectedShopItem || c->lastSelectedShopItem->id != plan_.buy) return false;
+        if (c->lastSelectedShopItem->IsBought()) return true;
+        if (c->buyShown()) Press(c->BuyButton->GetComponent<engine::Button>());
+        else if (!c->applyShown()) {
+            engine::Log::Warning("autoplay: ", plan_.buy, " is locked; not bought");
+            return true;
+        }
+        return false;
+    });
+    steps_.push_back([this] {
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c) return false;
+        if (c->applyShown() && c->ApplyButton) Press(c->ApplyButton->GetComponent<engine::Button>());
+        return true;
+    });
+    steps_.push_back([this] {
+        ShopScreen* s = Shop();
+        if (!s) return Menu() != nullptr;
+        if (engine::Transform* back = s->transform()->Find("BackButton")) Press(back->gameObject()->GetComponent<engine::Button>());
+        return false;
+    });
 }
 
 void MenuAutoplay::AddModeAndMap() {

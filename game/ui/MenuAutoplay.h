@@ -29,6 +29,7 @@ struct AutoplayPlan {
     std::string title;             // Create: typed as the room's title
     std::string password;          // Create: the room's password; Join: typed into the password window
     std::string room;              // Join: the room's name
+    std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
 };
 
 class MenuAutoplay final : public engine::WorldSystem {
@@ -48,6 +49,7 @@ public:
 private:
     using Step = std::function<bool()>;  // true once done
     void AddModeAndMap();
+    void AddShopping();
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
 
