@@ -368,7 +368,7 @@ def shop_screen():
                                 {"type": "ShopItemButton", "icon": {"ref": tpl + "/Icon"}, "lockImg": {"ref": tpl + "/Lock"},
                                  "openeingLevelText": {"ref": tpl + "/Lock/Level"}, "nameText": {"ref": tpl + "/Name"}}], [
         obj("Icon", [stretch(0, 0.28, 1, 1, (10, 10)), image("#4A6D8F", False)]),
-        label("Name", stretch(0, 0.0, 1, 0.28), "", 18, bold=True, rich=False),
+        label("Name", stretch(0, 0.0, 1, 0.28), "", 15, bold=True, rich=False),
         obj("Lock", [stretch(0, 0.28, 1, 1), image("#000000B0", False)], [
             label("Caption", rect((0.5, 0.5), (0, 12), (140, 26)), "LOCKED", 18, ORANGE, bold=True),
             label("Level", rect((0.5, 0.5), (0, -14), (140, 26)), "", 18, bold=True)], active=False),
@@ -442,8 +442,8 @@ def shop_stage():
         pose("CarPivot", (0, 0, 0), (0, 215, 0)),
         pose("PetPivot", (0, 0, 0), (0, 200, 0)),
         # The preview stands a little right of the middle: the categories take the left.
-        pose("GeneralCamPos", (-0.55, 1.45, -4.6), (8, 0, 0)),
-        pose("GuardCamPos", (-0.6, 1.55, -5.0), (8, 0, 0)),
+        pose("GeneralCamPos", (-0.55, 2.3, -4.9), (17, 0, 0)),
+        pose("GuardCamPos", (-0.6, 2.4, -5.3), (17, 0, 0)),
         pose("VehicleCamPos", (-1.2, 2.6, -8.5), (12, 0, 0)),
     ]}
 

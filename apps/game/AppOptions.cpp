@@ -116,8 +116,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
             if (o.autoplay != "offline" && o.autoplay != "teamfight" && o.autoplay != "browser" && o.autoplay != "create" &&
-                o.autoplay != "join")
-                return error = "--autoplay needs offline, teamfight, browser, create or join, not \"" + o.autoplay + "\"",
+                o.autoplay != "join" && o.autoplay != "shop")
+                return error = "--autoplay needs offline, teamfight, browser, create, join or shop, not \"" + o.autoplay + "\"",
                        false;
         } else if (a == "--mode") {
             if (!value(o.mode)) return false;
@@ -194,7 +194,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
-    if (!o.buy.empty() && o.autoplay != "offline") return error = "--buy is for --autoplay offline", false;
+    if (!o.buy.empty() && o.autoplay != "offline" && o.autoplay != "shop")
+        return error = "--buy is for --autoplay offline or shop", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -233,7 +234,8 @@ std::string AppUsage() {
            "                    (the quick team fight), browser (open the room browser and stay),\n"
            "                    create (a room from the browser: --mode, --map, --room-size,\n"
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
-           "                    --room-password for a private one)\n"
+           "                    --room-password for a private one), shop (open the shop and stay;\n"
+           "                    with --buy ID the item is shown and bought when it can be)\n"
            "  --mode MODE       PvP, TeamFight, CaptureFlag or ZombieSurvival (Sandbox is not built yet)\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"

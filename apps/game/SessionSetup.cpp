@@ -68,8 +68,8 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline"
-                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
+    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop"
+                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop) {
     if (!active_) return !stop;

@@ -58,6 +58,7 @@ std::optional<AutoplayButton> MenuAutoplay::Parse(const std::string& text) {
     if (text == "browser") return AutoplayButton::Browser;
     if (text == "create") return AutoplayButton::Create;
     if (text == "join") return AutoplayButton::Join;
+    if (text == "shop") return AutoplayButton::Shop;
     return std::nullopt;
 }
 
@@ -67,10 +68,13 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         steps_.push_back([this] { return Menu() && Press(Menu()->teamFightButton.get()); });
         break;
     case AutoplayButton::Offline:
-        if (!plan_.buy.empty()) AddShopping();
+        if (!plan_.buy.empty()) AddShopping(false);
         steps_.push_back([this] { return Menu() && Press(Menu()->offlineButton.get()); });
         AddModeAndMap();
         steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        break;
+    case AutoplayButton::Shop:
+        AddShopping(true);
         break;
     case AutoplayButton::Browser:
         steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
@@ -134,7 +138,7 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
     }
 }
 
-void MenuAutoplay::AddShopping() {
+void MenuAutoplay::AddShopping(bool stay) {
     steps_.push_back([this] {
         ScreenManager* m = Manager();
         engine::GameObject* shopButton = nullptr;
@@ -142,16 +146,21 @@ void MenuAutoplay::AddShopping() {
             if (engine::Transform* t = menu->transform()->Find("ShopButton")) shopButton = t->gameObject();
         return m && shopButton && Press(shopButton->GetComponent<engine::Button>());
     });
-    // The weapons row first; a character is found in the characters row.
+    if (plan_.buy.empty()) return;
+    // Row after row, until one lists the item.
     steps_.push_back([this, tried = 0]() mutable {
+        static constexpr int rows[] = {0, 1, 10, 6, 7, 11};
         ShopController* c = ShopController::instance;
         if (!Shop() || !c) return false;
         if (ShopItemButton* b = c->ButtonOf(plan_.buy)) return Press(ButtonOn(b));
-        if (tried++ % 30 == 0) {
-            engine::Transform* cat = Shop()->transform()->Find(c->productMode == ProductMode::WeaponsCat1 ? "Categories/Cat1Button"
-                                                                                                        : "Categories/Cat0Button");
-            if (cat) Press(cat->gameObject()->GetComponent<engine::Button>());
+        if (tried / 30 >= static_cast<int>(std::size(rows))) {
+            engine::Log::Warning("autoplay: no shop row lists ", plan_.buy);
+            step_ = steps_.size();
+            return false;
         }
+        if (tried++ % 30 == 0)
+            if (engine::Transform* cat = Shop()->transform()->Find("Categories/Cat" + std::to_string(rows[tried / 30]) + "Button"))
+                Press(cat->gameObject()->GetComponent<engine::Button>());
         return false;
     });
     steps_.push_back([this] {
@@ -171,6 +180,7 @@ void MenuAutoplay::AddShopping() {
         if (c->applyShown() && c->ApplyButton) Press(c->ApplyButton->GetComponent<engine::Button>());
         return true;
     });
+    if (stay) return;
     steps_.push_back([this] {
         ShopScreen* s = Shop();
         if (!s) return Menu() != nullptr;

@@ -19,7 +19,7 @@ class InputField;
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop };
 
 struct AutoplayPlan {
     AutoplayButton what = AutoplayButton::TeamFight;
@@ -49,7 +49,9 @@ public:
 private:
     using Step = std::function<bool()>;  // true once done
     void AddModeAndMap();
-    void AddShopping();
+    // The shop opened, the item's row found and the item pressed, bought (and applied) when it
+    // can be; then back to the main menu unless `stay`.
+    void AddShopping(bool stay);
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
 
