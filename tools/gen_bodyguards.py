@@ -16,11 +16,12 @@ import gen_characters as gc
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 
-SUIT = {"shirt": "#16171C", "pants": "#121318", "boots": "#0C0C0E", "belt": "#0A0A0A", "gloves": "#101012",
-        "collar": "#E6E6E6", "hair": "#120E0C"}
+# Colours the characters' palette already has (it is shared and laid out by gen_characters.py).
+SUIT = {"shirt": "#141418", "pants": "#111111", "boots": "#141210", "belt": "#0E1218", "gloves": "#141414",
+        "collar": "#F2F2EE", "hair": "#140E0A"}
 GUARDS = [
     # id, build, skin, hit points, damage per hit, reach, price, opening level, experience
-    ("Guard", "Heavy", "#9A6E52", 300, 18, 2.2, 250, 2, 20),
+    ("Guard", "Heavy", "#8E6248", 300, 18, 2.2, 250, 2, 20),
 ]
 KEEP_COMPONENTS = {"MeshRenderer", "SkinnedMesh", "Animator"}
 DROP_OBJECTS = {"Guns", "Grenade", "GrenadePivot", "JetPack", "HeadHit", "HudPivot", "BodyHit", "FPSCameraRoot"}
@@ -43,10 +44,15 @@ def find(o, name):
 
 
 def guard(gid, build, skin, hp, damage, reach):
+    if not gc._palette:  # the palette's cells as the characters lay them out
+        for cid in list(gc.BUILDS):
+            gc.character(cid)
+    known = len(gc._palette)
     gc.BUILDS[gid] = dict(gc.BUILDS[build], speed=6.0)
     gc.SKIN[gid] = skin
     gc.OUTFITS[gid] = {"Swat": [dict(SUIT)], "Terr": [dict(SUIT)]}
     t = gc.character(gid)
+    assert len(gc._palette) == known, "a guard colour is not in the characters' palette"
     height = gc.BUILDS[gid]["height"]
     cc = next(c for c in t["components"] if c["type"] == "CharacterController")
     model = strip(next(c for c in t["children"] if c["name"] == "Model"))
@@ -54,7 +60,7 @@ def guard(gid, build, skin, hp, damage, reach):
     model["children"] = [c for c in model["children"] if not c["name"].startswith(("Terr", "Swat1"))]
     head = find(model, "Head")
     head.setdefault("children", []).append(
-        {"name": "Sunglasses", "position": [0, 0.07, 0.12], "scale": [0.2, 0.045, 0.03],
+        {"name": "Sunglasses", "position": [0, 0.125, 0.115], "scale": [0.2, 0.045, 0.03],
          "components": [{"type": "MeshRenderer", "primitive": "Cube", "material": {"color": "#050506"}}]})
     shadow = next(c for c in t["children"] if c["name"] == "Shadow")
     folder = os.path.join(gc.ASSETS, gc.MODELS, gid)

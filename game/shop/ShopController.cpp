@@ -351,16 +351,17 @@ void ShopController::CreateBodyguard(ShopItem* item) {
     if (guardHolder) ShowCharacter(false);
 }
 
+// The character comes back once neither a vehicle nor a guard stands on the stage.
 void ShopController::DestroyShopCar() {
-    ShowCharacter(true);
     if (engine::GameObject* o = shopCarHolder.get()) engine::DestroyImmediate(o);
     shopCarHolder = nullptr;
+    ShowCharacter(!guardHolder);
 }
 
 void ShopController::DestroyShopGuard() {
-    ShowCharacter(true);
     if (engine::GameObject* o = guardHolder.get()) engine::DestroyImmediate(o);
     guardHolder = nullptr;
+    ShowCharacter(!shopCarHolder);
 }
 
 void ShopController::UpdateMainCamPosForThisProductType() {

@@ -18,7 +18,8 @@ ENGINE_REGISTER(ShopItemButton) {
 void ShopItemButton::SetData(ShopItem* shopItem) {
     item = shopItem;
     if (!shopItem) return;
-    if (engine::Image* i = icon.get(); i && !shopItem->icon.empty()) i->sprite = shopItem->icon;
+    // A pooled button keeps nothing of its last item: no picture draws the plain colour.
+    if (engine::Image* i = icon.get()) i->sprite = shopItem->icon;
     const bool locked = shopItem->IsLocked();
     if (engine::GameObject* lock = lockImg.get()) lock->SetActive(locked);
     if (engine::Text* level = openeingLevelText.get()) level->text = locked ? std::to_string(shopItem->openingLevel) : "";
