@@ -61,6 +61,7 @@ struct StageColours {
     int green = 0;   // the Ranger's fatigues
     int black = 0;   // the guard's suit
     int lit = 0;     // anything but the backdrop
+    int backdrop = 0;  // the stage's backdrop as it is with nothing over the screen
 };
 StageColours Stage(const engine::Image& img) {
     StageColours c;
@@ -70,22 +71,28 @@ StageColours Stage(const engine::Image& img) {
             const int r = p[0], g = p[1], b = p[2];
             if (g > r + 12 && g > b + 12 && g > 50) ++c.green;
             if (r < 28 && g < 28 && b < 32) ++c.black;
-            if (std::abs(r - 0x1C) + std::abs(g - 0x22) + std::abs(b - 0x30) > 40) ++c.lit;
+            const int fromBackdrop = std::abs(r - 0x1C) + std::abs(g - 0x22) + std::abs(b - 0x30);
+            if (fromBackdrop > 40) ++c.lit;
+            if (fromBackdrop < 20) ++c.backdrop;
         }
     return c;
 }
-bool LooksLikeTheCharacter(const StageColours& c) { return c.green > 1500 && c.lit > 4000; }
-bool LooksLikeTheGuard(const StageColours& c) { return c.black > 3000 && c.green < 300; }
+// A figure on a clear stage: a panel over it would darken the backdrop.
+bool LooksLikeTheCharacter(const StageColours& c) { return c.green > 1500 && c.lit > 4000 && c.backdrop > 20000; }
+bool LooksLikeTheGuard(const StageColours& c) { return c.black > 3000 && c.green < 300 && c.backdrop > 20000; }
 
 TEST(ShopRun, TheStageShowsTheCharacterWithHisGunOrTheGuard) {
     if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     testsupport::TempFolder folder("shop_pictures");
     const testsupport::XvfbScreen screen{1280, 720};
-    const std::string rich = Profile(folder, 500, 40);  // level 2: the guard is for sale
-    const testsupport::GameRun gun = testsupport::RunGame(
-        GAME_PATH, "shop_character_gun", {"--autoplay", "shop", "--buy", "Blaster", "--frames", "220"}, "", &screen, rich);
-    const testsupport::GameRun guard = testsupport::RunGame(
-        GAME_PATH, "shop_guard", {"--autoplay", "shop", "--buy", "Guard", "--frames", "260"}, "", &screen, rich);
+    testsupport::TempFolder other("shop_pictures");
+    // Level 2 (40 experience): the guard is for sale.
+    const testsupport::GameRun gun = testsupport::RunGame(GAME_PATH, "shop_character_gun",
+                                                          {"--autoplay", "shop", "--buy", "Blaster", "--frames", "220"}, "",
+                                                          &screen, Profile(folder, 500, 40));
+    const testsupport::GameRun guard = testsupport::RunGame(GAME_PATH, "shop_guard",
+                                                            {"--autoplay", "shop", "--buy", "Guard", "--frames", "260"}, "",
+                                                            &screen, Profile(other, 500, 40));
 
     ASSERT_TRUE(gun.report.is_object()) << gun.log;
     EXPECT_EQ(gun.report.value("screen", ""), "ShopScreen");
@@ -101,9 +108,8 @@ TEST(ShopRun, TheStageShowsTheCharacterWithHisGunOrTheGuard) {
     EXPECT_EQ(s2.value("mode", ""), "Bodyguards");
     EXPECT_EQ(s2.value("bodyguard", ""), "Guard");
     EXPECT_FALSE(s2.value("characterShown", true));
-    // The first run paid 300 for the Blaster: 200 do not pay for the guard (250).
-    EXPECT_EQ(guard.report["profile"].value("coins", -1), 200);
-    EXPECT_TRUE(s2.value("buyShown", false));
+    EXPECT_EQ(guard.report["profile"].value("coins", -1), 250);
+    EXPECT_TRUE(s2.value("applyShown", false)) << "bought";
 
     ASSERT_GT(gun.image.width, 0) << gun.log;
     ASSERT_GT(guard.image.width, 0) << guard.log;
@@ -113,6 +119,12 @@ TEST(ShopRun, TheStageShowsTheCharacterWithHisGunOrTheGuard) {
     // Each check rejects the other picture.
     EXPECT_FALSE(LooksLikeTheCharacter(withGuard));
     EXPECT_FALSE(LooksLikeTheGuard(withGun));
+    // And a stage under the coins-short panel is no clear picture of either.
+    testsupport::TempFolder poor("shop_pictures");
+    const testsupport::GameRun covered = testsupport::RunGame(
+        GAME_PATH, "shop_guard_short", {"--autoplay", "shop", "--buy", "Guard", "--frames", "260"}, "", &screen, Profile(poor, 100, 40));
+    ASSERT_GT(covered.image.width, 0) << covered.log;
+    EXPECT_FALSE(LooksLikeTheGuard(Stage(covered.image)));
 }
 
 }  // namespace
