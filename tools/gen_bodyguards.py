@@ -58,6 +58,7 @@ def guard(gid, build, skin, hp, damage, reach):
     model = strip(next(c for c in t["children"] if c["name"] == "Model"))
     # One outfit: the clothing manager that picks among them is a player's.
     model["children"] = [c for c in model["children"] if not c["name"].startswith(("Terr", "Swat1"))]
+    model["components"].append({"type": "BodyguardAnimEvents"})
     head = find(model, "Head")
     head.setdefault("children", []).append(
         {"name": "Sunglasses", "position": [0, 0.125, 0.115], "scale": [0.2, 0.045, 0.03],

@@ -27,6 +27,22 @@ ENGINE_REGISTER(Bodyguard) {
     t.Field("attackPeriod", &Bodyguard::attackPeriod).Range(0.05f, 10);
 }
 
+ENGINE_REGISTER(BodyguardAnimEvents) {
+    t.Field("guard", &BodyguardAnimEvents::guard);
+    t.Method("MeleeAttackEvent", &BodyguardAnimEvents::MeleeAttackEvent);
+    t.Method("ShootCycleEnded", &BodyguardAnimEvents::ShootCycleEnded);
+    t.Method("RootMotionOffEnter", &BodyguardAnimEvents::RootMotionOffEnter);
+    t.Method("RootMotionOffExit", &BodyguardAnimEvents::RootMotionOffExit);
+}
+
+void BodyguardAnimEvents::Awake() {
+    if (!guard) guard = GetComponentInParent<Bodyguard>();
+}
+
+void BodyguardAnimEvents::MeleeAttackEvent() {
+    if (Bodyguard* g = guard.get(); g && g->isAttacking) g->DamageTarget();
+}
+
 NETWORK_RPCS(Bodyguard) {
     t.Rpc("DamageRPC", &Bodyguard::DamageRPC, RpcCaller::Anyone);
     t.Rpc("UpdateHP", &Bodyguard::UpdateHP, RpcCaller::Owner);
@@ -157,7 +173,7 @@ void Bodyguard::StartAttackR(int) {
     if (animator) animator->SetBool("IsAttack", true);
     const bool was = isAttacking;
     isAttacking = true;
-    if (!was) StartRoutine(AttackHits());
+    if (!was && !animator) StartRoutine(AttackHits());
 }
 
 void Bodyguard::StopAttackR() {

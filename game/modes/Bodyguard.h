@@ -42,8 +42,8 @@ class Bodyguard : public netservice::NetworkBehaviour, public IDestroyable, publ
     engine::Ref<engine::CharacterController> characterController;
     float lastChTime1 = 0;
     bool isChasingOwner = false;
-    // Seconds between the hits of one attack (the hit event of the attack animation, timed here
-    // while the clips carry no event of their own).
+    // Seconds between the hits of one attack for a guard with no animator; with one, the attack
+    // clip's hit event (BodyguardAnimEvents) times them.
     float attackPeriod = 0.8f;
 
     void SetOwner(CharacterMotor* owner);
@@ -85,6 +85,20 @@ private:
     engine::Routine AttackHits();
     bool dieHandled_ = false;
     bool subscribed_ = false;
+};
+
+// On the guard's model: the attack clip's hit event reaches the guard through here; the
+// characters' clips' other events mean nothing to a guard.
+class BodyguardAnimEvents : public engine::Behaviour {
+    ENGINE_COMPONENT(BodyguardAnimEvents, engine::Behaviour)
+
+    engine::Ref<Bodyguard> guard;
+
+    void Awake() override;
+    void MeleeAttackEvent();
+    void ShootCycleEnded() {}
+    void RootMotionOffEnter() {}
+    void RootMotionOffExit() {}
 };
 
 }  // namespace game
