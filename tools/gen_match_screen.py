@@ -389,6 +389,36 @@ def weapon_selection(path):
         "children": [icon, ammo, scroll]}
 
 
+def bodyguards(path):
+    """The bodyguard picker on the left under the chat lines: its button opens the list of the
+    owned guards; a called guard's icon, with its dismiss button, stands in its place."""
+    button = {"name": "GuardButton", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 40]}, image("#2E3A4CF0"), {"type": "Button"}],
+        "children": [text("Label", stretch(0.06, 0, 0.94, 1), "", 16, align="MiddleLeft", style="Normal")]}
+    scroll = group("Scroll", [rect((0, 1), (0, -62), (160, 180), pivot=(0, 1)), image("#0E141CE0")], [
+        {"name": "Content", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -4], "sizeDelta": [-8, 0]},
+            {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True},
+            {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]},
+        button], active=False)
+    call_button = text_button("CallButton", (0, 1), (0, 0), (160, 56), "", path, "OnClickMe", pivot=(0, 1))
+    call_button["children"] = [label("GUARD", 20)]
+    icon = group("CurrentGuard", [rect((0, 1), (0, 0), (160, 56), pivot=(0, 1)), image("#1E2430C0", raycast=False)], [
+        {"name": "Picture", "components": [rect((0, 0.5), (6, 0), (44, 44), pivot=(0, 0.5)),
+                                           image("#00000000", raycast=False)]},
+        text("Name", rect((0, 1), (10, -2), (90, 26), pivot=(0, 1)), "", 16, align="MiddleLeft", style="Normal"),
+        text_button("DismissButton", (1, 0.5), (-4, 0), (64, 44), "", path, "DestroyCurrentBodyguard", pivot=(1, 0.5))],
+        active=False)
+    icon["children"][2]["children"] = [label("SEND\nAWAY", 13)]
+    return {"name": "Bodyguards", "components": [
+        rect((0, 1), (16, -262), (160, 56), pivot=(0, 1)),
+        {"type": "BodyguardsWidget", "callButton": {"ref": path + "/CallButton"}, "scroll": {"ref": path + "/Scroll"},
+         "currentBodyguardIcon": {"ref": path + "/CurrentGuard"}, "scrollContent": {"ref": path + "/Scroll/Content"},
+         "bodyguardButtonTemplate": {"ref": path + "/Scroll/GuardButton"}}],
+        "children": [call_button, icon, scroll]}
+
+
 def screen():
     joystick = {"name": "JoystickArea", "components": [
         # Catches the touches that start the joystick; drawn, it would edge a box across the view.
@@ -447,6 +477,7 @@ def screen():
         ammo,
         picker,
         fuel_gauge,
+        bodyguards("MainUI/PlayerControls/Bodyguards"),
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
         group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#000000A0", raycast=False)],

@@ -16,8 +16,10 @@ import os
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
-OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel",
+OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "MessagePanel",
         "RemoteConfig"]
+SHOP_STAGE = "ShopStage"  # the shop's own 3-D stage, away from the main menu's
+SHOP_AT = (30.0, 0.0, 0.0)
 ROWS = 17
 ROW = 25     # a room row's height; rows stand 2 apart
 WIDTH = 840  # the room list: with the buttons beside it, it fits a 4:3 tablet's 1108 units
@@ -366,13 +368,114 @@ def new_game_banner():
     ])
 
 
+# ---- the shop ----
+
+# Category buttons: caption and the ProductMode number they pass.
+CATEGORIES = [("WEAPONS", 0), ("CHARACTERS", 1), ("BODYGUARDS", 10), ("VEHICLES", 6), ("PETS", 7), ("HORSES", 11)]
+
+
+def shop_screen():
+    p = f"{CANVAS}/ShopScreen"
+    ctl = SHOP_STAGE
+    cats = [button(f"Cat{mode}Button", f"{p}/Categories/Cat{mode}Button", rect((0, 1), (0, 0), (200, 54), pivot=(0, 1)),
+                   BLUE, cap, ctl, "OnBtnChangeMode", 20, arg=mode) for cap, mode in CATEGORIES]
+    categories = obj("Categories", [rect((0, 1), (24, -90), (200, 6 * 62), pivot=(0, 1)),
+                                    {"type": "GridLayoutGroup", "cellSize": [200, 54], "spacing": [8, 8],
+                                     "childAlignment": "UpperLeft"}], cats)
+    tpl = p + "/Items/Content/ItemTemplate"
+    item = obj("ItemTemplate", [rect((0, 1), (0, 0), (150, 112), pivot=(0, 1)), image("#34506E"),
+                                {"type": "Button", "targetGraphic": {"ref": tpl}},
+                                {"type": "ShopItemButton", "icon": {"ref": tpl + "/Icon"}, "lockImg": {"ref": tpl + "/Lock"},
+                                 "openeingLevelText": {"ref": tpl + "/Lock/Level"}, "nameText": {"ref": tpl + "/Name"}}], [
+        obj("Icon", [stretch(0, 0.28, 1, 1, (10, 10)), image("#4A6D8F", False)]),
+        label("Name", stretch(0, 0.0, 1, 0.28), "", 15, bold=True, rich=False),
+        obj("Lock", [stretch(0, 0.28, 1, 1), image("#000000B0", False)], [
+            label("Caption", rect((0.5, 0.5), (0, 12), (140, 26)), "LOCKED", 18, ORANGE, bold=True),
+            label("Level", rect((0.5, 0.5), (0, -14), (140, 26)), "", 18, bold=True)], active=False),
+    ], active=False)
+    items = obj("Items", [rect((0.5, 0), (0, 16), (1000, 236), pivot=(0.5, 0)), image("#0E131DC0")], [
+        obj("Content", [stretch(inset=(16, 16)), {"type": "GridLayoutGroup", "cellSize": [150, 112], "spacing": [10, 8],
+                                                  "childAlignment": "UpperLeft"}], [item])])
+    panel = p + "/GunProps"
+    gun_props = obj("GunProps", [rect((1, 1), (-24, -150), (280, 170), pivot=(1, 1)), image("#0E131DC0")], [
+        label("Title", rect((0.5, 1), (0, -22), (260, 32)), "", 24, bold=True, rich=False),
+        label("LevelLabel", rect((0, 1), (14, -60), (140, 30), pivot=(0, 0.5)), "Level", 20, "#B8C4D8", "MiddleLeft"),
+        label("Level", rect((1, 1), (-14, -60), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+        label("DamageLabel", rect((0, 1), (14, -96), (140, 30), pivot=(0, 0.5)), "Damage/s", 20, "#B8C4D8", "MiddleLeft"),
+        label("Damage", rect((1, 1), (-14, -96), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+        label("AccuracyLabel", rect((0, 1), (14, -132), (140, 30), pivot=(0, 0.5)), "Accuracy", 20, "#B8C4D8", "MiddleLeft"),
+        label("Accuracy", rect((1, 1), (-14, -132), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+    ], active=False)
+    gun_props["components"].append({"type": "GunPropsWidget", "gunTitle": {"ref": panel + "/Title"},
+                                     "currentLevel": {"ref": panel + "/Level"}, "damage": {"ref": panel + "/Damage"},
+                                     "accurancy": {"ref": panel + "/Accuracy"}})
+    nm = p + "/NotEnoughMoney"
+    not_enough = window("NotEnoughMoney", nm, (560, 240), [
+        label("Text", rect((0.5, 0.5), (0, 40), (520, 80)), "Not enough coins", 30, bold=True),
+        button("OkButton", nm + "/Window/OkButton", rect((0.5, 0.5), (0, -60), (200, 64)), ORANGE, "OK", ctl,
+               "HideNotEnoughMoney", 26)])
+    # Transparent: the preview stage shows through.
+    root = obj("ShopScreen", [stretch(), {"type": "ShopScreen", "CameraPosForThisScreen": {"ref": f"{SHOP_STAGE}/GeneralCamPos"}}],
+               header("SHOP", p) + [
+        label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), "Coins", 24, "#B8C4D8", "MiddleRight"),
+        label("Balance", rect((1, 1), (-24, -36), (120, 40), pivot=(1, 0.5)), "0", 30, ORANGE, "MiddleRight", True),
+        categories, gun_props, items,
+        label("PriceLabel", rect((1, 0), (-250, 290), (110, 40), pivot=(1, 0.5)), "Price", 24, "#B8C4D8", "MiddleRight"),
+        label("Price", rect((1, 0), (-120, 290), (110, 40), pivot=(1, 0.5)), "", 30, ORANGE, "MiddleRight", True),
+        button("BuyButton", p + "/BuyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), GREEN, "BUY", ctl,
+               "OmBuyBtnClick", 28, active=False),
+        button("ApplyButton", p + "/ApplyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), ORANGE, "Apply", ctl,
+               "OmApplyBtnClick", 28, active=False),
+        not_enough,
+    ], active=False)
+    for b in ("BuyButton", "ApplyButton"):
+        o = next(c for c in root["children"] if c["name"] == b)
+        o["components"][0]["sizeDelta"] = [220, 64]
+        o["components"][0]["anchoredPosition"] = [-24, 330]
+    return root
+
+
+def shop_stage():
+    """The shop's stage: pivots for the character, a guard and a vehicle or pet, the camera poses."""
+    p = SHOP_STAGE
+    ui = f"{CANVAS}/ShopScreen"
+
+    def pose(name, pos, rot):
+        return {"name": name, "position": list(pos), "rotation": list(rot)}
+    controller = {"type": "ShopController", "scrollViewContent": {"ref": ui + "/Items/Content"},
+                  "ShopItemButtonTemplate": {"ref": ui + "/Items/Content/ItemTemplate"},
+                  "BuyButton": {"ref": ui + "/BuyButton"}, "ApplyButton": {"ref": ui + "/ApplyButton"},
+                  "BalanceLabel": {"ref": ui + "/Balance"}, "PriceLabel": {"ref": ui + "/Price"},
+                  "ApplyBtnLabel": {"ref": ui + "/ApplyButton/Label"}, "NotEnoughMoneyPanel": {"ref": ui + "/NotEnoughMoney"},
+                  "menuPlayerPivot": {"ref": p + "/PlayerPivot"}, "shopCarPivot": {"ref": p + "/CarPivot"},
+                  "shopBogyguardPivot": {"ref": p + "/GuardPivot"}, "shopPetPivot": {"ref": p + "/PetPivot"},
+                  "mainCamPosForGeneralMode": {"ref": p + "/GeneralCamPos"},
+                  "mainCamPosForGuardMode": {"ref": p + "/GuardCamPos"},
+                  "mainCamPosForVehicleMode": {"ref": p + "/VehicleCamPos"},
+                  "gunPropsWidget": {"ref": ui + "/GunProps"}}
+    floor = {"name": "Floor", "position": [0, -0.05, 0], "scale": [4.4, 0.1, 4.4],
+             "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#3B4558"}}]}
+    return {"name": p, "position": list(SHOP_AT), "components": [controller], "children": [
+        floor,
+        pose("PlayerPivot", (0, 0, 0), (0, 200, 0)),
+        pose("GuardPivot", (0, 0, 0), (0, 200, 0)),
+        pose("CarPivot", (0, 0, 0), (0, 215, 0)),
+        pose("PetPivot", (0, 0, 0), (0, 200, 0)),
+        # The preview stands a little right of the middle: the categories take the left.
+        pose("GeneralCamPos", (-0.55, 2.3, -4.9), (17, 0, 0)),
+        pose("GuardCamPos", (-0.6, 2.4, -5.3), (17, 0, 0)),
+        pose("VehicleCamPos", (-1.2, 2.6, -8.5), (12, 0, 0)),
+    ]}
+
+
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
     canvas = next(o for o in scene["objects"] if o["name"] == CANVAS)
     kids = [c for c in canvas["children"] if c["name"] not in OURS]
     menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
-    kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen()]
+    kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen(),
+                                     shop_screen()]
     kids.append(message_panel())  # over every screen and panel
     # The remote configuration's loader: on while the menu is, whatever screen is up.
     kids.append(obj("RemoteConfig", [{"type": "RectTransform"}, {"type": "NetworkManager"}]))
@@ -381,6 +484,7 @@ def main():
     manager = next(c for c in canvas["components"] if c["type"] == "ScreenManager")
     for field, name in [("gameTypeSelectScreen", "GameTypeSelectScreen"), ("gameConnectionScreen", "GameConnectionScreen"),
                         ("settingsScreen", "SettingsScreen"), ("highscoresScreen", "HighscoresScreen"),
+                        ("shopScreen", "ShopScreen"),
                         ("messagePanel", "MessagePanel")]:
         manager[field] = {"ref": f"{CANVAS}/{name}"}
     manager["messageText"] = {"ref": f"{CANVAS}/MessagePanel/Window/Message"}
@@ -395,6 +499,10 @@ def main():
                               "HIGH SCORES", hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
     buttons.append(new_game_banner())
     menu["children"] = buttons
+
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != SHOP_STAGE]
+    at_stage = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "Stage") + 1
+    scene["objects"].insert(at_stage, shop_stage())
 
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=2)

@@ -117,8 +117,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
             if (o.autoplay != "offline" && o.autoplay != "teamfight" && o.autoplay != "browser" && o.autoplay != "create" &&
-                o.autoplay != "join")
-                return error = "--autoplay needs offline, teamfight, browser, create or join, not \"" + o.autoplay + "\"",
+                o.autoplay != "join" && o.autoplay != "shop")
+                return error = "--autoplay needs offline, teamfight, browser, create, join or shop, not \"" + o.autoplay + "\"",
                        false;
         } else if (a == "--mode") {
             if (!value(o.mode)) return false;
@@ -156,6 +156,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--kick") {
             if (!value(o.kick)) return false;
             if (!ValidName(o.kick)) return error = "--kick needs a player's name", false;
+        } else if (a == "--buy") {
+            if (!value(o.buy)) return false;
+            if (!ValidName(o.buy)) return error = "--buy needs 1 to 64 bytes of printable text", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -210,6 +213,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
+    if (!o.buy.empty() && o.autoplay != "offline" && o.autoplay != "shop")
+        return error = "--buy is for --autoplay offline or shop", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -248,7 +253,8 @@ std::string AppUsage() {
            "                    (the quick team fight), browser (open the room browser and stay),\n"
            "                    create (a room from the browser: --mode, --map, --room-size,\n"
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
-           "                    --room-password for a private one)\n"
+           "                    --room-password for a private one), shop (open the shop and stay;\n"
+           "                    with --buy ID the item is shown and bought when it can be)\n"
            "  --mode MODE       PvP, TeamFight, CaptureFlag or ZombieSurvival (Sandbox is not built yet)\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
@@ -257,6 +263,8 @@ std::string AppUsage() {
            "  --room-size N     the room's size, 1 to 20 (--autoplay create)\n"
            "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
            "  --room NAME       the room to join (--autoplay join)\n"
+           "  --buy ID          --autoplay offline opens the shop first, buys the weapon or\n"
+           "                    character ID (or applies it when owned), then starts the game\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --config-url URL  the remote configuration's https address (default: GAME_CONFIG_URL,\n"
            "                    else configUrl of the profile's settings.json, else\n"

@@ -30,6 +30,7 @@ struct AppOptions {
     std::optional<int> roomSize;  // --room-size: the room size set for --autoplay create
     std::string roomPassword;  // --room-password: typed for --autoplay create or join
     std::string roomName;      // --room: the room --autoplay join presses in the browser
+    std::string buy;           // --buy: the shop item --autoplay offline buys (or applies) first
     std::string playerName;  // --name: stored as the player's name before the menu starts
     std::string configUrl;   // --config-url: the remote configuration's https address (else the settings)
     std::string configCa;    // --config-ca: PEM file of the authorities its certificate must chain to

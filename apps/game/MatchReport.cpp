@@ -17,12 +17,14 @@
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
+#include "game/modes/Bodyguard.h"
 #include "game/modes/CaptureFlagModeManager.h"
 #include "game/modes/Flag.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
 #include "game/net/NetworkManager.h"
 #include "game/ui/MenuReport.h"
+#include "game/ui/match/BodyguardsWidget.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
@@ -114,6 +116,23 @@ nlohmann::json DescribeBots(const GameController* gc) {
     return out;
 }
 // The explosions showing now, with where the main camera sees them (pixels from the top left).
+// Every guard on this peer: whose it is, its hit points and the name of the one it fights.
+nlohmann::json DescribeBodyguards() {
+    nlohmann::json list = nlohmann::json::array();
+    for (Bodyguard* g : Bodyguard::All()) {
+        CharacterMotor* owner = g->Owner();
+        engine::GameObject* enemy = g->myEnemy ? g->myEnemy->gameObject() : nullptr;
+        const engine::Vector3 p = g->transform()->position();
+        list.push_back({{"name", g->gameObject()->name},
+                        {"owner", owner ? nlohmann::json(owner->gameObject()->name) : nlohmann::json(nullptr)},
+                        {"hitPoints", g->hp},
+                        {"enemy", enemy ? nlohmann::json(enemy->name) : nlohmann::json(nullptr)},
+                        {"attacking", g->isAttacking},
+                        {"position", {p.x, p.y, p.z}}});
+    }
+    return list;
+}
+
 nlohmann::json DescribeExplosions() {
     nlohmann::json out = nlohmann::json::array();
     engine::Camera* cam = engine::Camera::main();
@@ -295,6 +314,8 @@ std::string MatchReportJson() {
     r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
     r["vehicles"] = DescribeVehicles();
+    r["bodyguards"] = DescribeBodyguards();
+    if (BodyguardsWidget* w = BodyguardsWidget::instance) r["bodyguardPicker"] = w->listed();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
     r["flags"] = DescribeFlags();

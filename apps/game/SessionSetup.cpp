@@ -66,6 +66,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.title = options.roomTitle;
         plan.password = options.roomPassword;
         plan.room = options.roomName;
+        plan.buy = options.buy;
         world.AddSystem<game::MenuAutoplay>(plan);
     }
     if (!options.offline && (options.team == "A" || options.team == "B"))
@@ -75,8 +76,8 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline"
-                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
+    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop"
+                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb) {
     const auto now = std::chrono::steady_clock::now();

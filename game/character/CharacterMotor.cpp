@@ -425,11 +425,19 @@ void CharacterMotor::OnNewPlayerJoined() {
 
 void CharacterMotor::CallBodyguard(const std::string& guardId) {
     DataModel* data = DataModel::instance;
-    if (!data || !IsMine()) return;
+    if (!data || !IsMine() || isBot || MyBodyguard()) return;
     const std::string name = data->BodyguardTemplateName(guardId);
     if (name.empty()) return;
     Vector3 at = transform()->position() + transform()->forward() * 3.0f - transform()->right() * 2.0f;
-    if (netservice::Network* net = netservice::Network::Current()) net->Instantiate(name, at, transform()->rotation());
+    if (netservice::Network* net = netservice::Network::Current()) myBodyguard = net->Instantiate(name, at, transform()->rotation());
+}
+
+void CharacterMotor::DestroyCurrentBodyguard() {
+    engine::GameObject* guard = MyBodyguard();
+    myBodyguard = nullptr;
+    if (!guard) return;
+    netservice::Network* net = netservice::Network::Current();
+    if (!net || !net->Destroy(guard)) engine::Destroy(guard);
 }
 
 void CharacterMotor::MarkVisibleEnemies() {

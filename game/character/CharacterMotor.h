@@ -142,7 +142,13 @@ class CharacterMotor : public engine::Behaviour {
     void OnStopJetFlying();
     // Our state for a newcomer, through the character's replication (CharacterSync).
     void OnNewPlayerJoined();
+    // On the owner only, one guard at a time: a second call while one lives does nothing.
     void CallBodyguard(const std::string& guardId);
+    // Destroys the called guard over the network, if there is one.
+    void DestroyCurrentBodyguard();
+    // The guard this character called (its Bodyguard component finds its owner through it).
+    engine::GameObject* MyBodyguard() const { return myBodyguard && !myBodyguard->isDestroyed() ? myBodyguard.get() : nullptr; }
+    engine::Ref<engine::GameObject> myBodyguard;
     // Control switcher, on the owner.
     void OnEnterCar(Vehicle* car);
     void OnLeaveCar(Vehicle* car);

@@ -5,6 +5,11 @@
 #include "game/data/EnumText.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/RoomProps.h"
+#include "game/shop/ProfileReport.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopItemButton.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "game/data/ShopItem.h"
 #include "game/ui/AvaibleRoomRowItem.h"
 #include "game/ui/EnterPasswordPanel.h"
 #include "game/ui/GameConnectionScreen.h"
@@ -72,6 +77,26 @@ std::string RoomByteName(const netservice::ClientRoom* room, const char* key, bo
     if (!b) return "";
     return mode ? EnumName(static_cast<GameMode>(*b)) : EnumName(static_cast<MapID>(*b));
 }
+nlohmann::json Shop() {
+    ShopController* s = ShopController::instance;
+    if (!s) return nullptr;
+    nlohmann::json items = nlohmann::json::array();
+    for (auto& b : s->shopItemButtons)
+        if (b && b->item) items.push_back({{"id", b->item->id}, {"price", b->item->price}, {"bought", b->item->IsBought()},
+                                           {"locked", b->item->IsLocked()}, {"lockShown", b->lockShown()}});
+    auto name = [](engine::GameObject* o) { return o ? nlohmann::json(o->name) : nlohmann::json(nullptr); };
+    return {{"mode", EnumName(s->productMode)},
+            {"items", items},
+            {"selected", s->lastSelectedShopItem ? nlohmann::json(s->lastSelectedShopItem->id) : nlohmann::json(nullptr)},
+            {"buyShown", s->buyShown()},
+            {"applyShown", s->applyShown()},
+            {"character", name(s->playerShopPreview.get())},
+            {"characterShown", s->playerShopPreview && s->playerShopPreview->activeInHierarchy()},
+            {"gun", s->PreviewWeapons() && s->PreviewWeapons()->currentWeapon()
+                        ? nlohmann::json(s->PreviewWeapons()->currentWeapon()->gunId()) : nlohmann::json(nullptr)},
+            {"vehicle", name(s->shopCarHolder.get())},
+            {"bodyguard", name(s->guardHolder.get())}};
+}
 }  // namespace
 
 void AddMenuReport(nlohmann::json& r) {
@@ -85,6 +110,8 @@ void AddMenuReport(nlohmann::json& r) {
     const netservice::ClientRoom* room = net ? net->room() : nullptr;
     r["mode"] = RoomByteName(room, RoomProps::Mode, true);
     r["map"] = RoomByteName(room, RoomProps::Map, false);
+    r["profile"] = ProfileReport();
+    r["shop"] = Shop();
 }
 
 }  // namespace game

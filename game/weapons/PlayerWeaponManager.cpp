@@ -83,6 +83,9 @@ std::string PlayerWeaponManager::SelectedGunId() {
         auto owned = std::find_if(BoughtWeapons.begin(), BoughtWeapons.end(), [](auto& w) { return Owned(w.get()); });
         stored = (owned != BoughtWeapons.end() ? *owned : BoughtWeapons.front())->gunId();
         StorageController::SetPlayerSelectedGun(player, stored);
+    } else if (!Owned(BoughtWeapons[static_cast<std::size_t>(IndexOf(stored))].get())) {
+        auto owned = std::find_if(BoughtWeapons.begin(), BoughtWeapons.end(), [](auto& w) { return Owned(w.get()); });
+        if (owned != BoughtWeapons.end()) return (*owned)->gunId();
     }
     return stored;
 }
@@ -137,6 +140,21 @@ bool PlayerWeaponManager::CreateWeapon(std::uint8_t weaponId) {
 void PlayerWeaponManager::CreateWeaponRPC(std::uint8_t weaponId) {
     if (!CreateWeapon(weaponId))
         engine::Log::Error("character ", gameObject()->name, ": gun index ", int(weaponId), " names no gun; switch ignored");
+}
+
+const std::vector<engine::Ref<BaseWeaponScript>>& PlayerWeaponManager::AllPlayerGuns() {
+    if (BoughtWeapons.empty()) {
+        engine::GameObject* under = gunsContainer ? gunsContainer->gameObject() : gameObject();
+        for (BaseWeaponScript* w : under->GetComponentsInChildren<BaseWeaponScript>(true)) BoughtWeapons.emplace_back(w);
+    }
+    return BoughtWeapons;
+}
+
+std::vector<BaseWeaponScript*> PlayerWeaponManager::AllPlayerBoughtGuns() {
+    std::vector<BaseWeaponScript*> bought;
+    for (auto& w : AllPlayerGuns())
+        if (Owned(w.get())) bought.push_back(w.get());
+    return bought;
 }
 
 void PlayerWeaponManager::EquipGun(std::string_view gunId) {

@@ -14,6 +14,7 @@
 #include "game/data/LocalStore.h"
 #include "game/data/ShopItem.h"
 #include "game/data/StorageController.h"
+#include "game/shop/ShopController.h"
 
 // "firstrun": again and again a profile with no coins yet (both first-run keys gone, in one
 // batch) meets the game's coin holder starting, which gives the first run's coins and experience.
@@ -34,8 +35,31 @@ int FirstRuns(const char* profile, long first, long count) {
     return 0;
 }
 
+// "shop": purchase n presses the shop's Buy on the character "S<n>" (7 coins, 3 experience), which
+// pays, marks it bought, applies it as the selected character and grants the experience.
+int ShopPurchases(const char* profile, long first, long count) {
+    engine::World world(engine::WorldOptions{"", profile});
+    engine::WorldScope scope(world);
+    if (first == 0) game::LocalStore::SetCurrencyBalance(100000);
+    auto* shop = engine::GameObject::Create("Shop")->AddComponent<game::ShopController>();
+    shop->productMode = game::ProductMode::Players;
+    for (long n = first; n < first + count; ++n) {
+        auto* item = engine::GameObject::Create("S" + std::to_string(n))->AddComponent<game::ShopItem>();
+        item->id = "S" + std::to_string(n);
+        item->price = 7;
+        item->experience = 3;
+        shop->lastSelectedShopItem = item;
+        shop->OmBuyBtnClick();
+        if (!item->IsBought()) return 3;
+        std::printf("%ld\n", n);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[4]) == "firstrun") return FirstRuns(argv[1], std::atol(argv[2]), std::atol(argv[3]));
+    if (argc == 5 && std::string(argv[4]) == "shop") return ShopPurchases(argv[1], std::atol(argv[2]), std::atol(argv[3]));
     if (argc != 4) {
         std::fprintf(stderr, "usage: profile_writer PROFILE_DIR FIRST COUNT [firstrun]\n");
         return 2;

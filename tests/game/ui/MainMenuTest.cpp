@@ -111,10 +111,10 @@ TEST_F(MainMenuTest, TheMenuShowsNameVersionStageAndOnlyTheButtonsThisBuildCanSe
     EXPECT_EQ(screen->gameVersionLabel->text, worlds.In(p, [] { return engine::Application::version(); }));
 
     for (const char* shown : {"TeamFightButton", "OfflineButton", "RoomsButton", "SettingsButton", "HighscoresButton",
-                              "NamePanel/NameInput", "VersionLabel"})
+                              "ShopButton", "NamePanel/NameInput", "VersionLabel"})
         EXPECT_TRUE(Shown(p, shown)) << shown;
-    // The shop is a later screen; no publisher links are set.
-    for (const char* hidden : {"ShopButton", "Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
+    // No publisher links are set.
+    for (const char* hidden : {"Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
         EXPECT_FALSE(Shown(p, hidden)) << hidden;
     EXPECT_FALSE(Busy(p));
 
