@@ -8,6 +8,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
@@ -244,6 +246,12 @@ std::string MatchReportJson() {
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
+    r["language"] = LocalizatioManager::LanguageCode(LocalizatioManager::currentLangKey);
+    r["deviceTier"] = {{"weak", Device::isWeakDevice()},
+                       {"switchedOff", Device::switchedOff.get()},
+                       {"memoryMB", Device::systemMemorySize()},
+                       {"chip", Device::graphicsDeviceName()},
+                       {"lowDepthBuffer", Device::IsLowDepthBuffer()}};
     return r.dump(2);
 }
 

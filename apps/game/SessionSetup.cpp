@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "game/data/EnumText.h"
 #include "game/data/StorageController.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/MenuAutoplay.h"
@@ -44,6 +46,17 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     netservice::Network::Of(world).SetTransportFactory(netservice::EnetTransportFactory(address));
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
+    game::DevicePose& pose = game::Device::pose;
+    if (options.deviceMemoryMB) pose.systemMemorySize = *options.deviceMemoryMB;
+    if (!options.deviceChip.empty()) pose.graphicsDeviceName = options.deviceChip;
+    if (options.devicePlatform == "android") pose.platform = engine::RuntimePlatform::Android;
+    else if (options.devicePlatform == "ios") pose.platform = engine::RuntimePlatform::IPhonePlayer;
+    else if (options.devicePlatform == "desktop") pose.platform = engine::RuntimePlatform::LinuxPlayer;
+    if (!options.lang.empty()) {
+        const game::LanguageKey lang = options.lang == "ru" ? game::LanguageKey::Russian : game::LanguageKey::English;
+        game::LocalizatioManager::languageOverride = lang;
+        game::LocalizatioManager::SetLanguageKey(lang);
+    }
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);
