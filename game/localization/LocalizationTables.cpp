@@ -138,11 +138,15 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"survival_over", "The dead got you"},
         {"your_score", "Your score"},
         {"best_score", "Best score"},
+        {"new_record", "New record!"},
         {"kill", "Kill"},
         {"assist", "Assist"},
         {"revenge", "Revenge"},
         {"you_were_killed", "You were killed"},
         {"wave", "Wave"},
+        {"connection_failed_msg", "The room service cannot be reached. Check the connection and try again."},
+        {"map_not_loaded_msg", "The room's map could not be loaded"},
+        {"room_not_created_msg", "The room was not created; try another title"},
     };
     return table;
 }
@@ -281,11 +285,15 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"survival_over", "Мертвецы тебя достали"},
         {"your_score", "Твой счёт"},
         {"best_score", "Лучший счёт"},
+        {"new_record", "Новый рекорд!"},
         {"kill", "Убийство"},
         {"assist", "Помощь"},
         {"revenge", "Месть"},
         {"you_were_killed", "Тебя убили"},
         {"wave", "Волна"},
+        {"connection_failed_msg", "Сервер комнат недоступен. Проверь соединение и попробуй ещё раз."},
+        {"map_not_loaded_msg", "Не удалось загрузить карту комнаты"},
+        {"room_not_created_msg", "Комната не создана; попробуй другое название"},
     };
     return table;
 }

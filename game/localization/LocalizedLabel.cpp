@@ -11,7 +11,15 @@ ENGINE_REGISTER(LocalizedLabel) {
     t.Field("saveMyFont", &LocalizedLabel::saveMyFont);
 }
 
+void LocalizedLabel::SetKeyOn(engine::Text* text, const std::string& key) {
+    if (!text) return;
+    LocalizedLabel* label = text->GetComponent<LocalizedLabel>();
+    if (!label) label = text->gameObject()->AddComponent<LocalizedLabel>();
+    label->SetTextByKey(key);
+}
+
 void LocalizedLabel::SetTextByKey(const std::string& key) {
+    localizationKey = key;
     engine::Text* text = GetComponent<engine::Text>();
     if (!text) return;
     text->text = LocalizatioManager::GetStringByKey(key);

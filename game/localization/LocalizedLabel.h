@@ -17,7 +17,10 @@ class LocalizedLabel : public engine::Behaviour {
     std::string localizationKey;
     bool saveMyFont = false;
 
+    // Also keeps the key, so the text follows a later change of language.
     void SetTextByKey(const std::string& key);
+    // Code that switches a label's text: through the label beside `text` (one is added if missing).
+    static void SetKeyOn(engine::Text* text, const std::string& key);
 
     // Before the first frame: the text of the key, the language's font.
     void Start() override;

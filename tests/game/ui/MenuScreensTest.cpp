@@ -444,14 +444,14 @@ TEST_F(MenuScreensTest, FailuresReachTheScreenThatIsShowing) {
     // Dropped while in the lobby: back to the main menu, which says why.
     worlds.serverRunning = false;
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
     EXPECT_FALSE(Busy(b));
     Press(b, "MenuCanvas/MessagePanel/Window/OkButton");
     EXPECT_EQ(Report(b)["menuMessage"], "");
     // With no service at all, the browser cannot connect: the same message.
     Press(b, kMenu + "/RoomsButton");
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
 }
 
 TEST_F(MenuScreensTest, TheBrowsersOwnPanelsCreateADeathmatchOrATeamFightOnASide) {
