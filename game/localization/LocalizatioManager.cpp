@@ -71,11 +71,14 @@ void LocalizatioManager::ChooseLanguage(LanguageKey key) {
 }
 
 void LocalizatioManager::Awake() {
-    if (!instance.get()) {
+    const bool first = !instance.get();
+    if (first) {
         instance = this;
         engine::DontDestroyOnLoad(gameObject());
     }
     SetLanguageKey(ChosenLanguage());
+    // The scene brought a second one when it loaded again: it has chosen, and goes.
+    if (!first) engine::Destroy(gameObject());
 }
 
 void LocalizatioManager::OnDestroy() {

@@ -1,6 +1,9 @@
 #include "game/ui/MenuReport.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/EnumText.h"
 #include "game/net/MultiplayerController.h"
@@ -72,6 +75,29 @@ std::string RoomByteName(const netservice::ClientRoom* room, const char* key, bo
     if (!b) return "";
     return mode ? EnumName(static_cast<GameMode>(*b)) : EnumName(static_cast<MapID>(*b));
 }
+
+// The menu's shown labels with their boxes in pixels from the top-left: what a picture of the
+// menu should show, in which language.
+nlohmann::json MenuTexts(ScreenManager* m) {
+    engine::Canvas* canvas = m ? m->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return nullptr;
+    const engine::Vector2 size = canvas->screenSize();
+    nlohmann::json texts = nlohmann::json::array();
+    for (const engine::CanvasNode& n : canvas->nodes()) {
+        if (!n.rect || !n.rect->gameObject()->activeInHierarchy() || n.alpha <= 0.01f) continue;
+        engine::GameObject* o = n.rect->gameObject();
+        auto* t = o->GetComponent<engine::Text>();
+        if (!t || t->text.empty()) continue;
+        std::string path;
+        for (engine::GameObject* p = o; p && p != m->gameObject();
+             p = p->transform()->parent() ? p->transform()->parent()->gameObject() : nullptr)
+            path = path.empty() ? p->name : p->name + "/" + path;
+        const engine::Rect& s = n.rect->screenRect();
+        texts.push_back({{"path", path}, {"rect", {s.x, size.y - s.yMax(), s.width, s.height}}, {"text", t->text},
+                         {"font", t->font}});
+    }
+    return texts;
+}
 }  // namespace
 
 void AddMenuReport(nlohmann::json& r) {
@@ -81,6 +107,7 @@ void AddMenuReport(nlohmann::json& r) {
     r["menuMessage"] = m ? m->shownMessage() : std::string();
     r["roomBrowser"] = Browser();
     r["gameType"] = GameType();
+    r["menuTexts"] = MenuTexts(m);
     netservice::Network* net = netservice::Network::Current();
     const netservice::ClientRoom* room = net ? net->room() : nullptr;
     r["mode"] = RoomByteName(room, RoomProps::Mode, true);
