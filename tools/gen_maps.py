@@ -378,11 +378,12 @@ def has_renderer(obj):
 
 def device_tiers(objs):
     """The device tier's parts: the lighting's switch, a ContentOptimizer on every drawn root
-    (its shadows off on a weak phone) and on the detail pieces (gone there)."""
+    (its shadows off on a weak phone) and on the detail pieces (gone there). Networked objects
+    (the flags) are left as they are: every peer must hold the same components on them."""
     for o in objs:
         if o.get("name") == "Lighting":
             o["components"].append({"type": "WeakDeviceLighting"})
-        elif has_renderer(o):
+        elif has_renderer(o) and not any(c["type"] == "NetworkView" for c in o.get("components", [])):
             o.setdefault("components", []).append({"type": "ContentOptimizer"})
             for ch in o.get("children", []):
                 if ch["name"].startswith(DETAIL_PIECES) and not has_collider(ch):

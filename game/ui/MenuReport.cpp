@@ -77,25 +77,29 @@ std::string RoomByteName(const netservice::ClientRoom* room, const char* key, bo
 }
 
 // The menu's shown labels with their boxes in pixels from the top-left: what a picture of the
-// menu should show, in which language.
+// menu should show, in which language. Walked from the canvas down, so rows made since the last
+// layout are there too.
+void MenuTextsBelow(engine::Transform* t, const std::string& path, float screenHeight, nlohmann::json& out) {
+    for (engine::Transform* child : t->children()) {
+        engine::GameObject* o = child->gameObject();
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const std::string here = path.empty() ? o->name : path + "/" + o->name;
+        auto* text = o->GetComponent<engine::Text>();
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        if (text && !text->text.empty() && rect && rect->laidOut()) {
+            const engine::Rect& s = rect->screenRect();
+            out.push_back({{"path", here}, {"rect", {s.x, screenHeight - s.yMax(), s.width, s.height}},
+                           {"text", text->text}, {"font", text->font}});
+        }
+        MenuTextsBelow(child, here, screenHeight, out);
+    }
+}
+
 nlohmann::json MenuTexts(ScreenManager* m) {
     engine::Canvas* canvas = m ? m->GetComponent<engine::Canvas>() : nullptr;
     if (!canvas) return nullptr;
-    const engine::Vector2 size = canvas->screenSize();
     nlohmann::json texts = nlohmann::json::array();
-    for (const engine::CanvasNode& n : canvas->nodes()) {
-        if (!n.rect || !n.rect->gameObject()->activeInHierarchy() || n.alpha <= 0.01f) continue;
-        engine::GameObject* o = n.rect->gameObject();
-        auto* t = o->GetComponent<engine::Text>();
-        if (!t || t->text.empty()) continue;
-        std::string path;
-        for (engine::GameObject* p = o; p && p != m->gameObject();
-             p = p->transform()->parent() ? p->transform()->parent()->gameObject() : nullptr)
-            path = path.empty() ? p->name : p->name + "/" + path;
-        const engine::Rect& s = n.rect->screenRect();
-        texts.push_back({{"path", path}, {"rect", {s.x, size.y - s.yMax(), s.width, s.height}}, {"text", t->text},
-                         {"font", t->font}});
-    }
+    MenuTextsBelow(m->transform(), "", canvas->screenSize().y, texts);
     return texts;
 }
 }  // namespace

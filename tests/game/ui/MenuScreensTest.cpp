@@ -547,8 +547,11 @@ TEST_F(MenuScreensTest, AutoplayCreatesANamedPrivateRoomAndJoinsItWithItsPasswor
 
 std::string LabelText(SessionWorlds& worlds, SessionPeer& p, const std::string& path) {
     return worlds.In(p, [&] {
-        GameObject* o = GameObject::Find(path);
-        auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+        // Under the canvas, shown or not: a hidden screen's labels follow the language too.
+        const std::size_t slash = path.find('/');
+        GameObject* root = GameObject::Find(path.substr(0, slash));
+        engine::Transform* at = root ? root->transform()->Find(path.substr(slash + 1)) : nullptr;
+        auto* t = at ? at->GetComponent<engine::Text>() : nullptr;
         return t ? t->text : std::string("(no label at ") + path + ")";
     });
 }
@@ -585,7 +588,9 @@ TEST_F(MenuScreensTest, TheLanguageSettingSwitchesEveryLabelAndIsKept) {
     EXPECT_EQ(worlds.In(p, [] { return engine::PlayerPrefs::GetInt(LocalizatioManager::LanguagePrefKey, -1); }), 1);
     Press(p, kSettings + "/BackButton");
     // The menu scene again (as after a match): the stored choice, not the German system.
-    worlds.In(p, [] { engine::LoadScene("MainMenu"); });
+    worlds.In(p, [] { engine::SceneManager::LoadScene("MainMenu"); });
+    worlds.Step();
+    worlds.Step();
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(p) == "MainMenuScreen"; }, 3));
     EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), "Играть");
     Press(p, kMenu + "/SettingsButton");
