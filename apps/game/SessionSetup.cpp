@@ -52,11 +52,11 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     if (options.devicePlatform == "android") pose.platform = engine::RuntimePlatform::Android;
     else if (options.devicePlatform == "ios") pose.platform = engine::RuntimePlatform::IPhonePlayer;
     else if (options.devicePlatform == "desktop") pose.platform = engine::RuntimePlatform::LinuxPlayer;
-    if (!options.lang.empty()) {
-        const game::LanguageKey lang = options.lang == "ru" ? game::LanguageKey::Russian : game::LanguageKey::English;
-        game::LocalizatioManager::languageOverride = lang;
-        game::LocalizatioManager::SetLanguageKey(lang);
-    }
+    if (!options.lang.empty())
+        game::LocalizatioManager::languageOverride =
+            options.lang == "ru" ? game::LanguageKey::Russian : game::LanguageKey::English;
+    // Chosen now too, for a run that starts on a map without the menu's manager.
+    game::LocalizatioManager::SetLanguageKey(game::LocalizatioManager::ChosenLanguage());
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);
