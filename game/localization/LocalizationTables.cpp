@@ -150,6 +150,8 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"connection_failed_msg", "The room service cannot be reached. Check the connection and try again."},
         {"map_not_loaded_msg", "The room's map could not be loaded"},
         {"room_not_created_msg", "The room was not created; try another title"},
+        {"unknown_mode", "Unknown mode"},
+        {"unknown_map", "Unknown map"},
     };
     return table;
 }
@@ -300,6 +302,8 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"connection_failed_msg", "Сервер комнат недоступен. Проверь соединение и попробуй ещё раз."},
         {"map_not_loaded_msg", "Не удалось загрузить карту комнаты"},
         {"room_not_created_msg", "Комната не создана; попробуй другое название"},
+        {"unknown_mode", "Неизвестный режим"},
+        {"unknown_map", "Неизвестная карта"},
     };
     return table;
 }

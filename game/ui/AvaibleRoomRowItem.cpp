@@ -63,9 +63,14 @@ void AvaibleRoomRowItem::SetData(const netservice::RoomListing& room) {
         const auto md = RoomProps::ReadByte(Prop(room, RoomProps::Mode));
         static constexpr const char* keys[] = {"deathmatch", "team_fight", "sandbox", "zombie_survival", "capture_flag"};
         if (md && IsDefinedEnum<GameMode>(*md) && *md < std::size(keys)) LocalizedLabel::SetKeyOn(mode.get(), keys[*md]);
-        else mode->text = ModeText(room);
+        else LocalizedLabel::SetKeyOn(mode.get(), "unknown_mode");
     }
-    if (mapTitle) mapTitle->text = MapText(room);
+    if (mapTitle) {
+        // A map's name is its own in either language.
+        const std::string map = MapText(room);
+        if (map == UnknownMap) LocalizedLabel::SetKeyOn(mapTitle.get(), "unknown_map");
+        else mapTitle->text = map;
+    }
     if (engine::Image* icon = mapIcon.get()) {
         const auto mp = RoomProps::ReadByte(Prop(room, RoomProps::Map));
         const DataModel* data = DataModel::instance;
