@@ -363,6 +363,35 @@ HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZo
                    "pickups": "PickupPoints", "flagBases": "FlagBases", "vehicleSpots": "VehicleSpots"}
 
 
+# Small pieces that only dress a bigger one (fence posts, wheels, bare branches): a weak phone
+# goes without them. They never collide, so the map plays the same.
+DETAIL_PIECES = ("Post", "Wheel", "Branch")
+
+
+def has_collider(obj):
+    return any(c["type"].endswith("Collider") for c in obj.get("components", [])) or \
+        any(has_collider(ch) for ch in obj.get("children", []))
+
+
+def has_renderer(obj):
+    return any(c["type"] == "MeshRenderer" for c in obj.get("components", [])) or \
+        any(has_renderer(ch) for ch in obj.get("children", []))
+
+
+def device_tiers(objs):
+    """The device tier's parts: the lighting's switch, a ContentOptimizer on every drawn root
+    (its shadows off on a weak phone) and on the detail pieces (gone there). Networked objects
+    (the flags) are left as they are: every peer must hold the same components on them."""
+    for o in objs:
+        if o.get("name") == "Lighting":
+            o["components"].append({"type": "WeakDeviceLighting"})
+        elif has_renderer(o) and not any(c["type"] == "NetworkView" for c in o.get("components", [])):
+            o.setdefault("components", []).append({"type": "ContentOptimizer"})
+            for ch in o.get("children", []):
+                if ch["name"].startswith(DETAIL_PIECES) and not has_collider(ch):
+                    ch["components"].append({"type": "ContentOptimizer", "DestroyIfWeakDevice": True})
+
+
 class MapBuilder:
     def __init__(self, name, half):
         self.name, self.half = name, half
@@ -431,6 +460,7 @@ class MapBuilder:
                 "skyColor": look["sky"], "horizonColor": look["horizon"], "fogDensity": look["fog"],
                 "shadowDistance": look.get("shadowDistance", 45)}]},
         ] + self.objects
+        device_tiers(objs)
         h = self.half
         for i, (x, z, sx, sz) in enumerate([(0, h, 2 * h, 1), (0, -h, 2 * h, 1), (h, 0, 1, 2 * h), (-h, 0, 1, 2 * h)]):
             objs.append(blocker(f"Bound{i}", (x, 10, z), (sx, 20, sz)))
@@ -564,7 +594,9 @@ def farm():
         m.add(fence(f"Fence{side}O", (cx - 13 * (1 if cx < 0 else -1), -11.5), (cx - 13 * (1 if cx < 0 else -1), -37)))
     # The pond in the north-east and the orchard in the north-west.
     m.add(solid("PondBank", (22, 0.15, 28), (15, 0.3, 10), mat("dirt", "#6E5A40", metres=2), cast=False))
-    m.add(solid("Pond", (22, 0.31, 28), (13, 0.02, 8), {"color": "#3E6E8C"}, collide=False, cast=False))
+    pond = solid("Pond", (22, 0.31, 28), (13, 0.02, 8), mat("plaster", "#3E6E8C", metres=3), collide=False, cast=False)
+    pond["components"].append({"type": "TextureTilingAnimator", "texOffsetSpeed": [0.0004, 0.0002]})
+    m.add(pond)
     for i in range(3):
         for j in range(4):
             x, z = -34 + j * 6, 26 + i * 6

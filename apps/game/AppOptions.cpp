@@ -183,6 +183,22 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!ParseLong(v, n) || n > kMaxBots)
                 return error = "--bots needs a whole number from 0 to " + std::to_string(kMaxBots) + ", not \"" + v + "\"", false;
             o.bots = static_cast<int>(n);
+        } else if (a == "--device-memory") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!ParseLong(v, n) || n > 1048576)
+                return error = "--device-memory needs megabytes from 0 to 1048576, not \"" + v + "\"", false;
+            o.deviceMemoryMB = static_cast<int>(n);
+        } else if (a == "--device-chip") {
+            if (!value(o.deviceChip)) return false;
+            if (!ValidName(o.deviceChip)) return error = "--device-chip needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--device-platform") {
+            if (!value(o.devicePlatform)) return false;
+            if (o.devicePlatform != "android" && o.devicePlatform != "ios" && o.devicePlatform != "desktop")
+                return error = "--device-platform needs android, ios or desktop, not \"" + o.devicePlatform + "\"", false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+            if (o.lang != "en" && o.lang != "ru") return error = "--lang needs en or ru, not \"" + o.lang + "\"", false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
@@ -283,6 +299,11 @@ std::string AppUsage() {
            "                    setting, else 60)\n"
            "  --bots N          N shooter bots (0 to 19) in the offline match (default: none with\n"
            "                    --offline, 5 from the menu's offline button)\n"
+           "  --device-memory MB      pose as a device with MB of memory (device tiers only)\n"
+           "  --device-chip NAME      pose as a device with this graphics chip name\n"
+           "  --device-platform P     pose as android, ios or desktop (not the input mode)\n"
+           "  --lang en|ru      the interface's language for this run (else the setting, else\n"
+           "                    the system language)\n"
            "  --help            this text\n";
 }
 

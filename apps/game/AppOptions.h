@@ -46,6 +46,11 @@ struct AppOptions {
     std::optional<unsigned> seed;   // --seed N: random sources seeded from N (fixed-step runs: a default)
     std::optional<int> maxFps;      // --max-fps N: windowed frame cap, 0 for none (else the setting, else 60)
     std::optional<int> bots;        // --bots N: shooter bots in the offline match (0..19)
+    // Posing as a device: only what the device tiers read changes, not the input mode.
+    std::optional<int> deviceMemoryMB;  // --device-memory MB
+    std::string deviceChip;             // --device-chip NAME, as a graphics driver names it
+    std::string devicePlatform;         // --device-platform android|ios|desktop
+    std::string lang;                   // --lang en|ru: the interface's language for this run
 
     // Fixed frame time: asked for, or a scripted or pictured run.
     bool UsesFixedStep() const { return fixedStep || !scriptFile.empty() || !screenshotPath.empty(); }

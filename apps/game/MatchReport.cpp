@@ -10,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
@@ -324,6 +326,12 @@ std::string MatchReportJson() {
     r["survival"] = DescribeSurvival();
     AddChatReport(r);
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
+    r["language"] = LocalizatioManager::LanguageCode(LocalizatioManager::currentLangKey);
+    r["deviceTier"] = {{"weak", Device::isWeakDevice()},
+                       {"switchedOff", Device::switchedOff.get()},
+                       {"memoryMB", Device::systemMemorySize()},
+                       {"chip", Device::graphicsDeviceName()},
+                       {"lowDepthBuffer", Device::IsLowDepthBuffer()}};
     return r.dump(2);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "game/data/EnumText.h"
 #include "game/data/StorageController.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/NetworkManager.h"
@@ -52,6 +54,17 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     for (const std::string& p : configProblems) engine::Log::Warning("remote configuration: ", p, "; not used");
     if (!options.say.empty() || !options.kick.empty())
         world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt});
+    game::DevicePose& pose = game::Device::pose;
+    if (options.deviceMemoryMB) pose.systemMemorySize = *options.deviceMemoryMB;
+    if (!options.deviceChip.empty()) pose.graphicsDeviceName = options.deviceChip;
+    if (options.devicePlatform == "android") pose.platform = engine::RuntimePlatform::Android;
+    else if (options.devicePlatform == "ios") pose.platform = engine::RuntimePlatform::IPhonePlayer;
+    else if (options.devicePlatform == "desktop") pose.platform = engine::RuntimePlatform::LinuxPlayer;
+    if (!options.lang.empty())
+        game::LocalizatioManager::languageOverride =
+            options.lang == "ru" ? game::LanguageKey::Russian : game::LanguageKey::English;
+    // Chosen now too, for a run that starts on a map without the menu's manager.
+    game::LocalizatioManager::SetLanguageKey(game::LocalizatioManager::ChosenLanguage());
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);

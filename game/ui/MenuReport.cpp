@@ -1,6 +1,9 @@
 #include "game/ui/MenuReport.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/EnumText.h"
 #include "game/net/MultiplayerController.h"
@@ -97,6 +100,33 @@ nlohmann::json Shop() {
             {"vehicle", name(s->shopCarHolder.get())},
             {"bodyguard", name(s->guardHolder.get())}};
 }
+
+// The menu's shown labels with their boxes in pixels from the top-left: what a picture of the
+// menu should show, in which language. Walked from the canvas down, so rows made since the last
+// layout are there too.
+void MenuTextsBelow(engine::Transform* t, const std::string& path, float screenHeight, nlohmann::json& out) {
+    for (engine::Transform* child : t->children()) {
+        engine::GameObject* o = child->gameObject();
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const std::string here = path.empty() ? o->name : path + "/" + o->name;
+        auto* text = o->GetComponent<engine::Text>();
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        if (text && !text->text.empty() && rect && rect->laidOut()) {
+            const engine::Rect& s = rect->screenRect();
+            out.push_back({{"path", here}, {"rect", {s.x, screenHeight - s.yMax(), s.width, s.height}},
+                           {"text", text->text}, {"font", text->font}});
+        }
+        MenuTextsBelow(child, here, screenHeight, out);
+    }
+}
+
+nlohmann::json MenuTexts(ScreenManager* m) {
+    engine::Canvas* canvas = m ? m->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return nullptr;
+    nlohmann::json texts = nlohmann::json::array();
+    MenuTextsBelow(m->transform(), "", canvas->screenSize().y, texts);
+    return texts;
+}
 }  // namespace
 
 void AddMenuReport(nlohmann::json& r) {
@@ -106,6 +136,7 @@ void AddMenuReport(nlohmann::json& r) {
     r["menuMessage"] = m ? m->shownMessage() : std::string();
     r["roomBrowser"] = Browser();
     r["gameType"] = GameType();
+    r["menuTexts"] = MenuTexts(m);
     netservice::Network* net = netservice::Network::Current();
     const netservice::ClientRoom* room = net ? net->room() : nullptr;
     r["mode"] = RoomByteName(room, RoomProps::Mode, true);

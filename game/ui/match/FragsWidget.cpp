@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/CaptureFlagModeManager.h"
@@ -88,8 +89,8 @@ void FragsWidget::UpdateFragsCount() {
     } else if (fragsLabel) {
         // A survival counts its waves, not kills of players.
         fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
-                               ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
-                               : "Kills " + std::to_string(me ? me->fragsCount : 0);
+                               ? (wave_ >= 0 ? LocalizatioManager::GetStringByKey("wave") + " " + FragsText::Wave(wave_) : std::string())
+                               : LocalizatioManager::GetStringByKey("frags") + " " + std::to_string(me ? me->fragsCount : 0);
     }
 }
 

@@ -129,7 +129,8 @@ TEST_P(FinalTables, RankAndPayOnce) {
         for (auto* r : engine::FindObjectsOfType<TeamPlayerRowFinal>(true)) shown.push_back(r->playerName.get());
         int bobs = 0;
         for (engine::Text* t : shown) {
-            if (!t || t->gameObject()->isDestroyed()) continue;
+            // The rows' template carries no name of its own.
+            if (!t || t->gameObject()->isDestroyed() || t->text.empty()) continue;
             const auto runs = engine::ParseRichText(t->text, {});
             ASSERT_EQ(runs.size(), 1u) << t->text;
             EXPECT_EQ(runs[0].style, engine::TextStyle{}) << t->text;

@@ -176,7 +176,7 @@ TEST_F(MainMenuTest, AFailedConnectionHidesTheBusyIndicatorAndSaysSo) {
     ASSERT_TRUE(worlds.RunUntil([&] { return !Busy(p); }, 15));
     EXPECT_EQ(p.net->connectionState(), ClientState::Disconnected);
     EXPECT_EQ(p.world->activeSceneName(), "MainMenu");
-    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->shownMessage(); }), MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->shownMessage(); }), std::string("The room service cannot be reached. Check the connection and try again."));
 }
 
 TEST_F(MainMenuTest, TheOfflineButtonPlaysALocalTeamFightOnTheMenusMap) {

@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/device/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +33,7 @@
 #include "game/ui/MenuReport.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SettingsScreen.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/net/SessionWorlds.h"
 
@@ -444,14 +447,14 @@ TEST_F(MenuScreensTest, FailuresReachTheScreenThatIsShowing) {
     // Dropped while in the lobby: back to the main menu, which says why.
     worlds.serverRunning = false;
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
     EXPECT_FALSE(Busy(b));
     Press(b, "MenuCanvas/MessagePanel/Window/OkButton");
     EXPECT_EQ(Report(b)["menuMessage"], "");
     // With no service at all, the browser cannot connect: the same message.
     Press(b, kMenu + "/RoomsButton");
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
 }
 
 TEST_F(MenuScreensTest, TheBrowsersOwnPanelsCreateADeathmatchOrATeamFightOnASide) {
@@ -540,6 +543,59 @@ TEST_F(MenuScreensTest, AutoplayCreatesANamedPrivateRoomAndJoinsItWithItsPasswor
     ASSERT_TRUE(worlds.RunUntil([&] { return InMap(b, "SmallTown"); }, 15));
     EXPECT_EQ(b.net->room()->name, "Ridge");
     EXPECT_TRUE(b.Logged("autoplay: pressing JoinButton"));
+}
+
+std::string LabelText(SessionWorlds& worlds, SessionPeer& p, const std::string& path) {
+    return worlds.In(p, [&] {
+        // Under the canvas, shown or not: a hidden screen's labels follow the language too.
+        const std::size_t slash = path.find('/');
+        GameObject* root = GameObject::Find(path.substr(0, slash));
+        engine::Transform* at = root ? root->transform()->Find(path.substr(slash + 1)) : nullptr;
+        auto* t = at ? at->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("(no label at ") + path + ")";
+    });
+}
+
+// Only a Russian system gets the Russian table; the labels fetch their texts before the first frame.
+TEST_F(MenuScreensTest, TheSystemLanguagePicksTheTable) {
+    struct Case {
+        const char* locale;
+        const char* play;
+        const char* custom;
+    } cases[] = {{"uk_UA.UTF-8", "Play", "Custom"}, {"es_ES.UTF-8", "Play", "Custom"}, {"ru_RU.UTF-8", "Играть", "Custom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        SessionPeer& p = Menu(std::string("Ann ") + c.locale, false,
+                              [&] { engine::Application::overrides().locale = c.locale; });
+        EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), c.play);
+        EXPECT_EQ(worlds.In(p, [] { return LocalizatioManager::GetStringByKey("play_custom"); }), c.custom);
+        EXPECT_EQ(worlds.In(p, [] { return LocalizatioManager::GetStringByKey("no_such_key"); }), "not found");
+    }
+}
+
+// The settings screen's language button: every label follows at once, the choice is stored and
+// outranks the system language when the menu comes again.
+TEST_F(MenuScreensTest, TheLanguageSettingSwitchesEveryLabelAndIsKept) {
+    SessionPeer& p = Menu("Ann", false, [] { engine::Application::overrides().locale = "de_DE.UTF-8"; });
+    Press(p, kMenu + "/SettingsButton");
+    ASSERT_EQ(Current(p), "SettingsScreen");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Settings");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/LanguageButton/Label"), "English");
+    Press(p, kSettings + "/LanguageButton");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Настройки");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/LanguageButton/Label"), "Русский");
+    EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), "Играть") << "a hidden screen follows too";
+    EXPECT_EQ(worlds.In(p, [] { return engine::PlayerPrefs::GetInt(LocalizatioManager::LanguagePrefKey, -1); }), 1);
+    Press(p, kSettings + "/BackButton");
+    // The menu scene again (as after a match): the stored choice, not the German system.
+    worlds.In(p, [] { engine::SceneManager::LoadScene("MainMenu"); });
+    worlds.Step();
+    worlds.Step();
+    ASSERT_TRUE(worlds.RunUntil([&] { return Current(p) == "MainMenuScreen"; }, 3));
+    EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), "Играть");
+    Press(p, kMenu + "/SettingsButton");
+    Press(p, kSettings + "/LanguageButton");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Settings");
 }
 
 }  // namespace
