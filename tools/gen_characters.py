@@ -623,6 +623,8 @@ def character(cid):
             {"type": "DamageReciver2"},
             {"type": "CharacterDamage"},
             {"type": "CharacterLives"},
+            # The sandbox companion: items picked up, carried and placed (game/sandbox).
+            {"type": "PlayerInventaryManager"},
             cam_settings(),
         ],
         "children": [

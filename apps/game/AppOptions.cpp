@@ -230,7 +230,7 @@ std::string AppUsage() {
            "                    create (a room from the browser: --mode, --map, --room-size,\n"
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
            "                    --room-password for a private one)\n"
-           "  --mode MODE       PvP, TeamFight, CaptureFlag or ZombieSurvival (Sandbox is not built yet)\n"
+           "  --mode MODE       PvP, TeamFight, CaptureFlag, ZombieSurvival or Sandbox\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
            "                    zombie map)\n"

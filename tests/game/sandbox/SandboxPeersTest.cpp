@@ -1,0 +1,236 @@
+// The sandbox on three peers of one room on the empty map: items the master makes for whoever
+// asks, reached for, carried, thrown, shot and removed, and the calls a hostile peer could forge.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterMotor.h"
+#include "game/match/GameController.h"
+#include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/PlayerInventaryManager.h"
+#include "game/sandbox/SandboxCatalogue.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+
+using namespace game;
+using engine::Quaternion;
+using engine::Vector3;
+using gametest::GamePeer;
+using gametest::peers::CopyOf;
+using gametest::peers::Ours;
+
+namespace {
+
+struct SandboxPeers : ::testing::Test {
+    gametest::GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");  // the master client: she makes the room
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Cid");
+    std::vector<GamePeer*> all{&a, &b, &c};
+
+    void SetUp() override {
+        for (GamePeer* p : all) w.EnterMatch(*p, "S", MapID::Empty, GameMode::Sandbox);
+        ASSERT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                for (GamePeer* q : all)
+                    if (!Ours(w, *p) || (p != q && !CopyOf(w, *q, Ours(w, *p)))) return false;
+            return true;
+        }, 20.0f));
+        w.Run(0.5f);
+        ASSERT_TRUE(w.In(a, [] { return netservice::Network::Current()->isMasterClient(); }));
+    }
+    PlayerInventaryManager* Manager(GamePeer& p) {
+        return w.In(p, [&] { return Ours(w, p)->GetComponent<PlayerInventaryManager>(); });
+    }
+    netservice::NetworkView* ViewOf(GamePeer& p) {
+        return w.In(p, [&] { return Ours(w, p)->GetComponent<netservice::NetworkView>(); });
+    }
+    std::vector<InventoryObject*> Items(GamePeer& p) {
+        return w.In(p, [] { return SandboxCatalogue::Items(); });
+    }
+    InventoryObject* ItemOn(GamePeer& p, int viewId) {
+        return w.In(p, [&]() -> InventoryObject* {
+            for (InventoryObject* o : SandboxCatalogue::Items())
+                if (o->GetComponent<netservice::NetworkView>()->ViewId() == viewId) return o;
+            return nullptr;
+        });
+    }
+    int ViewIdOf(InventoryObject* o) { return o->GetComponent<netservice::NetworkView>()->ViewId(); }
+    // One item made at the request of `who`, seen by every peer; its view id.
+    int Place(GamePeer& who, const std::string& templateName) {
+        const std::size_t before = Items(a).size();
+        w.In(who, [&] { Manager(who)->CreateItem(templateName); });
+        EXPECT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                if (Items(*p).size() != before + 1) return false;
+            return true;
+        }, 3.0f));
+        w.Run(0.3f);
+        return Items(a).empty() ? 0 : ViewIdOf(Items(a).back());
+    }
+};
+
+TEST_F(SandboxPeers, AnItemAskedForByAnyPlayerIsMadeByTheMasterAndStandsAtOnePlaceEverywhere) {
+    const int id = Place(b, "Crate");
+    ASSERT_NE(id, 0);
+    InventoryObject* onAnn = ItemOn(a, id);
+    ASSERT_TRUE(onAnn);
+    EXPECT_TRUE(onAnn->GetComponent<netservice::NetworkView>()->isRoomObject());
+    EXPECT_EQ(onAnn->templateName(), "Crate");
+    EXPECT_EQ(onAnn->category, InventoryCategoryType::Props);
+    w.Run(2.0f);
+    const Vector3 at = w.In(a, [&] { return ItemOn(a, id)->transform()->position(); });
+    for (GamePeer* p : {&b, &c}) {
+        InventoryObject* o = ItemOn(*p, id);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->templateName(), "Crate");
+        EXPECT_LT((w.In(*p, [&] { return o->transform()->position(); }) - at).magnitude(), 0.5f);
+    }
+    // In front of Bob, on the ground.
+    const Vector3 bobAt = w.In(b, [&] { return Ours(w, b)->transform()->position(); });
+    EXPECT_LT((Vector3{at.x, 0, at.z} - Vector3{bobAt.x, 0, bobAt.z}).magnitude(), 4.0f);
+}
+
+TEST_F(SandboxPeers, LargeItemsArePlacedHalfTheirSizeFurtherAndNeverUnderOurFeet) {
+    PlayerInventaryManager* m = Manager(b);
+    w.In(b, [&] {
+        const InventoryItem* tower = SandboxCatalogue::Entry("WatchTower");
+        const InventoryItem* ball = SandboxCatalogue::Entry("Ball");
+        ASSERT_TRUE(tower && ball);
+        const Vector3 far = m->PlacementPoint(*tower->GetComponent<InventoryObject>());
+        const Vector3 near = m->PlacementPoint(*ball->GetComponent<InventoryObject>());
+        const Vector3 fwd = m->itemPivotContainer->forward();
+        EXPECT_NEAR(Vector3::Dot(far - near, fwd), 2.0f, 0.01f);  // linearSize 4 against one under 2.8
+        // On a roof 6 m up with the ground under the pivot: at the character's height.
+        Ours(w, b)->transform()->SetPosition(Ours(w, b)->transform()->position() + Vector3{0, 6, 0});
+        const Vector3 high = m->PlacementPoint(*ball->GetComponent<InventoryObject>());
+        EXPECT_NEAR(high.y, Ours(w, b)->transform()->position().y, 0.01f);
+    });
+}
+
+TEST_F(SandboxPeers, ForgedCreationsOfCharactersPathsAndBadPositionsMakeNothingAnywhere) {
+    netservice::NetworkView* bobView = ViewOf(b);
+    const int refusedBefore = w.In(a, [] { return *PlayerInventaryManager::refusedCreations; });
+    const struct {
+        std::string name;
+        Vector3 at;
+    } forged[] = {{"Ranger", {0, 1, 0}},          {"../Ranger", {0, 1, 0}}, {"Inventory/Crate", {0, 1, 0}},
+                  {"Crate", {NAN, 0, 0}},          {"Crate", {1e9f, 0, 0}}, {"GameController", {0, 0, 0}}};
+    const std::size_t objectsBefore = w.In(a, [] { return engine::FindObjectsOfType<netservice::NetworkView>().size(); });
+    for (const auto& f : forged)
+        w.In(b, [&] { bobView->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, f.name, f.at, Quaternion::identity()); });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_TRUE(Items(*p).empty());
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<netservice::NetworkView>().size(); }), objectsBefore);
+    // The NaN never leaves Bob's peer (the wire takes no non-finite number); the master refuses the rest.
+    EXPECT_EQ(w.In(a, [] { return *PlayerInventaryManager::refusedCreations; }), refusedBefore + 5);
+}
+
+TEST_F(SandboxPeers, APlayerAskingFasterThanHisBudgetGetsTheBurstOnly) {
+    netservice::NetworkView* bobView = ViewOf(b);
+    for (int i = 0; i < 20; ++i)
+        w.In(b, [&] {
+            bobView->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, std::string("Ball"), Vector3{float(i), 0.5f, 5},
+                         Quaternion::identity());
+        });
+    w.Run(0.2f);
+    EXPECT_EQ(Items(a).size(), static_cast<std::size_t>(SandboxCatalogue::RateBurst));
+}
+
+TEST_F(SandboxPeers, TwoPlayersReachingForOneItemAtOnceOneGetsItOnEveryPeer) {
+    const int id = Place(a, "Crate");
+    ASSERT_NE(id, 0);
+    // Bob and Cid both press select in one frame; neither owns the item (the master does).
+    w.In(b, [&] { Manager(b)->SelectItem(ItemOn(b, id), ItemOn(b, id)->transform()->position()); });
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(a, id)->isSelected(); }, 3.0f));
+    w.Run(1.0f);
+    const int holder = ItemOn(a, id)->selectedBy();
+    ASSERT_TRUE(holder == ViewOf(b)->ViewId() || holder == ViewOf(c)->ViewId());
+    for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
+    GamePeer& winner = holder == ViewOf(b)->ViewId() ? b : c;
+    GamePeer& loser = &winner == &b ? c : b;
+    EXPECT_TRUE(ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine());
+    EXPECT_FALSE(Manager(loser)->currentItemObject);
+    EXPECT_EQ(Manager(winner)->currentItemObject.get(), ItemOn(winner, id));
+    // The loser asks the new owner for it himself: refused while it is held.
+    w.In(loser, [&] { ItemOn(loser, id)->GetComponent<netservice::NetworkView>()->RequestOwnership(); });
+    w.Run(1.0f);
+    EXPECT_TRUE(ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine());
+    for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
+}
+
+TEST_F(SandboxPeers, ACarriedItemFollowsTheHolderOnEveryPeerAndAShortThrowLeavesAt9Point6) {
+    const int id = Place(b, "Ball");
+    w.In(b, [&] { Manager(b)->SelectItem(ItemOn(b, id), ItemOn(b, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(c, id)->isSelected(); }, 3.0f));
+    // Bob walks 6 m with it; the others see it arrive with him.
+    w.In(b, [&] { Ours(w, b)->transform()->SetPosition(Ours(w, b)->transform()->position() + Vector3{6, 0, 0}); });
+    w.Run(2.0f);
+    const Vector3 held = w.In(b, [&] { return ItemOn(b, id)->transform()->position(); });
+    const Vector3 grab = w.In(b, [&] { return Manager(b)->selectionPoint()->position(); });
+    EXPECT_LT((held - grab).magnitude(), 1.0f);
+    for (GamePeer* p : {&a, &c}) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - held).magnitude(), 0.5f);
+    w.In(b, [&] { Manager(b)->ThrowItem(0.01f); });
+    const Vector3 v = w.In(b, [&] { return ItemOn(b, id)->GetComponent<engine::Rigidbody>()->velocity(); });
+    EXPECT_NEAR(v.magnitude(), 9.6f, 0.01f);
+    w.Run(0.5f);
+    for (GamePeer* p : all) EXPECT_FALSE(ItemOn(*p, id)->isSelected());
+}
+
+TEST_F(SandboxPeers, RemovingLetsGoFirstAndTakesTheItemOffEveryPeer) {
+    const int id = Place(c, "Burger");
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(a, id) && ItemOn(a, id)->isSelected(); }, 3.0f));
+    w.In(c, [&] { Manager(c)->RemoveSelectedItem(); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (ItemOn(*p, id)) return false;
+        return true;
+    }, 3.0f));
+    for (GamePeer* p : all) EXPECT_FALSE(Manager(*p)->currentItemObject);
+}
+
+TEST_F(SandboxPeers, FiftyDamageDestroysAnItemEverywhere) {
+    const int id = Place(a, "Crate");
+    w.In(b, [&] { ItemOn(b, id)->ApplyDamage(30, 0); });
+    w.Run(0.5f);
+    for (GamePeer* p : all) EXPECT_TRUE(ItemOn(*p, id));
+    w.In(b, [&] { ItemOn(b, id)->ApplyDamage(20, 0); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (ItemOn(*p, id)) return false;
+        return true;
+    }, 3.0f));
+}
+
+TEST_F(SandboxPeers, ForgedRemovalsAndSelectionsOfOthersChangeNothing) {
+    const int id = Place(a, "Crate");
+    const int annView = ViewOf(a)->ViewId();
+    // Bob asks everyone to remove Ann's character, and to remove an item Cid holds.
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(b, id)->isSelected(); }, 3.0f));
+    w.In(b, [&] {
+        ViewOf(b)->RPC("RemoveObject", netservice::RpcTarget::All, annView);
+        ViewOf(b)->RPC("RemoveObject", netservice::RpcTarget::All, id);
+        // And says Cid selected it for him, on Cid's view: not his view, so not sent as Cid.
+        ViewOf(b)->RPC("ItemSelectedRPC", netservice::RpcTarget::All, id, ViewOf(b)->ViewId(), Vector3{0, 1, 0});
+        ViewOf(b)->RPC("DecelectItemRPC", netservice::RpcTarget::All, ViewOf(c)->ViewId());
+    });
+    w.Run(1.0f);
+    for (GamePeer* p : all) {
+        EXPECT_TRUE(ItemOn(*p, id));
+        EXPECT_EQ(ItemOn(*p, id)->selectedBy(), ViewOf(c)->ViewId());
+    }
+    EXPECT_TRUE(Ours(w, a));
+    EXPECT_TRUE(CopyOf(w, b, Ours(w, a)));
+    EXPECT_TRUE(CopyOf(w, c, Ours(w, a)));
+    EXPECT_FALSE(Manager(b)->currentItemObject);
+}
+
+}  // namespace
