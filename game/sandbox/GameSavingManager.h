@@ -7,32 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Vector3.h"
+#include "game/sandbox/SavedGameText.h"
 
 namespace game {
-
-struct SavedItem {
-    int id = 0;
-    int categoryId = 0;
-    std::string templateName;
-    engine::Vector3 pos, rot;
-};
-
-struct SavedGameInfo {
-    std::string gameTitle;
-    std::string sceneName;
-    std::vector<SavedItem> items;
-    int skipped = 0;     // objects left out: unknown templates, bad numbers, past the limit
-    std::string error;   // why nothing could be read; empty when the text was read
-};
 
 class GameSavingManager {
 public:
     static constexpr const char* TitlesKey = "all_game_titles";
     static constexpr const char* Separator = "|||";
     static constexpr std::size_t MaxNameLength = 40;
-    static constexpr std::size_t MaxTextBytes = 4 << 20;
-    static constexpr std::size_t MaxItems = 1000;
+    static constexpr std::size_t MaxItems = SavedGameText::MaxItems;
 
     // The title a typed name is saved under at `hour:minute:second` (24-hour clock in; the title
     // carries the 12-hour form), made unique among the saved titles.
@@ -53,13 +37,14 @@ public:
     static int RestoreItems();
 
     // The saved text of a map and its items.
-    static std::string Write(const std::string& sceneName, const std::string& title, const std::vector<SavedItem>& items);
-    // Reads a saved text; what it says about itself is checked, nothing trusted.
+    static std::string Write(const std::string& sceneName, const std::string& title, const std::vector<SavedItem>& items) {
+        return SavedGameText::Write(sceneName, title, items);
+    }
+    // Reads a saved text; templates resolved through the catalogue.
     static SavedGameInfo Read(std::string_view text);
     // A title the game could have written: "<name> game_hh:mm:ss", maybe with " (n)".
     static bool IsGameTitle(std::string_view title);
-    // The general numeric form: at most 7 significant digits, '.' and no trailing zeros.
-    static std::string FormatFloat(float v);
+    static std::string FormatFloat(float v) { return SavedGameText::FormatFloat(v); }
 };
 
 }  // namespace game

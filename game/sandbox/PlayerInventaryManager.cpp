@@ -16,6 +16,7 @@
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/GameSavingManager.h"
+#include "game/sandbox/InventoryInputController.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -111,6 +112,9 @@ void PlayerInventaryManager::Start() {
         if (c == motor() && IsLocal()) DeselectCurrentItem();
     });
     if (IsLocal() && !GameController::gameConfigData->savedGame.empty()) StartRoutine(RestoreSavedGame());
+    // Our player's controls, in the sandbox only.
+    if (IsLocal() && GameController::gameType() == GameMode::Sandbox && !GetComponent<InventoryInputController>())
+        gameObject()->AddComponent<InventoryInputController>()->inventoryManager = this;
 }
 
 engine::Routine PlayerInventaryManager::RestoreSavedGame() {

@@ -8,6 +8,7 @@
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/SavedGameText.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkTemplates.h"
 
@@ -36,11 +37,7 @@ bool SandboxCatalogue::Allowed(std::string_view templateName, std::string* why) 
     return true;
 }
 
-bool SandboxCatalogue::FinitePosition(engine::Vector3 v) {
-    for (float c : {v.x, v.y, v.z})
-        if (!std::isfinite(c) || std::fabs(c) > MaxCoordinate) return false;
-    return true;
-}
+bool SandboxCatalogue::FinitePosition(engine::Vector3 v) { return SavedGameText::FinitePosition(v); }
 
 bool SandboxCatalogue::TakeBudget(int actor, double now) {
     Budget& b = (*budgets_)[actor];

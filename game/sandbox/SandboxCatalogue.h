@@ -22,9 +22,6 @@ public:
     // A player's budget: a burst of this many, then one more every RefillSeconds.
     static constexpr int RateBurst = 6;
     static constexpr double RefillSeconds = 0.5;
-    // Items are placed inside this square around the map's middle; further is no position.
-    static constexpr float MaxCoordinate = 1000;
-    static constexpr float MaxEulerMagnitude = 100000;
 
     // The catalogue's entry of that template name; none for any other name.
     static const InventoryItem* Entry(std::string_view templateName);

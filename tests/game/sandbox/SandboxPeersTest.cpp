@@ -2,6 +2,7 @@
 // asks, reached for, carried, thrown, shot and removed, and the calls a hostile peer could forge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
+#include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
 #include "game/sandbox/SandboxCatalogue.h"
@@ -231,6 +233,51 @@ TEST_F(SandboxPeers, ForgedRemovalsAndSelectionsOfOthersChangeNothing) {
     EXPECT_TRUE(CopyOf(w, b, Ours(w, a)));
     EXPECT_TRUE(CopyOf(w, c, Ours(w, a)));
     EXPECT_FALSE(Manager(b)->currentItemObject);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved arrangement taken into a new room: the master, who made the room, puts it back.
+TEST_F(SandboxPeers, ASavedGameLoadsIntoANewRoomWithItsItemsBack) {
+    const char* kinds[] = {"Crate", "Barrel", "BrickWall", "Dog", "Burger", "Smiley"};
+    for (int i = 0; i < 6; ++i) {
+        w.In(b, [&] { Ours(w, b)->transform()->SetPosition({float(i) * 5 - 12, 0.1f, 20}); });
+        w.Run(0.2f);
+        Place(b, kinds[i]);
+    }
+    w.Run(1.0f);
+    struct Seen {
+        std::string name;
+        Vector3 at;
+    };
+    auto seen = [&](GamePeer& p) {
+        std::vector<Seen> out;
+        for (InventoryObject* o : Items(p)) out.push_back({o->templateName(), w.In(p, [&] { return o->transform()->position(); })});
+        std::sort(out.begin(), out.end(), [](const Seen& x, const Seen& y) { return x.name < y.name; });
+        return out;
+    };
+    const std::vector<Seen> before = seen(b);
+    ASSERT_EQ(before.size(), 6u);
+    const std::string title = w.In(b, [] { return GameSavingManager::SaveCurrentGameWithName("fort"); });
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(w.In(b, [] { return GameSavingManager::GetSavedGamesList(); }), std::vector<std::string>{title});
+    // Bob leaves for the menu and loads it into a room of his own.
+    w.In(b, [] { GameController::instance->GoToMainMenu(); });
+    ASSERT_TRUE(w.RunUntil([&] { return b.world->activeSceneName() == "MainMenu" && !b.net->inRoom(); }, 10.0f));
+    w.Run(1.0f);
+    EXPECT_EQ(w.In(b, [&] { return GameSavingManager::LoadIntoNewRoom(title); }), "");
+    ASSERT_TRUE(w.RunUntil([&] { return b.net->inRoom() && b.world->activeSceneName() == "Empty" && Items(b).size() == 6; }, 15.0f));
+    EXPECT_EQ(b.net->room()->name, title);
+    EXPECT_TRUE(b.net->isMasterClient());
+    const std::vector<Seen> after = seen(b);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_LT((after[i].at - before[i].at).magnitude(), 0.5f) << after[i].name;
+    }
+    // Ann and Cid, still in the old room, keep their six.
+    EXPECT_EQ(Items(a).size(), 6u);
 }
 
 }  // namespace
