@@ -61,8 +61,8 @@ void InventoryInputController::Update() {
         m->ThrowItem(std::min(1.0f, (engine::Time::time() - throwHeldSince_) / FullThrowSeconds));
         throwHeldSince_ = -1;
     }
-    if (Input::GetKey(KeyCode::Period)) m->UpdateDistance(1);
-    if (Input::GetKey(KeyCode::Comma)) m->UpdateDistance(-1);
+    if (Input::GetKey(KeyCode::PageUp)) m->UpdateDistance(1);
+    if (Input::GetKey(KeyCode::PageDown)) m->UpdateDistance(-1);
     const float turn = (Input::GetKey(KeyCode::O) ? -1.0f : 0.0f) + (Input::GetKey(KeyCode::P) ? 1.0f : 0.0f);
     if (turn != 0) m->SetRotationDelta({turn * TurnPerSecond * engine::Time::deltaTime(), 0, 0});
     if (Input::GetKeyDown(KeyCode::F5)) {

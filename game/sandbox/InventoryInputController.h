@@ -1,7 +1,7 @@
 // The sandbox controls of the local player on a desktop: the catalogue's categories (B steps
 // through those the map allows), the digits place the category's items, T reaches for the item
-// in front or lets it go, X removes it, N throws it (the longer held, the harder), comma and
-// period pull it nearer or push it away, O and P turn it, F5 saves the arrangement.
+// in front or lets it go, X removes it, N throws it (the longer held, the harder), page down and
+// page up pull it nearer or push it away, O and P turn it, F5 saves the arrangement.
 #pragma once
 #include <string>
 #include <vector>
