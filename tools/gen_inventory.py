@@ -250,7 +250,8 @@ def main():
     entries = next(c for c in dm["children"] if c["name"] == "Entries")
     folders = {}
     for name, (category, _, flags) in ITEMS.items():
-        folders.setdefault(category, []).append({"name": name, "components": [item_component(flags)]})
+        entry = dict(item_component(flags), type="InventoryEntry")
+        folders.setdefault(category, []).append({"name": name, "components": [entry]})
     # Only the categories made here are replaced: the vehicles' entries are another script's.
     inventory = next((c for c in entries["children"] if c["name"] == "Inventory"), None)
     if inventory is None:

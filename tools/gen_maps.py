@@ -1032,7 +1032,7 @@ def empty_map():
 
 # The catalogue's record of each map this script adds to the menu (the older maps' records are
 # kept in the menu scene as they are).
-MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 45, "isZombie": False,
+MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
                          "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]}}
 
 

@@ -22,14 +22,6 @@ std::string InventoryItem::templateName() const {
     return _templateName.empty() ? gameObject()->name : _templateName;
 }
 
-void InventoryItem::SetCatalogueNumbers(std::uint8_t newId, std::uint8_t newCategoryId, InventoryCategoryType newCategory,
-                                        const std::string& name) {
-    id = newId;
-    categoryId = newCategoryId;
-    category = newCategory;
-    _templateName = name;
-}
-
 void InventoryItem::ApplyDamage(float val, int) {
     if (!(val > 0)) return;
     hp -= val;

@@ -1,4 +1,4 @@
-// A placed sandbox item's catalogue identity and hit points; also the record of a saved item.
+// A placed sandbox item's catalogue identity (from its entry, InventoryEntry) and hit points.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -6,12 +6,11 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Vector3.h"
 #include "game/data/GameEnums.h"
-#include "game/data/ICatalogueItem.h"
 #include "game/weapons/IDamageReciver.h"
 
 namespace game {
 
-class InventoryItem : public engine::Behaviour, public ICatalogueItem, public IDestroyable, public IDamageReciver {
+class InventoryItem : public engine::Behaviour, public IDestroyable, public IDamageReciver {
     ENGINE_COMPONENT(InventoryItem, engine::Behaviour)
 
     std::uint8_t id = 0;
@@ -25,9 +24,6 @@ class InventoryItem : public engine::Behaviour, public ICatalogueItem, public ID
 
     std::string templateName() const;
 
-    int CatalogueOrder() const override { return order; }
-    void SetCatalogueNumbers(std::uint8_t id, std::uint8_t categoryId, InventoryCategoryType category,
-                             const std::string& templateName) override;
 
     // Any peer whose hit brings the points to zero asks the owner to remove the item.
     void ApplyDamage(float val, int fromWhom) override;

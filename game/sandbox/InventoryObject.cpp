@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/data/InventoryEntry.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -30,7 +31,12 @@ void InventoryObject::Awake() {
 
 void InventoryObject::Start() {
     // The catalogue's numbers travel with the name, never with the wire.
-    if (const InventoryItem* entry = SandboxCatalogue::Entry(gameObject()->name)) {
+    std::string name = gameObject()->name;
+    if (const auto* view = GetComponent<netservice::NetworkView>()) {
+        const std::string& made = view->templateName();
+        if (made.rfind("Inventory/", 0) == 0) name = made.substr(10);
+    }
+    if (const InventoryEntry* entry = SandboxCatalogue::Entry(name)) {
         id = entry->id;
         categoryId = entry->categoryId;
         category = entry->category;

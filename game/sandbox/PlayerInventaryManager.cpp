@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
+#include "game/data/InventoryEntry.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/GameSavingManager.h"
@@ -129,7 +130,7 @@ engine::Routine PlayerInventaryManager::RestoreSavedGame() {
 
 // ---- creating ----
 
-Vector3 PlayerInventaryManager::PlacementPoint(const InventoryObject& entry) const {
+Vector3 PlayerInventaryManager::PlacementPoint(const InventoryEntry& entry) const {
     const engine::Transform* pivot = itemPivotContainer.get();
     Vector3 point = pivot->position();
     engine::RaycastHit hit;
@@ -143,14 +144,13 @@ Vector3 PlayerInventaryManager::PlacementPoint(const InventoryObject& entry) con
 
 void PlayerInventaryManager::CreateItem(const std::string& templateName) {
     if (currentItemObject && currentItemObject->isSelected()) return;
-    const InventoryItem* entry = SandboxCatalogue::Entry(templateName);
-    const auto* object = entry ? entry->GetComponent<InventoryObject>() : nullptr;
-    if (!object) {
+    const InventoryEntry* entry = SandboxCatalogue::Entry(templateName);
+    if (!entry) {
         engine::Log::Warning("sandbox: no catalogue item \"", templateName, "\"");
         return;
     }
     distanceToSelectedItem = 3;
-    const Vector3 at = PlacementPoint(*object);
+    const Vector3 at = PlacementPoint(*entry);
     const Quaternion rot = itemPivotContainer->rotation();
     auto* view = GetComponent<NetworkView>();
     if (view && InRoom()) view->RPC("CreateSceneObj", RpcTarget::MasterClient, templateName, at, rot);
@@ -166,7 +166,7 @@ std::string PlayerInventaryManager::MasterCreate(const std::string& templateName
     if (!SandboxCatalogue::FinitePosition(position)) return "no position";
     for (float c : {rotation.x, rotation.y, rotation.z, rotation.w})
         if (!std::isfinite(c)) return "no rotation";
-    const InventoryItem* entry = SandboxCatalogue::Entry(templateName);
+    const InventoryEntry* entry = SandboxCatalogue::Entry(templateName);
     const ArenaScript* arena = ArenaScript::instance;
     const int maxItems = arena ? arena->maxInvObjectsCount : 100;
     const int maxVehicles = arena ? arena->maxVehiclesCount : 10;

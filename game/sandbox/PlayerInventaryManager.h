@@ -24,6 +24,7 @@ class NetworkView;
 namespace game {
 
 class CharacterMotor;
+class InventoryEntry;
 class InventoryObject;
 
 class PlayerInventaryManager : public engine::Behaviour {
@@ -59,7 +60,7 @@ class PlayerInventaryManager : public engine::Behaviour {
     void ThrowItem(float strengthK);
     void RemoveSelectedItem();
     // Where a new item of that template would be placed in front of us.
-    engine::Vector3 PlacementPoint(const InventoryObject& entry) const;
+    engine::Vector3 PlacementPoint(const InventoryEntry& entry) const;
     engine::Transform* selectionPoint() const { return selectionPoint_.get(); }
     int ViewId() const;
 

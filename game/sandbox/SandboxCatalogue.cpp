@@ -7,6 +7,7 @@
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
+#include "game/data/InventoryEntry.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SavedGameText.h"
 #include "netservice/client/Network.h"
@@ -14,18 +15,18 @@
 
 namespace game {
 
-const InventoryItem* SandboxCatalogue::Entry(std::string_view templateName) {
+const InventoryEntry* SandboxCatalogue::Entry(std::string_view templateName) {
     const DataModel* data = DataModel::instance;
     if (!data || templateName.empty()) return nullptr;
     for (const InventoryCategory& c : data->InventoryCategories)
         for (const auto& r : c.items)
             if (const engine::GameObject* o = r.get(); o && o->name == templateName)
-                if (const auto* item = o->GetComponent<InventoryItem>()) return item;
+                if (const auto* entry = o->GetComponent<InventoryEntry>()) return entry;
     return nullptr;
 }
 
 bool SandboxCatalogue::Allowed(std::string_view templateName, std::string* why) {
-    const InventoryItem* entry = Entry(templateName);
+    const InventoryEntry* entry = Entry(templateName);
     auto fail = [&](std::string text) {
         if (why) *why = std::move(text);
         return false;

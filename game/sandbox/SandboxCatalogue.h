@@ -14,7 +14,7 @@
 
 namespace game {
 
-class InventoryItem;
+class InventoryEntry;
 class InventoryObject;
 
 class SandboxCatalogue {
@@ -24,7 +24,7 @@ public:
     static constexpr double RefillSeconds = 0.5;
 
     // The catalogue's entry of that template name; none for any other name.
-    static const InventoryItem* Entry(std::string_view templateName);
+    static const InventoryEntry* Entry(std::string_view templateName);
     // The item's category when the catalogue has it and the running map allows it.
     static bool Allowed(std::string_view templateName, std::string* why = nullptr);
     static bool IsVehicleCategory(InventoryCategoryType c) {

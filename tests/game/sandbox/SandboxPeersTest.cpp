@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/CharacterMotor.h"
+#include "game/data/InventoryEntry.h"
 #include "game/match/GameController.h"
 #include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventoryObject.h"
@@ -101,16 +102,16 @@ TEST_F(SandboxPeers, AnItemAskedForByAnyPlayerIsMadeByTheMasterAndStandsAtOnePla
 TEST_F(SandboxPeers, LargeItemsArePlacedHalfTheirSizeFurtherAndNeverUnderOurFeet) {
     PlayerInventaryManager* m = Manager(b);
     w.In(b, [&] {
-        const InventoryItem* tower = SandboxCatalogue::Entry("WatchTower");
-        const InventoryItem* ball = SandboxCatalogue::Entry("Ball");
+        const InventoryEntry* tower = SandboxCatalogue::Entry("WatchTower");
+        const InventoryEntry* ball = SandboxCatalogue::Entry("Ball");
         ASSERT_TRUE(tower && ball);
-        const Vector3 far = m->PlacementPoint(*tower->GetComponent<InventoryObject>());
-        const Vector3 near = m->PlacementPoint(*ball->GetComponent<InventoryObject>());
+        const Vector3 far = m->PlacementPoint(*tower);
+        const Vector3 near = m->PlacementPoint(*ball);
         const Vector3 fwd = m->itemPivotContainer->forward();
         EXPECT_NEAR(Vector3::Dot(far - near, fwd), 2.0f, 0.01f);  // linearSize 4 against one under 2.8
         // On a roof 6 m up with the ground under the pivot: at the character's height.
         Ours(w, b)->transform()->SetPosition(Ours(w, b)->transform()->position() + Vector3{0, 6, 0});
-        const Vector3 high = m->PlacementPoint(*ball->GetComponent<InventoryObject>());
+        const Vector3 high = m->PlacementPoint(*ball);
         EXPECT_NEAR(high.y, Ours(w, b)->transform()->position().y, 0.01f);
     });
 }
