@@ -137,6 +137,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--room-password") {
             if (!value(o.roomPassword)) return false;
             if (!ValidName(o.roomPassword)) return error = "--room-password needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--load-game") {
+            if (!value(o.loadGame)) return false;
+            if (!ValidName(o.loadGame)) return error = "--load-game needs 1 to 64 bytes of printable text", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -191,6 +194,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
+    if (!o.loadGame.empty() && (o.offline || !o.autoplay.empty()))
+        return error = "--load-game starts from the menu by itself; leave out --offline and --autoplay", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -238,6 +243,7 @@ std::string AppUsage() {
            "  --room-size N     the room's size, 1 to 20 (--autoplay create)\n"
            "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
            "  --room NAME       the room to join (--autoplay join)\n"
+           "  --load-game TITLE a saved sandbox game of the profile, loaded into a new room from the menu\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"

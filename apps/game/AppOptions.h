@@ -30,6 +30,7 @@ struct AppOptions {
     std::optional<int> roomSize;  // --room-size: the room size set for --autoplay create
     std::string roomPassword;  // --room-password: typed for --autoplay create or join
     std::string roomName;      // --room: the room --autoplay join presses in the browser
+    std::string loadGame;      // --load-game: a saved sandbox game's title, loaded into a new room from the menu
     std::string playerName;  // --name: stored as the player's name before the menu starts
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
     bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)

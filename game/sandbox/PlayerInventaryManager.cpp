@@ -227,9 +227,16 @@ void PlayerInventaryManager::SelectItemInFront() {
     for (const engine::RaycastHit& h : hits) {
         engine::GameObject* o = h.gameObject();
         if (!o || o->transform()->IsChildOf(transform())) continue;
-        if (auto* item = o->GetComponentInParent<InventoryObject>()) SelectItem(item, h.point);
-        return;
+        if (auto* item = o->GetComponentInParent<InventoryObject>()) return SelectItem(item, h.point);
+        break;
     }
+    // Nothing under the crosshair: the item standing where new ones appear, low as it may be, so
+    // a crate just placed is taken without looking down at it.
+    engine::RaycastHit low;
+    const engine::Transform* pivot = itemPivotContainer.get();
+    if (engine::Physics::Raycast(pivot->position(), Vector3::down(), low, 3.0f))
+        if (auto* item = low.gameObject() ? low.gameObject()->GetComponentInParent<InventoryObject>() : nullptr)
+            SelectItem(item, low.point);
 }
 
 void PlayerInventaryManager::SelectItem(InventoryObject* item, Vector3 grabPoint) {

@@ -360,7 +360,6 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     const Case cases[] = {
         {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown"}},
         {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "House", "Empty"}},
-        {"SandboxButton", GameMode::Sandbox, {"Farm", "Dust2", "SmallTown", "House", "Empty"}},
         {"CaptureFlagButton", GameMode::CaptureFlag, {"Farm", "Dust2"}},
         {"ZombieSurvivalButton", GameMode::ZombieSurvival, {"RuinedCity"}},
     };
@@ -371,6 +370,10 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
         EXPECT_EQ(Report(p)["gameType"]["map"], c.maps.front()) << "the first map is chosen";
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + c.button + "/Select"));
     }
+    // The sandbox lists every map, its own empty one last.
+    GameModeSelectionMenu* menu = GameTypeOf(p)->gameModeSelectionMenu.get();
+    worlds.In(p, [&] { menu->SandboxSelected(); });
+    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "House", "Empty"}));
     // A second map's press moves the highlight and the choice.
     Press(p, kGameType + "/Maps/Map_Dust2");
     nlohmann::json maps = Report(p)["gameType"]["maps"];
