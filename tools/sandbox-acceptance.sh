@@ -14,10 +14,10 @@ trap 'kill $server 2>/dev/null; wait $server 2>/dev/null' EXIT
 sleep 1
 game="$build/bin/game --headless --server 127.0.0.1:$port"
 $game --profile "$work/ann" --name Ann --autoplay create --mode Sandbox --map Empty --room-title Yard \
-  --script "$root/tools/sandbox/place-six.txt" --seconds 26 --report "$work/ann.json" >"$work/ann.log" 2>&1 &
+  --script "${SANDBOX_SCRIPT:-$root/tools/sandbox/place-six.txt}" --seconds 26 --report "$work/ann.json" >"$work/ann.log" 2>&1 &
 ann=$!
 sleep 6
-$game --profile "$work/bob" --name Bob --autoplay join --room Yard --seconds 22 --report "$work/bob.json" >"$work/bob.log" 2>&1
+$game --profile "$work/bob" --name Bob --autoplay join --room Yard --seconds ${BOB_SECONDS:-17} --report "$work/bob.json" >"$work/bob.log" 2>&1
 wait $ann
 title=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['sandbox']['savedGames'][-1])" "$work/ann.json")
 $game --profile "$work/ann" --name Ann --load-game "$title" --seconds 14 --report "$work/again.json" >"$work/again.log" 2>&1

@@ -169,21 +169,35 @@ TEST_F(SandboxPeers, TwoPlayersReachingForOneItemAtOnceOneGetsItOnEveryPeer) {
 }
 
 TEST_F(SandboxPeers, ACarriedItemFollowsTheHolderOnEveryPeerAndAShortThrowLeavesAt9Point6) {
-    const int id = Place(b, "Ball");
-    w.In(b, [&] { Manager(b)->SelectItem(ItemOn(b, id), ItemOn(b, id)->transform()->position()); });
-    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(c, id)->isSelected(); }, 3.0f));
-    // Bob walks 6 m with it; the others see it arrive with him.
-    w.In(b, [&] { Ours(w, b)->transform()->SetPosition(Ours(w, b)->transform()->position() + Vector3{6, 0, 0}); });
+    // Bob takes it from the master; Ann, the master, holds her own room's item.
+    for (GamePeer* holder : {&b, &a}) {
+    GamePeer& h = *holder;
+    std::vector<GamePeer*> others;
+    for (GamePeer* p : all)
+        if (p != holder) others.push_back(p);
+    const int id = Place(h, "Ball");
+    w.In(h, [&] { Manager(h)->SelectItem(ItemOn(h, id), ItemOn(h, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(*others[1], id)->isSelected(); }, 3.0f));
+    // The holder walks 6 m with it; the others see it arrive with him.
+    w.In(h, [&] { Ours(w, h)->transform()->SetPosition(Ours(w, h)->transform()->position() + Vector3{6, 0, 0}); });
     w.Run(2.0f);
-    const Vector3 held = w.In(b, [&] { return ItemOn(b, id)->transform()->position(); });
-    const Vector3 grab = w.In(b, [&] { return Manager(b)->selectionPoint()->position(); });
+    const Vector3 held = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
+    const Vector3 grab = w.In(h, [&] { return Manager(h)->selectionPoint()->position(); });
     EXPECT_LT((held - grab).magnitude(), 1.0f);
-    for (GamePeer* p : {&a, &c}) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - held).magnitude(), 0.5f);
-    w.In(b, [&] { Manager(b)->ThrowItem(0.01f); });
-    const Vector3 v = w.In(b, [&] { return ItemOn(b, id)->GetComponent<engine::Rigidbody>()->velocity(); });
+    for (GamePeer* p : others) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - held).magnitude(), 0.5f);
+    w.In(h, [&] { Manager(h)->ThrowItem(0.01f); });
+    const Vector3 v = w.In(h, [&] { return ItemOn(h, id)->GetComponent<engine::Rigidbody>()->velocity(); });
     EXPECT_NEAR(v.magnitude(), 9.6f, 0.01f);
     w.Run(0.5f);
     for (GamePeer* p : all) EXPECT_FALSE(ItemOn(*p, id)->isSelected());
+    // Where it comes to rest is the thrower's to say: every peer shows it there.
+    w.Run(5.0f);
+    const Vector3 rest = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
+    EXPECT_GT((rest - held).magnitude(), 3.0f);
+    for (GamePeer* p : others)
+        EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - rest).magnitude(), 0.5f)
+            << "held by " << h.net->localActor();
+    }
 }
 
 TEST_F(SandboxPeers, RemovingLetsGoFirstAndTakesTheItemOffEveryPeer) {
