@@ -158,13 +158,13 @@ TEST_F(SandboxPeers, TwoPlayersReachingForOneItemAtOnceOneGetsItOnEveryPeer) {
     for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
     GamePeer& winner = holder == ViewOf(b)->ViewId() ? b : c;
     GamePeer& loser = &winner == &b ? c : b;
-    EXPECT_TRUE(ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine());
+    EXPECT_TRUE(w.In(winner, [&] { return ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine(); }));
     EXPECT_FALSE(Manager(loser)->currentItemObject);
     EXPECT_EQ(Manager(winner)->currentItemObject.get(), ItemOn(winner, id));
     // The loser asks the new owner for it himself: refused while it is held.
     w.In(loser, [&] { ItemOn(loser, id)->GetComponent<netservice::NetworkView>()->RequestOwnership(); });
     w.Run(1.0f);
-    EXPECT_TRUE(ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine());
+    EXPECT_TRUE(w.In(winner, [&] { return ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine(); }));
     for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
 }
 
@@ -241,7 +241,7 @@ TEST_F(SandboxPeers, ForgedRemovalsAndSelectionsOfOthersChangeNothing) {
     });
     w.Run(1.0f);
     for (GamePeer* p : all) {
-        EXPECT_TRUE(ItemOn(*p, id));
+        ASSERT_TRUE(ItemOn(*p, id));
         EXPECT_EQ(ItemOn(*p, id)->selectedBy(), ViewOf(c)->ViewId());
     }
     EXPECT_TRUE(Ours(w, a));
