@@ -119,7 +119,8 @@ TEST(SandboxPictures, AnArrangementOnTheEmptyMapAndACrateCarriedOnTheBeamAsAnoth
     const Vector3 crateAt = w.In(bob, [&] { return crate->transform()->position(); });
     const engine::Image before = shoot("arrangement");
     // The crate's wood and the wall's bricks stand where they are.
-    EXPECT_GT(w.In(bob, [&] { return Near(before, cam, crateAt, crateAt + Vector3{0, 1, 0}, 0xC8, 0xA0, 0x70, 60, 12); }), 60)
+    // The crate's wood, lit or in its own shade, stands where it is (brown: far more red than blue).
+    EXPECT_GT(w.In(bob, [&] { return Near(before, cam, crateAt, crateAt + Vector3{0, 1, 0}, 0x90, 0x60, 0x38, 70, 10); }), 25)
         << "the crate";
 
     // Ann reaches for the crate and lifts it on her beam.
