@@ -626,6 +626,8 @@ def character(cid):
             {"type": "CharacterSeat"},
             # Its player's chat: joins, departures, typed lines (bots have none).
             {"type": "ChatController"},
+            # The sandbox companion: items picked up, carried and placed (game/sandbox).
+            {"type": "PlayerInventaryManager"},
             cam_settings(),
         ],
         "children": [

@@ -1035,7 +1035,61 @@ def ruined_city():
     return scene
 
 
-MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city}
+# ---------------------------------------------------------------------------------------------
+# Empty: the sandbox's open ground. A wide flat lawn with a paved square in the middle, a grid of
+# paths to measure by, a few low hills at the edges and nothing else: the players build the map.
+
+SANDBOX_CATEGORIES = ["Props", "Buildings", "Pets", "Memes", "Food", "Vehicles", "OtherVehicles", "Horses"]
+SANDBOX_LIMITS = {"maxInvObjectsCount": 100, "maxVehiclesCount": 10}
+
+
+def empty_map():
+    h = 60
+    m = MapBuilder("Empty", h)
+    ground(m, GRASS, h)
+    decal(m, "Square", (0, 0), (24, 24), mat("concrete", "#C8C4BC", metres=2, variation=0.15))
+    for k in range(-2, 3):
+        if k:
+            decal(m, f"PathX{k + 2}", (0, k * 20), (2 * h - 6, 1.2), DIRT)
+            decal(m, f"PathZ{k + 2}", (k * 20, 0), (1.2, 2 * h - 6), DIRT)
+    for i, (x, z, r) in enumerate([(-45, -45, 8), (45, 40, 10), (-42, 38, 7), (40, -44, 9)]):
+        m.add(solid(f"Hill{i}", (x, -r * 0.75, z), (2 * r, 2 * r, 2 * r), GRASS, primitive="Sphere"))
+        m.block(x - r * 0.7, z - r * 0.7, x + r * 0.7, z + r * 0.7, top=r * 0.25)
+    for x, z in [(-6, -6), (6, -6), (-6, 6), (6, 6), (0, -10), (0, 10), (-10, 0), (10, 0)]:
+        m.spawn("SpawnPoints", x, z, clear=8)
+    for x in (-3, 0, 3):
+        m.spawn("TeamASpawnPoints", x, -14)
+        m.spawn("TeamBSpawnPoints", x, 14)
+    scene = m.scene({"sunPitch": 45, "sunYaw": 30, "sunColor": "#FFF6E8", "sunIntensity": 1.1, "ambient": "#9AA8C0",
+                     "groundAmbient": "#5A6050", "sky": "#6A9AD0", "horizon": "#D0DCE8", "fog": 0.004})
+    arena = next(c for o in scene["objects"] if o.get("name") == "Arena" for c in o["components"])
+    arena.update(SANDBOX_LIMITS)
+    arena["allowedInvCategories"] = SANDBOX_CATEGORIES
+    return scene
+
+
+# The catalogue's record of each map this script adds to the menu (the older maps' records are
+# kept in the menu scene as they are).
+MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
+                         "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]}}
+
+
+def write_map_records():
+    path = os.path.join(SCENES, "MainMenu.json")
+    with open(path) as f:
+        menu = json.load(f)
+    data = next(c for o in menu["objects"] if o.get("name") == "DataModel" for c in o["components"]
+                if c["type"] == "DataModel")
+    for map_id, record in MAP_RECORDS.items():
+        old = next((r for r in data["Maps"] if r["mapID"] == map_id), None)
+        merged = dict(record, **({"icon": old["icon"]} if old and "icon" in old else {}))
+        data["Maps"] = [r for r in data["Maps"] if r["mapID"] != map_id] + [merged]
+    with open(path, "w") as f:
+        json.dump(menu, f, indent=2)
+        f.write("\n")
+
+
+MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city, "Empty": empty_map}
 
 
 def main():
@@ -1047,6 +1101,7 @@ def main():
             json.dump(scene, f, indent=1)
             f.write("\n")
         print("wrote", name, len(scene["objects"]), "root objects")
+    write_map_records()
 
 
 if __name__ == "__main__":

@@ -66,4 +66,21 @@ for entry in "$root"/fuzz/netservice/Fuzz*.cpp "$root"/fuzz/game/Fuzz*.cpp; do
   fi
   tail -n 2 "$out/$name.log" | sed 's/^/   /'
 done
+
+# The saved-game reader: the text codec alone, with the JSON library it reads through.
+name=FuzzSavedGame
+bin="$out/$name"
+"$cxx" "${flags[@]}" -fsanitize=fuzzer "$root/fuzz/game/$name.cpp" "$root/fuzz/game/SavedGameFuzz.cpp" \
+  "$root/game/sandbox/SavedGameText.cpp" -o "$bin"
+work="$out/corpus/saved_game"
+mkdir -p "$work"
+cp -n "$root/fuzz/corpus/saved_game/"* "$work/" 2>/dev/null || true
+[ -d "$root/fuzz/regressions/saved_game" ] && cp -n "$root/fuzz/regressions/saved_game/"* "$work/" 2>/dev/null || true
+echo "== $name for ${seconds}s"
+if ! "$bin" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 \
+     -artifact_prefix="$out/artifacts/saved_game-" "$work" 2>"$out/$name.log"; then
+  echo "!! $name found a problem; see $out/$name.log and $out/artifacts" >&2
+  status=1
+fi
+tail -n 2 "$out/$name.log" | sed 's/^/   /'
 exit $status

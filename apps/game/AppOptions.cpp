@@ -159,6 +159,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--buy") {
             if (!value(o.buy)) return false;
             if (!ValidName(o.buy)) return error = "--buy needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--load-game") {
+            if (!value(o.loadGame)) return false;
+            if (!ValidName(o.loadGame)) return error = "--load-game needs 1 to 64 bytes of printable text", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -231,6 +234,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-password is for --autoplay create or join", false;
     if (!o.buy.empty() && o.autoplay != "offline" && o.autoplay != "shop")
         return error = "--buy is for --autoplay offline or shop", false;
+    if (!o.loadGame.empty() && (o.offline || !o.autoplay.empty()))
+        return error = "--load-game starts from the menu by itself; leave out --offline and --autoplay", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -271,7 +276,7 @@ std::string AppUsage() {
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
            "                    --room-password for a private one), shop (open the shop and stay;\n"
            "                    with --buy ID the item is shown and bought when it can be)\n"
-           "  --mode MODE       PvP, TeamFight, CaptureFlag or ZombieSurvival (Sandbox is not built yet)\n"
+           "  --mode MODE       PvP, TeamFight, CaptureFlag, ZombieSurvival or Sandbox\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
            "                    zombie map)\n"
@@ -281,6 +286,7 @@ std::string AppUsage() {
            "  --room NAME       the room to join (--autoplay join)\n"
            "  --buy ID          --autoplay offline opens the shop first, buys the weapon or\n"
            "                    character ID (or applies it when owned), then starts the game\n"
+           "  --load-game TITLE a saved sandbox game of the profile, loaded into a new room from the menu\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --config-url URL  the remote configuration's https address (default: GAME_CONFIG_URL,\n"
            "                    else configUrl of the profile's settings.json, else\n"

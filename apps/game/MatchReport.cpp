@@ -25,6 +25,10 @@
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
 #include "game/net/NetworkManager.h"
+#include "game/data/EnumText.h"
+#include "game/sandbox/GameSavingManager.h"
+#include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/SandboxCatalogue.h"
 #include "game/ui/MenuReport.h"
 #include "game/ui/match/BodyguardsWidget.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
@@ -184,6 +188,20 @@ nlohmann::json DescribeFinalTable() {
             {"rank", last->rank},
             {"reward", {{"coins", last->coins}, {"exp", last->exp}, {"paid", last->paid}}}};
 }
+// The sandbox's placed items on this peer (who holds each: the holder's view id, 0 for nobody)
+// and the titles of the profile's saved games.
+nlohmann::json DescribeSandbox() {
+    nlohmann::json items = nlohmann::json::array();
+    for (InventoryObject* o : SandboxCatalogue::Items()) {
+        const engine::Vector3 p = o->transform()->position();
+        items.push_back({{"template", o->templateName()},
+                         {"category", EnumName(o->category)},
+                         {"position", {p.x, p.y, p.z}},
+                         {"selectedBy", o->selectedBy()}});
+    }
+    return {{"items", items}, {"savedGames", GameSavingManager::GetSavedGamesList()}};
+}
+
 // Capture the flag's flags: whose, home, carried or dropped, by whom, where.
 nlohmann::json DescribeFlags() {
     nlohmann::json out = nlohmann::json::array();
@@ -325,6 +343,7 @@ std::string MatchReportJson() {
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
     AddChatReport(r);
+    r["sandbox"] = DescribeSandbox();
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
     r["language"] = LocalizatioManager::LanguageCode(LocalizatioManager::currentLangKey);
     r["deviceTier"] = {{"weak", Device::isWeakDevice()},

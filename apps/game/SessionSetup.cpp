@@ -11,6 +11,7 @@
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/NetworkManager.h"
+#include "game/sandbox/GameSavingManager.h"
 #include "game/ui/MenuAutoplay.h"
 #include "game/ui/match/MatchAutoplay.h"
 #include "netservice/client/Network.h"
@@ -36,6 +37,24 @@ public:
 private:
     game::TeamID team_;
     const game::GameController* joinedIn_ = nullptr;
+};
+
+// --load-game: once the menu is up, the saved game goes into a new room as the saved-games
+// screen's load button would send it.
+class CommandLineLoad final : public engine::WorldSystem {
+public:
+    explicit CommandLineLoad(std::string title) : title_(std::move(title)) {}
+    void OnDraw() override {
+        if (done_ || !game::MultiplayerController::instance || engine::World::Current()->activeSceneName() != "MainMenu") return;
+        done_ = true;
+        const std::string why = game::GameSavingManager::LoadIntoNewRoom(title_);
+        if (why.empty()) engine::Log::Info("loading the saved game \"", title_, "\"");
+        else engine::Log::Error("the saved game \"", title_, "\" cannot be loaded: ", why);
+    }
+
+private:
+    std::string title_;
+    bool done_ = false;
 };
 
 }  // namespace
@@ -82,6 +101,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.buy = options.buy;
         world.AddSystem<game::MenuAutoplay>(plan);
     }
+    if (!options.loadGame.empty()) world.AddSystem<CommandLineLoad>(options.loadGame);
     if (!options.offline && (options.team == "A" || options.team == "B"))
         world.AddSystem<CommandLineTeam>(options.team == "A" ? game::TeamID::TeamA : game::TeamID::TeamB);
 }
@@ -89,7 +109,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop"
+    : active_(o.headless ? (!o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop") || !o.loadGame.empty()
                          : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb) {

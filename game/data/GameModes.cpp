@@ -8,9 +8,9 @@
 namespace game {
 
 const std::vector<GameMode>& GameModes::Playable() {
-    // A mode that lands adds itself here (the sandbox after capture the flag).
+    // A mode that lands adds itself here.
     static const std::vector<GameMode> modes = {GameMode::PvP, GameMode::TeamFight, GameMode::CaptureFlag,
-                                                GameMode::ZombieSurvival};
+                                                GameMode::ZombieSurvival, GameMode::Sandbox};
     return modes;
 }
 

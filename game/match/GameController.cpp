@@ -83,6 +83,11 @@ void GameController::RegisterNetworkTemplates() {
         if (const engine::GameObject* o = ref.get())
             NetworkTemplates::Register(o->name, {NetworkCreator::AnyPlayer, BodyguardBudget, "bodyguard"});
     NetworkTemplates::Register(ZombieTemplate, {NetworkCreator::Master, ZombieBudget, "zombie"});
+    // Sandbox items are room objects, made by the master only, under "Inventory/<template>".
+    for (const InventoryCategory& c : data->InventoryCategories)
+        for (const auto& ref : c.items)
+            if (const engine::GameObject* o = ref.get())
+                NetworkTemplates::Register("Inventory/" + o->name, {NetworkCreator::Master, SandboxItemBudget, "sandbox"});
     // Each character has a bot of its own ("<id>Bot"), which only the master runs.
     for (const std::string& bot : BotTemplates())
         NetworkTemplates::Register(bot, {NetworkCreator::Master, BotBudget, "bot"});

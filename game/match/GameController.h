@@ -143,6 +143,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     // Survival zombies are the master's room objects: a whole wave of them live at once.
     static constexpr const char* ZombieTemplate = "Zombie";
     static constexpr int ZombieBudget = 12;
+    // Placed sandbox items, all room objects of the master: more than any map allows.
+    static constexpr int SandboxItemBudget = 400;
     // Shooter bots fill a room of 20 beside the one player who runs them.
     static constexpr const char* BotTemplateSuffix = "Bot";
     static constexpr int BotBudget = MaxRoomPlayers - 1;

@@ -153,10 +153,11 @@ void GameTypeSelectScreen::CreateGameBtnClick() {
     waiting_ = true;
     if (offlineGame) {
         // A local room with nobody else in it is no match: shooter bots fill the fights; the
-        // survival has its zombies.
+        // survival has its zombies, and nobody shoots at a player building in the sandbox.
         const int asked = MultiplayerController::requestedBots.get();
-        const bool survival = MultiplayerController::gameType.get() == GameMode::ZombieSurvival;
-        MultiplayerController::offlineBots = asked >= 0 ? asked : survival ? 0 : MultiplayerController::OfflineMenuBots;
+        const GameMode mode = MultiplayerController::gameType.get();
+        const bool noFights = mode == GameMode::ZombieSurvival || mode == GameMode::Sandbox;
+        MultiplayerController::offlineBots = asked >= 0 ? asked : noFights ? 0 : MultiplayerController::OfflineMenuBots;
         mc->StartOfflineMode();
         mc->CreateRoom(gameTitleInput ? gameTitleInput->text() : std::string(), playersCount, std::string());
         return;

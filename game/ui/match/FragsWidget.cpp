@@ -72,7 +72,8 @@ void FragsWidget::UpdateFragsCount() {
     GameController* gc = GameController::instance;
     const bool teams = GameController::IsTeamMode();
     SetOn(teamScores.get(), teams);
-    if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams);
+    // The sandbox scores nothing: no kills shown.
+    if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams && GameController::gameType() != GameMode::Sandbox);
     if (!gc) return;
     CharacterMotor* me = gc->OurPlayer.get();
     if (GameController::gameType() == GameMode::CaptureFlag) {

@@ -435,7 +435,7 @@ TEST(SessionProcess, AModeOrMapThatDoesNotFitIsRefusedWithWhy) {
     };
     const Case cases[] = {
         {{"--offline", "--map", "House", "--mode", "CaptureFlag"}, "House is not a map for CaptureFlag"},
-        {{"--offline", "--map", "Farm", "--mode", "Sandbox"}, "Sandbox is not playable"},
+        {{"--offline", "--map", "RuinedCity", "--mode", "Sandbox"}, "RuinedCity is not a map for Sandbox"},
         {{"--offline", "--map", "Farm", "--mode", "Deathmatch"}, "--mode needs PvP"},
         {{"--offline", "--map", "Farm", "--mode", "PvP", "--team", "A"}, "--mode PvP has no teams"},
         {{"--offline", "--map", "House", "--mode", "TeamFight"}, "House is not a map for TeamFight"},

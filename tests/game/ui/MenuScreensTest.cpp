@@ -349,10 +349,9 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     Press(p, kMenu + "/OfflineButton");
     ASSERT_EQ(Current(p), "GameTypeSelectScreen");
     EXPECT_FALSE(Shown(p, kGameType + "/OnlineOnly")) << "a local room has no title, password or size";
-    // Built modes only: no button for the sandbox yet.
-    for (const char* b : {"DeathmatchButton", "TeamFightButton", "CaptureFlagButton", "ZombieSurvivalButton"})
+    // Every mode is built.
+    for (const char* b : {"DeathmatchButton", "TeamFightButton", "CaptureFlagButton", "ZombieSurvivalButton", "SandboxButton"})
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + b)) << b;
-    EXPECT_FALSE(Shown(p, kGameType + "/Modes/SandboxButton"));
     // Team fight first, before any press: its highlight only.
     EXPECT_TRUE(Shown(p, kGameType + "/Modes/TeamFightButton/Select"));
     EXPECT_FALSE(Shown(p, kGameType + "/Modes/DeathmatchButton/Select"));
@@ -363,7 +362,7 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     };
     const Case cases[] = {
         {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown"}},
-        {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "House"}},
+        {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "House", "Empty"}},
         {"CaptureFlagButton", GameMode::CaptureFlag, {"Farm", "Dust2"}},
         {"ZombieSurvivalButton", GameMode::ZombieSurvival, {"RuinedCity"}},
     };
@@ -374,10 +373,10 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
         EXPECT_EQ(Report(p)["gameType"]["map"], c.maps.front()) << "the first map is chosen";
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + c.button + "/Select"));
     }
-    // The sandbox's handler, not built yet, filters as it will once its button shows.
+    // The sandbox lists every map, its own empty one last.
     GameModeSelectionMenu* menu = GameTypeOf(p)->gameModeSelectionMenu.get();
     worlds.In(p, [&] { menu->SandboxSelected(); });
-    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "House"}));
+    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "House", "Empty"}));
     // A second map's press moves the highlight and the choice.
     Press(p, kGameType + "/Maps/Map_Dust2");
     nlohmann::json maps = Report(p)["gameType"]["maps"];

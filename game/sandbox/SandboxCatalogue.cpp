@@ -1,0 +1,80 @@
+#include "game/sandbox/SandboxCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "game/data/ArenaScript.h"
+#include "game/data/DataModel.h"
+#include "game/data/EnumText.h"
+#include "game/data/InventoryEntry.h"
+#include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/SavedGameText.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkTemplates.h"
+
+namespace game {
+
+const InventoryEntry* SandboxCatalogue::Entry(std::string_view templateName) {
+    const DataModel* data = DataModel::instance;
+    if (!data || templateName.empty()) return nullptr;
+    for (const InventoryCategory& c : data->InventoryCategories)
+        for (const auto& r : c.items)
+            if (const engine::GameObject* o = r.get(); o && o->name == templateName)
+                if (const auto* entry = o->GetComponent<InventoryEntry>()) return entry;
+    return nullptr;
+}
+
+bool SandboxCatalogue::Allowed(std::string_view templateName, std::string* why) {
+    const InventoryEntry* entry = Entry(templateName);
+    auto fail = [&](std::string text) {
+        if (why) *why = std::move(text);
+        return false;
+    };
+    if (!entry) return fail("no catalogue item \"" + std::string(templateName.substr(0, 64)) + "\"");
+    const ArenaScript* arena = ArenaScript::instance;
+    if (arena && !arena->IsCategoryAllowed(entry->category))
+        return fail("the map allows no " + EnumName(entry->category));
+    return true;
+}
+
+bool SandboxCatalogue::FinitePosition(engine::Vector3 v) { return SavedGameText::FinitePosition(v); }
+
+bool SandboxCatalogue::TakeBudget(int actor, double now) {
+    Budget& b = (*budgets_)[actor];
+    if (now > b.at) {
+        b.tokens = std::min<double>(RateBurst, b.tokens + (now - b.at) / RefillSeconds);
+        b.at = now;
+    }
+    if (b.tokens < 1) return false;
+    b.tokens -= 1;
+    return true;
+}
+
+void SandboxCatalogue::ResetBudgets() { budgets_->clear(); }
+
+int SandboxCatalogue::OwnerOfView(int viewId) {
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* v = net ? net->FindView(viewId) : nullptr;
+    return v ? v->ownerActor() : 0;
+}
+
+std::vector<InventoryObject*> SandboxCatalogue::Items() {
+    std::vector<InventoryObject*> out;
+    for (InventoryObject* o : engine::FindObjectsOfType<InventoryObject>())
+        if (!o->isDestroyed() && !o->gameObject()->isDestroyed() && o->GetComponent<netservice::NetworkView>())
+            out.push_back(o);
+    return out;
+}
+
+void SandboxCatalogue::RegisterNetworkTemplates() {
+    const DataModel* data = DataModel::instance;
+    if (!data) return;
+    for (const InventoryCategory& c : data->InventoryCategories)
+        for (const auto& r : c.items)
+            if (const engine::GameObject* o = r.get())
+                netservice::NetworkTemplates::Register(InventoryObject::InstantiateName(o->name),
+                                                       {netservice::NetworkCreator::Master, 400, "sandbox"});
+}
+
+}  // namespace game

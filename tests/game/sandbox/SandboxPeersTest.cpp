@@ -1,0 +1,298 @@
+// The sandbox on three peers of one room on the empty map: items the master makes for whoever
+// asks, reached for, carried, thrown, shot and removed, and the calls a hostile peer could forge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../support/GameWorlds.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterMotor.h"
+#include "game/data/InventoryEntry.h"
+#include "game/match/GameController.h"
+#include "game/sandbox/GameSavingManager.h"
+#include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/PlayerInventaryManager.h"
+#include "game/sandbox/SandboxCatalogue.h"
+#include "netservice/client/Network.h"
+#include "netservice/client/NetworkView.h"
+
+using namespace game;
+using engine::Quaternion;
+using engine::Vector3;
+using gametest::GamePeer;
+using gametest::peers::CopyOf;
+using gametest::peers::Ours;
+
+namespace {
+
+struct SandboxPeers : ::testing::Test {
+    gametest::GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");  // the master client: she makes the room
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Cid");
+    std::vector<GamePeer*> all{&a, &b, &c};
+
+    void SetUp() override {
+        for (GamePeer* p : all) w.EnterMatch(*p, "S", MapID::Empty, GameMode::Sandbox);
+        ASSERT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                for (GamePeer* q : all)
+                    if (!Ours(w, *p) || (p != q && !CopyOf(w, *q, Ours(w, *p)))) return false;
+            return true;
+        }, 20.0f));
+        w.Run(0.5f);
+        ASSERT_TRUE(w.In(a, [] { return netservice::Network::Current()->isMasterClient(); }));
+    }
+    PlayerInventaryManager* Manager(GamePeer& p) {
+        return w.In(p, [&] { return Ours(w, p)->GetComponent<PlayerInventaryManager>(); });
+    }
+    netservice::NetworkView* ViewOf(GamePeer& p) {
+        return w.In(p, [&] { return Ours(w, p)->GetComponent<netservice::NetworkView>(); });
+    }
+    std::vector<InventoryObject*> Items(GamePeer& p) {
+        return w.In(p, [] { return SandboxCatalogue::Items(); });
+    }
+    InventoryObject* ItemOn(GamePeer& p, int viewId) {
+        return w.In(p, [&]() -> InventoryObject* {
+            for (InventoryObject* o : SandboxCatalogue::Items())
+                if (o->GetComponent<netservice::NetworkView>()->ViewId() == viewId) return o;
+            return nullptr;
+        });
+    }
+    int ViewIdOf(InventoryObject* o) { return o->GetComponent<netservice::NetworkView>()->ViewId(); }
+    // One item made at the request of `who`, seen by every peer; its view id.
+    int Place(GamePeer& who, const std::string& templateName) {
+        const std::size_t before = Items(a).size();
+        w.In(who, [&] { Manager(who)->CreateItem(templateName); });
+        EXPECT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                if (Items(*p).size() != before + 1) return false;
+            return true;
+        }, 3.0f));
+        w.Run(0.3f);
+        return Items(a).empty() ? 0 : ViewIdOf(Items(a).back());
+    }
+};
+
+TEST_F(SandboxPeers, AnItemAskedForByAnyPlayerIsMadeByTheMasterAndStandsAtOnePlaceEverywhere) {
+    const int id = Place(b, "Crate");
+    ASSERT_NE(id, 0);
+    InventoryObject* onAnn = ItemOn(a, id);
+    ASSERT_TRUE(onAnn);
+    EXPECT_TRUE(onAnn->GetComponent<netservice::NetworkView>()->isRoomObject());
+    EXPECT_EQ(onAnn->templateName(), "Crate");
+    EXPECT_EQ(onAnn->category, InventoryCategoryType::Props);
+    w.Run(2.0f);
+    const Vector3 at = w.In(a, [&] { return ItemOn(a, id)->transform()->position(); });
+    for (GamePeer* p : {&b, &c}) {
+        InventoryObject* o = ItemOn(*p, id);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->templateName(), "Crate");
+        EXPECT_LT((w.In(*p, [&] { return o->transform()->position(); }) - at).magnitude(), 0.5f);
+    }
+    // In front of Bob, on the ground.
+    const Vector3 bobAt = w.In(b, [&] { return Ours(w, b)->transform()->position(); });
+    EXPECT_LT((Vector3{at.x, 0, at.z} - Vector3{bobAt.x, 0, bobAt.z}).magnitude(), 4.0f);
+}
+
+TEST_F(SandboxPeers, LargeItemsArePlacedHalfTheirSizeFurtherAndNeverUnderOurFeet) {
+    PlayerInventaryManager* m = Manager(b);
+    w.In(b, [&] {
+        const InventoryEntry* tower = SandboxCatalogue::Entry("WatchTower");
+        const InventoryEntry* ball = SandboxCatalogue::Entry("Ball");
+        ASSERT_TRUE(tower && ball);
+        const Vector3 far = m->PlacementPoint(*tower);
+        const Vector3 near = m->PlacementPoint(*ball);
+        const Vector3 fwd = m->itemPivotContainer->forward();
+        EXPECT_NEAR(Vector3::Dot(far - near, fwd), 2.0f, 0.01f);  // linearSize 4 against one under 2.8
+        // On a roof 6 m up with the ground under the pivot: at the character's height.
+        Ours(w, b)->transform()->SetPosition(Ours(w, b)->transform()->position() + Vector3{0, 6, 0});
+        const Vector3 high = m->PlacementPoint(*ball);
+        EXPECT_NEAR(high.y, Ours(w, b)->transform()->position().y, 0.01f);
+    });
+}
+
+TEST_F(SandboxPeers, ForgedCreationsOfCharactersPathsAndBadPositionsMakeNothingAnywhere) {
+    netservice::NetworkView* bobView = ViewOf(b);
+    const int refusedBefore = w.In(a, [] { return *PlayerInventaryManager::refusedCreations; });
+    const struct {
+        std::string name;
+        Vector3 at;
+    } forged[] = {{"Ranger", {0, 1, 0}},          {"../Ranger", {0, 1, 0}}, {"Inventory/Crate", {0, 1, 0}},
+                  {"Crate", {NAN, 0, 0}},          {"Crate", {1e9f, 0, 0}}, {"GameController", {0, 0, 0}}};
+    const std::size_t objectsBefore = w.In(a, [] { return engine::FindObjectsOfType<netservice::NetworkView>().size(); });
+    for (const auto& f : forged)
+        w.In(b, [&] { bobView->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, f.name, f.at, Quaternion::identity()); });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_TRUE(Items(*p).empty());
+    EXPECT_EQ(w.In(a, [] { return engine::FindObjectsOfType<netservice::NetworkView>().size(); }), objectsBefore);
+    // The NaN never leaves Bob's peer (the wire takes no non-finite number); the master refuses the rest.
+    EXPECT_EQ(w.In(a, [] { return *PlayerInventaryManager::refusedCreations; }), refusedBefore + 5);
+}
+
+TEST_F(SandboxPeers, APlayerAskingFasterThanHisBudgetGetsTheBurstOnly) {
+    netservice::NetworkView* bobView = ViewOf(b);
+    for (int i = 0; i < 20; ++i)
+        w.In(b, [&] {
+            bobView->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, std::string("Ball"), Vector3{float(i), 0.5f, 5},
+                         Quaternion::identity());
+        });
+    w.Run(0.2f);
+    EXPECT_EQ(Items(a).size(), static_cast<std::size_t>(SandboxCatalogue::RateBurst));
+}
+
+TEST_F(SandboxPeers, TwoPlayersReachingForOneItemAtOnceOneGetsItOnEveryPeer) {
+    const int id = Place(a, "Crate");
+    ASSERT_NE(id, 0);
+    // Bob and Cid both press select in one frame; neither owns the item (the master does).
+    w.In(b, [&] { Manager(b)->SelectItem(ItemOn(b, id), ItemOn(b, id)->transform()->position()); });
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(a, id)->isSelected(); }, 3.0f));
+    w.Run(1.0f);
+    const int holder = ItemOn(a, id)->selectedBy();
+    ASSERT_TRUE(holder == ViewOf(b)->ViewId() || holder == ViewOf(c)->ViewId());
+    for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
+    GamePeer& winner = holder == ViewOf(b)->ViewId() ? b : c;
+    GamePeer& loser = &winner == &b ? c : b;
+    EXPECT_TRUE(w.In(winner, [&] { return ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine(); }));
+    EXPECT_FALSE(Manager(loser)->currentItemObject);
+    EXPECT_EQ(Manager(winner)->currentItemObject.get(), ItemOn(winner, id));
+    // The loser asks the new owner for it himself: refused while it is held.
+    w.In(loser, [&] { ItemOn(loser, id)->GetComponent<netservice::NetworkView>()->RequestOwnership(); });
+    w.Run(1.0f);
+    EXPECT_TRUE(w.In(winner, [&] { return ItemOn(winner, id)->GetComponent<netservice::NetworkView>()->isMine(); }));
+    for (GamePeer* p : all) EXPECT_EQ(ItemOn(*p, id)->selectedBy(), holder);
+}
+
+TEST_F(SandboxPeers, ACarriedItemFollowsTheHolderOnEveryPeerAndAShortThrowLeavesAt9Point6) {
+    // Bob takes it from the master; Ann, the master, holds her own room's item.
+    for (GamePeer* holder : {&b, &a}) {
+    GamePeer& h = *holder;
+    std::vector<GamePeer*> others;
+    for (GamePeer* p : all)
+        if (p != holder) others.push_back(p);
+    const int id = Place(h, "Ball");
+    w.In(h, [&] { Manager(h)->SelectItem(ItemOn(h, id), ItemOn(h, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(*others[1], id)->isSelected(); }, 3.0f));
+    // The holder walks 6 m with it; the others see it arrive with him.
+    w.In(h, [&] { Ours(w, h)->transform()->SetPosition(Ours(w, h)->transform()->position() + Vector3{6, 0, 0}); });
+    w.Run(2.0f);
+    const Vector3 held = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
+    const Vector3 grab = w.In(h, [&] { return Manager(h)->selectionPoint()->position(); });
+    EXPECT_LT((held - grab).magnitude(), 1.0f);
+    for (GamePeer* p : others) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - held).magnitude(), 0.5f);
+    w.In(h, [&] { Manager(h)->ThrowItem(0.01f); });
+    const Vector3 v = w.In(h, [&] { return ItemOn(h, id)->GetComponent<engine::Rigidbody>()->velocity(); });
+    EXPECT_NEAR(v.magnitude(), 9.6f, 0.01f);
+    w.Run(0.5f);
+    for (GamePeer* p : all) EXPECT_FALSE(ItemOn(*p, id)->isSelected());
+    // Where it comes to rest is the thrower's to say: every peer shows it there.
+    w.Run(5.0f);
+    const Vector3 rest = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
+    EXPECT_GT((rest - held).magnitude(), 3.0f);
+    for (GamePeer* p : others)
+        EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - rest).magnitude(), 0.5f)
+            << "held by " << h.net->localActor();
+    }
+}
+
+TEST_F(SandboxPeers, RemovingLetsGoFirstAndTakesTheItemOffEveryPeer) {
+    const int id = Place(c, "Burger");
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(a, id) && ItemOn(a, id)->isSelected(); }, 3.0f));
+    w.In(c, [&] { Manager(c)->RemoveSelectedItem(); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (ItemOn(*p, id)) return false;
+        return true;
+    }, 3.0f));
+    for (GamePeer* p : all) EXPECT_FALSE(Manager(*p)->currentItemObject);
+}
+
+TEST_F(SandboxPeers, FiftyDamageDestroysAnItemEverywhere) {
+    const int id = Place(a, "Crate");
+    w.In(b, [&] { ItemOn(b, id)->ApplyDamage(30, 0); });
+    w.Run(0.5f);
+    for (GamePeer* p : all) EXPECT_TRUE(ItemOn(*p, id));
+    w.In(b, [&] { ItemOn(b, id)->ApplyDamage(20, 0); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (ItemOn(*p, id)) return false;
+        return true;
+    }, 3.0f));
+}
+
+TEST_F(SandboxPeers, ForgedRemovalsAndSelectionsOfOthersChangeNothing) {
+    const int id = Place(a, "Crate");
+    const int annView = ViewOf(a)->ViewId();
+    // Bob asks everyone to remove Ann's character, and to remove an item Cid holds.
+    w.In(c, [&] { Manager(c)->SelectItem(ItemOn(c, id), ItemOn(c, id)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return ItemOn(b, id)->isSelected(); }, 3.0f));
+    w.In(b, [&] {
+        ViewOf(b)->RPC("RemoveObject", netservice::RpcTarget::All, annView);
+        ViewOf(b)->RPC("RemoveObject", netservice::RpcTarget::All, id);
+        // And says Cid selected it for him, on Cid's view: not his view, so not sent as Cid.
+        ViewOf(b)->RPC("ItemSelectedRPC", netservice::RpcTarget::All, id, ViewOf(b)->ViewId(), Vector3{0, 1, 0});
+        ViewOf(b)->RPC("DecelectItemRPC", netservice::RpcTarget::All, ViewOf(c)->ViewId());
+    });
+    w.Run(1.0f);
+    for (GamePeer* p : all) {
+        ASSERT_TRUE(ItemOn(*p, id));
+        EXPECT_EQ(ItemOn(*p, id)->selectedBy(), ViewOf(c)->ViewId());
+    }
+    EXPECT_TRUE(Ours(w, a));
+    EXPECT_TRUE(CopyOf(w, b, Ours(w, a)));
+    EXPECT_TRUE(CopyOf(w, c, Ours(w, a)));
+    EXPECT_FALSE(Manager(b)->currentItemObject);
+}
+
+}  // namespace
+
+namespace {
+
+// A saved arrangement taken into a new room: the master, who made the room, puts it back.
+TEST_F(SandboxPeers, ASavedGameLoadsIntoANewRoomWithItsItemsBack) {
+    const char* kinds[] = {"Crate", "Barrel", "BrickWall", "Dog", "Burger", "Smiley"};
+    for (int i = 0; i < 6; ++i) {
+        w.In(b, [&] { Ours(w, b)->transform()->SetPosition({float(i) * 5 - 12, 0.1f, 20}); });
+        w.Run(0.2f);
+        Place(b, kinds[i]);
+    }
+    w.Run(1.0f);
+    struct Seen {
+        std::string name;
+        Vector3 at;
+    };
+    auto seen = [&](GamePeer& p) {
+        std::vector<Seen> out;
+        for (InventoryObject* o : Items(p)) out.push_back({o->templateName(), w.In(p, [&] { return o->transform()->position(); })});
+        std::sort(out.begin(), out.end(), [](const Seen& x, const Seen& y) { return x.name < y.name; });
+        return out;
+    };
+    const std::vector<Seen> before = seen(b);
+    ASSERT_EQ(before.size(), 6u);
+    const std::string title = w.In(b, [] { return GameSavingManager::SaveCurrentGameWithName("fort"); });
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(w.In(b, [] { return GameSavingManager::GetSavedGamesList(); }), std::vector<std::string>{title});
+    // Bob leaves for the menu and loads it into a room of his own.
+    w.In(b, [] { GameController::instance->GoToMainMenu(); });
+    ASSERT_TRUE(w.RunUntil([&] { return b.world->activeSceneName() == "MainMenu" && !b.net->inRoom(); }, 10.0f));
+    w.Run(1.0f);
+    EXPECT_EQ(w.In(b, [&] { return GameSavingManager::LoadIntoNewRoom(title); }), "");
+    ASSERT_TRUE(w.RunUntil([&] { return b.net->inRoom() && b.world->activeSceneName() == "Empty" && Items(b).size() == 6; }, 15.0f));
+    EXPECT_EQ(b.net->room()->name, title);
+    EXPECT_TRUE(b.net->isMasterClient());
+    const std::vector<Seen> after = seen(b);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(after[i].name, before[i].name);
+        EXPECT_LT((after[i].at - before[i].at).magnitude(), 0.5f) << after[i].name;
+    }
+    // Ann and Cid, still in the old room, keep their six.
+    EXPECT_EQ(Items(a).size(), 6u);
+}
+
+}  // namespace
