@@ -478,7 +478,12 @@ class MapBuilder:
             build = HOOK_BUILDERS.get(hook)
             children = [build(i, p) if build else {"name": f"{HOOK_CONTAINERS[hook]}{i}", "position": [p[0], 0, p[1]]}
                         for i, p in enumerate(pts)]
-            objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
+            container = {"name": HOOK_CONTAINERS[hook], "children": children}
+            # The container, not its networked children (vehicles), carries the tier: their
+            # shadows go on a weak phone while every peer keeps the same components on them.
+            if has_renderer(container):
+                container["components"] = [{"type": "ContentOptimizer"}]
+            objs.append(container)
         if self.hooks["pickups"]:
             objs.append(pickup_generator(HOOK_CONTAINERS["pickups"]))
         if len(self.hooks["flagBases"]) >= 2:

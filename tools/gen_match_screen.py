@@ -173,9 +173,9 @@ def car_controls():
     return group("CarControls", [stretch(), {"type": "CarInputController", "shootBtn": {"ref": panel + "/CarShoot"}}], [
         round_button("SteerLeft", (-1160, 110), 130, "#1E2430C0", "<", [hold("OnLeftDown", "OnLeftUp")], text_size=40),
         round_button("SteerRight", (-1010, 110), 130, "#1E2430C0", ">", [hold("OnRightDown", "OnRightUp")], text_size=40),
-        round_button("Accel", (-90, 110), 140, "#3CA07AC0", "GAS", [hold("OnAccelDown", "OnAccelUp")]),
-        round_button("Brake", (-250, 90), 110, "#A0503CC0", "BRAKE", [hold("OnBrakeDown", "OnBrakeUp")], text_size=18),
-        round_button("CarShoot", (-120, 290), 110, "#C83C3CC0", "FIRE", [hold("ShootBtnDown", "ShootBtnUp")],
+        round_button("Accel", (-90, 110), 140, "#3CA07AC0", L("gas"), [hold("OnAccelDown", "OnAccelUp")]),
+        round_button("Brake", (-250, 90), 110, "#A0503CC0", L("brake"), [hold("OnBrakeDown", "OnBrakeUp")], text_size=18),
+        round_button("CarShoot", (-120, 290), 110, "#C83C3CC0", L("fire"), [hold("ShootBtnDown", "ShootBtnUp")],
                      active=False, text_size=20),
     ], active=False)
 
@@ -251,7 +251,7 @@ def pause_panel():
             text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), L("paused"), 32),
             text_button("ResumeButton", (0.5, 0.5), (0, 50), (300, 60), L("continue"), "", "OnPauseExit"),
             # The room's master removes a player from here (the window's rows do nothing for others).
-            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), "REMOVE A PLAYER", "", "ShowKickOutWindow"),
+            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), L("remove_a_player"), "", "ShowKickOutWindow"),
             text_button("MenuButton", (0.5, 0.5), (0, -110), (300, 60), L("menu"), "PausePanel", "OnLoadMenu",
                         color="#6A2F2FF0"),
             placeholder("SaveGame")])]}
@@ -294,13 +294,13 @@ def kick_window():
         "children": [text("Index", stretch(0.02, 0, 0.1, 1), "", 18, align="MiddleLeft", style="Normal"),
                      text("Name", stretch(0.12, 0, 0.97, 1), "", 18, align="MiddleLeft", rich=False, style="Normal")]}
     card = group("Card", [rect((0.5, 0.5), (0, 0), (560, 520)), image("#18202CF0")], [
-        text("Title", rect((0.5, 1), (0, -14), (500, 40), pivot=(0.5, 1)), "REMOVE A PLAYER", 28),
-        list_panel("KickOutWindow/Window/Card/Players", (0.04, 0.15), (0.96, 0.88), "PLAYERS"),
-        text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "KickOutWindow", "Close", pivot=(0.5, 0)),
+        text("Title", rect((0.5, 1), (0, -14), (500, 40), pivot=(0.5, 1)), L("remove_a_player"), 28),
+        list_panel("KickOutWindow/Window/Card/Players", (0.04, 0.15), (0.96, 0.88), L("players")),
+        text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), L("close"), "KickOutWindow", "Close", pivot=(0.5, 0)),
         row])
     window = group("Window", [stretch(), image("#000000A0")], [card], active=False)
     alert = group("KickedMeAlert", [rect((0.5, 0.5), (0, 0), (620, 90)), image("#6A2F2FF0", raycast=False)],
-                  [text("Text", stretch(), "The room's master removed you from the match", 22)], active=False)
+                  [text("Text", stretch(), L("master_removed_you"), 22)], active=False)
     return {"name": "KickOutWindow", "components": [
         # Scene views: 2 the zombie waves, 3-5 capture the flag, 20 the pickups, 301 up vehicles.
         stretch(), {"type": "NetworkView", "viewID": 7},
@@ -404,14 +404,14 @@ def bodyguards(path):
             {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]},
         button], active=False)
     call_button = text_button("CallButton", (0, 1), (0, 0), (160, 56), "", path, "OnClickMe", pivot=(0, 1))
-    call_button["children"] = [label("GUARD", 20)]
+    call_button["children"] = [label(L("call_guard"), 20)]
     icon = group("CurrentGuard", [rect((0, 1), (0, 0), (160, 56), pivot=(0, 1)), image("#1E2430C0", raycast=False)], [
         {"name": "Picture", "components": [rect((0, 0.5), (6, 0), (44, 44), pivot=(0, 0.5)),
                                            image("#00000000", raycast=False)]},
         text("Name", rect((0, 1), (10, -2), (90, 26), pivot=(0, 1)), "", 16, align="MiddleLeft", style="Normal"),
         text_button("DismissButton", (1, 0.5), (-4, 0), (64, 44), "", path, "DestroyCurrentBodyguard", pivot=(1, 0.5))],
         active=False)
-    icon["children"][2]["children"] = [label("SEND\nAWAY", 13)]
+    icon["children"][2]["children"] = [label(L("send_guard_away"), 13)]
     return {"name": "Bodyguards", "components": [
         rect((0, 1), (16, -262), (160, 56), pivot=(0, 1)),
         {"type": "BodyguardsWidget", "callButton": {"ref": path + "/CallButton"}, "scroll": {"ref": path + "/Scroll"},
@@ -496,7 +496,7 @@ def screen():
         round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", L("get_in"),
                      [{"type": "Button", "interactable": False, "onClick": call("", "OnVehicleBtn")}] + action("Vehicle"),
                      active=False, text_size=14),
-        round_button("LeaveCarButton", (-440, 330), 84, "#A0503CC0", "GET OUT", [click("OnVehicleBtn")], active=False,
+        round_button("LeaveCarButton", (-440, 330), 84, "#A0503CC0", L("get_out"), [click("OnVehicleBtn")], active=False,
                      text_size=14),
         bar_button("CameraButton", (-70, -60), (110, 60), L("view"), [click("ChangeCameraType")]),
         bar_button("CamDistanceButton", (-190, -60), (110, 60), L("near_far"), [click("OnToggleCamerasBtnTap")],
@@ -516,7 +516,7 @@ def screen():
         car_controls(), placeholder("HeliControls"), placeholder("PlaneControls"),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
         chat_widget(),
-        bar_button("ChatButton", (271, -46), (90, 60), "CHAT", [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
+        bar_button("ChatButton", (271, -46), (90, 60), L("chat"), [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
     ])
     respawn = {"name": "RespawnFlash", "active": False, "components": [
         stretch(), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": False},

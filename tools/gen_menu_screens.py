@@ -368,9 +368,9 @@ def new_game_banner():
         obj("Window", [stretch(), image(PANEL)], [
             obj("Picture", [rect((0.5, 1), (0, -12), (416, 208), pivot=(0.5, 1)), image("#FFFFFF", False)]),
             label("Title", rect((0.5, 0), (0, 70), (416, 40), pivot=(0.5, 0)), "", 24, bold=True, rich=False),
-            button("TryButton", win + "/TryButton", rect((0.5, 0), (-60, 12), (200, 52), pivot=(0.5, 0)), GREEN, "TRY IT",
+            button("TryButton", win + "/TryButton", rect((0.5, 0), (-60, 12), (200, 52), pivot=(0.5, 0)), GREEN, L("try_it"),
                    path, "OnTryBtn"),
-            button("HideButton", win + "/HideButton", rect((0.5, 0), (130, 12), (140, 52), pivot=(0.5, 0)), GREY, "CLOSE",
+            button("HideButton", win + "/HideButton", rect((0.5, 0), (130, 12), (140, 52), pivot=(0.5, 0)), GREY, L("close"),
                    path, "OnHideBtn"),
         ], active=False),
     ])
@@ -378,15 +378,16 @@ def new_game_banner():
 
 # ---- the shop ----
 
-# Category buttons: caption and the ProductMode number they pass.
-CATEGORIES = [("WEAPONS", 0), ("CHARACTERS", 1), ("BODYGUARDS", 10), ("VEHICLES", 6), ("PETS", 7), ("HORSES", 11)]
+# Category buttons: caption key and the ProductMode number they pass.
+CATEGORIES = [("shop_weapons", 0), ("shop_characters", 1), ("shop_bodyguards", 10), ("shop_vehicles", 6), ("shop_pets", 7),
+              ("shop_horses", 11)]
 
 
 def shop_screen():
     p = f"{CANVAS}/ShopScreen"
     ctl = SHOP_STAGE
     cats = [button(f"Cat{mode}Button", f"{p}/Categories/Cat{mode}Button", rect((0, 1), (0, 0), (200, 54), pivot=(0, 1)),
-                   BLUE, cap, ctl, "OnBtnChangeMode", 20, arg=mode) for cap, mode in CATEGORIES]
+                   BLUE, L(cap), ctl, "OnBtnChangeMode", 20, arg=mode) for cap, mode in CATEGORIES]
     categories = obj("Categories", [rect((0, 1), (24, -90), (200, 6 * 62), pivot=(0, 1)),
                                     {"type": "GridLayoutGroup", "cellSize": [200, 54], "spacing": [8, 8],
                                      "childAlignment": "UpperLeft"}], cats)
@@ -398,7 +399,7 @@ def shop_screen():
         obj("Icon", [stretch(0, 0.28, 1, 1, (10, 10)), image("#4A6D8F", False)]),
         label("Name", stretch(0, 0.0, 1, 0.28), "", 15, bold=True, rich=False),
         obj("Lock", [stretch(0, 0.28, 1, 1), image("#000000B0", False)], [
-            label("Caption", rect((0.5, 0.5), (0, 12), (140, 26)), "LOCKED", 18, ORANGE, bold=True),
+            label("Caption", rect((0.5, 0.5), (0, 12), (140, 26)), L("locked"), 18, ORANGE, bold=True),
             label("Level", rect((0.5, 0.5), (0, -14), (140, 26)), "", 18, bold=True)], active=False),
     ], active=False)
     items = obj("Items", [rect((0.5, 0), (0, 16), (1000, 236), pivot=(0.5, 0)), image("#0E131DC0")], [
@@ -407,11 +408,11 @@ def shop_screen():
     panel = p + "/GunProps"
     gun_props = obj("GunProps", [rect((1, 1), (-24, -150), (280, 170), pivot=(1, 1)), image("#0E131DC0")], [
         label("Title", rect((0.5, 1), (0, -22), (260, 32)), "", 24, bold=True, rich=False),
-        label("LevelLabel", rect((0, 1), (14, -60), (140, 30), pivot=(0, 0.5)), "Level", 20, "#B8C4D8", "MiddleLeft"),
+        label("LevelLabel", rect((0, 1), (14, -60), (140, 30), pivot=(0, 0.5)), L("gun_level"), 20, "#B8C4D8", "MiddleLeft"),
         label("Level", rect((1, 1), (-14, -60), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
-        label("DamageLabel", rect((0, 1), (14, -96), (140, 30), pivot=(0, 0.5)), "Damage/s", 20, "#B8C4D8", "MiddleLeft"),
+        label("DamageLabel", rect((0, 1), (14, -96), (140, 30), pivot=(0, 0.5)), L("gun_damage"), 20, "#B8C4D8", "MiddleLeft"),
         label("Damage", rect((1, 1), (-14, -96), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
-        label("AccuracyLabel", rect((0, 1), (14, -132), (140, 30), pivot=(0, 0.5)), "Accuracy", 20, "#B8C4D8", "MiddleLeft"),
+        label("AccuracyLabel", rect((0, 1), (14, -132), (140, 30), pivot=(0, 0.5)), L("gun_accuracy"), 20, "#B8C4D8", "MiddleLeft"),
         label("Accuracy", rect((1, 1), (-14, -132), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
     ], active=False)
     gun_props["components"].append({"type": "GunPropsWidget", "gunTitle": {"ref": panel + "/Title"},
@@ -419,20 +420,20 @@ def shop_screen():
                                      "accurancy": {"ref": panel + "/Accuracy"}})
     nm = p + "/NotEnoughMoney"
     not_enough = window("NotEnoughMoney", nm, (560, 240), [
-        label("Text", rect((0.5, 0.5), (0, 40), (520, 80)), "Not enough coins", 30, bold=True),
-        button("OkButton", nm + "/Window/OkButton", rect((0.5, 0.5), (0, -60), (200, 64)), ORANGE, "OK", ctl,
+        label("Text", rect((0.5, 0.5), (0, 40), (520, 80)), L("not_enough_money"), 30, bold=True),
+        button("OkButton", nm + "/Window/OkButton", rect((0.5, 0.5), (0, -60), (200, 64)), ORANGE, L("ok"), ctl,
                "HideNotEnoughMoney", 26)])
     # Transparent: the preview stage shows through.
     root = obj("ShopScreen", [stretch(), {"type": "ShopScreen", "CameraPosForThisScreen": {"ref": f"{SHOP_STAGE}/GeneralCamPos"}}],
-               header("SHOP", p) + [
-        label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), "Coins", 24, "#B8C4D8", "MiddleRight"),
+               header(L("shop"), p) + [
+        label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), L("balance"), 24, "#B8C4D8", "MiddleRight"),
         label("Balance", rect((1, 1), (-24, -36), (120, 40), pivot=(1, 0.5)), "0", 30, ORANGE, "MiddleRight", True),
         categories, gun_props, items,
-        label("PriceLabel", rect((1, 0), (-250, 290), (110, 40), pivot=(1, 0.5)), "Price", 24, "#B8C4D8", "MiddleRight"),
+        label("PriceLabel", rect((1, 0), (-250, 290), (110, 40), pivot=(1, 0.5)), L("price"), 24, "#B8C4D8", "MiddleRight"),
         label("Price", rect((1, 0), (-120, 290), (110, 40), pivot=(1, 0.5)), "", 30, ORANGE, "MiddleRight", True),
-        button("BuyButton", p + "/BuyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), GREEN, "BUY", ctl,
+        button("BuyButton", p + "/BuyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), GREEN, L("buy"), ctl,
                "OmBuyBtnClick", 28, active=False),
-        button("ApplyButton", p + "/ApplyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), ORANGE, "Apply", ctl,
+        button("ApplyButton", p + "/ApplyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), ORANGE, L("apply"), ctl,
                "OmApplyBtnClick", 28, active=False),
         not_enough,
     ], active=False)

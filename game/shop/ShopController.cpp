@@ -17,6 +17,7 @@
 #include "game/data/LocalStore.h"
 #include "game/data/ShopItem.h"
 #include "game/data/StorageController.h"
+#include "game/localization/LocalizedLabel.h"
 #include "game/modes/Bodyguard.h"
 #include "game/shop/GunPropsWidget.h"
 #include "game/shop/ShopItemButton.h"
@@ -271,7 +272,7 @@ void ShopController::OnShopItemButtonClick(ShopItem* item) {
     if (engine::Text* t = PriceLabel.get()) t->text = std::to_string(item->price);
     if (item->IsBought()) {
         ShowBuyApply(false, true);
-        if (engine::Text* t = ApplyBtnLabel.get()) t->text = "Apply";
+        LocalizedLabel::SetKeyOn(ApplyBtnLabel.get(), "apply");
     } else {
         ShowBuyApply(true, false);
     }
@@ -325,7 +326,7 @@ void ShopController::ApplyBought() {
     ShopItem* item = lastSelectedShopItem.get();
     if (item && Weapons(productMode) && gunPropsWidget)
         if (PlayerWeaponManager* w = PreviewWeapons()) gunPropsWidget->SetGun(GunOf(w->currentWeapon()));
-    if (engine::Text* t = ApplyBtnLabel.get()) t->text = "Applied";
+    LocalizedLabel::SetKeyOn(ApplyBtnLabel.get(), "applied");
 }
 
 void ShopController::HideNotEnoughMoney() {

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -36,6 +37,30 @@ protected:
         EXPECT_TRUE(c->Start({NODECLIENT_PATH, "--port", std::to_string(port[nodeIndex]), "--name", name}));
         EXPECT_FALSE(c->WaitFor("connected", 10).empty()) << name << ": " << c->All();
         return c;
+    }
+
+    // The wrong passwords every node has handed to Redis so far (node 1's user reads them).
+    int SharedWrongPasswords() {
+        const std::string cli = "redis-cli -p " + std::to_string(cluster.redisPort) +
+                                " --user node1 --pass secret1 --no-auth-warning ";
+        int total = 0;
+        FILE* keys = popen((cli + "--scan --pattern 'ns:pw:*'").c_str(), "r");
+        if (!keys) return -1;
+        char line[256];
+        std::vector<std::string> names;
+        while (std::fgets(line, sizeof line, keys)) {
+            std::string k = line;
+            while (!k.empty() && (k.back() == '\n' || k.back() == '\r')) k.pop_back();
+            if (!k.empty()) names.push_back(k);
+        }
+        pclose(keys);
+        for (const std::string& k : names) {
+            FILE* get = popen((cli + "GET '" + k + "'").c_str(), "r");
+            if (!get) return -1;
+            if (std::fgets(line, sizeof line, get)) total += std::atoi(line);
+            pclose(get);
+        }
+        return total;
     }
 
     testsupport::NodeCluster cluster{ROOMSERVER_PATH};
@@ -220,10 +245,21 @@ TEST_F(Nodes, WrongPasswordsCountOverEveryNode) {
     };
     // Four at node 1's rooms, four at node 2's, two at node 3's: ten wrong passwords.
     const char* rounds[][4] = {{"p1a", "p1b", "p1c", "p1d"}, {"p2a", "p2b", "p2c", "p2d"}, {"p3a", "p3b", nullptr, nullptr}};
+    int sent = 0;
     for (auto& round : rounds) {
         for (const char* room : round)
-            if (room) EXPECT_NE(guess(room).find("code=wrong password: wrong password"), std::string::npos) << g->All();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // the counts go round with the heartbeats
+            if (room) {
+                EXPECT_NE(guess(room).find("code=wrong password: wrong password"), std::string::npos) << g->All();
+                ++sent;
+            }
+        // The counts go round with the heartbeats: wait until every guess so far is in Redis
+        // (a loaded machine may hold a node's heartbeat back), then two more heartbeats so
+        // that every node has read the sum.
+        const auto until = Clock::now() + std::chrono::seconds(15);
+        while (SharedWrongPasswords() < sent && Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(SharedWrongPasswords(), sent) << "the nodes did not hand their counts to Redis";
+        std::this_thread::sleep_for(std::chrono::milliseconds(2200));
     }
     // The eleventh, at node 3's third room and then at node 1's: refused before the password is read.
     const std::string refusal = "code=wrong password: too many wrong passwords from your address; wait a minute";

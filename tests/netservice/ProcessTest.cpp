@@ -20,6 +20,7 @@
 #include "netservice/protocol/SteadyClock.h"
 #include "netservice/transport/EnetClientTransport.h"
 #include "netservice/transport/EnetLibrary.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -107,7 +108,9 @@ TEST(Process, RoomServerAndThreeClientsOverEnet) {
 // creator and joiner follow it to that worker's port over ENet.
 TEST(Process, RoomsSpreadOverTwoWorkersAndTheirPlayersFollowThem) {
     int out = -1;
-    const std::string logPath = testing::TempDir() + "roomserver-workers.log";
+    // A folder of its own: the same test of another build may be writing its log at this moment.
+    const testsupport::TempFolder logs("roomserver-workers");
+    const std::string logPath = (logs.path / "roomserver.log").string();
     pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--workers", "2", "--log", "info"}, &out, logPath);
     ASSERT_GT(server, 0);
     std::string line = ReadLine(out);
@@ -155,7 +158,9 @@ TEST(Process, RoomServerStopsOnSigintAndRefusesBadArguments) {
 // Meanwhile two honest clients must still meet in a room and exchange calls and streams.
 TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
     int out = -1;
-    const std::string logPath = testing::TempDir() + "roomserver-flood.log";
+    // A folder of its own: the same test of another build may be writing its log at this moment.
+    const testsupport::TempFolder logs("roomserver-flood");
+    const std::string logPath = (logs.path / "roomserver.log").string();
     pid_t server = -1;
     uint16_t port = 0;
     ASSERT_NO_FATAL_FAILURE(StartServer("info", server, out, port, logPath));
@@ -233,7 +238,9 @@ TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
 TEST(Process, GreetedIdleConnectionsMakeWayForAnHonestPlayer) {
     using namespace netservice;
     int out = -1;
-    const std::string logPath = testing::TempDir() + "roomserver-idle.log";
+    // A folder of its own: the same test of another build may be writing its log at this moment.
+    const testsupport::TempFolder logs("roomserver-idle");
+    const std::string logPath = (logs.path / "roomserver.log").string();
     pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "info", "--max-clients", "100", "--newcomer-slots",
                           "300", "--idle-slots", "20", "--workers", "1"},
                          &out, logPath);

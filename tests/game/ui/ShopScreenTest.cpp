@@ -203,11 +203,14 @@ TEST_F(ShopScreenTest, TheGuardStandsOnTheStageInsteadOfTheCharacterAndGoesWithT
     Category(p, 10);
     Press(p, kItems + "Guard");
     ASSERT_TRUE(c->guardHolder);
-    GameObject* guard = c->guardHolder.get();
+    // Held weakly: a destroyed guard's memory may already hold another object.
+    engine::Ref<GameObject> guard = c->guardHolder.get();
+    const std::string name = guard->name;
     Press(p, kShop + "/BackButton");
     EXPECT_EQ(Current(p), "MainMenuScreen");
     EXPECT_FALSE(c->guardHolder);
-    EXPECT_TRUE(guard->isDestroyed() || !Find(p, guard->name));
+    EXPECT_FALSE(guard) << "destroyed";
+    EXPECT_FALSE(Find(p, name)) << name;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomSeeds.h"
+#include "engine/core/World.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
@@ -189,7 +191,12 @@ struct Aimed : gametest::TwoPeerMatch {
     static constexpr float Range = 12;
     void SetUp() override {
         ASSERT_TRUE(Meet(0.5f));
-        for (GamePeer* p : {&a, &b}) w.In(*p, [] { CamerasOff(); });
+        // The guns' spread draws from the world's seeds: fixed, a pistol's single shot at the
+        // head lands the same way every run instead of missing it now and then.
+        for (GamePeer* p : {&a, &b}) w.In(*p, [] {
+            CamerasOff();
+            engine::RandomSeeds::Fix(*engine::World::Current(), 5);
+        });
     }
     void Place() {
         w.In(a, [&] { Put(ann, bobOnAnn); });
