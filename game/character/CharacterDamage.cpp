@@ -10,6 +10,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterMatch.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
@@ -90,7 +91,7 @@ void CharacterDamage::OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingAct
     // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
     if (m->playerInfo.hitPoints <= 0) return;
     m->playerInfo.hitPoints = std::max(0.0f, m->playerInfo.hitPoints - dmg);
-    CharacterMotor::DamagedBySomeone->Raise(m, fromWhom);
+    CharacterEvents::DamagedBySomeone->Raise(m, fromWhom);
     SendHP();
 }
 
@@ -162,7 +163,7 @@ void CharacterDamage::OnDie() {
     if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayDeathSound();
     if (m->characterAnimation) m->characterAnimation->OnDie();
     // The match credits the kill, assist or revenge for its own player from this.
-    CharacterMotor::PlayerCrashed->Raise(m);
+    CharacterEvents::PlayerCrashed->Raise(m);
     m->isNowShooting = false;
     ShowHUDRequested->Raise(m, false);
     StartRoutine(DyingRoutine());
@@ -220,7 +221,7 @@ engine::Routine CharacterDamage::RespawnRoutine() {
     if (m->IsMine())
         if (engine::Transform* p = SpawnSight::Choose(m, m->myTeam)) m->transform()->SetPosition(p->position());
     if (PlayerWeaponManager* weapons = m->playerWeaponManager()) weapons->OnRespawn();
-    CharacterMotor::PlayerRespawned->Raise(m);
+    CharacterEvents::PlayerRespawned->Raise(m);
     co_await engine::Seconds(RespawnProtection);
     m = motor();
     if (!m) co_return;

@@ -1,6 +1,7 @@
 #include "game/character/CharacterLives.h"
 
 #include "engine/core/Time.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -12,8 +13,8 @@ ENGINE_REGISTER(CharacterLives) {}
 
 void CharacterLives::Awake() {
     motor_ = GetComponent<CharacterMotor>();
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* who) { OnDied(who); });
-    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* who) { OnDied(who); });
+    CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
     // The first gun arrives with the first switch, after the character was made.
     if (PlayerWeaponManager* weapons = GetComponent<PlayerWeaponManager>())
         weapons->WeaponSwitched.Subscribe(this, [this] {

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/WorldLocal.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/PlayerInfo.h"
 #include "game/data/GameEnums.h"
 
@@ -36,15 +37,14 @@ class JetPack;
 class CharacterMotor : public engine::Behaviour {
     ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
 
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerCrashed;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerRespawned;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*, int>> DamagedBySomeone;
-    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerSitCar;
-    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerLeaveCar;
-    // Another peer's character is ready here (raised once a match listens), and any
-    // character's end: the match keeps its player lists from them.
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> OtherPlayerStarted;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> CharacterDestroyed;
+    // The character's events live in CharacterEvents.h; these names reach the same ones.
+    static constexpr auto& PlayerCrashed = CharacterEvents::PlayerCrashed;
+    static constexpr auto& PlayerRespawned = CharacterEvents::PlayerRespawned;
+    static constexpr auto& DamagedBySomeone = CharacterEvents::DamagedBySomeone;
+    static constexpr auto& PlayerSitCar = CharacterEvents::PlayerSitCar;
+    static constexpr auto& PlayerLeaveCar = CharacterEvents::PlayerLeaveCar;
+    static constexpr auto& OtherPlayerStarted = CharacterEvents::OtherPlayerStarted;
+    static constexpr auto& CharacterDestroyed = CharacterEvents::CharacterDestroyed;
     static constexpr float LeaveCarHeight = 2.0f;
 
     static constexpr float TurnSpeed = 600.0f;         // degrees per second towards the aim point

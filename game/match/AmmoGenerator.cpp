@@ -4,6 +4,7 @@
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
@@ -51,7 +52,7 @@ void AmmoGenerator::Start() {
     if (respawnPoints.empty()) return;
     StartRoutine(SpawnClock());
     // A character that appears here is a player who may have come in after pickups were put down.
-    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
         // A bot we run brings no peer that has missed anything.
         if (!(c && c->isBot && c->IsMine())) TellNewcomer();
     });

@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
@@ -43,11 +44,11 @@ void GameController::Awake() {
     WeaponsMatch::running = true;
     isMobile = engine::Application::isMobilePlatform();
     // The characters and the session sit below the match: they tell it through their events.
-    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
-    CharacterMotor::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
+    CharacterEvents::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
+    CharacterEvents::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
     MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
     // The death sequence of any character raises PlayerCrashed on every peer.
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
     // Every peer writes the kill line of every death into its chat.
     CharacterDamage::KillLineWritten->Subscribe(this, [this](const std::string& line) { AddChatLine(line); });
     CharacterCounters::ScoreAdded->Subscribe(this, [this](CharacterMotor* c, int score) {

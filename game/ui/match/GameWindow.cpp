@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
@@ -103,7 +104,7 @@ void GameWindow::Awake() {
     // The gun in hand decides whether the crosshair shows.
     WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) { ShowCrosshair(gun->showCrosshair); });
     // Our character coming back flashes the screen.
-    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
         GameController* gc = GameController::instance;
         if (c && gc && gc->OurPlayer.get() == c) ShowRespawnWhiteScreen(true);
     });

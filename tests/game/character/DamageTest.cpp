@@ -17,6 +17,7 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
@@ -260,7 +261,7 @@ TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharac
     // Bob cannot announce Ann dead, nor bring her back.
     int crashes = 0;
     for (GamePeer* p : peers)
-        w.In(*p, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor*) { ++crashes; }); });
+        w.In(*p, [&] { CharacterEvents::PlayerCrashed->Subscribe([&](CharacterMotor*) { ++crashes; }); });
     w.In(b, [&] {
         anns[1]->photonView()->RPC("UpdateHP", RpcTarget::All, std::uint8_t(0));
         anns[1]->photonView()->RPC("RespawnRPC", RpcTarget::All);
@@ -276,8 +277,8 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < peers.size(); ++i)
         w.In(*peers[i], [&, i] {
-            CharacterMotor::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
-            CharacterMotor::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
+            CharacterEvents::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
+            CharacterEvents::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
             CharacterDamage::KillLineWritten->Subscribe([&](const std::string& l) { lines.push_back(l); });
         });
     for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesStore.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/LocalStore.h"
@@ -126,7 +127,7 @@ void Die(GameWorlds& w, std::vector<GamePeer*> peers, GamePeer& victim, GamePeer
             for (int id : damagerIds)
                 if (std::find(v->myDamagers.begin(), v->myDamagers.end(), id) == v->myDamagers.end())
                     v->myDamagers.push_back(id);
-            CharacterMotor::PlayerCrashed->Raise(v);
+            CharacterEvents::PlayerCrashed->Raise(v);
         });
     }
 }
