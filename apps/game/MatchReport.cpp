@@ -58,7 +58,7 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"position", {p.x, p.y, p.z}},
             {"heading", c->transform()->eulerAngles().y},
             {"grounded", c->IsGrounded()},
-            {"kills", c->fragsCount},
+            {"kills", c->fragsCount()},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},
             {"score", c->playerInfo.score},

@@ -144,7 +144,7 @@ void OfflineMatchFrame(benchmark::State& state, std::string scene, int bots) {
         for (int i = 0; i < 300; ++i) world.Step(frame);  // they spread out and meet
         for (auto _ : state) world.Step(frame);
         int kills = 0;
-        for (game::CharacterMotor* c : game::GameController::instance.get()->AllPlayers()) kills += c->fragsCount;
+        for (game::CharacterMotor* c : game::GameController::instance.get()->AllPlayers()) kills += c->fragsCount();
         state.counters["kills"] = kills;
     }
     std::error_code ec;

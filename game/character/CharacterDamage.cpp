@@ -23,6 +23,7 @@
 #include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
@@ -31,16 +32,20 @@ using netservice::RpcTarget;
 
 ENGINE_REGISTER(CharacterDamage) {}
 
+NETWORK_RPCS(CharacterDamage) {
+    t.Rpc("DamageRPC", &CharacterDamage::DamageRPC, netservice::RpcCaller::Anyone);
+    t.Rpc("UpdateHP", &CharacterDamage::UpdateHP, netservice::RpcCaller::Owner);
+    t.Rpc("RespawnRPC", &CharacterDamage::RespawnRPC, netservice::RpcCaller::Owner);
+}
+
 void CharacterDamage::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     ownReceiver_ = GetComponent<DamageReciver2>();
-    if (CharacterSync* sync = GetComponent<CharacterSync>()) {
-        sync->damageReceived.Subscribe(this, [this](std::uint8_t dmg, int fromWhom, int sender) {
-            OnDamageRPC(dmg, fromWhom, sender);
-        });
-        sync->hitPointsUpdated.Subscribe(this, [this](float hp) { OnUpdateHP(hp); });
-        sync->respawnReceived.Subscribe(this, [this] { OnRespawnRPC(); });
-    }
+}
+
+void CharacterDamage::DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info) {
+    OnDamage(dmg, fromWhom, info.sender);
+    damageArrived.Raise(dmg, fromWhom, info.sender);
 }
 
 CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
@@ -80,13 +85,13 @@ int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
     return fromWhom;
 }
 
-void CharacterDamage::OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingActor) {
+void CharacterDamage::OnDamage(std::uint8_t dmg, int fromWhom, int sendingActor) {
     CharacterMotor* m = motor();
     if (!m) return;
     fromWhom = AttackerNamedBy(fromWhom, sendingActor);
-    if (std::find(m->myDamagers.begin(), m->myDamagers.end(), fromWhom) == m->myDamagers.end())
-        m->myDamagers.push_back(fromWhom);
-    m->lastDamagedMeViewId = fromWhom;
+    if (std::find(myDamagers.begin(), myDamagers.end(), fromWhom) == myDamagers.end())
+        myDamagers.push_back(fromWhom);
+    lastDamagedMeViewId = fromWhom;
     if (!m->IsMine()) return;
     // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
     if (m->playerInfo.hitPoints <= 0) return;
@@ -105,12 +110,12 @@ void CharacterDamage::ShowOwnHP() {
     if (CharacterMotor* m = motor(); m && m->IsLocalPlayer()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
 }
 
-void CharacterDamage::OnUpdateHP(float newHP) {
+void CharacterDamage::UpdateHP(std::uint8_t newHP) {
     CharacterMotor* m = motor();
     if (!m) return;
     m->playerInfo.hitPoints = newHP;
     if (newHP <= 0) {
-        m->lastKillerId = m->lastDamagedMeViewId;
+        lastKillerId = lastDamagedMeViewId;
         OnDie();
     }
     ShowOwnHP();
@@ -147,7 +152,7 @@ void CharacterDamage::OnDie() {
         else m->OnLeaveCar(m->myCar.get());
     }
     // Every peer writes the kill line, so the killer reads his kill on his own screen.
-    if (const std::string line = KillLine(CharacterOfView(m->lastDamagedMeViewId), m); !line.empty()) {
+    if (const std::string line = KillLine(CharacterOfView(lastDamagedMeViewId), m); !line.empty()) {
         std::vector<std::string>& kept = KillLines.get();
         kept.push_back(line);
         if (kept.size() > KeptKillLines) kept.erase(kept.begin());
@@ -175,7 +180,7 @@ engine::Routine CharacterDamage::DyingRoutine() {
     // The killer is shown to the local player; a bot's brain brings it back by itself.
     if (m && m->IsLocalPlayer()) {
         netservice::Network* net = netservice::Network::Current();
-        if (netservice::NetworkView* killer = net ? net->FindView(m->lastKillerId) : nullptr)
+        if (netservice::NetworkView* killer = net ? net->FindView(lastKillerId) : nullptr)
             KillerCameraRequested->Raise(m, killer->transform());
     }
     co_await engine::Seconds(DyingRest);
@@ -188,7 +193,7 @@ void CharacterDamage::EnableBodyParts(bool on) {
 }
 
 CharacterMotor* CharacterDamage::LastKiller() const {
-    return motor() ? CharacterOfView(motor()->lastKillerId) : nullptr;
+    return motor() ? CharacterOfView(lastKillerId) : nullptr;
 }
 
 void CharacterDamage::AddExp(int exp) {
@@ -205,7 +210,7 @@ void CharacterDamage::Respawn() {
     if (netservice::NetworkView* v = m->photonView()) v->RPC("RespawnRPC", RpcTarget::All);
 }
 
-void CharacterDamage::OnRespawnRPC() {
+void CharacterDamage::RespawnRPC() {
     gameObject()->SetActive(true);
     StartRoutine(RespawnRoutine());
 }
@@ -214,7 +219,7 @@ engine::Routine CharacterDamage::RespawnRoutine() {
     CharacterMotor* m = motor();
     if (!m) co_return;
     dying_ = false;
-    m->lastDamagedMeViewId = 0;
+    lastDamagedMeViewId = 0;
     if (m->characterAnimation) m->characterAnimation->OnRespawn();
     if (m->characterController) m->characterController->SetEnabled(true);
     EnableBodyParts(true);

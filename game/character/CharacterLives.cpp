@@ -42,10 +42,10 @@ void CharacterLives::OnDied(CharacterMotor* who) {
     if (!who || who != motor_.get() || lives.empty() || lives.back().diedAt >= 0) return;
     Life& life = lives.back();
     life.diedAt = engine::Time::time();
-    life.killerViewId = who->lastKillerId;
+    life.killerViewId = who->lastKillerId();
     if (const PlayerWeaponManager* weapons = GetComponent<PlayerWeaponManager>()) life.grenadesAtDeath = weapons->grenadesCount;
     netservice::Network* net = netservice::Network::Current();
-    netservice::NetworkView* v = net && who->lastKillerId != 0 ? net->FindView(who->lastKillerId) : nullptr;
+    netservice::NetworkView* v = net && who->lastKillerId() != 0 ? net->FindView(who->lastKillerId()) : nullptr;
     if (const CharacterMotor* killer = v ? v->GetComponent<CharacterMotor>() : nullptr) life.killer = killer->playerInfo.name;
 }
 

@@ -60,7 +60,6 @@ class CharacterMotor : public engine::Behaviour {
     float currentSpeed = 5;
     float jumpSpeed = 11;
     float MAX_NEGATIVE_SPEED_VALUE = 30;
-    int fragsCount = 0;
     engine::Ref<engine::GameObject> shadowPlane;
     PlayerInfo playerInfo;
     float timeInAir = 0;
@@ -69,10 +68,6 @@ class CharacterMotor : public engine::Behaviour {
     float lastActTime = 0;
     TeamID myTeam = TeamID::None;
     bool isNowShooting = false;
-    int lastDamagedMeViewId = 0;
-    int lastKillerId = 0;
-    std::vector<int> myDamagers;
-    float survivalScore = 0;
     engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded
     int mySittingCarViewId = -1;
     bool isInCar = false;
@@ -126,7 +121,7 @@ class CharacterMotor : public engine::Behaviour {
     void ThrowGrenadeAnimEvent();
     void ThrowGrenadeAnimEventEnd();
     // Guns, on the owner: a shot or a throw whose muzzle pose every peer takes from the owner
-    // ("PushBulletRPC" / "ThrowBulletRPC" to all, handled by CharacterSync).
+    // (the weapon manager sends and handles "PushBulletRPC" / "ThrowBulletRPC").
     void PushBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
     void ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
     // Match controller.
@@ -145,6 +140,14 @@ class CharacterMotor : public engine::Behaviour {
     // Control switcher, on the owner.
     void OnEnterCar(Vehicle* car);
     void OnLeaveCar(Vehicle* car);
+
+    // Owned by the companions that write them: kills and the survival score by the counters,
+    // the attackers and the killer by the damage companion.
+    int fragsCount() const;
+    float survivalScore() const;
+    int lastKillerId() const;
+    int lastDamagedMeViewId() const;
+    const std::vector<int>& myDamagers() const;
 
     bool IsAlive() const { return playerInfo.hitPoints > 0; }
     bool IsGrounded() const;

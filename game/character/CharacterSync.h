@@ -50,11 +50,7 @@ class CharacterSync : public netservice::NetworkBehaviour {
     std::function<bool(std::uint8_t gunId)> createWeapon;
     // The owner's current gun index for a newcomer.
     std::function<std::uint8_t()> currentGunIndex;
-    engine::Event<std::uint8_t, int, int> damageReceived;  // dmg, fromWhom, sending actor
-    engine::Event<float> hitPointsUpdated;
-    engine::Event<> respawnReceived;
     engine::Event<bool> jetFlyingChanged;
-    engine::Event<> countersUpdated;
 
     // When created: the character, and this component as a part of the view's stream.
     void Awake() override;
@@ -76,14 +72,8 @@ class CharacterSync : public netservice::NetworkBehaviour {
     void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     void UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, int myCurrentSittingCar,
                         std::uint8_t gunId);
-    void DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info);
-    void UpdateHP(std::uint8_t newHP);
-    void RespawnRPC();
-    void PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
-    void ThrowBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
     void OnStartJetFlyingRPC();
     void OnStopJetFlyingRPC();
-    void SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount, std::uint8_t score);
 
 private:
     void Write(netservice::Stream& stream);

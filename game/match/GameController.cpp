@@ -349,9 +349,9 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
     }
     // No player killed it (a damage zone): no kill and no assist for anyone.
     const int myId = me.ViewId();
-    if (myId == 0 || !counters || player.lastKillerId == 0) return;
-    if (player.lastKillerId == myId) {
-        if (me.lastKillerId == player.ViewId()) {
+    if (myId == 0 || !counters || player.lastKillerId() == 0) return;
+    if (player.lastKillerId() == myId) {
+        if (me.lastKillerId() == player.ViewId()) {
             // The counters travel before the 12 points; they are sent once more with them, so
             // the other peers' lists agree with the team score at once.
             if (ourPlayer) PlayerMakeRevenge->Raise();
@@ -365,7 +365,7 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
         }
         return;
     }
-    if (std::find(player.myDamagers.begin(), player.myDamagers.end(), myId) != player.myDamagers.end()) {
+    if (std::find(player.myDamagers().begin(), player.myDamagers().end(), myId) != player.myDamagers().end()) {
         if (ourPlayer) PlayerMakeKillAssist->Raise();
         counters->AddScore(KillAssistScoreReward);
         counters->HandleMakeKillAssist();

@@ -195,7 +195,7 @@ void ShooterBot::Look(float now) {
         const float d = Vector3::Distance(here, other->transform()->position());
         if (d >= bestDistance) continue;
         // Beside and ahead; what hurt it last it turns to, wherever that stood.
-        const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId;
+        const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId();
         if (!attacker && std::fabs(Mathf::DeltaAngle(facing, Heading(here, other->transform()->position()))) > FieldOfView / 2)
             continue;
         if (!CanSee(*other)) continue;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesStore.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
@@ -44,7 +45,8 @@ void SurvivalEndWindow::Show(float survivalScore) {
 
 void SurvivalEndWindow::OnPlayAgain() {
     shown_ = false;
-    if (GameController* gc = GameController::instance; gc && gc->OurPlayer) gc->OurPlayer->survivalScore = 0;
+    if (GameController* gc = GameController::instance; gc && gc->OurPlayer) 
+        if (CharacterCounters* counters = gc->OurPlayer->GetComponent<CharacterCounters>()) counters->ResetSurvivalScore();
     gameObject()->SetActive(false);
 }
 

@@ -75,14 +75,14 @@ int EndedMatch() {
     return gc ? gc->matchesFinished : 0;
 }
 FinalTableSummary::Entry EntryOf(const CharacterMotor* p, const CharacterMotor* me) {
-    return {p->playerInfo.name, p->ViewId(), p->fragsCount, p->myTeam, p == me};
+    return {p->playerInfo.name, p->ViewId(), p->fragsCount(), p->myTeam, p == me};
 }
 }  // namespace
 
 std::vector<CharacterMotor*> RankByKills(std::vector<CharacterMotor*> players) {
     std::erase(players, nullptr);
     std::sort(players.begin(), players.end(), [](const CharacterMotor* a, const CharacterMotor* b) {
-        if (a->fragsCount != b->fragsCount) return a->fragsCount > b->fragsCount;
+        if (a->fragsCount() != b->fragsCount()) return a->fragsCount() > b->fragsCount();
         return a->ViewId() < b->ViewId();
     });
     return players;
@@ -110,7 +110,7 @@ void FinalTable::MakeTable() {
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         CharacterMotor* p = ranked[i];
         const int rank = static_cast<int>(i) + 1;
-        const int reward = GetRewardByFrag(p->fragsCount);
+        const int reward = GetRewardByFrag(p->fragsCount());
         summary.ranking.push_back(EntryOf(p, me));
         if (finalTableRowTemplate && scrollContent) {
             engine::GameObject* o = engine::Instantiate(finalTableRowTemplate.get(), scrollContent.get());
@@ -119,7 +119,7 @@ void FinalTable::MakeTable() {
             if (auto* row = o->GetComponent<FinalTableRow>()) {
                 SetText(row->orderLabel.get(), std::to_string(rank));
                 SetText(row->nameLabel.get(), p->playerInfo.name);
-                SetText(row->fragsLabel.get(), std::to_string(p->fragsCount));
+                SetText(row->fragsLabel.get(), std::to_string(p->fragsCount()));
                 SetText(row->rewardLabel.get(), std::to_string(reward));
                 if (p == me)
                     if (auto* img = o->GetComponent<engine::Image>()) img->color = row->highlightColor;
@@ -214,7 +214,7 @@ void TeamFightFinalTable::ShowTable() {
         rows.emplace_back(o);
         if (auto* row = o->GetComponent<TeamPlayerRowFinal>()) {
             row->SetName(p->playerInfo.name);
-            row->SetKills(p->fragsCount);
+            row->SetKills(p->fragsCount());
             row->SetKillAssists(p->playerInfo.killAssistsCount);
             row->SetDeaths(p->playerInfo.deathCount);
             row->SetScore(p->playerInfo.score);

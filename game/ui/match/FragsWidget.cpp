@@ -81,7 +81,7 @@ void FragsWidget::UpdateFragsCount() {
         // A survival counts its waves, not kills of players.
         fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
                                ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
-                               : "Kills " + std::to_string(me ? me->fragsCount : 0);
+                               : "Kills " + std::to_string(me ? me->fragsCount() : 0);
     }
 }
 

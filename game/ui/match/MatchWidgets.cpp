@@ -125,7 +125,7 @@ void PlayersListWidget::FillRows() {
     if (!gc || !playerListRowItem) return;
     std::vector<CharacterMotor*> players = gc->AllPlayersNotDublicated();
     std::sort(players.begin(), players.end(),
-              [](const CharacterMotor* a, const CharacterMotor* b) { return a->fragsCount > b->fragsCount; });
+              [](const CharacterMotor* a, const CharacterMotor* b) { return a->fragsCount() > b->fragsCount(); });
     CharacterMotor* self = gc->OurPlayer.get();
     // My team is the local player's, whichever side that is.
     const TeamID myTeam = self ? self->myTeam : MultiplayerController::playerSelectedTeamID.get();

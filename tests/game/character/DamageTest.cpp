@@ -149,7 +149,7 @@ struct ThreePeers : ::testing::Test {
         ann = Ours(w, a);
         bob = Ours(w, b);
         anns = {ann, CopyOf(w, b, ann->ViewId()), CopyOf(w, c, ann->ViewId())};
-        ann->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        ann->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [this](std::uint8_t dmg, int, int) { damageBytes.push_back(dmg); });
     }
     // Bob's peer finds a hit on Ann's copy there, as his bullet would.
@@ -176,8 +176,8 @@ TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {
         const float after = std::max(0.0f, before - k.sent);
         for (CharacterMotor* m : anns) {
             EXPECT_FLOAT_EQ(m->HP(), after) << k.dmg;
-            EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
-            EXPECT_EQ(m->myDamagers, std::vector<int>{bob->ViewId()});
+            EXPECT_EQ(m->lastDamagedMeViewId(), bob->ViewId());
+            EXPECT_EQ(m->myDamagers(), std::vector<int>{bob->ViewId()});
         }
     }
 }
@@ -246,17 +246,17 @@ TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharac
     Settle();
     for (CharacterMotor* m : anns) {
         EXPECT_FLOAT_EQ(m->HP(), 60);
-        EXPECT_EQ(m->lastDamagedMeViewId, 0);
-        EXPECT_EQ(m->myDamagers, std::vector<int>{0});
+        EXPECT_EQ(m->lastDamagedMeViewId(), 0);
+        EXPECT_EQ(m->myDamagers(), std::vector<int>{0});
     }
     // A view that is not there (its player left) names nobody either.
     w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(0), 424242); });
     Settle();
-    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, 0);
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId(), 0);
     // Carl's own report names him.
     w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(10), carl->ViewId()); });
     Settle();
-    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, carl->ViewId());
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId(), carl->ViewId());
 
     // Bob cannot announce Ann dead, nor bring her back.
     int crashes = 0;
@@ -288,7 +288,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     for (std::size_t i = 0; i < anns.size(); ++i) {
         CharacterMotor* m = anns[i];
         EXPECT_FLOAT_EQ(m->HP(), 0);
-        EXPECT_EQ(m->lastKillerId, bob->ViewId());
+        EXPECT_EQ(m->lastKillerId(), bob->ViewId());
         EXPECT_EQ(crashes[i], 1) << i;
         EXPECT_FALSE(m->characterController->enabled());
         EXPECT_TRUE(m->GetComponent<CharacterDamage>()->dead());
@@ -321,7 +321,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     for (CharacterMotor* m : anns) {
         EXPECT_FLOAT_EQ(m->HP(), 0);
         EXPECT_TRUE(m->characterController->enabled());
-        EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
+        EXPECT_EQ(m->lastDamagedMeViewId(), bob->ViewId());
     }
     ASSERT_TRUE(w.RunUntil([&] { return std::all_of(anns.begin(), anns.end(), [](auto* m) { return m->HP() == 70; }); },
                            1));
@@ -348,7 +348,7 @@ TEST_F(ThreePeers, ADamageZoneKillNamesNobody) {
     w.Run(3);
     for (std::size_t i = 0; i < anns.size(); ++i) {
         EXPECT_FLOAT_EQ(anns[i]->HP(), 0);
-        EXPECT_EQ(anns[i]->lastKillerId, 0);
+        EXPECT_EQ(anns[i]->lastKillerId(), 0);
         EXPECT_EQ(w.In(*peers[i], [&] { return anns[i]->GetComponent<CharacterDamage>()->LastKiller(); }), nullptr);
     }
     EXPECT_EQ(cameraAsked, 0);

@@ -15,6 +15,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBots.h"
@@ -286,10 +287,10 @@ TEST_P(PlayersList, RowsGoUnderTheirListsSortedByKills) {
         for (auto& p : gc->OtherPlayers) {
             const bool first = p->myTeam == TeamID::TeamA && a++ == 0;
             p->playerInfo.name = p->myTeam == TeamID::TeamB ? "B1" : first ? "A1" : "A2";
-            p->fragsCount = p->myTeam == TeamID::TeamB ? 2 : first ? 1 : 4;
+            p->GetComponent<CharacterCounters>()->fragsCount = p->myTeam == TeamID::TeamB ? 2 : first ? 1 : 4;
         }
         gc->OurPlayer->playerInfo.name = "Me";
-        gc->OurPlayer->fragsCount = 3;
+        gc->OurPlayer->GetComponent<CharacterCounters>()->fragsCount = 3;
         auto* list = GameWindow::instance->transform()->Find("PlayersList")->GetComponent<PlayersListWidget>();
         ASSERT_TRUE(list);
         list->ShowPlayersList();

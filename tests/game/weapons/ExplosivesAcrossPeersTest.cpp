@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/data/EnumText.h"
@@ -122,7 +123,7 @@ TEST(ExplosivesAcrossPeers, AGrenadeAtBobsFeetGoesOffOnceOnEveryPeerAndHurtsBobO
     std::vector<Delivery> deliveries;
     const int annActor = w.In(t.a, [&] { return t.a.net->localActor(); });
     w.In(t.b, [&] {
-        CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
     });
     auto hp = [&](GamePeer& p) { return w.In(p, [&] { return CharacterOn(w, p, t.bobId)->playerInfo.hitPoints; }); };

@@ -10,6 +10,7 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/data/StorageController.h"
@@ -132,7 +133,7 @@ TEST_F(Launchers, ARocketFromAnnIsOneMissileOnEveryPeerThatExplodesAtBobAndHurts
     std::vector<Delivery> deliveries;
     const int annActor = w.In(a, [&] { return a.net->localActor(); });
     w.In(b, [&] {
-        bob->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        bob->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
     });
     Run(0.2f);

@@ -124,7 +124,7 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndB
     std::vector<Delivery> deliveries;
     const int annActor = w.In(a, [&] { return a.net->localActor(); });
     w.In(b, [&] {
-        CharacterOn(w, b, bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        CharacterOn(w, b, bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) {
                 deliveries.push_back({dmg, from, sender, CharacterOn(w, b, bobId)->playerInfo.hitPoints});
             });
@@ -221,7 +221,7 @@ struct Aimed : gametest::TwoPeerMatch {
     std::vector<int> Fire(const std::string& gun, const std::function<Vector3()>& at, std::size_t deliveries, float seconds) {
         std::vector<int> got;
         const auto id = w.In(b, [&] {
-            return bob->GetComponent<CharacterSync>()->damageReceived.Subscribe([&got](std::uint8_t dmg, int, int) {
+            return bob->GetComponent<CharacterDamage>()->damageArrived.Subscribe([&got](std::uint8_t dmg, int, int) {
                 got.push_back(dmg);
             });
         });
@@ -235,7 +235,7 @@ struct Aimed : gametest::TwoPeerMatch {
             w.Step();
         }
         w.In(a, [&] { ann->StopShooting(); });
-        w.In(b, [&] { bob->GetComponent<CharacterSync>()->damageReceived.Unsubscribe(id); });
+        w.In(b, [&] { bob->GetComponent<CharacterDamage>()->damageArrived.Unsubscribe(id); });
         return got;
     }
 };
