@@ -15,6 +15,8 @@ ENGINE_REGISTER(CharacterCounters) {}
 
 NETWORK_RPCS(CharacterCounters) { t.Rpc("SynsPropsR", &CharacterCounters::SynsPropsR, netservice::RpcCaller::Owner); }
 
+CharacterMotor* CharacterCounters::motor() const { return motor_.get(); }
+
 void CharacterCounters::Awake() { motor_ = GetComponent<CharacterMotor>(); }
 
 void CharacterCounters::SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount,

@@ -49,7 +49,7 @@ class CharacterCounters : public netservice::NetworkBehaviour {
     void SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount, std::uint8_t score);
 
 private:
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
     engine::Ref<CharacterMotor> motor_;
 };
 

@@ -38,6 +38,8 @@ NETWORK_RPCS(CharacterDamage) {
     t.Rpc("RespawnRPC", &CharacterDamage::RespawnRPC, netservice::RpcCaller::Owner);
 }
 
+CharacterMotor* CharacterDamage::motor() const { return motor_.get(); }
+
 void CharacterDamage::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     ownReceiver_ = GetComponent<DamageReciver2>();

@@ -77,7 +77,7 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     // On the owner: experience through the statistics.
     void AddExp(int exp);
 
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
     // Dead on this peer: from the death sequence until the respawn.
     bool dead() const { return dying_; }
     // "<b><color=#RRGGBB>killer</color></b> killed <b><color=#RRGGBB>victim</color></b>"; empty without a killer.

@@ -36,6 +36,8 @@ NETWORK_RPCS(CharacterSync) {
     t.Rpc("OnStopJetFlyingRPC", &CharacterSync::OnStopJetFlyingRPC, RpcCaller::Owner);
 }
 
+CharacterMotor* CharacterSync::motor() const { return motor_.get(); }
+
 void CharacterSync::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     animation_ = GetComponent<CharacterAnimation>();

@@ -84,7 +84,7 @@ private:
     void SetSpineTarget(engine::Vector3 e);
     void ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     double NetworkTime() const;
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
 
     engine::Ref<CharacterMotor> motor_;
     engine::Ref<CharacterAnimation> animation_;

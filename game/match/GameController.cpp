@@ -232,6 +232,8 @@ void GameController::OnOtherPlayerDisconnected(CharacterMotor* otherPlayer) {
     });
 }
 
+CharacterMotor* GameController::OurCharacter() const { return OurPlayer.get(); }
+
 std::vector<CharacterMotor*> GameController::AllPlayers() const {
     std::vector<CharacterMotor*> all;
     for (auto& p : OtherPlayers)

@@ -4,7 +4,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesStore.h"
 #include "game/character/CharacterCounters.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -45,8 +45,9 @@ void SurvivalEndWindow::Show(float survivalScore) {
 
 void SurvivalEndWindow::OnPlayAgain() {
     shown_ = false;
-    if (GameController* gc = GameController::instance; gc && gc->OurPlayer) 
-        if (CharacterCounters* counters = gc->OurPlayer->GetComponent<CharacterCounters>()) counters->ResetSurvivalScore();
+    if (GameController* gc = GameController::instance; gc)
+        if (engine::GameObject* our = character::ObjectOf(gc->OurCharacter()))
+            if (CharacterCounters* counters = our->GetComponent<CharacterCounters>()) counters->ResetSurvivalScore();
     gameObject()->SetActive(false);
 }
 

@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/match/FragsText.h"
@@ -41,11 +41,11 @@ void FragsWidget::Awake() {
 
 void FragsWidget::Update() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     SetOn(hpGroup.get(), me != nullptr);
     if (me) {
-        const float hp = std::max(0.0f, me->playerInfo.hitPoints);
-        const int max = std::max(1, me->playerInfo.max_hp);
+        const float hp = std::max(0.0f, character::InfoOf(me).hitPoints);
+        const int max = std::max(1, character::InfoOf(me).max_hp);
         if (hpLabel) hpLabel->text = std::to_string(static_cast<int>(std::ceil(hp)));
         if (hpFill) hpFill->SetFillAmount(std::clamp(hp / static_cast<float>(max), 0.0f, 1.0f));
     }
@@ -71,9 +71,9 @@ void FragsWidget::UpdateFragsCount() {
     SetOn(teamScores.get(), teams);
     if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams);
     if (!gc) return;
-    CharacterMotor* me = gc->OurPlayer.get();
+    CharacterMotor* me = gc->OurCharacter();
     if (teams) {
-        const bool weAreB = me && me->myTeam == TeamID::TeamB;
+        const bool weAreB = me && character::TeamOf(me) == TeamID::TeamB;
         const int a = gc->teamScores.TeamAScore, b = gc->teamScores.TeamBScore;
         if (myScoreLabel) myScoreLabel->text = std::to_string(weAreB ? b : a);
         if (otherScoreLabel) otherScoreLabel->text = std::to_string(weAreB ? a : b);
@@ -81,7 +81,7 @@ void FragsWidget::UpdateFragsCount() {
         // A survival counts its waves, not kills of players.
         fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
                                ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
-                               : "Kills " + std::to_string(me ? me->fragsCount() : 0);
+                               : "Kills " + std::to_string(me ? character::KillsOf(me) : 0);
     }
 }
 

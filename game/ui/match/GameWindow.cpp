@@ -14,7 +14,7 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterEvents.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
@@ -25,6 +25,7 @@
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/BaseWeaponScript.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsMatch.h"
 
 namespace game {
@@ -106,7 +107,7 @@ void GameWindow::Awake() {
     // Our character coming back flashes the screen.
     CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
         GameController* gc = GameController::instance;
-        if (c && gc && gc->OurPlayer.get() == c) ShowRespawnWhiteScreen(true);
+        if (c && gc && gc->OurCharacter() == c) ShowRespawnWhiteScreen(true);
     });
     // The control switcher's sniper view and its return to the on-foot controls.
     CarOrPlayerSwitcher::SniperOverlayShown->Subscribe(this, &GameWindow::OnEnterSniperMode);
@@ -194,7 +195,8 @@ void GameWindow::OnPauseExit() { SetOn(PausePanel, false); }
 
 void GameWindow::OnNextWeapon(int sign) {
     GameController* gc = GameController::instance;
-    if (CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr) me->SelectNextWeapon(sign);
+    if (PlayerWeaponManager* weapons = character::WeaponsOf(gc ? gc->OurCharacter() : nullptr))
+        weapons->SelectNextWeapon(sign);
 }
 
 void GameWindow::PrintConnectionLog(const std::string& log) {
