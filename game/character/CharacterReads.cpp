@@ -1,6 +1,9 @@
 #include "game/character/CharacterReads.h"
 
+#include "engine/core/GameObject.h"
+#include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/PlayerClothingManager.h"
 
 namespace game::character {
 
@@ -17,5 +20,18 @@ const PlayerInfo& InfoOf(const CharacterMotor* c) {
 
 int KillsOf(const CharacterMotor* c) { return c ? c->fragsCount() : 0; }
 PlayerWeaponManager* WeaponsOf(const CharacterMotor* c) { return c ? c->playerWeaponManager() : nullptr; }
+
+std::vector<CharacterMotor*> AllInWorld() { return engine::FindObjectsOfType<CharacterMotor>(); }
+
+void MakeFigure(engine::GameObject* figure) {
+    if (!figure) return;
+    for (auto* motor : figure->GetComponentsInChildren<CharacterMotor>(true)) {
+        // The blob shadow is for the maps; the stage light casts a real one.
+        if (engine::GameObject* blob = motor->shadowPlane.get()) blob->SetActive(false);
+        engine::DestroyImmediate(motor);
+    }
+    for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
+    if (auto* clothing = figure->GetComponent<PlayerClothingManager>()) clothing->SetUpBody(false, 0);
+}
 
 }  // namespace game::character

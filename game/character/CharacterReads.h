@@ -2,6 +2,8 @@
 // lists or an event), without the motor's header: its object (transform and companions), view
 // id, team, name and hit points, kills and guns. Each takes null and answers "none".
 #pragma once
+#include <vector>
+
 #include "game/character/PlayerInfo.h"
 #include "game/data/GameEnums.h"
 
@@ -28,6 +30,11 @@ bool IsBot(const CharacterMotor* c);
 const PlayerInfo& InfoOf(const CharacterMotor* c);
 int KillsOf(const CharacterMotor* c);
 PlayerWeaponManager* WeaponsOf(const CharacterMotor* c);
+// Every character of the world, also those made this frame that the match lists only later.
+std::vector<CharacterMotor*> AllInWorld();
+// A character made for a stage (the menu): no motor, no controls, no blob shadow; the whole
+// body in its first outfit, since the stage is nobody's first-person view.
+void MakeFigure(engine::GameObject* figure);
 
 }  // namespace character
 }  // namespace game

@@ -26,6 +26,9 @@ using engine::Vector3;
 
 ENGINE_REGISTER(ShooterBot) { t.Field("level", &ShooterBot::level).Range(0, ShooterBot::Levels - 1); }
 
+CharacterMotor* ShooterBot::motor() const { return motor_.get(); }
+CharacterMotor* ShooterBot::target() const { return target_.get(); }
+
 ShooterBot::Skill ShooterBot::SkillOf(int level) {
     switch (std::clamp(level, 0, Levels - 1)) {
         case 0: return {0.7f, 6.0f, 240.0f};
