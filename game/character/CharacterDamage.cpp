@@ -123,6 +123,10 @@ void CharacterDamage::UpdateHP(std::uint8_t newHP) {
     ShowOwnHP();
 }
 
+void CharacterDamage::ApplyJoinState(float hitPoints) {
+    if (CharacterMotor* m = motor()) m->playerInfo.hitPoints = hitPoints;
+}
+
 void CharacterDamage::ApplyHeal(float val) {
     CharacterMotor* m = motor();
     if (!m || !m->IsMine()) return;

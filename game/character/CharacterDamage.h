@@ -70,6 +70,8 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     void UpdateHP(std::uint8_t newHP);
     void RespawnRPC();
 
+    // The owner's hit points as a newcomer learns them ("UpdStateOnNew").
+    void ApplyJoinState(float hitPoints);
     // On the owner, when the killer camera is left.
     void Respawn();
     // The character whose view has the id of the last killer, if it is still here.

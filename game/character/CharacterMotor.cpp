@@ -64,6 +64,8 @@ NETWORK_RPCS(CharacterMotor) {
     t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
     t.Rpc("OnEnterCarRPC", &CharacterMotor::OnEnterCarRPC, RpcCaller::Owner);
     t.Rpc("OnLeaveCarRPC", &CharacterMotor::OnLeaveCarRPC, RpcCaller::Owner);
+    t.Rpc("OnStartJetFlyingRPC", &CharacterMotor::OnStartJetFlyingRPC, RpcCaller::Owner);
+    t.Rpc("OnStopJetFlyingRPC", &CharacterMotor::OnStopJetFlyingRPC, RpcCaller::Owner);
 }
 
 void CharacterMotor::Awake() {
@@ -397,17 +399,25 @@ void CharacterMotor::RespawnAfterFall() {
 }
 
 void CharacterMotor::OnStartJetFlying() {
-    CharacterSync* sync = GetComponent<CharacterSync>();
-    if (!IsMine() || !sync) return;
-    sync->OnStartJetFlyingRPC();
+    if (!IsMine()) return;
+    OnStartJetFlyingRPC();
     if (view_) view_->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
 }
 
 void CharacterMotor::OnStopJetFlying() {
-    CharacterSync* sync = GetComponent<CharacterSync>();
-    if (!IsMine() || !sync) return;
-    sync->OnStopJetFlyingRPC();
+    if (!IsMine()) return;
+    OnStopJetFlyingRPC();
     if (view_) view_->RPC("OnStopJetFlyingRPC", RpcTarget::Others);
+}
+
+void CharacterMotor::OnStartJetFlyingRPC() {
+    isJetFlying = true;
+    jetFlyingChanged.Raise(true);
+}
+
+void CharacterMotor::OnStopJetFlyingRPC() {
+    isJetFlying = false;
+    jetFlyingChanged.Raise(false);
 }
 
 void CharacterMotor::OnNewPlayerJoined() {

@@ -174,6 +174,10 @@ class CharacterMotor : public engine::Behaviour {
     void OutFromPauseModeRPC();
     void OnEnterCarRPC(int carViewId);
     void OnLeaveCarRPC(int carViewId);
+    void OnStartJetFlyingRPC();
+    void OnStopJetFlyingRPC();
+    // The flight began or ended here (the owner runs the calls locally, copies receive them): the flames.
+    engine::Event<bool> jetFlyingChanged;
 
 private:
     engine::Routine StartUp();

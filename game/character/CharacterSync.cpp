@@ -9,6 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/movesync/PoseBuffer.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -32,8 +33,6 @@ ENGINE_REGISTER(CharacterSync) {
 NETWORK_RPCS(CharacterSync) {
     t.Rpc("UpdStateOnNew", &CharacterSync::UpdStateOnNew, RpcCaller::Owner);
     t.Rpc("UpdStateOnNew2", &CharacterSync::UpdStateOnNew2, RpcCaller::Owner);
-    t.Rpc("OnStartJetFlyingRPC", &CharacterSync::OnStartJetFlyingRPC, RpcCaller::Owner);
-    t.Rpc("OnStopJetFlyingRPC", &CharacterSync::OnStopJetFlyingRPC, RpcCaller::Owner);
 }
 
 CharacterMotor* CharacterSync::motor() const { return motor_.get(); }
@@ -191,7 +190,7 @@ void CharacterSync::OnNewPlayerJoined() {
 void CharacterSync::ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId) {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->playerInfo.hitPoints = newHP;
+    if (CharacterDamage* damage = GetComponent<CharacterDamage>()) damage->ApplyJoinState(newHP);
     if (CharacterCounters* counters = GetComponent<CharacterCounters>()) counters->ApplyJoinState(frags, score);
     if (!createWeapon)
         engine::Log::Info("character view ", m->ViewId(), ": gun index ", int(gunId), " not applied, no gun list here");
@@ -209,15 +208,6 @@ void CharacterSync::UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::
     if (CharacterMotor* m = motor(); m && myCurrentSittingCar != -1) m->OnEnterCarRPC(myCurrentSittingCar);
 }
 
-void CharacterSync::OnStartJetFlyingRPC() {
-    if (CharacterMotor* m = motor()) m->isJetFlying = true;
-    jetFlyingChanged.Raise(true);
-}
-
-void CharacterSync::OnStopJetFlyingRPC() {
-    if (CharacterMotor* m = motor()) m->isJetFlying = false;
-    jetFlyingChanged.Raise(false);
-}
 
 
 }  // namespace game

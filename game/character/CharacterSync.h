@@ -50,7 +50,6 @@ class CharacterSync : public netservice::NetworkBehaviour {
     std::function<bool(std::uint8_t gunId)> createWeapon;
     // The owner's current gun index for a newcomer.
     std::function<std::uint8_t()> currentGunIndex;
-    engine::Event<bool> jetFlyingChanged;
 
     // When created: the character, and this component as a part of the view's stream.
     void Awake() override;
@@ -72,8 +71,6 @@ class CharacterSync : public netservice::NetworkBehaviour {
     void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     void UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, int myCurrentSittingCar,
                         std::uint8_t gunId);
-    void OnStartJetFlyingRPC();
-    void OnStopJetFlyingRPC();
 
 private:
     void Write(netservice::Stream& stream);

@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterMotor.h"
-#include "game/character/CharacterSync.h"
 #include "game/data/GameMessageLogger.h"
 
 namespace game {
@@ -24,10 +23,8 @@ void JetPack::Awake() {
 }
 
 void JetPack::Start() {
-    // The owner runs the start and stop calls locally, copies get them as remote calls:
-    // both arrive here through the character's replication.
-    if (CharacterSync* sync = myPlayer ? myPlayer->GetComponent<CharacterSync>() : nullptr)
-        sync->jetFlyingChanged.Subscribe(this, [this](bool on) { on ? StartEngine() : StopEngine(); });
+    // The owner runs the start and stop calls locally, copies get them as remote calls.
+    if (myPlayer) myPlayer->jetFlyingChanged.Subscribe(this, [this](bool on) { on ? StartEngine() : StopEngine(); });
     UpdateUI();
 }
 
