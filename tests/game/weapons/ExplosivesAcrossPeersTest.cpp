@@ -18,6 +18,7 @@
 #include "game/data/EnumText.h"
 #include "game/match/GameController.h"
 #include "game/weapons/BaseGrenade.h"
+#include "game/weapons/ArmGrenade.h"
 #include "game/weapons/BaseMeleeWeapon.h"
 #include "game/weapons/ExplodableObject.h"
 #include "game/weapons/ExplosionEffect.h"

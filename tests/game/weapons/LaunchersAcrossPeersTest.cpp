@@ -15,6 +15,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/StorageController.h"
 #include "game/weapons/BaseGrenade.h"
+#include "game/weapons/ArmGrenade.h"
 #include "game/weapons/IShootable.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/Missile.h"
