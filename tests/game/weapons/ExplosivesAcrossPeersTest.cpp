@@ -20,6 +20,7 @@
 #include "game/weapons/BaseGrenade.h"
 #include "game/weapons/ArmGrenade.h"
 #include "game/weapons/BaseMeleeWeapon.h"
+#include "game/weapons/Chainsaw.h"
 #include "game/weapons/ExplodableObject.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/IDamageReciver.h"

@@ -16,6 +16,7 @@
 #include "game/weapons/BigBarrelBomb.h"
 #include "game/weapons/MolotovBullet.h"
 #include "game/weapons/BaseMeleeWeapon.h"
+#include "game/weapons/Chainsaw.h"
 #include "game/weapons/ExplodableObject.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/IDamageReciver.h"
