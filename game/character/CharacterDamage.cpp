@@ -14,6 +14,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/StatisticsManager.h"
 #include "game/net/MultiplayerController.h"

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/match/ArenaBonus.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -16,10 +17,6 @@ namespace game {
 
 using netservice::RpcCaller;
 using netservice::RpcTarget;
-
-ENGINE_REGISTER(ArenaBonus) {
-    t.Field("bonusType", &ArenaBonus::bonusType);
-}
 
 ENGINE_REGISTER(AmmoGenerator) {
     t.Field("spawnPeriod", &AmmoGenerator::spawnPeriod).Range(0.1f, 3600);
@@ -34,12 +31,6 @@ NETWORK_RPCS(AmmoGenerator) {
     t.Rpc("SpawnBonusRPC", &AmmoGenerator::SpawnBonusRPC, RpcCaller::MasterClient);
     t.Rpc("TakeBonusRPC", &AmmoGenerator::TakeBonusRPC, RpcCaller::Anyone);
     t.Rpc("StandingBonusesRPC", &AmmoGenerator::StandingBonusesRPC, RpcCaller::MasterClient);
-}
-
-void ArenaBonus::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->CompareTag("Player") || !generator) return;
-    CharacterMotor* c = other->GetComponentInParent<CharacterMotor>();
-    if (c && c->IsMine()) generator->OnBonusTouched(this, c);
 }
 
 void AmmoGenerator::Awake() {
@@ -134,6 +125,11 @@ void AmmoGenerator::Place(std::uint8_t point, std::uint8_t kind) {
     bonus->pointIndex = point;
     bonus->generator = this;
     standing_[point] = bonus;
+}
+
+void AmmoGenerator::OnBonusEntered(ArenaBonus* bonus, engine::Collider* other) {
+    CharacterMotor* c = other ? other->GetComponentInParent<CharacterMotor>() : nullptr;
+    if (c && c->IsMine()) OnBonusTouched(bonus, c);
 }
 
 void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {

@@ -15,6 +15,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
+#include "game/match/ArenaBonus.h"
 #include "game/match/GameController.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/NetworkView.h"

@@ -21,6 +21,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"

@@ -16,6 +16,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
+#include "game/match/ArenaBonus.h"
 #include "game/match/DamageZome.h"
 #include "game/match/FloorTrigger.h"
 #include "game/match/GameController.h"

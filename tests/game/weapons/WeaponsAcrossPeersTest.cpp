@@ -13,6 +13,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/cameras/FPSCamera.h"
