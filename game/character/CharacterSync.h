@@ -1,8 +1,8 @@
 // A character's replication: the owner writes position, heading, walk input and spine pose
 // into the view's stream at most 8 times a second; copies buffer the last four states and
-// show the character 0.2 s in the past. It also holds the character's remote calls that
-// tell other peers about its state (newcomers, hit points, respawn, shots, jetpack, counters);
-// those whose features live in other components reach them through the hooks below.
+// show the character 0.2 s in the past. It also tells a newcomer the owner's state
+// ("UpdStateOnNew", "UpdStateOnNew2"), handing each part to the companion that owns it; the
+// character's other remote calls are handled by their owners (damage, counters, guns, motor).
 #pragma once
 #include <cstdint>
 #include <functional>
