@@ -56,10 +56,11 @@ for entry in "$root"/fuzz/netservice/Fuzz*.cpp; do
 done
 # The scene and template loader needs the engine and the game: a CMake build of its own with
 # the same sanitizers. Its seeds are the shipped scenes and templates (first byte 0: scene,
-# 1: template) and the hand-made inputs of fuzz/corpus/data_file.
-cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_COMPILER="$cxx" \
+# 1: template) and the hand-made inputs of fuzz/corpus/data_file. (The function-type check is
+# off: clang 14 cannot emit it in the game's coroutines.)
+cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF -DGAME_BUILD_FUZZERS=ON \
-  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
+  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >"$out/cmake.log"
 cmake --build "$out/cmake" --target FuzzDataFile -j "${FUZZ_JOBS:-4}" >>"$out/cmake.log"
 work="$out/corpus/data_file"

@@ -33,6 +33,8 @@ using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
 using netservice::RpcTarget;
+using gametest::peers::Ours;
+using gametest::peers::CopyOf;
 
 namespace {
 
@@ -106,19 +108,6 @@ TEST(DamageReciver2, ABurstReachesTheTargetAtMostSevenTimesASecondNamingTheLastA
     w.Run(0.1f);
     w.In(p, [&] { body->Damage(10, 1); });
     EXPECT_FLOAT_EQ(body->acumulatedDmg, 0);
-}
-
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [viewId]() -> CharacterMotor* {
-        GameController* gc = GameController::instance;
-        if (!gc) return nullptr;
-        for (auto& c : gc->OtherPlayers)
-            if (c && c->ViewId() == viewId) return c.get();
-        return nullptr;
-    });
 }
 
 // Ann, Bob and Carl in one room; each peer sees the other two.

@@ -52,10 +52,7 @@ void Meet(GameWorlds& w, std::vector<GamePeer*> peers, GameMode mode, std::vecto
 
 // The copy on `on` of `whose` character.
 CharacterMotor* CopyOf(GameWorlds& w, GamePeer& on, GamePeer& whose) {
-    const int id = Controller(w, whose)->OurPlayer->ViewId();
-    for (auto& p : Controller(w, on)->OtherPlayers)
-        if (p && p->ViewId() == id) return p.get();
-    return nullptr;
+    return gametest::peers::CopyOf(w, on, Controller(w, whose)->OurPlayer->ViewId());
 }
 
 struct ClockStep {

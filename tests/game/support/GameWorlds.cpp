@@ -86,7 +86,18 @@ game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p) {
 }
 
 game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner) {
-    const int id = owner->ViewId();
+    return CopyOf(w, p, owner->ViewId());
+}
+
+game::CharacterMotor* CharacterOn(GameWorlds& w, GamePeer& p, int viewId) {
+    return w.In(p, [viewId]() -> game::CharacterMotor* {
+        for (game::CharacterMotor* c : engine::FindObjectsOfType<game::CharacterMotor>())
+            if (c->ViewId() == viewId) return c;
+        return nullptr;
+    });
+}
+
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int id) {
     return w.In(p, [id]() -> game::CharacterMotor* {
         game::GameController* gc = game::GameController::instance;
         if (!gc) return nullptr;

@@ -51,6 +51,10 @@ game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p);
 game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p);
 // The copy on `p` of `owner`, found by its view.
 game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner);
+// The copy on `p` of the character with view `viewId`, among the match's other players.
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int viewId);
+// Any character with view `viewId` on `p` (the match may not list it yet).
+game::CharacterMotor* CharacterOn(GameWorlds& w, GamePeer& p, int viewId);
 // Two peers enter one match on the farm (a deathmatch unless told), each on the side given, and
 // wait until each has its character and a copy of the other's.
 bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode = game::GameMode::PvP,

@@ -33,6 +33,8 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
+using gametest::peers::Ours;
+using gametest::peers::CharacterOn;
 
 namespace {
 
@@ -50,18 +52,6 @@ public:
     void Heal(float) override {}
 };
 ENGINE_REGISTER(PeerHits) {}
-
-CharacterMotor* Ours(gametest::GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
-CharacterMotor* CharacterOn(gametest::GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [&]() -> CharacterMotor* {
-        for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
-            if (c->ViewId() == viewId) return c;
-        return nullptr;
-    });
-}
 
 // Explosions of a template set off in this world so far.
 int Blasts(const char* name) {

@@ -29,22 +29,10 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
+using gametest::peers::Ours;
+using gametest::peers::CharacterOn;
 
 namespace {
-
-
-CharacterMotor* Ours(gametest::GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
-// The character with view `viewId` as peer `p` has it.
-CharacterMotor* CharacterOn(gametest::GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [&]() -> CharacterMotor* {
-        for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
-            if (c->ViewId() == viewId) return c;
-        return nullptr;
-    });
-}
 
 std::string ShownGun(gametest::GameWorlds& w, GamePeer& p, CharacterMotor* c) {
     return w.In(p, [&]() -> std::string {
