@@ -111,12 +111,10 @@ TEST(DamageReciver2, ABurstReachesTheTargetAtMostSevenTimesASecondNamingTheLastA
 }
 
 // Ann, Bob and Carl in one room; each peer sees the other two.
-struct ThreePeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    GamePeer& c = w.AddPeer("Carl");
-    std::vector<GamePeer*> peers{&a, &b, &c};
+struct ThreePeers : gametest::PeersMatch {
+    GamePeer& a = *peers[0];
+    GamePeer& b = *peers[1];
+    GamePeer& c = *peers[2];
     CharacterMotor* ann = nullptr;
     CharacterMotor* bob = nullptr;
     // Ann's character as each peer has it.
@@ -125,20 +123,10 @@ struct ThreePeers : ::testing::Test {
     std::vector<int> damageBytes;
 
     void Enter(GameMode mode, std::vector<TeamID> teams = {}) {
-        for (std::size_t i = 0; i < peers.size(); ++i) {
-            w.EnterMatch(*peers[i], "R", MapID::Farm, mode);
-            if (!teams.empty()) w.In(*peers[i], [&] { MultiplayerController::JoinToTeam(teams[i]); });
-        }
-        ASSERT_TRUE(w.RunUntil([&] {
-            for (GamePeer* p : peers)
-                if (!Ours(w, *p) || w.In(*p, [] { return GameController::instance->OtherPlayers.size(); }) != 2)
-                    return false;
-            return true;
-        }));
-        w.Run(0.3f);
-        ann = Ours(w, a);
-        bob = Ours(w, b);
-        anns = {ann, CopyOf(w, b, ann->ViewId()), CopyOf(w, c, ann->ViewId())};
+        ASSERT_TRUE(Meet(0.3f, mode, teams));
+        ann = Own(0);
+        bob = Own(1);
+        anns = {ann, Copy(1, 0), Copy(2, 0)};
         ann->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [this](std::uint8_t dmg, int, int) { damageBytes.push_back(dmg); });
     }

@@ -35,19 +35,7 @@ GameController* Controller(GameWorlds& w, GamePeer& p) {
 
 // Every peer in the match with its character and the others' copies.
 void Meet(GameWorlds& w, std::vector<GamePeer*> peers, GameMode mode, std::vector<TeamID> teams = {}) {
-    for (GamePeer* p : peers) w.EnterMatch(*p, "R", MapID::Farm, mode);
-    if (!teams.empty()) {
-        w.Run(0.1f);
-        for (std::size_t i = 0; i < peers.size(); ++i)
-            w.In(*peers[i], [&] { MultiplayerController::JoinToTeam(teams[i]); });
-    }
-    ASSERT_TRUE(w.RunUntil([&] {
-        for (GamePeer* p : peers) {
-            GameController* gc = Controller(w, *p);
-            if (!gc || !gc->OurPlayer || gc->OtherPlayers.size() != peers.size() - 1 || !gc->isJoinedRoom) return false;
-        }
-        return true;
-    }));
+    ASSERT_TRUE(gametest::peers::MeetInMatch(w, peers, mode, teams));
 }
 
 // The copy on `on` of `whose` character.
