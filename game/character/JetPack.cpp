@@ -5,7 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/GameMessageLogger.h"
 
 namespace game {
 
@@ -33,7 +32,7 @@ bool JetPack::Ours() const { return myPlayer && myPlayer->IsMine(); }
 void JetPack::StartFlight() {
     if (!Ours() || isRunning) return;
     if (fuelCount <= 0) {
-        if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(NoFuelMessage);
+        NoticeRaised->Raise(NoFuelMessage);
         return;
     }
     // A dead or parked character does not take off.
@@ -61,7 +60,7 @@ void JetPack::Update() {
     UpdateUI();
     if (fuelCount <= 0) {
         StopFlight();
-        if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(NoFuelMessage);
+        NoticeRaised->Raise(NoFuelMessage);
     }
 }
 

@@ -1,7 +1,8 @@
-#include "game/data/GameMessageLogger.h"
+#include "game/ui/match/GameMessageLogger.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/character/JetPack.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ ENGINE_REGISTER(GameMessageLogger) {
 void GameMessageLogger::Awake() {
     instance = this;
     if (!logTest) logTest = GetComponent<engine::Text>();
+    JetPack::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
 }
 
 void GameMessageLogger::OnDestroy() {
