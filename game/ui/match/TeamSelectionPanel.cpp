@@ -1,4 +1,5 @@
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/ui/match/TeamJoiningPlayerRow.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,11 +19,6 @@
 #include "netservice/client/NetworkView.h"
 
 namespace game {
-
-ENGINE_REGISTER(TeamJoiningPlayerRow) {
-    t.Field("playerName", &TeamJoiningPlayerRow::playerName);
-    t.Field("fragsCount", &TeamJoiningPlayerRow::fragsCount);
-}
 
 ENGINE_REGISTER(TeamSelectionPanel) {
     t.Field("TeamJoiningPlayerRowTemplate", &TeamSelectionPanel::TeamJoiningPlayerRowTemplate);
@@ -44,16 +40,6 @@ void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 }  // namespace
-
-void TeamJoiningPlayerRow::SetPlayerName(const std::string& name) {
-    if (!playerName) return;
-    playerName->supportRichText = false;
-    playerName->text = name;
-}
-
-void TeamJoiningPlayerRow::SetFragsCount(int frags) {
-    if (fragsCount) fragsCount->text = std::to_string(frags);
-}
 
 TeamID TeamSelectionPanel::AutomaticTeam(int teamA, int teamB, float coin) {
     if (teamA < teamB) return TeamID::TeamA;

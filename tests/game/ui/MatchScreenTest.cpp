@@ -23,6 +23,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/ui/match/TeamJoiningPlayerRow.h"
 #include "netservice/client/NetworkTemplates.h"
 
 using namespace game;
