@@ -623,6 +623,9 @@ def character(cid):
             {"type": "DamageReciver2"},
             {"type": "CharacterDamage"},
             {"type": "CharacterLives"},
+            {"type": "CharacterSeat"},
+            # Its player's chat: joins, departures, typed lines (bots have none).
+            {"type": "ChatController"},
             cam_settings(),
         ],
         "children": [
@@ -949,6 +952,7 @@ def bot(cid):
     t["name"] = cid + "Bot"
     motor = next(c for c in t["components"] if c["type"] == "CharacterMotor")
     motor["isBot"] = True
+    t["components"] = [c for c in t["components"] if c["type"] != "ChatController"]
     t["components"].append({"type": "ShooterBot"})
     return t
 

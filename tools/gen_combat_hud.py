@@ -14,6 +14,8 @@ python3 tools/gen_combat_hud.py
 import json
 import os
 
+from l10n import L, attach_labels, localized
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
 PICTURES = "ui/match"  # made by gen_match_screen.py
@@ -37,8 +39,8 @@ def image(color, sprite=None, raycast=False):
 
 def text(name, components_rect, value, size, color="#FFFFFF", active=True):
     o = {"name": name, "components": [
-        components_rect, {"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold",
-                          "alignment": "MiddleCenter", "color": color, "raycastTarget": False}]}
+        components_rect, localized({"type": "Text", "text": value, "fontSize": size, "fontStyle": "Bold",
+                                    "alignment": "MiddleCenter", "color": color, "raycastTarget": False}, value)]}
     if not active:
         o["active"] = False
     return o
@@ -65,7 +67,7 @@ def combat_hud():
         {"type": "HipPointsWidget", "darkBack": {"ref": "HealthBar"}, "line": {"ref": "HealthBar/Line"}}],
         "children": [{"name": "Line", "components": [
             rect((0, 0), (0, 0), (420, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#D83A3A")]},
-            text("Label", rect((0, 0.5), (-8, 0), (40, 20), pivot=(1, 0.5)), "HP", 16)]}
+            text("Label", rect((0, 0.5), (-8, 0), (40, 20), pivot=(1, 0.5)), L("hit_points"), 16)]}
     # An indicator stands on a circle of 150 units round the centre, in the attacker's direction.
     damage = {"name": "DamageFX", "components": [
         rect((0.5, 0.5), (0, 0), (0, 0)),
@@ -95,22 +97,22 @@ def killer_window():
 
     window = {"name": "Window", "active": False, "components": [stretch(), image("#000000B0", raycast=True)],
               "children": [
-                  text("Title", rect((0.5, 0.5), (0, 150), (600, 50)), "YOU WERE KILLED", 34, "#FF6A5A"),
+                  text("Title", rect((0.5, 0.5), (0, 150), (600, 50)), L("you_were_killed"), 34, "#FF6A5A"),
                   text("KillerName", rect((0.5, 0.5), (0, 80), (600, 60)), "", 44),
                   text("Counter", rect((0.5, 0.5), (0, -10), (200, 90)), "4", 72, "#FFD060"),
                   {"name": "Continue", "components": [
                       rect((0.5, 0.5), (0, -130), (280, 76)), image("#3C8CC8E0", raycast=True),
                       {"type": "Button", "interactable": False,
                        "onClick": {"calls": [{"target": {"ref": ""}, "method": "OnContinueClick"}]}}],
-                   "children": [text("Label", stretch(), "CONTINUE", 28)]}]}
+                   "children": [text("Label", stretch(), L("continue"), 28)]}]}
     events = {"name": "KillEvents", "components": [
         rect((0.5, 0.5), (0, 200), (400, 60)),
         {"type": "AudioSource", "playOnAwake": False},
         {"type": "KillEventsWidget", "kill": {"ref": "KillEvents/Kill"}, "killAssist": {"ref": "KillEvents/Assist"},
          "revenge": {"ref": "KillEvents/Revenge"}, "killSoundFX": "sounds/character/make_kill.wav",
          "audioSource": {"ref": "KillEvents"}}],
-        "children": [popup("Kill", "KILL", "#FFE040", 0), popup("Assist", "ASSIST", "#A0E0FF", 0),
-                     popup("Revenge", "REVENGE", "#FF8040", 0)]}
+        "children": [popup("Kill", L("kill"), "#FFE040", 0), popup("Assist", L("assist"), "#A0E0FF", 0),
+                     popup("Revenge", L("revenge"), "#FF8040", 0)]}
     return {"name": "KillerWindow", "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 30},
@@ -122,7 +124,7 @@ def killer_window():
 def main():
     for name, tree in (("CombatHUD", combat_hud()), ("KillerWindow", killer_window())):
         with open(os.path.join(ASSETS, "templates", name + ".json"), "w") as f:
-            json.dump(tree, f, indent=1)
+            json.dump(attach_labels(tree), f, indent=1, ensure_ascii=False)
             f.write("\n")
         print("wrote", name)
 

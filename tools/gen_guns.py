@@ -205,6 +205,70 @@ GUN_IDS = [g["id"] for g in GUNS] + gen_explosives.MELEE_IDS + [g["id"] for g in
 FPS_PIVOT = (-0.1, 0.12, -0.4)
 
 
+# The first-person view holds the gun in hand at a pose of its own, in the camera's space (x
+# right, y up, z ahead): fitted here to each gun's model so that the whole gun shows in the free
+# strip of the picture between the crosshair, the buttons on the right and the hit-point bar at
+# the bottom (FPS_FREE: u from the left, v from the top, for the narrowest picture we lay out, 16:9
+# at the camera's 65 degrees), as near as it fits, turned a little inwards to show its side.
+FPS_FOV, FPS_ASPECT, FPS_NEAR = 65.0, 16 / 9, 0.23
+FPS_FREE = (0.42, 0.53, 0.62, 0.94)
+FPS_YAW = -14  # degrees: the muzzle a little towards the crosshair
+
+
+def _rotate(p, yaw):
+    x, y, z = p
+    b = math.radians(yaw)
+    return x * math.cos(b) + z * math.sin(b), y, -x * math.sin(b) + z * math.cos(b)
+
+
+def _corners(o, parent=((0, 0, 0), (1, 1, 1))):
+    """The corners of a model's pieces in the gun's space, a turned piece taken at its largest
+    reach, with its children."""
+    pos, scale = o.get("position", [0, 0, 0]), o.get("scale", [1, 1, 1])
+    at = tuple(parent[0][i] + pos[i] * parent[1][i] for i in range(3))
+    size = tuple(parent[1][i] * scale[i] for i in range(3))
+    out = []
+    if o.get("components"):
+        h = (max(size) / 2,) * 3 if o.get("rotation") else tuple(v / 2 for v in size)
+        out = [(at[0] + dx * h[0], at[1] + dy * h[1], at[2] + dz * h[2])
+               for dx in (-1, 1) for dy in (-1, 1) for dz in (-1, 1)]
+    for c in o.get("children", []):
+        out += _corners(c, (at, size))
+    return out
+
+
+def fps_extent(points, pose):
+    """The box (u0, v0, u1, v1) the points fill in the picture at a pose; what the near plane
+    cuts off is not seen."""
+    t = math.tan(math.radians(FPS_FOV / 2))
+    us, vs = [], []
+    for c in points:
+        x, y, z = _rotate(c, FPS_YAW)
+        x, y, z = x + pose[0], y + pose[1], z + pose[2]
+        if z < FPS_NEAR:
+            continue
+        us.append(0.5 + x / (z * t * FPS_ASPECT) / 2)
+        vs.append(0.5 - y / (z * t) / 2)
+    return min(us), min(vs), max(us), max(vs)
+
+
+def fps_view_pose(g):
+    """The nearest pose (largest in the picture) whose gun fits the free strip: its grip on a grid
+    of depths and picture points, the first that fits, nearest the strip's lower right first."""
+    points = [c for part in g["model"]()[0] for c in _corners(part)]
+    t = math.tan(math.radians(FPS_FOV / 2))
+    for d in range(30, 200):
+        depth = d / 100
+        for v in (0.80, 0.78, 0.76, 0.74, 0.72, 0.70, 0.68):
+            for u in (0.58, 0.57, 0.56, 0.55, 0.54, 0.53, 0.52):
+                half_h = depth * t
+                pose = ((2 * u - 1) * half_h * FPS_ASPECT, -(2 * v - 1) * half_h, depth)
+                u0, v0, u1, v1 = fps_extent(points, pose)
+                if u0 >= FPS_FREE[0] and v0 >= FPS_FREE[1] and u1 <= FPS_FREE[2] and v1 <= FPS_FREE[3]:
+                    return [round(p, 4) for p in pose], [0, FPS_YAW, 0]
+    raise SystemExit(g["id"] + ": no first-person pose fits the free strip")
+
+
 def gun_template(g):
     parts, pivots = g["model"]()
     children = list(parts)
@@ -229,6 +293,8 @@ def gun_template(g):
               "hasShootCycle": g["cycle"], "muzzleFlash": {"ref": "MuzzleFlash"},
               "fpsCameraPivot": {"ref": "FPSCameraPivot"}, "shotInterval": g["interval"], "reloadTime": g["reload"],
               **g.get("fields", {})}
+    weapon["hasFpsViewPose"] = True
+    weapon["fpsViewPosition"], weapon["fpsViewRotation"] = fps_view_pose(g)
     if g["cls"] == "FlameThrowerGun":
         weapon["muzzleFlash"] = None
         weapon["fireFlameAttack"] = {"ref": "FlameAttack"}

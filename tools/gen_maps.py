@@ -22,7 +22,9 @@ import json
 import math
 import os
 
+import ctf_content
 import gen_explosives
+import gen_vehicles
 from arena_content import kill_zone, pickup_generator
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -62,7 +64,9 @@ HAY = mat("sand", "#F4D070", metres=0.8, variation=0.2)
 def solid(name, pos, size, material, rot=(0, 0, 0), primitive="Cube", collide=True, cast=True):
     comps = []
     if collide:
-        comps.append({"type": "BoxCollider"})
+        # A cylinder is two units tall, a box one: the collider spans the whole trunk, post or silo,
+        # not a block floating at its middle that a character walks under and wedges against.
+        comps.append({"type": "BoxCollider", "size": [1, 2, 1]} if primitive == "Cylinder" else {"type": "BoxCollider"})
     r = {"type": "MeshRenderer", "primitive": primitive, "material": material}
     if not cast:
         r["shadowCastingMode"] = "Off"
@@ -349,11 +353,43 @@ HOOK_BUILDERS = {
     "barrels": lambda i, p: gen_explosives.explosive_barrel(f"ExplosiveBarrel{i}", (p[0], 0, p[1]), 401 + i),
     # Kill zones (tools/arena_content.py); the pickup points stay plain, the map's generator uses them.
     "killZones": kill_zone,
-    # Later features add theirs: "flagBases", "vehicleSpots".
+    # Capture the flag's bases and points (tools/ctf_content.py); the flags follow in scene().
+    "flagBases": ctf_content.flag_base,
+    # Drivable vehicles (tools/gen_vehicles.py), scene views from 301 up.
+    "vehicleSpots": lambda i, p: gen_vehicles.scene_vehicle(i, p, "VehicleSpots"),
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
                    "pickups": "PickupPoints", "flagBases": "FlagBases", "vehicleSpots": "VehicleSpots"}
+
+
+# Small pieces that only dress a bigger one (fence posts, wheels, bare branches): a weak phone
+# goes without them. They never collide, so the map plays the same.
+DETAIL_PIECES = ("Post", "Wheel", "Branch")
+
+
+def has_collider(obj):
+    return any(c["type"].endswith("Collider") for c in obj.get("components", [])) or \
+        any(has_collider(ch) for ch in obj.get("children", []))
+
+
+def has_renderer(obj):
+    return any(c["type"] == "MeshRenderer" for c in obj.get("components", [])) or \
+        any(has_renderer(ch) for ch in obj.get("children", []))
+
+
+def device_tiers(objs):
+    """The device tier's parts: the lighting's switch, a ContentOptimizer on every drawn root
+    (its shadows off on a weak phone) and on the detail pieces (gone there). Networked objects
+    (the flags) are left as they are: every peer must hold the same components on them."""
+    for o in objs:
+        if o.get("name") == "Lighting":
+            o["components"].append({"type": "WeakDeviceLighting"})
+        elif has_renderer(o) and not any(c["type"] == "NetworkView" for c in o.get("components", [])):
+            o.setdefault("components", []).append({"type": "ContentOptimizer"})
+            for ch in o.get("children", []):
+                if ch["name"].startswith(DETAIL_PIECES) and not has_collider(ch):
+                    ch["components"].append({"type": "ContentOptimizer", "DestroyIfWeakDevice": True})
 
 
 class MapBuilder:
@@ -424,6 +460,7 @@ class MapBuilder:
                 "skyColor": look["sky"], "horizonColor": look["horizon"], "fogDensity": look["fog"],
                 "shadowDistance": look.get("shadowDistance", 45)}]},
         ] + self.objects
+        device_tiers(objs)
         h = self.half
         for i, (x, z, sx, sz) in enumerate([(0, h, 2 * h, 1), (0, -h, 2 * h, 1), (h, 0, 1, 2 * h), (-h, 0, 1, 2 * h)]):
             objs.append(blocker(f"Bound{i}", (x, 10, z), (sx, 20, sz)))
@@ -444,6 +481,8 @@ class MapBuilder:
             objs.append({"name": HOOK_CONTAINERS[hook], "children": children})
         if self.hooks["pickups"]:
             objs.append(pickup_generator(HOOK_CONTAINERS["pickups"]))
+        if len(self.hooks["flagBases"]) >= 2:
+            objs += ctf_content.capture_the_flag(HOOK_CONTAINERS["flagBases"], self.hooks["flagBases"])
         arena = {"type": "ArenaScript", "RespawnPointsContainer": {"ref": "SpawnPoints"},
                  "TeamAPointsContainer": {"ref": "TeamASpawnPoints"},
                  "TeamBPointsContainer": {"ref": "TeamBSpawnPoints"}, "HiddenPoint": {"ref": "HiddenPoint"}}
@@ -462,9 +501,10 @@ class MapBuilder:
                          {"type": "FPSCamera"},
                          {"type": "TPSCamera", "enabled": False},
                          {"type": "KillerCamera", "enabled": False},
+                         {"type": "CarCamera", "enabled": False},
                          {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
-                          "cam": {"ref": "Main Camera"}}]})
+                          "carCamera": {"ref": "Main Camera"}, "cam": {"ref": "Main Camera"}}]})
         objs.append({"template": "MatchScreen"})
         objs.append({"template": "CombatHUD"})
         objs.append({"template": "KillerWindow"})
@@ -554,7 +594,9 @@ def farm():
         m.add(fence(f"Fence{side}O", (cx - 13 * (1 if cx < 0 else -1), -11.5), (cx - 13 * (1 if cx < 0 else -1), -37)))
     # The pond in the north-east and the orchard in the north-west.
     m.add(solid("PondBank", (22, 0.15, 28), (15, 0.3, 10), mat("dirt", "#6E5A40", metres=2), cast=False))
-    m.add(solid("Pond", (22, 0.31, 28), (13, 0.02, 8), {"color": "#3E6E8C"}, collide=False, cast=False))
+    pond = solid("Pond", (22, 0.31, 28), (13, 0.02, 8), mat("plaster", "#3E6E8C", metres=3), collide=False, cast=False)
+    pond["components"].append({"type": "TextureTilingAnimator", "texOffsetSpeed": [0.0004, 0.0002]})
+    m.add(pond)
     for i in range(3):
         for j in range(4):
             x, z = -34 + j * 6, 26 + i * 6
@@ -582,8 +624,11 @@ def farm():
     for x, z in [(-38, -8), (38, 12), (10, 38), (-20, -36), (20, -36)]:
         m.spawn("ZombieSpawnPoints", x, z)
     m.hooks["fuel"] = [(0, 14), (-28, 10), (28, -8)]
-    m.hooks["flagBases"] = [(0, -31), (0, 33)]
-    m.hooks["vehicleSpots"] = [(2, -14), (-2, -14), (12, 3), (26, 2)]
+    # Team A's flag beside the south-west field, out of its spawn's view; team B's between the silos
+    # and the orchard; the barn stands between them.
+    m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
+    # A car and a motorbike by the barn, off the yard's lines of fire.
+    m.hooks["vehicleSpots"] = [(12, 3), (26, 2)]
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
     m.hooks["killZones"] = [(22, 28, 13, 8, None)]
@@ -668,7 +713,9 @@ def dust2():
                          (-28, 30, (0, 0)), (28, 30, (0, 0)), (0, 20, (0, 0))]:
         m.spawn("SpawnPoints", x, z, toward=toward)
     m.hooks["fuel"] = [(0, 0), (-22, 18), (22, 18)]
-    m.hooks["flagBases"] = [(0, -34), (0, 35)]
+    # Team A's flag in the south-west corner, team B's in the courtyard's north end: off the
+    # street's long sight line (the courtyard wall stands between) and away from the team spawns.
+    m.hooks["flagBases"] = [(-28, -26), (26, 30)]
     m.hooks["pickups"] = [(-8, 2), (8, -2), (-26, 12), (26, 12)]
     m.hooks["barrels"] = [(-4, -20), (4, 24), (-16, 16), (16, 20)]
     return m.scene({"sunPitch": 58, "sunYaw": 20, "sunColor": "#FFE8C0", "sunIntensity": 1.25, "ambient": "#B4A890",
@@ -723,8 +770,10 @@ def smalltown():
     # Parked cars along the streets, lamp posts and a bus stop: cover at car height.
     cars = [(-9.5, -20, 0, "#B03030"), (9.5, -8, 180, "#3060B0"), (-9.5, 18, 0, "#E0C040"), (9.5, 30, 180, "#E8E8E8"),
             (20, 1.2, 90, "#308050"), (-22, 7, 270, "#404048"), (9.5, -36, 180, "#8A4AA0")]
+    # They drive: scene vehicles from view 331 up; where they were parked still counts as blocked.
     for i, (x, z, yaw, col) in enumerate(cars):
-        m.add(car(f"Car{i}", (x, 0, z), yaw, col))
+        parked = gen_vehicles.vehicle("Car", f"ParkedCar{i}", col, 331 + i, (x, 0, z), yaw, scene_path=f"ParkedCar{i}")
+        m.add(parked)
         m.block_rect(x, z, 1.8, 4.2, yaw, top=1.9)
     for i, z in enumerate([-30, -16, 16, 30]):
         for side in (-1, 1):

@@ -7,9 +7,10 @@ window, a phone in landscape and a tablet all fit it: what is shown during play 
 area over the whole screen, the walking joystick in the lower left, shoot and jump buttons in the
 lower right, grenade buttons with their counts, the camera buttons, pause and player list, the
 automatic-shooting toggle, the crosshair, hit points, clock and score along the top, the chat
-lines and the desktop key legend), the team panel, the player list, the pause panel and the
+lines with the typed line and the chat button, and the desktop key legend), the kick window (opened from
+the pause panel), the team panel, the player list, the pause panel and the
 respawn flash. Buttons bound to an action are dimmed while it cannot happen; places whose
-contents come with later features (vehicle panels, sandbox widget, final tables, kick window)
+contents come with later features (vehicle panels, sandbox widget, final tables)
 are there and off. Run it after changing the layout: python3 tools/gen_match_screen.py
 """
 import json
@@ -18,7 +19,8 @@ import os
 import struct
 import zlib
 
-from gen_final_tables import deathmatch_table, survival_end_window, team_table
+from l10n import L, attach_labels, localized
+from gen_final_tables import deathmatch_table, flag_table, survival_end_window, team_table
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -93,8 +95,8 @@ def call(target, method):
 
 def label(text, size=22, color="#FFFFFF", box=(0, 0, 1, 1)):
     return {"name": "Label", "components": [
-        stretch(*box), {"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold", "alignment": "MiddleCenter",
-                    "color": color, "raycastTarget": False}]}
+        stretch(*box), localized({"type": "Text", "text": text, "fontSize": size, "fontStyle": "Bold",
+                                  "alignment": "MiddleCenter", "color": color, "raycastTarget": False}, text)]}
 
 
 def relay(down, up=None, target="", tint=True):
@@ -134,8 +136,8 @@ def group(name, components, children, active=True):
 
 
 def text(name, rect_c, value, size=20, color="#FFFFFF", align="MiddleCenter", rich=True, style="Bold", active=True):
-    t = {"type": "Text", "text": value, "fontSize": size, "fontStyle": style, "alignment": align, "color": color,
-         "raycastTarget": False}
+    t = localized({"type": "Text", "text": value, "fontSize": size, "fontStyle": style, "alignment": align,
+                   "color": color, "raycastTarget": False}, value)
     if not rich:
         t["supportRichText"] = False
     o = {"name": name, "components": [rect_c, t]}
@@ -164,6 +166,20 @@ def text_button(name, anchor, pos, size, value, target, method, color="#2E3A4CF0
     return o
 
 
+def car_controls():
+    """The car and motorbike panel: steering on the left, pedals and the mounted gun on the right."""
+    panel = "MainUI/CarControls"
+    hold = lambda down, up: relay(down, up, target=panel)
+    return group("CarControls", [stretch(), {"type": "CarInputController", "shootBtn": {"ref": panel + "/CarShoot"}}], [
+        round_button("SteerLeft", (-1160, 110), 130, "#1E2430C0", "<", [hold("OnLeftDown", "OnLeftUp")], text_size=40),
+        round_button("SteerRight", (-1010, 110), 130, "#1E2430C0", ">", [hold("OnRightDown", "OnRightUp")], text_size=40),
+        round_button("Accel", (-90, 110), 140, "#3CA07AC0", "GAS", [hold("OnAccelDown", "OnAccelUp")]),
+        round_button("Brake", (-250, 90), 110, "#A0503CC0", "BRAKE", [hold("OnBrakeDown", "OnBrakeUp")], text_size=18),
+        round_button("CarShoot", (-120, 290), 110, "#C83C3CC0", "FIRE", [hold("ShootBtnDown", "ShootBtnUp")],
+                     active=False, text_size=20),
+    ], active=False)
+
+
 def placeholder(name):
     """A place of the screen whose contents come with their features: off until then."""
     return group(name, [stretch()], [], active=False)
@@ -190,11 +206,11 @@ def list_panel(path, anchor_min, anchor_max, title, active=True):
 def team_panel():
     def column(side, x):
         return group(f"Team{side}", [rect((0.5, 0.5), (x, -20), (390, 370))], [
-            list_panel(f"TeamPanel/Card/Team{side}/List", (0, 0.18), (1, 1), f"TEAM {side}"),
-            text_button(f"Join{side}Button", (0.5, 0), (0, 8), (220, 56), f"JOIN {side}", "TeamPanel",
+            list_panel(f"TeamPanel/Card/Team{side}/List", (0, 0.18), (1, 1), L(f"team_{side.lower()}")),
+            text_button(f"Join{side}Button", (0.5, 0), (0, 8), (220, 56), L("join_btn"), "TeamPanel",
                         f"JoinToTeam_{side}", color="#2F7A4AF0" if side == "A" else "#7A2F3AF0", pivot=(0.5, 0)),
             group(f"Full{side}Marker", [rect((0.5, 0), (0, 8), (220, 56), pivot=(0.5, 0)), image("#404040E0")],
-                  [label("TEAM FULL", 20)], active=False),
+                  [label(L("team_full"), 20)], active=False),
         ])
     row = {"name": "PlayerRowTemplate", "active": False, "components": [
         {"type": "RectTransform", "sizeDelta": [0, 32]}, image("#FFFFFF18", raycast=False),
@@ -215,14 +231,14 @@ def team_panel():
          "timer": {"ref": "TeamPanel/Card/Timer"}, "timeCounter": 12, "loading": {"ref": "TeamPanel/Card/Loading"}}],
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 540)), image("#18202CF0")], [
-                text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), "CHOOSE YOUR TEAM", 32),
+                text("Title", rect((0.5, 1), (0, -16), (600, 44), pivot=(0.5, 1)), L("join_team_lbl"), 32),
                 text("Hint", rect((0.5, 1), (0, -62), (640, 26), pivot=(0.5, 1)),
-                     "When the time is up you join the smaller team", 16, color="#B8C4D4", style="Normal"),
+                     L("team_panel_hint"), 16, color="#B8C4D4", style="Normal"),
                 text("Timer", rect((1, 1), (-24, -16), (100, 44), pivot=(1, 1)), "", 28, color="#FFE08A",
                      align="MiddleRight"),
                 column("A", -210), column("B", 210),
                 group("Loading", [rect((0.5, 0), (0, 12), (300, 30), pivot=(0.5, 0))],
-                      [label("Joining...", 20)], active=False),
+                      [label(L("joining"), 20)], active=False),
             ]),
             row,
         ]}
@@ -231,10 +247,12 @@ def team_panel():
 def pause_panel():
     return {"name": "PausePanel", "active": False, "components": [
         stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/Card/SaveGame"}}],
-        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 320)), image("#18202CF0")], [
-            text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), "PAUSED", 32),
-            text_button("ResumeButton", (0.5, 0.5), (0, 10), (300, 60), "RESUME", "", "OnPauseExit"),
-            text_button("MenuButton", (0.5, 0.5), (0, -70), (300, 60), "MAIN MENU", "PausePanel", "OnLoadMenu",
+        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 400)), image("#18202CF0")], [
+            text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), L("paused"), 32),
+            text_button("ResumeButton", (0.5, 0.5), (0, 50), (300, 60), L("continue"), "", "OnPauseExit"),
+            # The room's master removes a player from here (the window's rows do nothing for others).
+            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), "REMOVE A PLAYER", "", "ShowKickOutWindow"),
+            text_button("MenuButton", (0.5, 0.5), (0, -110), (300, 60), L("menu"), "PausePanel", "OnLoadMenu",
                         color="#6A2F2FF0"),
             placeholder("SaveGame")])]}
 
@@ -249,10 +267,10 @@ def players_list():
          "playerListRowItem": {"ref": "PlayersList/RowTemplate"}}],
         "children": [
             group("Card", [rect((0.5, 0.5), (0, 0), (860, 520)), image("#18202CF0")], [
-                list_panel("PlayersList/Card/MyTeam", (0.02, 0.15), (0.49, 0.97), "MY TEAM"),
-                list_panel("PlayersList/Card/Enemies", (0.51, 0.15), (0.98, 0.97), "ENEMIES"),
-                list_panel("PlayersList/Card/AllPlayers", (0.02, 0.15), (0.98, 0.97), "PLAYERS", active=False),
-                text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "PlayersList", "Close",
+                list_panel("PlayersList/Card/MyTeam", (0.02, 0.15), (0.49, 0.97), L("my_team")),
+                list_panel("PlayersList/Card/Enemies", (0.51, 0.15), (0.98, 0.97), L("enemies")),
+                list_panel("PlayersList/Card/AllPlayers", (0.02, 0.15), (0.98, 0.97), L("players"), active=False),
+                text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), L("close"), "PlayersList", "Close",
                             pivot=(0.5, 0)),
             ]),
             {"name": "RowTemplate", "active": False, "components": [
@@ -263,6 +281,40 @@ def players_list():
                                style="Normal"),
                           text("Score", stretch(0.8, 0, 0.97, 1), "", 18, align="MiddleRight", style="Normal")]},
         ]}
+
+
+def kick_window():
+    """The kick list (rows built when it opens) and the note shown to a player being kicked. The
+    object stays on: its network view hears "KickPlayer" while the window is closed."""
+    row = {"name": "RowTemplate", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 40]}, image("#2E3A4CF0"), {"type": "Button"},
+        {"type": "KickOutListRow", "indexText": {"ref": "KickOutWindow/Window/Card/RowTemplate/Index"},
+         "playerNameText": {"ref": "KickOutWindow/Window/Card/RowTemplate/Name"},
+         "button": {"ref": "KickOutWindow/Window/Card/RowTemplate"}}],
+        "children": [text("Index", stretch(0.02, 0, 0.1, 1), "", 18, align="MiddleLeft", style="Normal"),
+                     text("Name", stretch(0.12, 0, 0.97, 1), "", 18, align="MiddleLeft", rich=False, style="Normal")]}
+    card = group("Card", [rect((0.5, 0.5), (0, 0), (560, 520)), image("#18202CF0")], [
+        text("Title", rect((0.5, 1), (0, -14), (500, 40), pivot=(0.5, 1)), "REMOVE A PLAYER", 28),
+        list_panel("KickOutWindow/Window/Card/Players", (0.04, 0.15), (0.96, 0.88), "PLAYERS"),
+        text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), "CLOSE", "KickOutWindow", "Close", pivot=(0.5, 0)),
+        row])
+    window = group("Window", [stretch(), image("#000000A0")], [card], active=False)
+    alert = group("KickedMeAlert", [rect((0.5, 0.5), (0, 0), (620, 90)), image("#6A2F2FF0", raycast=False)],
+                  [text("Text", stretch(), "The room's master removed you from the match", 22)], active=False)
+    return {"name": "KickOutWindow", "components": [
+        # Scene views: 2 the zombie waves, 3-5 capture the flag, 20 the pickups, 301 up vehicles.
+        stretch(), {"type": "NetworkView", "viewID": 7},
+        {"type": "KickOutWindow", "rowsContainer": {"ref": "KickOutWindow/Window/Card/Players/Viewport/Content"},
+         "window": {"ref": "KickOutWindow/Window"}, "rowTemplate": {"ref": "KickOutWindow/Window/Card/RowTemplate"},
+         "kickedMeAlert": {"ref": "KickOutWindow/KickedMeAlert"}}],
+        "children": [window, alert]}
+
+
+def chat_widget():
+    """The line being typed, under the chat lines; shown while the field is open."""
+    return group("ChatWidget", [rect((0, 1), (16, -124 - 5 * 26 - 6), (460, 30), pivot=(0, 1)), image("#101820E0")],
+                 [text("Input", stretch(0.02, 0, 0.98, 1), "", 16, align="MiddleLeft", rich=False, style="Normal")],
+                 active=False)
 
 
 def top_info():
@@ -276,7 +328,7 @@ def top_info():
          "hpGroup": {"ref": "MainUI/TopInfo/Health"}}],
         "children": [
             group("Health", [rect((0, 0.5), (0, 0), (140, 56), pivot=(0, 0.5)), image("#101418C0", raycast=False)], [
-                text("Label", rect((0, 1), (10, -4), (40, 24), pivot=(0, 1)), "HP", 18, color="#FF8080",
+                text("Label", rect((0, 1), (10, -4), (40, 24), pivot=(0, 1)), L("hit_points"), 18, color="#FF8080",
                      align="MiddleLeft"),
                 text("Value", rect((1, 1), (-10, -4), (70, 24), pivot=(1, 1)), "70", 20, align="MiddleRight"),
                 group("Bar", [rect((0.5, 0), (0, 8), (120, 12), pivot=(0.5, 0)), image("#40404080", raycast=False)], [
@@ -287,7 +339,7 @@ def top_info():
                 text("Ours", stretch(0, 0, 0.45, 1), "0", 28, color="#7FB2FF"),
                 text("Colon", stretch(0.45, 0, 0.55, 1), ":", 28),
                 text("Theirs", stretch(0.55, 0, 1, 1), "0", 28, color="#FF7F7F")], active=False),
-            text("Frags", rect((1, 0.5), (0, 0), (140, 56), pivot=(1, 0.5)), "Kills 0", 22, align="MiddleRight",
+            text("Frags", rect((1, 0.5), (0, 0), (140, 56), pivot=(1, 0.5)), "", 22, align="MiddleRight",
                  active=False),
         ]}
 
@@ -323,7 +375,7 @@ def weapon_selection(path):
              {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True},
              {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]},
         button], active=False)
-    scroll["children"][0]["children"] = [label("CLOSE", 16)]
+    scroll["children"][0]["children"] = [label(L("close"), 16)]
     picture = dict(image("#00000000", raycast=False), preserveAspect=True)
     icon = group("Icon", [stretch(0.04, 0.45, 0.96, 0.98), picture],
                  [text("Title", stretch(0.04, 0, 0.96, 1), "", 16)])
@@ -338,9 +390,40 @@ def weapon_selection(path):
         "children": [icon, ammo, scroll]}
 
 
+def bodyguards(path):
+    """The bodyguard picker on the left under the chat lines: its button opens the list of the
+    owned guards; a called guard's icon, with its dismiss button, stands in its place."""
+    button = {"name": "GuardButton", "active": False, "components": [
+        {"type": "RectTransform", "sizeDelta": [0, 40]}, image("#2E3A4CF0"), {"type": "Button"}],
+        "children": [text("Label", stretch(0.06, 0, 0.94, 1), "", 16, align="MiddleLeft", style="Normal")]}
+    scroll = group("Scroll", [rect((0, 1), (0, -62), (160, 180), pivot=(0, 1)), image("#0E141CE0")], [
+        {"name": "Content", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+             "anchoredPosition": [0, -4], "sizeDelta": [-8, 0]},
+            {"type": "VerticalLayoutGroup", "spacing": 4, "childControlWidth": True},
+            {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]},
+        button], active=False)
+    call_button = text_button("CallButton", (0, 1), (0, 0), (160, 56), "", path, "OnClickMe", pivot=(0, 1))
+    call_button["children"] = [label("GUARD", 20)]
+    icon = group("CurrentGuard", [rect((0, 1), (0, 0), (160, 56), pivot=(0, 1)), image("#1E2430C0", raycast=False)], [
+        {"name": "Picture", "components": [rect((0, 0.5), (6, 0), (44, 44), pivot=(0, 0.5)),
+                                           image("#00000000", raycast=False)]},
+        text("Name", rect((0, 1), (10, -2), (90, 26), pivot=(0, 1)), "", 16, align="MiddleLeft", style="Normal"),
+        text_button("DismissButton", (1, 0.5), (-4, 0), (64, 44), "", path, "DestroyCurrentBodyguard", pivot=(1, 0.5))],
+        active=False)
+    icon["children"][2]["children"] = [label("SEND\nAWAY", 13)]
+    return {"name": "Bodyguards", "components": [
+        rect((0, 1), (16, -262), (160, 56), pivot=(0, 1)),
+        {"type": "BodyguardsWidget", "callButton": {"ref": path + "/CallButton"}, "scroll": {"ref": path + "/Scroll"},
+         "currentBodyguardIcon": {"ref": path + "/CurrentGuard"}, "scrollContent": {"ref": path + "/Scroll/Content"},
+         "bodyguardButtonTemplate": {"ref": path + "/Scroll/GuardButton"}}],
+        "children": [call_button, icon, scroll]}
+
+
 def screen():
     joystick = {"name": "JoystickArea", "components": [
-        stretch(0, 0, 0.38, 0.62), image("#FFFFFF08"),
+        # Catches the touches that start the joystick; drawn, it would edge a box across the view.
+        stretch(0, 0, 0.38, 0.62), image("#FFFFFF00"),
         {"type": "JoystickController", "joystickPoint": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase/Knob"},
          "joystickRect": {"ref": "MainUI/PlayerControls/JoystickArea/JoystickBase"},
          "joystickSensestiveArea": {"ref": "MainUI/PlayerControls/JoystickArea"},
@@ -355,46 +438,47 @@ def screen():
         {"type": "Toggle", "isOn": False, "graphic": {"ref": "MainUI/AutoshootToggle/Check"},
          "onValueChanged": call("", "OnAutoshootToggle")}],
         "children": [{"name": "Check", "components": [rect((0, 0.5), (14, 0), (16, 16)), image("#70E070")]},
-                     label("AUTO", 18)]}
+                     label(L("auto_shoot"), 18)]}
     legend = {"name": "KeyLegend", "components": [
         rect((0, 1), (16, -80), (110, 36), pivot=(0, 1)), image("#00000070", raycast=False)],
         "children": [{"name": "Text", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -12]},
-            {"type": "Text", "text": "F1 keys", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},
+            {"type": "Text", "text": "", "fontSize": 16, "color": "#FFFFFF", "raycastTarget": False},
             {"type": "KeyLegend", "panel": {"ref": "MainUI/KeyLegend"}, "foldedSize": [110, 36],
              "hintedSize": [300, 36], "expandedSize": [400, 290]}]}]}
-    grenade = round_button("GrenadeButton", (-330, 90), 84, "#6E7A3CC0", "GREN", [click("GrenadeThrowBtnClick")]
+    grenade = round_button("GrenadeButton", (-330, 90), 84, "#6E7A3CC0", L("grenade"), [click("GrenadeThrowBtnClick")]
                            + action("Grenade"), text_size=18)
     grenade["children"].append(badge("Grenade", "0"))
-    smoke = round_button("SmokeButton", (-330, 190), 84, "#8C8C8CC0", "SMOKE", [click("SmokeGrenadeThrowBtnClick")]
+    smoke = round_button("SmokeButton", (-330, 190), 84, "#8C8C8CC0", L("smoke"), [click("SmokeGrenadeThrowBtnClick")]
                          + action("SmokeGrenade"), text_size=16)
     smoke["children"].append(badge("Smoke", "0"))
     # The magazine of the gun in hand above the shoot button, "RELOADING" over it while it reloads.
     ammo = text("AmmoCount", rect((1, 0), (-170, 355), (160, 28)), "", 20)
     ammo["components"].append({"type": "WeaponAmmoWidget", "ammoText": {"ref": "MainUI/PlayerControls/AmmoCount"},
                                "reloadIndicator": {"ref": "MainUI/PlayerControls/AmmoCount/Reloading"}})
-    ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), "RELOADING", 16, color="#FFC040",
+    ammo["children"] = [text("Reloading", rect((0.5, 1), (0, 12), (160, 22)), L("reloading"), 16, color="#FFC040",
                              active=False)]
     picker = weapon_selection("MainUI/PlayerControls/WeaponSelection")
     fuel_gauge, message_line = jetpack_widgets()
     controls = group("PlayerControls", [stretch()], [
         joystick,
-        round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", "FIRE",
+        round_button("ShootButton", (-170, 250), 170, "#C83C3CC0", L("fire"),
                      [relay("ShootBtnDown", "ShootBtnUp")], text_size=28),
-        round_button("JumpButton", (-90, 100), 130, "#3C8CC8C0", "JUMP", [relay("OnJumpBtn", "OnJumpBtnUp")]),
+        round_button("JumpButton", (-90, 100), 130, "#3C8CC8C0", L("jump"), [relay("OnJumpBtn", "OnJumpBtnUp")]),
         grenade, smoke,
         # Dimmed until there is something to reload, or another owned gun to take.
-        round_button("ReloadButton", (-440, 90), 84, "#505050A0", "RELOAD", [click("ReloadBtnClick")] + action("Reload"),
+        round_button("ReloadButton", (-440, 90), 84, "#505050A0", L("reload"), [click("ReloadBtnClick")] + action("Reload"),
                      text_size=14),
-        round_button("NextWeaponButton", (-440, 190), 84, "#505050A0", "NEXT",
+        round_button("NextWeaponButton", (-440, 190), 84, "#505050A0", L("next_weapon"),
                      [{"type": "Button", "onClick": {"calls": [{"target": {"ref": ""}, "method": "OnNextWeapon",
                                                                 "argument": "Int", "intArgument": 1}]}}]
                      + action("NextWeapon"), text_size=16),
-        round_button("JetpackButton", (-42, 250), 76, "#E0A020C0", "JET", [relay("JetpackBtnDown", "JetpackBtnUp")],
+        round_button("JetpackButton", (-42, 250), 76, "#E0A020C0", L("jetpack"), [relay("JetpackBtnDown", "JetpackBtnUp")],
                      active=False),
         ammo,
         picker,
         fuel_gauge,
+        bodyguards("MainUI/PlayerControls/Bodyguards"),
     ])
     chat = group("ChatLines", [rect((0, 1), (16, -124), (460, 5 * 26), pivot=(0, 1))], [
         group(f"Line{i}", [rect((0, 1), (0, -26 * i), (460, 24), pivot=(0, 1)), image("#000000A0", raycast=False)],
@@ -408,28 +492,31 @@ def screen():
         controls,
         {"name": "Crosshair", "components": [rect((0.5, 0.5), (0, 0), (40, 40)),
                                              image("#FFFFFF", "crosshair", raycast=False), {"type": "AimCrosshair"}]},
-        # Shown near a vehicle once vehicles land.
-        round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", "GET IN",
-                     [{"type": "Button", "interactable": False}] + action("Vehicle"), active=False, text_size=14),
-        placeholder("LeaveCarButton"),
-        bar_button("CameraButton", (-70, -60), (110, 60), "VIEW", [click("ChangeCameraType")]),
-        bar_button("CamDistanceButton", (-190, -60), (110, 60), "NEAR/FAR", [click("OnToggleCamerasBtnTap")],
+        # Shown near a free vehicle (E on a keyboard); in a vehicle the get-out button takes its place.
+        round_button("VehicleButton", (-440, 200), 84, "#3CA07AC0", L("get_in"),
+                     [{"type": "Button", "interactable": False, "onClick": call("", "OnVehicleBtn")}] + action("Vehicle"),
+                     active=False, text_size=14),
+        round_button("LeaveCarButton", (-440, 330), 84, "#A0503CC0", "GET OUT", [click("OnVehicleBtn")], active=False,
+                     text_size=14),
+        bar_button("CameraButton", (-70, -60), (110, 60), L("view"), [click("ChangeCameraType")]),
+        bar_button("CamDistanceButton", (-190, -60), (110, 60), L("near_far"), [click("OnToggleCamerasBtnTap")],
                    active=False),
         # Offered by sniper guns.
-        bar_button("SniperButton", (-310, -60), (110, 60), "ZOOM", [click("SwitchCameraToSniperMode")], active=False),
-        bar_button("PauseButton", (61, -46), (90, 60), "PAUSE", [click("OnPause")], anchor=(0, 1)),
-        bar_button("PlayersButton", (166, -46), (100, 60), "PLAYERS",
+        bar_button("SniperButton", (-310, -60), (110, 60), L("zoom"), [click("SwitchCameraToSniperMode")], active=False),
+        bar_button("PauseButton", (61, -46), (90, 60), L("pause"), [click("OnPause")], anchor=(0, 1)),
+        bar_button("PlayersButton", (166, -46), (100, 60), L("players"),
                    [{"type": "Button", "onClick": call("PlayersList", "ShowPlayersList")}], anchor=(0, 1)),
         autoshoot,
         top_info(),
         group("ConnectionPanel", [rect((0.5, 1), (0, -74), (300, 32), pivot=(0.5, 1)), image("#00000070", raycast=False)],
-              [text("Log", stretch(), "Joining the match...", 16, style="Normal")]),
+              [text("Log", stretch(), L("joining_match"), 16, style="Normal")]),
         chat,
         message_line,
         legend,
-        placeholder("CarControls"), placeholder("HeliControls"), placeholder("PlaneControls"),
+        car_controls(), placeholder("HeliControls"), placeholder("PlaneControls"),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
-        placeholder("ChatWidget"),
+        chat_widget(),
+        bar_button("ChatButton", (271, -46), (90, 60), "CHAT", [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
     ])
     respawn = {"name": "RespawnFlash", "active": False, "components": [
         stretch(), {"type": "Image", "color": "#FFFFFF00", "raycastTarget": False},
@@ -439,8 +526,8 @@ def screen():
         team_panel(),
         players_list(),
         pause_panel(),
-        team_table(), placeholder("CaptureFlagFinalTable"), deathmatch_table(),
-        placeholder("RaceResults"), placeholder("KickOutWindow"), placeholder("WaitingOtherPlayers"),
+        team_table(), flag_table(), deathmatch_table(),
+        placeholder("RaceResults"), kick_window(), placeholder("WaitingOtherPlayers"),
         survival_end_window(),
         respawn,
     ]
@@ -459,7 +546,8 @@ def screen():
               "captureFlagFinalTable": {"ref": "CaptureFlagFinalTable"}, "FinalTable": {"ref": "FinalTable"},
               "fragsWidget": {"ref": "MainUI/TopInfo"},
               "chatLines": [{"ref": f"MainUI/ChatLines/Line{i}/Text"} for i in range(5)],
-              "ChatWidget": {"ref": "MainUI/ChatWidget"}, "gameWindowCanvas": {"ref": ""},
+              "ChatWidget": {"ref": "MainUI/ChatWidget"}, "chatInput": {"ref": "MainUI/ChatWidget/Input"},
+              "gameWindowCanvas": {"ref": ""},
               "teamSelectionPanel": {"ref": "TeamPanel"},
               "getInCarButton": {"ref": "MainUI/VehicleButton"}, "leaveCarButton": {"ref": "MainUI/LeaveCarButton"},
               "inventaryWidget": {"ref": "MainUI/InventaryWidget"}, "gameInputController": {"ref": ""},
@@ -491,7 +579,7 @@ def main():
     write_pictures()
     path = os.path.join(ASSETS, "templates", "MatchScreen.json")
     with open(path, "w") as f:
-        json.dump(screen(), f, indent=1)
+        json.dump(attach_labels(screen()), f, indent=1, ensure_ascii=False)
         f.write("\n")
     print("wrote MatchScreen and its pictures")
 

@@ -13,10 +13,15 @@ Run it after changing the layout: python3 tools/gen_menu_screens.py
 import json
 import os
 
+from l10n import L, attach_labels, localized, set_key
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
-OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "MessagePanel"]
+OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "MessagePanel",
+        "RemoteConfig"]
+SHOP_STAGE = "ShopStage"  # the shop's own 3-D stage, away from the main menu's
+SHOP_AT = (30.0, 0.0, 0.0)
 ROWS = 17
 ROW = 25     # a room row's height; rows stand 2 apart
 WIDTH = 840  # the room list: with the buttons beside it, it fits a 4:3 tablet's 1108 units
@@ -45,7 +50,8 @@ def image(color, raycast=True):
 
 
 def text_c(value, size=22, color="#FFFFFF", align="MiddleCenter", bold=False, rich=True):
-    t = {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color, "raycastTarget": False}
+    t = localized({"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+                   "raycastTarget": False}, value)
     if bold:
         t["fontStyle"] = "Bold"
     if not rich:
@@ -100,7 +106,7 @@ def screen(name, component, children):
 def header(title, path, name="Header"):
     return [
         label(name, rect((0.5, 1), (0, -36), (700, 56)), title, 36, bold=True),
-        button("BackButton", path + "/BackButton", rect((0, 1), (24, -16), (140, 56), pivot=(0, 1)), GREY, "BACK",
+        button("BackButton", path + "/BackButton", rect((0, 1), (24, -16), (140, 56), pivot=(0, 1)), GREY, L("back"),
                path, "OnBackButtonClick"),
     ]
 
@@ -122,9 +128,9 @@ def mode_button(name, path, x, caption, method, menu):
 def game_type_screen():
     p = f"{CANVAS}/GameTypeSelectScreen"
     menu = p + "/Modes"
-    modes = [("DeathmatchButton", "DEATHMATCH", "DeathmatchSelected"), ("TeamFightButton", "TEAM FIGHT", "TeamfightSelected"),
-             ("CaptureFlagButton", "CAPTURE FLAG", "CaptureFlagSelected"),
-             ("ZombieSurvivalButton", "ZOMBIE SURVIVAL", "ZombieSurvivalSelected"), ("SandboxButton", "SANDBOX", "SandboxSelected")]
+    modes = [("DeathmatchButton", L("deathmatch"), "DeathmatchSelected"), ("TeamFightButton", L("team_fight"), "TeamfightSelected"),
+             ("CaptureFlagButton", L("capture_flag"), "CaptureFlagSelected"),
+             ("ZombieSurvivalButton", L("zombie_survival"), "ZombieSurvivalSelected"), ("SandboxButton", L("sandbox"), "SandboxSelected")]
     mode_objs = [mode_button(n, f"{menu}/{n}", 0, c, m, menu) for n, c, m in modes]
     mode_menu = obj("Modes", [rect((0.5, 1), (0, -90), (1060, 64), pivot=(0.5, 1)),
                               {"type": "GridLayoutGroup", "cellSize": [200, 64], "spacing": [10, 10],
@@ -156,12 +162,12 @@ def game_type_screen():
 
     online = p + "/OnlineOnly"
     online_only = obj("OnlineOnly", [stretch()], [
-        label("TitleLabel", rect((0.5, 0), (-440, 230), (150, 52)), "Title", 24, align="MiddleLeft"),
-        input_field("TitleInput", online + "/TitleInput", rect((0.5, 0), (-180, 230), (340, 52)), "Any name", 24),
-        label("PasswordLabel", rect((0.5, 0), (-440, 166), (150, 52)), "Password", 24, align="MiddleLeft"),
-        input_field("PasswordInput", online + "/PasswordInput", rect((0.5, 0), (-180, 166), (340, 52)), "None: open to all",
+        label("TitleLabel", rect((0.5, 0), (-440, 230), (150, 52)), L("enter_game_title"), 24, align="MiddleLeft"),
+        input_field("TitleInput", online + "/TitleInput", rect((0.5, 0), (-180, 230), (340, 52)), L("any_name"), 24),
+        label("PasswordLabel", rect((0.5, 0), (-440, 166), (150, 52)), L("password"), 24, align="MiddleLeft"),
+        input_field("PasswordInput", online + "/PasswordInput", rect((0.5, 0), (-180, 166), (340, 52)), L("no_password"),
                     24, password=True),
-        label("SizeLabel", rect((0.5, 0), (110, 230), (140, 52)), "Players", 24, align="MiddleLeft"),
+        label("SizeLabel", rect((0.5, 0), (110, 230), (140, 52)), L("map_players"), 24, align="MiddleLeft"),
         button("MinusButton", online + "/MinusButton", rect((0.5, 0), (230, 230), (60, 52)), GREY, "-", p,
                "MinusUpPlayersCount", 32),
         label("PlayersCount", rect((0.5, 0), (310, 230), (80, 52)), "10", 32, bold=True),
@@ -178,19 +184,20 @@ def game_type_screen():
                  "plusButton": {"ref": online + "/PlusButton"}, "minusButton": {"ref": online + "/MinusButton"},
                  "creationFailedPanel": {"ref": p + "/CreationFailed"},
                  "creationFailedText": {"ref": p + "/CreationFailed/Text"}}
-    return screen("GameTypeSelectScreen", component, header("NEW ONLINE GAME", p) + [
-        label("ModeLabel", rect((0.5, 1), (0, -74), (600, 30)), "Game mode", 22, "#B8C4D8"),
+    return screen("GameTypeSelectScreen", component, header(L("new_game_screen_title"), p) + [
+        label("ModeLabel", rect((0.5, 1), (0, -74), (600, 30)), L("select_game_mode_lbl"), 22, "#B8C4D8"),
         mode_menu,
-        label("MapLabel", rect((0.5, 1), (0, -174), (600, 30)), "Map", 22, "#B8C4D8"),
+        label("MapLabel", rect((0.5, 1), (0, -174), (600, 30)), L("select_map_lbl"), 22, "#B8C4D8"),
         maps, item, online_only, failed,
-        button("CreateButton", p + "/CreateButton", rect((1, 0), (-32, 32), (300, 84), pivot=(1, 0)), ORANGE, "CREATE",
+        button("CreateButton", p + "/CreateButton", rect((1, 0), (-32, 32), (300, 84), pivot=(1, 0)), ORANGE, L("create_new_game_btn"),
                p, "CreateGameBtnClick", 34),
     ])
 
 
 # ---- the room browser ----
 
-COLUMNS = [("Name", 12, 290), ("Mode", 306, 140), ("Map", 472, 150), ("Players", 630, 100)]
+COLUMNS = [("Name", "room_title", 12, 290), ("Mode", "mode", 306, 140), ("Map", "map", 472, 150),
+           ("Players", "room_players_count", 630, 100)]
 
 
 def room_row():
@@ -209,15 +216,15 @@ def room_row():
         label("Slash", rect((0, 0.5), (666, 0), (14, ROW), pivot=(0, 0.5)), "/", 18),
         label("Max", rect((0, 0.5), (680, 0), (40, ROW), pivot=(0, 0.5)), "", 18, align="MiddleLeft"),
         obj("Lock", [rect((0, 0.5), (740, 0), (84, 20), pivot=(0, 0.5)), image(ORANGE, False)], [
-            label("Label", stretch(), "LOCKED", 14, "#202020", bold=True)], active=False),
+            label("Label", stretch(), L("locked"), 14, "#202020", bold=True)], active=False),
     ], active=False)
 
 
 def browser_screen():
     p = f"{CANVAS}/GameConnectionScreen"
     content = p + "/Rooms/Content"
-    heads = [label("Col" + n, rect((0, 1), (x, -2), (w, 26), pivot=(0, 1)), n, 17, "#8FA0BC", "MiddleLeft", True)
-             for n, x, w in COLUMNS]
+    heads = [label("Col" + n, rect((0, 1), (x, -2), (w, 26), pivot=(0, 1)), L(k), 17, "#8FA0BC", "MiddleLeft", True)
+             for n, k, x, w in COLUMNS]
     # a header line of 30 units, the rows below it
     rows = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 1],
             "anchoredPosition": [0, -30], "sizeDelta": [0, -30]}
@@ -235,43 +242,43 @@ def browser_screen():
                "PagingNextBtn", 28, arg=1),
     ]
     side = [  # along the right edge
-        ("RandomButton", "RANDOM ROOM", "OnJoinRandomBtn", GREEN, 0),
-        ("CreateGameButton", "CREATE GAME", "OnCreateNewGameBtn", ORANGE, 1),
-        ("NewDeathmatchButton", "NEW DEATHMATCH", "OpenNewDeathmatchPanel", BLUE, 2),
-        ("NewTeamFightButton", "NEW TEAM FIGHT", "OpenNewTeamFightPanel", BLUE, 3),
+        ("RandomButton", L("random_room"), "OnJoinRandomBtn", GREEN, 0),
+        ("CreateGameButton", L("create_game_btn"), "OnCreateNewGameBtn", ORANGE, 1),
+        ("NewDeathmatchButton", L("new_deathmatch"), "OpenNewDeathmatchPanel", BLUE, 2),
+        ("NewTeamFightButton", L("new_team_fight"), "OpenNewTeamFightPanel", BLUE, 3),
     ]
     buttons = [button(n, f"{p}/{n}", rect((1, 1), (-24, -84 - 74 * i), (200, 62), pivot=(1, 1)), c, cap, p, m, 19)
                for n, cap, m, c, i in side]
     buttons.append(button("SavedGamesButton", p + "/SavedGamesButton", rect((1, 1), (-24, -84 - 74 * 4), (200, 62), pivot=(1, 1)),
-                          GREY, "SAVED GAMES", p, "OnLoadSavedGameBtn", 19,
+                          GREY, L("load_game_btn"), p, "OnLoadSavedGameBtn", 19,
                           extra=[{"type": "ScreenSlotButton", "slot": "LoadSavedGame"}]))
 
     def creation_panel(name, title, field, team):
         w = f"{p}/{name}/Window"
         kids = [label("Title", rect((0.5, 1), (0, -40), (600, 50)), title, 30, bold=True),
-                input_field("NameInput", w + "/NameInput", rect((0.5, 1), (0, -110), (460, 56)), "Room name (any)", 24)]
+                input_field("NameInput", w + "/NameInput", rect((0.5, 1), (0, -110), (460, 56)), L("room_name_any"), 24)]
         if team:
-            kids += [button("TeamAButton", w + "/TeamAButton", rect((0.5, 1), (-120, -190), (200, 60)), BLUE, "TEAM A", p,
+            kids += [button("TeamAButton", w + "/TeamAButton", rect((0.5, 1), (-120, -190), (200, 60)), BLUE, L("team_a"), p,
                             "SetNewGamePlayerTeamID_A", 22),
-                     button("TeamBButton", w + "/TeamBButton", rect((0.5, 1), (120, -190), (200, 60)), RED, "TEAM B", p,
+                     button("TeamBButton", w + "/TeamBButton", rect((0.5, 1), (120, -190), (200, 60)), RED, L("team_b"), p,
                             "SetNewGamePlayerTeamID_B", 22),
-                     label("Side", rect((0.5, 1), (0, -245), (460, 36)), "Side: chosen in the match", 20, "#B8C4D8")]
-        kids += [button("CreateButton", w + "/CreateButton", rect((0.5, 0), (-120, 40), (200, 64)), ORANGE, "CREATE", p,
+                     label("Side", rect((0.5, 1), (0, -245), (460, 36)), L("side_chosen_in_match"), 20, "#B8C4D8")]
+        kids += [button("CreateButton", w + "/CreateButton", rect((0.5, 0), (-120, 40), (200, 64)), ORANGE, L("create"), p,
                         "CreateNewGame", 24),
-                 button("CancelButton", w + "/CancelButton", rect((0.5, 0), (120, 40), (200, 64)), GREY, "CANCEL", p,
+                 button("CancelButton", w + "/CancelButton", rect((0.5, 0), (120, 40), (200, 64)), GREY, L("cancel"), p,
                         "CancelNewGameCreation", 24)]
         return window(name, p + "/" + name, (620, 380 if team else 300), kids)
 
     pw = p + "/PasswordPanel/Window"
     password = window("PasswordPanel", p + "/PasswordPanel", (620, 330), [
-        label("Title", rect((0.5, 1), (0, -36), (560, 44)), "This room has a password", 26, bold=True),
+        label("Title", rect((0.5, 1), (0, -36), (560, 44)), L("room_has_password"), 26, bold=True),
         label("Room", rect((0.5, 1), (0, -80), (560, 36)), "", 22, "#B8C4D8", rich=False),
-        input_field("PasswordInput", pw + "/PasswordInput", rect((0.5, 1), (0, -140), (460, 56)), "Password", 0, True),
-        label("WrongPassword", rect((0.5, 1), (0, -196), (460, 34)), "Wrong password", 22, "#FF6A5C", bold=True,
+        input_field("PasswordInput", pw + "/PasswordInput", rect((0.5, 1), (0, -140), (460, 56)), L("password"), 0, True),
+        label("WrongPassword", rect((0.5, 1), (0, -196), (460, 34)), L("incorrect_password"), 22, "#FF6A5C", bold=True,
               active=False),
-        button("JoinButton", pw + "/JoinButton", rect((0.5, 0), (-120, 36), (200, 64)), GREEN, "JOIN",
+        button("JoinButton", pw + "/JoinButton", rect((0.5, 0), (-120, 36), (200, 64)), GREEN, L("join_btn"),
                p + "/PasswordPanel", "OnJoinBtnClick", 24),
-        button("CloseButton", pw + "/CloseButton", rect((0.5, 0), (120, 36), (200, 64)), GREY, "CLOSE",
+        button("CloseButton", pw + "/CloseButton", rect((0.5, 0), (120, 36), (200, 64)), GREY, L("close"),
                p + "/PasswordPanel", "CloseWindow", 24),
     ])
     password["components"].append({"type": "EnterPasswordPanel", "passInput": {"ref": pw + "/PasswordInput"},
@@ -284,8 +291,8 @@ def browser_screen():
                    active=False)
 
     loading = obj("LoadingPanel", [stretch(), image("#000000A0")], [
-        label("Text", rect((0.5, 0.5), (0, 40), (600, 60)), "Connecting...", 32, bold=True),
-        button("CancelButton", p + "/LoadingPanel/CancelButton", rect((0.5, 0.5), (0, -50), (220, 64)), GREY, "CANCEL", p,
+        label("Text", rect((0.5, 0.5), (0, 40), (600, 60)), L("connecting"), 32, bold=True),
+        button("CancelButton", p + "/LoadingPanel/CancelButton", rect((0.5, 0.5), (0, -50), (220, 64)), GREY, L("cancel"), p,
                "OnCancelConnectingBtn", 24),
     ], active=False)
 
@@ -303,11 +310,11 @@ def browser_screen():
                  "listLength": ROWS, "roomPasswordWindow": {"ref": p + "/PasswordPanel"},
                  "createNewGameButton": {"ref": p + "/CreateGameButton"}, "nextPageButton": {"ref": p + "/NextPageButton"},
                  "teamLabel": {"ref": p + "/NewTeamFightGamePanel/Window/Side"}}
-    return screen("GameConnectionScreen", component, header("ONLINE ROOMS", p) + [rooms] + paging + buttons + [
+    return screen("GameConnectionScreen", component, header(L("connection_screen_title"), p) + [rooms] + paging + buttons + [
         label("NetLog", rect((0, 0), (24, 2), (300, 22), pivot=(0, 0)), "", 14, "#8FA0BC", "MiddleLeft", rich=False),
-        creation_panel("NewDeathmatchGamePanel", "New deathmatch", "NameInput", False),
-        creation_panel("NewTeamFightGamePanel", "New team fight", "NameInput", True),
-        password, note("JoinFailed", "Could not join the room"), note("CreationFailed", "The room was not created"),
+        creation_panel("NewDeathmatchGamePanel", L("new_deathmatch"), "NameInput", False),
+        creation_panel("NewTeamFightGamePanel", L("new_team_fight"), "NameInput", True),
+        password, note("JoinFailed", L("could_not_join")), note("CreationFailed", L("room_not_created")),
         loading,
     ])
 
@@ -320,45 +327,200 @@ def settings_screen():
                                  {"type": "Toggle", "graphic": {"ref": p + "/VibroToggle/Check"},
                                   "onValueChanged": calls(p, "handleVibroChange")}], [
         obj("Check", [stretch(inset=(20, 20)), image(GREEN, False)])])
-    name = input_field("NameInput", p + "/NameInput", rect((0.5, 0.5), (150, -20), (360, 60)), "Your name", 13)
+    name = input_field("NameInput", p + "/NameInput", rect((0.5, 0.5), (150, -20), (360, 60)), L("toch_to_enter_name"), 13)
     name["components"][2]["onEndEdit"] = calls(p, "handlePlayerNameInput")
+    language = button("LanguageButton", p + "/LanguageButton", rect((0.5, 0.5), (150, -120), (360, 60)), BLUE,
+                      L("language_name"), p, "handleLanguageChange", 26)
     return screen("SettingsScreen", {"type": "SettingsScreen", "vibroToggle": {"ref": p + "/VibroToggle"},
-                                     "nameInput": {"ref": p + "/NameInput"}}, header("SETTINGS", p) + [
-        label("VibroLabel", rect((0.5, 0.5), (-150, 80), (300, 60)), "Vibration", 28, align="MiddleLeft"),
+                                     "nameInput": {"ref": p + "/NameInput"}}, header(L("settings"), p) + [
+        label("LanguageLabel", rect((0.5, 0.5), (-150, -120), (300, 60)), L("language"), 28, align="MiddleLeft"),
+        language,
+        label("VibroLabel", rect((0.5, 0.5), (-150, 80), (300, 60)), L("vibration"), 28, align="MiddleLeft"),
         toggle,
-        label("NameLabel", rect((0.5, 0.5), (-150, -20), (300, 60)), "Name", 28, align="MiddleLeft"),
+        label("NameLabel", rect((0.5, 0.5), (-150, -20), (300, 60)), L("name"), 28, align="MiddleLeft"),
         name,
     ])
 
 
 def highscores_screen():
     p = f"{CANVAS}/HighscoresScreen"
-    return screen("HighscoresScreen", {"type": "HighscoresScreen"}, header("HIGH SCORES", p) + [
-        label("Empty", rect((0.5, 0.5), (0, 0), (800, 60)), "No high scores yet: play a match!", 28, "#B8C4D8")])
+    return screen("HighscoresScreen", {"type": "HighscoresScreen"}, header(L("high_scores"), p) + [
+        label("Empty", rect((0.5, 0.5), (0, 0), (800, 60)), L("no_high_scores"), 28, "#B8C4D8")])
 
 
 def message_panel():
     p = f"{CANVAS}/MessagePanel"
     return window("MessagePanel", p, (760, 300), [
         label("Message", rect((0.5, 0.5), (0, 40), (700, 180)), "", 26),
-        button("OkButton", p + "/Window/OkButton", rect((0.5, 0.5), (0, -100), (200, 70)), ORANGE, "OK", CANVAS,
+        button("OkButton", p + "/Window/OkButton", rect((0.5, 0.5), (0, -100), (200, 70)), ORANGE, L("ok"), CANVAS,
                "HideMessage", 28),
     ])
+
+
+def new_game_banner():
+    """The promoted game's banner on the main menu: its picture, title, a try and a close button.
+    Off until a configuration document names a banner to show."""
+    path = f"{CANVAS}/MainMenuScreen/NewGameBanner"
+    win = path + "/Window"
+    return obj("NewGameBanner", [rect((0, 0.5), (40, -40), (440, 330), pivot=(0, 0.5)),
+                                 {"type": "NewGameBanner", "previewImage": {"ref": win + "/Picture"},
+                                  "gameTitle": {"ref": win + "/Title"}, "window": {"ref": win}}], [
+        obj("Window", [stretch(), image(PANEL)], [
+            obj("Picture", [rect((0.5, 1), (0, -12), (416, 208), pivot=(0.5, 1)), image("#FFFFFF", False)]),
+            label("Title", rect((0.5, 0), (0, 70), (416, 40), pivot=(0.5, 0)), "", 24, bold=True, rich=False),
+            button("TryButton", win + "/TryButton", rect((0.5, 0), (-60, 12), (200, 52), pivot=(0.5, 0)), GREEN, "TRY IT",
+                   path, "OnTryBtn"),
+            button("HideButton", win + "/HideButton", rect((0.5, 0), (130, 12), (140, 52), pivot=(0.5, 0)), GREY, "CLOSE",
+                   path, "OnHideBtn"),
+        ], active=False),
+    ])
+
+
+# ---- the shop ----
+
+# Category buttons: caption and the ProductMode number they pass.
+CATEGORIES = [("WEAPONS", 0), ("CHARACTERS", 1), ("BODYGUARDS", 10), ("VEHICLES", 6), ("PETS", 7), ("HORSES", 11)]
+
+
+def shop_screen():
+    p = f"{CANVAS}/ShopScreen"
+    ctl = SHOP_STAGE
+    cats = [button(f"Cat{mode}Button", f"{p}/Categories/Cat{mode}Button", rect((0, 1), (0, 0), (200, 54), pivot=(0, 1)),
+                   BLUE, cap, ctl, "OnBtnChangeMode", 20, arg=mode) for cap, mode in CATEGORIES]
+    categories = obj("Categories", [rect((0, 1), (24, -90), (200, 6 * 62), pivot=(0, 1)),
+                                    {"type": "GridLayoutGroup", "cellSize": [200, 54], "spacing": [8, 8],
+                                     "childAlignment": "UpperLeft"}], cats)
+    tpl = p + "/Items/Content/ItemTemplate"
+    item = obj("ItemTemplate", [rect((0, 1), (0, 0), (150, 112), pivot=(0, 1)), image("#34506E"),
+                                {"type": "Button", "targetGraphic": {"ref": tpl}},
+                                {"type": "ShopItemButton", "icon": {"ref": tpl + "/Icon"}, "lockImg": {"ref": tpl + "/Lock"},
+                                 "openeingLevelText": {"ref": tpl + "/Lock/Level"}, "nameText": {"ref": tpl + "/Name"}}], [
+        obj("Icon", [stretch(0, 0.28, 1, 1, (10, 10)), image("#4A6D8F", False)]),
+        label("Name", stretch(0, 0.0, 1, 0.28), "", 15, bold=True, rich=False),
+        obj("Lock", [stretch(0, 0.28, 1, 1), image("#000000B0", False)], [
+            label("Caption", rect((0.5, 0.5), (0, 12), (140, 26)), "LOCKED", 18, ORANGE, bold=True),
+            label("Level", rect((0.5, 0.5), (0, -14), (140, 26)), "", 18, bold=True)], active=False),
+    ], active=False)
+    items = obj("Items", [rect((0.5, 0), (0, 16), (1000, 236), pivot=(0.5, 0)), image("#0E131DC0")], [
+        obj("Content", [stretch(inset=(16, 16)), {"type": "GridLayoutGroup", "cellSize": [150, 112], "spacing": [10, 8],
+                                                  "childAlignment": "UpperLeft"}], [item])])
+    panel = p + "/GunProps"
+    gun_props = obj("GunProps", [rect((1, 1), (-24, -150), (280, 170), pivot=(1, 1)), image("#0E131DC0")], [
+        label("Title", rect((0.5, 1), (0, -22), (260, 32)), "", 24, bold=True, rich=False),
+        label("LevelLabel", rect((0, 1), (14, -60), (140, 30), pivot=(0, 0.5)), "Level", 20, "#B8C4D8", "MiddleLeft"),
+        label("Level", rect((1, 1), (-14, -60), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+        label("DamageLabel", rect((0, 1), (14, -96), (140, 30), pivot=(0, 0.5)), "Damage/s", 20, "#B8C4D8", "MiddleLeft"),
+        label("Damage", rect((1, 1), (-14, -96), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+        label("AccuracyLabel", rect((0, 1), (14, -132), (140, 30), pivot=(0, 0.5)), "Accuracy", 20, "#B8C4D8", "MiddleLeft"),
+        label("Accuracy", rect((1, 1), (-14, -132), (110, 30), pivot=(1, 0.5)), "", 20, align="MiddleRight"),
+    ], active=False)
+    gun_props["components"].append({"type": "GunPropsWidget", "gunTitle": {"ref": panel + "/Title"},
+                                     "currentLevel": {"ref": panel + "/Level"}, "damage": {"ref": panel + "/Damage"},
+                                     "accurancy": {"ref": panel + "/Accuracy"}})
+    nm = p + "/NotEnoughMoney"
+    not_enough = window("NotEnoughMoney", nm, (560, 240), [
+        label("Text", rect((0.5, 0.5), (0, 40), (520, 80)), "Not enough coins", 30, bold=True),
+        button("OkButton", nm + "/Window/OkButton", rect((0.5, 0.5), (0, -60), (200, 64)), ORANGE, "OK", ctl,
+               "HideNotEnoughMoney", 26)])
+    # Transparent: the preview stage shows through.
+    root = obj("ShopScreen", [stretch(), {"type": "ShopScreen", "CameraPosForThisScreen": {"ref": f"{SHOP_STAGE}/GeneralCamPos"}}],
+               header("SHOP", p) + [
+        label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), "Coins", 24, "#B8C4D8", "MiddleRight"),
+        label("Balance", rect((1, 1), (-24, -36), (120, 40), pivot=(1, 0.5)), "0", 30, ORANGE, "MiddleRight", True),
+        categories, gun_props, items,
+        label("PriceLabel", rect((1, 0), (-250, 290), (110, 40), pivot=(1, 0.5)), "Price", 24, "#B8C4D8", "MiddleRight"),
+        label("Price", rect((1, 0), (-120, 290), (110, 40), pivot=(1, 0.5)), "", 30, ORANGE, "MiddleRight", True),
+        button("BuyButton", p + "/BuyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), GREEN, "BUY", ctl,
+               "OmBuyBtnClick", 28, active=False),
+        button("ApplyButton", p + "/ApplyButton", rect((1, 0), (-24, 266), (220, 0), pivot=(1, 0)), ORANGE, "Apply", ctl,
+               "OmApplyBtnClick", 28, active=False),
+        not_enough,
+    ], active=False)
+    for b in ("BuyButton", "ApplyButton"):
+        o = next(c for c in root["children"] if c["name"] == b)
+        o["components"][0]["sizeDelta"] = [220, 64]
+        o["components"][0]["anchoredPosition"] = [-24, 330]
+    return root
+
+
+def shop_stage():
+    """The shop's stage: pivots for the character, a guard and a vehicle or pet, the camera poses."""
+    p = SHOP_STAGE
+    ui = f"{CANVAS}/ShopScreen"
+
+    def pose(name, pos, rot):
+        return {"name": name, "position": list(pos), "rotation": list(rot)}
+    controller = {"type": "ShopController", "scrollViewContent": {"ref": ui + "/Items/Content"},
+                  "ShopItemButtonTemplate": {"ref": ui + "/Items/Content/ItemTemplate"},
+                  "BuyButton": {"ref": ui + "/BuyButton"}, "ApplyButton": {"ref": ui + "/ApplyButton"},
+                  "BalanceLabel": {"ref": ui + "/Balance"}, "PriceLabel": {"ref": ui + "/Price"},
+                  "ApplyBtnLabel": {"ref": ui + "/ApplyButton/Label"}, "NotEnoughMoneyPanel": {"ref": ui + "/NotEnoughMoney"},
+                  "menuPlayerPivot": {"ref": p + "/PlayerPivot"}, "shopCarPivot": {"ref": p + "/CarPivot"},
+                  "shopBogyguardPivot": {"ref": p + "/GuardPivot"}, "shopPetPivot": {"ref": p + "/PetPivot"},
+                  "mainCamPosForGeneralMode": {"ref": p + "/GeneralCamPos"},
+                  "mainCamPosForGuardMode": {"ref": p + "/GuardCamPos"},
+                  "mainCamPosForVehicleMode": {"ref": p + "/VehicleCamPos"},
+                  "gunPropsWidget": {"ref": ui + "/GunProps"}}
+    floor = {"name": "Floor", "position": [0, -0.05, 0], "scale": [4.4, 0.1, 4.4],
+             "components": [{"type": "MeshRenderer", "primitive": "Cylinder", "material": {"color": "#3B4558"}}]}
+    return {"name": p, "position": list(SHOP_AT), "components": [controller], "children": [
+        floor,
+        pose("PlayerPivot", (0, 0, 0), (0, 200, 0)),
+        pose("GuardPivot", (0, 0, 0), (0, 200, 0)),
+        pose("CarPivot", (0, 0, 0), (0, 215, 0)),
+        pose("PetPivot", (0, 0, 0), (0, 200, 0)),
+        # The preview stands a little right of the middle: the categories take the left.
+        pose("GeneralCamPos", (-0.55, 2.3, -4.9), (17, 0, 0)),
+        pose("GuardCamPos", (-0.6, 2.4, -5.3), (17, 0, 0)),
+        pose("VehicleCamPos", (-1.2, 2.6, -8.5), (12, 0, 0)),
+    ]}
+# The hand-made parts of the scene (the main menu screen, the loading window, the small panels):
+# their texts by what they read in English before they had a key.
+HAND_MADE_KEYS = {"POCKET ARENA": "game_title", "Name": "name", "Your name": "toch_to_enter_name",
+                  "QUICK TEAM FIGHT": "play_teamfight", "ONLINE ROOMS": "play", "PLAY OFFLINE": "play_offline",
+                  "SHOP": "shop", "SETTINGS": "settings", "Rate us": "rate_us", "Community": "community",
+                  "Privacy": "privacy", "Loading": "loading", "Connecting...": "connecting",
+                  "Not enough coins": "not_enough_money", "OK": "ok"}
+
+
+def localize_hand_made(o):
+    comps = o.get("components", [])
+    text = next((c for c in comps if c.get("type") == "Text"), None)
+    if text is not None and not any(c.get("type") == "LocalizedLabel" for c in comps):
+        key = HAND_MADE_KEYS.get(text.get("text", ""))
+        if key:
+            set_key(o, key)
+    for ch in o.get("children", []):
+        localize_hand_made(ch)
 
 
 def main():
     with open(SCENE) as f:
         scene = json.load(f)
+    for o in scene["objects"]:
+        if o["name"] != CANVAS:
+            localize_hand_made(o)
+    if not any(o["name"] == "LocalizatioManager" for o in scene["objects"]):
+        at = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "DataModel")
+        scene["objects"].insert(at, {"name": "LocalizatioManager", "components": [
+            {"type": "LocalizatioManager", "EnFont": {"font": "DejaVuSans"}, "RuFont": {"font": "DejaVuSans"}}]})
     canvas = next(o for o in scene["objects"] if o["name"] == CANVAS)
     kids = [c for c in canvas["children"] if c["name"] not in OURS]
     menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
-    kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen()]
+    kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen(),
+                                     shop_screen()]
     kids.append(message_panel())  # over every screen and panel
+    # The remote configuration's loader: on while the menu is, whatever screen is up.
+    kids.append(obj("RemoteConfig", [{"type": "RectTransform"}, {"type": "NetworkManager"}]))
     canvas["children"] = kids
+    for k in kids:
+        if k["name"] not in OURS:
+            localize_hand_made(k)
 
     manager = next(c for c in canvas["components"] if c["type"] == "ScreenManager")
     for field, name in [("gameTypeSelectScreen", "GameTypeSelectScreen"), ("gameConnectionScreen", "GameConnectionScreen"),
                         ("settingsScreen", "SettingsScreen"), ("highscoresScreen", "HighscoresScreen"),
+                        ("shopScreen", "ShopScreen"),
                         ("messagePanel", "MessagePanel")]:
         manager[field] = {"ref": f"{CANVAS}/{name}"}
     manager["messageText"] = {"ref": f"{CANVAS}/MessagePanel/Window/Message"}
@@ -366,15 +528,21 @@ def main():
     menu = kids[menu_at]
     menu_c = next(c for c in menu["components"] if c["type"] == "MainMenuScreen")
     menu_c["roomsButton"] = {"ref": f"{CANVAS}/MainMenuScreen/RoomsButton"}
-    buttons = [c for c in menu["children"] if c["name"] != "HighscoresButton"]
+    buttons = [c for c in menu["children"] if c["name"] not in ("HighscoresButton", "NewGameBanner")]
     at = next(i for i, c in enumerate(buttons) if c["name"] == "SettingsButton") + 1
     hp = f"{CANVAS}/MainMenuScreen/HighscoresButton"
     buttons.insert(at, button("HighscoresButton", hp, rect((1, 0.5), (-56, -250), (380, 60), pivot=(1, 0.5)), GREY,
-                              "HIGH SCORES", hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
+                              L("high_scores"), hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
+    buttons.append(new_game_banner())
     menu["children"] = buttons
 
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != SHOP_STAGE]
+    at_stage = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "Stage") + 1
+    scene["objects"].insert(at_stage, shop_stage())
+
+    attach_labels(scene)
     with open(SCENE, "w") as f:
-        json.dump(scene, f, indent=2)
+        json.dump(scene, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 

@@ -33,15 +33,27 @@ for src in "${sources[@]}"; do
 done
 touch "$stamp"
 
+# The game's own readers of outside text (the remote configuration), on nlohmann's headers alone.
+game_objects=()
+for src in "$root/game/net/RemoteConfig.cpp" "$root/fuzz/game/RemoteConfigTarget.cpp"; do
+  obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
+  "$cxx" "${flags[@]}" -c "$src" -o "$obj"
+  game_objects+=("$obj")
+done
+
 status=0
-for entry in "$root"/fuzz/netservice/Fuzz*.cpp; do
+for entry in "$root"/fuzz/netservice/Fuzz*.cpp "$root"/fuzz/game/Fuzz*.cpp; do
   name=$(basename "$entry" .cpp)
   [ "$name" = FuzzTargets ] && continue
   # FuzzServerPacket -> server_packet, the corpus folder of that target.
   corpus=$(echo "${name#Fuzz}" | sed -E 's/([a-z])([A-Z])/\1_\2/g' | tr '[:upper:]' '[:lower:]')
   [ "$corpus" = room_server_input ] && corpus=room_server
   bin="$out/$name"
-  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$entry" "${objects[@]}" -o "$bin"
+  case "$entry" in
+    */fuzz/game/*) linked=("${game_objects[@]}") ;;
+    *) linked=("${objects[@]}") ;;
+  esac
+  "$cxx" "${flags[@]}" -fsanitize=fuzzer "$entry" "${linked[@]}" -o "$bin"
   work="$out/corpus/$corpus"
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$corpus/"* "$work/" 2>/dev/null || true

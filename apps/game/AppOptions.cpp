@@ -7,6 +7,7 @@
 
 #include "game/data/EnumText.h"
 #include "game/data/GameModes.h"
+#include "game/net/RemoteConfig.h"
 #include "netservice/client/NetworkSettings.h"
 
 namespace app {
@@ -116,8 +117,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
             if (o.autoplay != "offline" && o.autoplay != "teamfight" && o.autoplay != "browser" && o.autoplay != "create" &&
-                o.autoplay != "join")
-                return error = "--autoplay needs offline, teamfight, browser, create or join, not \"" + o.autoplay + "\"",
+                o.autoplay != "join" && o.autoplay != "shop")
+                return error = "--autoplay needs offline, teamfight, browser, create, join or shop, not \"" + o.autoplay + "\"",
                        false;
         } else if (a == "--mode") {
             if (!value(o.mode)) return false;
@@ -137,6 +138,27 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--room-password") {
             if (!value(o.roomPassword)) return false;
             if (!ValidName(o.roomPassword)) return error = "--room-password needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--config-url") {
+            if (!value(o.configUrl)) return false;
+            if (!game::RemoteConfigSettings::IsHttpsUrl(o.configUrl))
+                return error = "--config-url needs an https address", false;
+        } else if (a == "--config-ca") {
+            if (!value(o.configCa)) return false;
+        } else if (a == "--say") {
+            if (!value(o.say)) return false;
+            if (!ValidName(o.say)) return error = "--say needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--say-at") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.sayAt)) return error = "--say-at needs seconds, not \"" + v + "\"", false;
+        } else if (a == "--kick-at") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.kickAt)) return error = "--kick-at needs seconds, not \"" + v + "\"", false;
+        } else if (a == "--kick") {
+            if (!value(o.kick)) return false;
+            if (!ValidName(o.kick)) return error = "--kick needs a player's name", false;
+        } else if (a == "--buy") {
+            if (!value(o.buy)) return false;
+            if (!ValidName(o.buy)) return error = "--buy needs 1 to 64 bytes of printable text", false;
         } else if (a == "--room") {
             if (!value(o.roomName)) return false;
             if (!ValidName(o.roomName)) return error = "--room needs 1 to 64 bytes of printable text", false;
@@ -161,6 +183,22 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
             if (!ParseLong(v, n) || n > kMaxBots)
                 return error = "--bots needs a whole number from 0 to " + std::to_string(kMaxBots) + ", not \"" + v + "\"", false;
             o.bots = static_cast<int>(n);
+        } else if (a == "--device-memory") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!ParseLong(v, n) || n > 1048576)
+                return error = "--device-memory needs megabytes from 0 to 1048576, not \"" + v + "\"", false;
+            o.deviceMemoryMB = static_cast<int>(n);
+        } else if (a == "--device-chip") {
+            if (!value(o.deviceChip)) return false;
+            if (!ValidName(o.deviceChip)) return error = "--device-chip needs 1 to 64 bytes of printable text", false;
+        } else if (a == "--device-platform") {
+            if (!value(o.devicePlatform)) return false;
+            if (o.devicePlatform != "android" && o.devicePlatform != "ios" && o.devicePlatform != "desktop")
+                return error = "--device-platform needs android, ios or desktop, not \"" + o.devicePlatform + "\"", false;
+        } else if (a == "--lang") {
+            if (!value(o.lang)) return false;
+            if (o.lang != "en" && o.lang != "ru") return error = "--lang needs en or ru, not \"" + o.lang + "\"", false;
         } else {
             error = "unknown flag \"" + a + "\" (see --help)";
             return false;
@@ -191,6 +229,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
+    if (!o.buy.empty() && o.autoplay != "offline" && o.autoplay != "shop")
+        return error = "--buy is for --autoplay offline or shop", false;
     if (!o.roomName.empty() && o.autoplay != "join") return error = "--room names the room of --autoplay join", false;
     if (o.autoplay == "join" && o.roomName.empty()) return error = "--autoplay join needs --room NAME", false;
     if (o.bots && !o.offline && o.autoplay != "offline")
@@ -229,16 +269,29 @@ std::string AppUsage() {
            "                    (the quick team fight), browser (open the room browser and stay),\n"
            "                    create (a room from the browser: --mode, --map, --room-size,\n"
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
-           "                    --room-password for a private one)\n"
-           "  --mode MODE       PvP, TeamFight or ZombieSurvival (CaptureFlag and Sandbox are not built\n"
-           "                    yet) for --offline and --autoplay offline|create; the map must suit it\n"
+           "                    --room-password for a private one), shop (open the shop and stay;\n"
+           "                    with --buy ID the item is shown and bought when it can be)\n"
+           "  --mode MODE       PvP, TeamFight, CaptureFlag or ZombieSurvival (Sandbox is not built yet)\n"
+           "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
            "                    zombie map)\n"
            "  --room-title T    the room's title (--autoplay create)\n"
            "  --room-size N     the room's size, 1 to 20 (--autoplay create)\n"
            "  --room-password P the room's password (--autoplay create), or the one typed (--autoplay join)\n"
            "  --room NAME       the room to join (--autoplay join)\n"
+           "  --buy ID          --autoplay offline opens the shop first, buys the weapon or\n"
+           "                    character ID (or applies it when owned), then starts the game\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
+           "  --config-url URL  the remote configuration's https address (default: GAME_CONFIG_URL,\n"
+           "                    else configUrl of the profile's settings.json, else\n"
+           "                    https://localhost:8443/config.json of tools/serve_config.py)\n"
+           "  --config-ca FILE  PEM authorities its server's certificate must chain to (default:\n"
+           "                    GAME_CONFIG_CA, else configCaFile of settings.json, else the system's)\n"
+           "  --say TEXT        in the match, once our character is in and --say-at S seconds of game\n"
+           "                    time have passed, press CHAT, type TEXT and send it\n"
+           "  --kick NAME       in the match, once NAME is in it, press KICK and NAME's row (the\n"
+           "                    room's master removes him; anyone else's press does nothing), not\n"
+           "                    before --kick-at S seconds of game time nor before --say's line\n"
            "  --fixed-step      each frame is 1/60 s of game and network time (implied by --script\n"
            "                    and --screenshot)\n"
            "  --seed N          seed every random source from N (fixed-step runs: a fixed default)\n"
@@ -246,6 +299,11 @@ std::string AppUsage() {
            "                    setting, else 60)\n"
            "  --bots N          N shooter bots (0 to 19) in the offline match (default: none with\n"
            "                    --offline, 5 from the menu's offline button)\n"
+           "  --device-memory MB      pose as a device with MB of memory (device tiers only)\n"
+           "  --device-chip NAME      pose as a device with this graphics chip name\n"
+           "  --device-platform P     pose as android, ios or desktop (not the input mode)\n"
+           "  --lang en|ru      the interface's language for this run (else the setting, else\n"
+           "                    the system language)\n"
            "  --help            this text\n";
 }
 

@@ -30,7 +30,14 @@ struct AppOptions {
     std::optional<int> roomSize;  // --room-size: the room size set for --autoplay create
     std::string roomPassword;  // --room-password: typed for --autoplay create or join
     std::string roomName;      // --room: the room --autoplay join presses in the browser
+    std::string buy;           // --buy: the shop item --autoplay offline buys (or applies) first
     std::string playerName;  // --name: stored as the player's name before the menu starts
+    std::string configUrl;   // --config-url: the remote configuration's https address (else the settings)
+    std::string configCa;    // --config-ca: PEM file of the authorities its certificate must chain to
+    std::string say;         // --say: typed into the match's chat once our character is in, after --say-at s
+    double sayAt = 0;
+    std::string kick;        // --kick: the master presses this player's row in the kick window
+    double kickAt = 0;       // --kick-at: not before these seconds of game time
     bool gles = false;       // --gles: the OpenGL ES 3.0 context phones get
     bool noInterface = false;  // --no-interface: the 3-D view alone (pictures of the maps)
     // --fixed-step: every frame is 1/60 s of game and network time, whatever the machine's speed.
@@ -39,6 +46,11 @@ struct AppOptions {
     std::optional<unsigned> seed;   // --seed N: random sources seeded from N (fixed-step runs: a default)
     std::optional<int> maxFps;      // --max-fps N: windowed frame cap, 0 for none (else the setting, else 60)
     std::optional<int> bots;        // --bots N: shooter bots in the offline match (0..19)
+    // Posing as a device: only what the device tiers read changes, not the input mode.
+    std::optional<int> deviceMemoryMB;  // --device-memory MB
+    std::string deviceChip;             // --device-chip NAME, as a graphics driver names it
+    std::string devicePlatform;         // --device-platform android|ios|desktop
+    std::string lang;                   // --lang en|ru: the interface's language for this run
 
     // Fixed frame time: asked for, or a scripted or pictured run.
     bool UsesFixedStep() const { return fixedStep || !scriptFile.empty() || !screenshotPath.empty(); }

@@ -162,8 +162,14 @@ std::unique_ptr<InputScript> InputScript::Parse(std::string_view text, const std
                 script->Add(t, InputEvent::Key(key, true), Coord{}, Coord{});
                 script->Add(t + std::max(duration, MoveInterval), InputEvent::Key(key, false), Coord{}, Coord{});
             }
+        } else if (kind == "type") {
+            // The rest of the line, its words one space apart, as typed text.
+            if (r.at >= r.words.size()) return fail("\"type\" needs the text to type");
+            std::string typed;
+            for (; r.at < r.words.size(); ++r.at) typed += (typed.empty() ? "" : " ") + r.words[r.at];
+            script->Add(t, InputEvent::Typed(typed), Coord{}, Coord{});
         } else {
-            return fail("\"" + kind + "\" is not touch, mouse, drag, mousedrag, key or press");
+            return fail("\"" + kind + "\" is not touch, mouse, drag, mousedrag, key, press or type");
         }
         if (script->steps_.size() > MaxSteps) return fail("the script has too many steps");
     }

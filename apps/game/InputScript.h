@@ -9,6 +9,7 @@
 //   at 4.0 drag 1 60% 50% 75% 50% 0.5      finger 1 from, to, over 0.5 s (moves every 1/60 s)
 //   at 5.0 mouse down 640 360 / mouse move X Y / mouse up X Y / mousedrag X1 Y1 X2 Y2 S
 //   at 6.0 key down space / key up space / press c 0.1
+//   at 7.0 type hello there                typed text (into an open text field: the chat's)
 //
 // Coordinates are pixels or percentages of the screen's width and height.
 #pragma once

@@ -8,6 +8,10 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
@@ -15,13 +19,24 @@
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
+#include "game/modes/Bodyguard.h"
+#include "game/modes/CaptureFlagModeManager.h"
+#include "game/modes/Flag.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ZombieManager.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/MenuReport.h"
+#include "game/ui/match/BodyguardsWidget.h"
+#include "game/ui/match/CaptureFlagFinalTable.h"
+#include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
+#include "game/cameras/CarCamera.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/GameWindow.h"
+#include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/ExplosionEffect.h"
+#include "game/vehicles/CarController.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
@@ -58,6 +73,8 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"position", {p.x, p.y, p.z}},
             {"heading", c->transform()->eulerAngles().y},
             {"grounded", c->IsGrounded()},
+            // The view id of what he rides, or none.
+            {"vehicle", c->isInCar && c->mySittingCarViewId != -1 ? nlohmann::json(c->mySittingCarViewId) : nlohmann::json()},
             {"kills", c->fragsCount()},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},
@@ -101,6 +118,23 @@ nlohmann::json DescribeBots(const GameController* gc) {
     return out;
 }
 // The explosions showing now, with where the main camera sees them (pixels from the top left).
+// Every guard on this peer: whose it is, its hit points and the name of the one it fights.
+nlohmann::json DescribeBodyguards() {
+    nlohmann::json list = nlohmann::json::array();
+    for (Bodyguard* g : Bodyguard::All()) {
+        CharacterMotor* owner = g->Owner();
+        engine::GameObject* enemy = g->myEnemy ? g->myEnemy->gameObject() : nullptr;
+        const engine::Vector3 p = g->transform()->position();
+        list.push_back({{"name", g->gameObject()->name},
+                        {"owner", owner ? nlohmann::json(owner->gameObject()->name) : nlohmann::json(nullptr)},
+                        {"hitPoints", g->hp},
+                        {"enemy", enemy ? nlohmann::json(enemy->name) : nlohmann::json(nullptr)},
+                        {"attacking", g->isAttacking},
+                        {"position", {p.x, p.y, p.z}}});
+    }
+    return list;
+}
+
 nlohmann::json DescribeExplosions() {
     nlohmann::json out = nlohmann::json::array();
     engine::Camera* cam = engine::Camera::main();
@@ -137,13 +171,38 @@ nlohmann::json DescribeFinalTable() {
     bool shown = false;
     for (auto* t : engine::FindObjectsOfType<FinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
     for (auto* t : engine::FindObjectsOfType<TeamFightFinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
-    return {{"mode", last->mode == GameMode::TeamFight ? "TeamFight" : "PvP"},
+    for (auto* t : engine::FindObjectsOfType<CaptureFlagFinalTable>()) shown = shown || t->gameObject()->activeInHierarchy();
+    const char* mode = last->mode == GameMode::TeamFight ? "TeamFight" : last->mode == GameMode::CaptureFlag ? "CaptureFlag" : "PvP";
+    nlohmann::json flags = nullptr;
+    if (last->teamScores) flags = {{"TeamA", last->teamScores->first}, {"TeamB", last->teamScores->second}};
+    return {{"mode", mode},
+            {"captures", flags},
             {"shown", shown},
             {"match", last->matchesFinished},
             {"ranking", ranking},
             {"winner", winner},
             {"rank", last->rank},
             {"reward", {{"coins", last->coins}, {"exp", last->exp}, {"paid", last->paid}}}};
+}
+// Capture the flag's flags: whose, home, carried or dropped, by whom, where.
+nlohmann::json DescribeFlags() {
+    nlohmann::json out = nlohmann::json::array();
+    for (Flag* f : engine::FindObjectsOfType<Flag>()) {
+        const engine::Vector3 p = f->transform()->position();
+        const Flag::State s = f->state();
+        const char* state = s == Flag::State::Home ? "home" : s == Flag::State::Carried ? "carried" : "dropped";
+        const CharacterMotor* carrier = s == Flag::State::Carried ? f->myOwner.get() : nullptr;
+        out.push_back({{"team", TeamName(f->myTeam)},
+                       {"state", state},
+                       {"carrier", carrier ? carrier->ViewId() : 0},
+                       {"position", {p.x, p.y, p.z}}});
+    }
+    return out;
+}
+nlohmann::json DescribeCaptures() {
+    const CaptureFlagModeManager* m = CaptureFlagModeManager::instance;
+    if (!m) return nullptr;
+    return {{"TeamA", m->teamAScore}, {"TeamB", m->teamBScore}};
 }
 // Which view the main camera shows: a first- or third-person view needs our character to look
 // from; anything else is the scene's own overview.
@@ -156,9 +215,31 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
     const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
     if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
+    const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
+    if (carCam && carCam->enabled() && carCam->target) return {{"object", cam->gameObject()->name}, {"view", "Car"}};
     if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
+}
+// Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none).
+nlohmann::json DescribeVehicles() {
+    nlohmann::json out = nlohmann::json::array();
+    for (Vehicle* v : engine::FindObjectsOfType<Vehicle>()) {
+        const engine::Vector3 p = v->transform()->position();
+        const auto* car = dynamic_cast<const CarController*>(v);
+        engine::GameObject* d = v->driverObject();
+        const auto* dv = d ? d->GetComponent<netservice::NetworkView>() : nullptr;
+        std::string kind = "Car";
+        for (const auto& [name, value] : engine::EnumNames<VehicleType>::get())
+            if (value == static_cast<int>(v->vehicleType)) kind = name;
+        out.push_back({{"kind", kind},
+                       {"viewId", v->ViewId()},
+                       {"position", {p.x, p.y, p.z}},
+                       {"speed", car ? car->speed() : 0.0f},
+                       {"hitPoints", v->hp()},
+                       {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}});
+    }
+    return out;
 }
 // The survival: the wave, every bot with its hit points, where it is and its target, and
 // how long any agent was stuck without progress.
@@ -186,6 +267,31 @@ nlohmann::json DescribeSurvival() {
 }
 }  // namespace
 
+// The chat as drawn (markup removed), the kick window's rows, why we last left a room.
+static void AddChatReport(nlohmann::json& r) {
+    nlohmann::json chat = nlohmann::json::array();
+    if (GameWindow* window = GameWindow::instance)
+        for (const auto& slot : window->chatLines) {
+            engine::Transform* parent = slot ? slot->transform()->parent() : nullptr;
+            if (slot && !slot->text.empty() && parent && parent->gameObject()->activeInHierarchy())
+                chat.push_back(engine::StripRichText(slot->text));
+        }
+    r["chat"] = chat;
+    nlohmann::json rows = nlohmann::json::array();
+    if (KickOutWindow* kick = KickOutWindow::instance; kick && kick->shown())
+        for (const auto& row : kick->rows)
+            if (row && row->playerNameText)
+                rows.push_back({{"index", row->indexText ? row->indexText->text : ""},
+                                {"name", row->playerNameText->text},
+                                {"viewId", row->viewId}});
+    r["kickList"] = rows;
+    const std::string& left = KickOutWindow::lastLeaveReason.get();
+    r["lastLeave"] = left.empty() ? nlohmann::json(nullptr) : nlohmann::json{{"reason", left}};
+    r["remoteConfig"] = {{"state", NetworkManager::state.get()}, {"reason", NetworkManager::reason.get()}};
+    const std::string& banner = NewGameBanner::shownId.get();
+    r["banner"] = banner.empty() ? nlohmann::json(nullptr) : nlohmann::json(banner);
+}
+
 std::string MatchReportJson() {
     nlohmann::json r;
     r["scene"] = engine::SceneManager::GetActiveScene().name;
@@ -209,11 +315,23 @@ std::string MatchReportJson() {
     r["matchScreen"] = MatchScreenReport();
     r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
+    r["vehicles"] = DescribeVehicles();
+    r["bodyguards"] = DescribeBodyguards();
+    if (BodyguardsWidget* w = BodyguardsWidget::instance) r["bodyguardPicker"] = w->listed();
     r["match"] = DescribeMatch(gc);
     r["lastFinalTable"] = DescribeFinalTable();
+    r["flags"] = DescribeFlags();
+    r["captures"] = DescribeCaptures();
     r["killerWindow"] = MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown();
     r["survival"] = DescribeSurvival();
+    AddChatReport(r);
     AddMenuReport(r);  // screen, roomBrowser, gameType, and the room's mode and map
+    r["language"] = LocalizatioManager::LanguageCode(LocalizatioManager::currentLangKey);
+    r["deviceTier"] = {{"weak", Device::isWeakDevice()},
+                       {"switchedOff", Device::switchedOff.get()},
+                       {"memoryMB", Device::systemMemorySize()},
+                       {"chip", Device::graphicsDeviceName()},
+                       {"lowDepthBuffer", Device::IsLowDepthBuffer()}};
     return r.dump(2);
 }
 

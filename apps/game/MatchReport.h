@@ -9,7 +9,8 @@ namespace game {
 // match counters, the gun's magazine and its size, the grenades, and "lives" (each life's
 // spawnedAt, diedAt, killer, ammoAtSpawn, grenadesAtSpawn, in game seconds); the live view; the match clock and team scores ("match"); the last final
 // table shown; what the match screen shows ("matchScreen", game/ui/match/ScreenReport.h); and the
-// survival ("survival": the wave, each bot's hit points, place and target, the longest stuck time).
+// survival ("survival": the wave, each bot's hit points, place and target, the longest stuck time);
+// capture the flag's "flags" (team, state, carrier, position) and "captures" (per team).
 std::string MatchReportJson();
 
 }  // namespace game

@@ -6,9 +6,13 @@
 #include "engine/core/World.h"
 #include "game/data/EnumText.h"
 #include "game/data/StorageController.h"
+#include "game/device/Device.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/net/NetworkManager.h"
 #include "game/ui/MenuAutoplay.h"
+#include "game/ui/match/MatchAutoplay.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkSettings.h"
 
@@ -44,6 +48,23 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     netservice::Network::Of(world).SetTransportFactory(netservice::EnetTransportFactory(address));
     engine::Log::Info("room service at ", address.host, ":", address.port);
     if (!options.playerName.empty()) game::StorageController::SetPlayerName(options.playerName);
+    std::vector<std::string> configProblems;
+    game::NetworkManager::settings =
+        game::RemoteConfigSettings::Resolve(options.profileDir, options.configUrl, options.configCa, configProblems);
+    for (const std::string& p : configProblems) engine::Log::Warning("remote configuration: ", p, "; not used");
+    if (!options.say.empty() || !options.kick.empty())
+        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt});
+    game::DevicePose& pose = game::Device::pose;
+    if (options.deviceMemoryMB) pose.systemMemorySize = *options.deviceMemoryMB;
+    if (!options.deviceChip.empty()) pose.graphicsDeviceName = options.deviceChip;
+    if (options.devicePlatform == "android") pose.platform = engine::RuntimePlatform::Android;
+    else if (options.devicePlatform == "ios") pose.platform = engine::RuntimePlatform::IPhonePlayer;
+    else if (options.devicePlatform == "desktop") pose.platform = engine::RuntimePlatform::LinuxPlayer;
+    if (!options.lang.empty())
+        game::LocalizatioManager::languageOverride =
+            options.lang == "ru" ? game::LanguageKey::Russian : game::LanguageKey::English;
+    // Chosen now too, for a run that starts on a map without the menu's manager.
+    game::LocalizatioManager::SetLanguageKey(game::LocalizatioManager::ChosenLanguage());
     // Bots asked for on the command line: a match from --offline gets them (else none), and
     // so does the menu's offline button instead of its own count.
     game::MultiplayerController::requestedBots = options.bots.value_or(-1);
@@ -58,6 +79,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.title = options.roomTitle;
         plan.password = options.roomPassword;
         plan.room = options.roomName;
+        plan.buy = options.buy;
         world.AddSystem<game::MenuAutoplay>(plan);
     }
     if (!options.offline && (options.team == "A" || options.team == "B"))
@@ -67,12 +89,15 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline"
-                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline") {}
+    : active_(o.headless ? !o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop"
+                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop") {}
 
-bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop) {
-    if (!active_) return !stop;
+bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb) {
     const auto now = std::chrono::steady_clock::now();
+    if (!active_ && !waitingForWeb) {
+        started_ = false;  // a later wait starts from its own moment
+        return !stop;
+    }
     if (!started_) {
         started_ = true;
         due_ = now;

@@ -22,8 +22,9 @@ class OnlinePacer {
 public:
     explicit OnlinePacer(const AppOptions& options);
     // Before each frame of `frameTime` seconds: waits until the wall clock has caught up.
-    // False when `stop` was raised meanwhile: the frame is not to be run.
-    bool BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop);
+    // False when `stop` was raised meanwhile: the frame is not to be run. `waitingForWeb`: a
+    // web request is out, whose time limits are wall time too; such frames keep to the clock.
+    bool BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb = false);
 
 private:
     bool active_ = false;

@@ -92,12 +92,23 @@ void WindowedRun::AttachCanvas(engine::World& world) {
 }
 
 float WindowedRun::NextFrameTime() {
+    // Without focus the frame cap paces the frames, not the display: some systems hold the swap
+    // of a window nobody looks at for seconds.
+    const bool focused = (SDL_GetWindowFlags(window_->handle()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    if (options_.screenshotPath.empty() && focused != vsyncOn_) {
+        vsyncOn_ = focused;
+        SDL_GL_SetSwapInterval(focused ? 1 : 0);
+    }
     limiter_.Wait();
     auto now = std::chrono::steady_clock::now();
     float dt = started_ ? std::chrono::duration<float>(now - last_).count() : 1.0f / 60;
     started_ = true;
     last_ = now;
-    return std::clamp(dt, 0.0001f, 0.1f);
+    return dt;
+}
+
+void WindowedRun::DrawNextStep(bool draw) {
+    if (render_) render_->drawing = draw;
 }
 
 void WindowedRun::BeforeFrame(long frame) {

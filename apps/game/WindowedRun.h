@@ -27,9 +27,10 @@ public:
 
     // Adds the window's input, renderer and sound to the world.
     void Attach(engine::World& world);
-    // Waits for the frame cap, then the seconds the next frame simulates: the real time since
-    // the last one, within limits.
+    // Waits for the frame cap, then the real seconds since the last frame (FrameSteps splits them).
     float NextFrameTime();
+    // Whether the world's next step is drawn (the catch-up steps of a long frame are not).
+    void DrawNextStep(bool draw);
     // Only the wait for the cap (fixed-step runs, whose frames have a set length).
     void WaitForCap() { limiter_.Wait(); }
     // Before frame `frame` (counting from 0) is stepped.
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<engine::IOnScreenKeyboardHost> keyboardHost_;
     std::chrono::steady_clock::time_point last_;
     bool started_ = false;
+    bool vsyncOn_ = true;
 };
 
 // The same systems for a run without window: scripted input, culling only, silent sound.

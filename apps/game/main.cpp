@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/web/WebRequests.h"
 #include "apps/game/AppOptions.h"
 #include "apps/game/FrameClock.h"
+#include "apps/game/FrameSteps.h"
 #include "apps/game/InputScript.h"
 #include "apps/game/MatchReport.h"
 #include "apps/game/OfflineMatch.h"
@@ -142,20 +144,31 @@ int main(int argc, char** argv) {
     while (!stopRequested) {
         if (options.frames && frame >= *options.frames) break;
         if (options.seconds && gameTime + 1e-9 >= *options.seconds) break;
+        // A windowed frame on real time may owe more game time than one step simulates well.
+        std::vector<float> steps{frameTime};
         if (windowed) {
             if (fixedStep) windowed->WaitForCap();
-            else frameTime = windowed->NextFrameTime();
+            else steps = app::FrameSteps(windowed->NextFrameTime());
             windowed->BeforeFrame(frame);
         }
-        if (!pacer.BeforeFrame(frameTime, stopRequested)) break;
-        if (!offlineMatch.Poll(error) || !menuChoice.Poll(world, error)) {
+        const bool webPending = engine::WebRequests::Of(world).pending() > 0;
+        if (!pacer.BeforeFrame(frameTime, stopRequested, webPending)) break;
+        bool stopped = false;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (windowed) windowed->DrawNextStep(i + 1 == steps.size());
+            if (!offlineMatch.Poll(error) || !menuChoice.Poll(world, error)) {
+                stopped = true;
+                break;
+            }
+            world.Step(steps[i]);
+            gameTime += steps[i];
+        }
+        if (stopped) {
             std::fprintf(stderr, "game: %s\n", error.c_str());
             writeReport();
             return 2;
         }
-        world.Step(frameTime);
         ++frame;
-        gameTime += frameTime;
         if (windowed && !windowed->AfterFrame(world)) break;
     }
     writeReport();

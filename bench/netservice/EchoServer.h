@@ -8,15 +8,18 @@
 #include <atomic>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace netbench {
 
 class EchoServer {
 public:
-    // Sized for `peers` clients; wakes every `tickMs` like the room server (0: for every datagram).
-    EchoServer(int peers, int tickMs, int cpu = -1);  // cpu >= 0: pinned to that core
+    // `hosts` ENet hosts of `peers` clients each (one host holds at most 4095), served in turn
+    // by one thread; wakes every `tickMs` like the room server (0: for every datagram).
+    EchoServer(int hosts, int peers, int tickMs, int cpu = -1);  // cpu >= 0: pinned to that core
     ~EchoServer();
-    uint16_t Port() const { return port; }
+    uint16_t Port() const { return ports.empty() ? 0 : ports.front(); }
+    const std::vector<uint16_t>& Ports() const { return ports; }
     // CPU seconds its thread has used so far.
     double CpuSeconds() const { return cpuSeconds.load(); }
 
@@ -24,8 +27,9 @@ private:
     void Run();
     std::atomic<bool> stop{false};
     std::atomic<double> cpuSeconds{0};
-    std::atomic<uint16_t> port{0};
-    int peers, tickMs, cpu;
+    std::atomic<bool> ready{false};
+    std::vector<uint16_t> ports;
+    int hostCount, peers, tickMs, cpu;
     std::thread thread;
 };
 

@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "bench/render/MapViews.h"
+#include "game/device/Device.h"
 
 namespace {
 
@@ -105,14 +106,16 @@ std::string AssetRoot() {
     return assets && *assets ? assets : "assets";
 }
 
-// One map in one view: range(0) the map, range(1) the view; `low` as a weak device draws it
-// (no shadows, no fog).
+// One map in one view: range(0) the map, range(1) the view; `low` posing as a 1 GB Android
+// phone, so the map's own device-tier parts (Device::isWeakDevice, ContentOptimizer and the
+// lighting's switch) take off what a weak phone goes without.
 void MapFrame(benchmark::State& state, Window* window, bool low = false) {
     const std::string map = bench::kMapNames[state.range(0)];
     World world(WorldOptions{AssetRoot(), ""});
     {
         WorldScope s(world);
         world.AddSystem<RenderSystem>(window);
+        if (low) game::Device::pose = game::DevicePose{RuntimePlatform::Android, 1024, std::nullopt};
     }
     std::string error;
     if (!bench::PlaceMapView(world, map, static_cast<int>(state.range(1)), error)) {
@@ -123,7 +126,12 @@ void MapFrame(benchmark::State& state, Window* window, bool low = false) {
     }
     {
         WorldScope s(world);
-        RenderSettings::Get().shadowsAndFog = !low;
+        if (RenderSettings::Get().shadowsAndFog == low || game::Device::isWeakDevice() != low) {
+            state.SkipWithError("the map's device tier did not follow the pose");
+            for (auto _ : state) {
+            }
+            return;
+        }
     }
     for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
     for (auto _ : state) world.Step(1.0f / 60);

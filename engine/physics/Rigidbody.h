@@ -71,6 +71,7 @@ class Rigidbody : public Component {
 
 private:
     friend class physics_internal::WorldImpl;
+    friend class WheeledVehicle;
     physics_internal::BodyEntry* Entry() const;  // after applying field changes; null outside the world
     physics_internal::BodyEntry* entry_ = nullptr;
 };

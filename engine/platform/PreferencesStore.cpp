@@ -7,6 +7,7 @@
 #include <climits>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 
 #include "engine/core/Log.h"
 
@@ -24,6 +25,16 @@ bool Exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
     if (rc != SQLITE_OK && error) *error = msg ? msg : sqlite3_errstr(rc);
     sqlite3_free(msg);
     return rc == SQLITE_OK;
+}
+
+// The first column of the first row of a one-value query; 0 when there is none.
+int IntQuery(sqlite3* db, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    int v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    return v;
 }
 
 // A name next to the broken file that no earlier move took.
@@ -47,7 +58,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& dire
     const std::string path = (fs::path(directory) / FileName).string();
     const bool existed = fs::exists(path, ec);
     std::string error;
-    if (store->OpenFile(path, error)) {
+    if (store->OpenWhenFree(path, error)) {
         if (store->readOnly_) {
             store->problem_ = "the profile at " + path + " is read-only: changes will not be saved";
             Log::Error(store->problem_);
@@ -82,7 +93,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& dire
         Log::Warning(text);
     }
     std::string second;
-    if (!store->OpenFile(path, second)) {
+    if (!store->OpenWhenFree(path, second)) {
         closeAndForget();
         if (!text.empty()) text += "; ";
         text += "the profile cannot be saved at " + path + " (" + second + "): progress lasts until the game ends";
@@ -91,6 +102,22 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& dire
     store->problem_ = text;
     if (notice && !text.empty()) *notice = text;
     return store;
+}
+
+// Another game opening the same new file holds it for a moment (SQLite does not always wait for
+// a lock that changing the journal needs): try again for a few seconds before calling it broken.
+bool PreferencesStore::OpenWhenFree(const std::string& path, std::string& error) {
+    for (int attempt = 0;; ++attempt) {
+        error.clear();
+        if (OpenFile(path, error)) return true;
+        const int code = db_ ? sqlite3_errcode(db_) & 0xFF : SQLITE_OK;
+        const bool busy = code == SQLITE_BUSY || code == SQLITE_LOCKED;
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+        values_.clear();
+        if (!busy || attempt >= 60) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
@@ -105,43 +132,54 @@ bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
     readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
     // WAL with full sync: a save that returned survives a crash or kill.
     if (!readOnly_ && !Exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", &error)) return false;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* check = nullptr;
+    if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         return false;
     }
-    bool ok = sqlite3_step(st) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
+    bool ok = sqlite3_step(check) == SQLITE_ROW &&
+              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    sqlite3_finalize(check);
     if (!ok) {
         error = "integrity check failed";
         return false;
     }
-    int version = 0;
-    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    if (version == 0) {
-        // New file, or one that is not ours: it must hold no other tables.
-        int tables = 0;
-        if (sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_step(st) == SQLITE_ROW)
-            tables = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-        if (tables != 0) {
+    int version = IntQuery(db_, "PRAGMA user_version");
+    if (version == 0 && !readOnly_) {
+        // Two games started at once may both find the file new: the look and the creation are
+        // one write transaction, so one of them makes the table and the other finds it made.
+        if (!Exec(db_, "BEGIN IMMEDIATE", &error)) return false;
+        version = IntQuery(db_, "PRAGMA user_version");
+        bool made = true;
+        if (version == 0) {
+            if (IntQuery(db_, "SELECT count(*) FROM sqlite_master") != 0) {
+                error = "not a preferences store";
+                made = false;
+            } else {
+                made = Exec(db_,
+                            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                            "PRAGMA user_version=1;",
+                            &error);
+                version = kSchemaVersion;
+            }
+        }
+        if (!made || !Exec(db_, "COMMIT", &error)) {
+            Exec(db_, "ROLLBACK");
+            return false;
+        }
+    } else if (version == 0) {
+        // A file we may not write must be empty to be ours: then there is nothing to read.
+        if (IntQuery(db_, "SELECT count(*) FROM sqlite_master") != 0) {
             error = "not a preferences store";
             return false;
         }
-        if (readOnly_) return true;  // an empty file: nothing to read
-        if (!Exec(db_,
-                  "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                  "PRAGMA user_version=1;",
-                  &error))
-            return false;
-    } else if (version != kSchemaVersion) {
+        return true;
+    }
+    if (version != kSchemaVersion) {
         error = "unknown store version " + std::to_string(version);
         return false;
     }
+    sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK) {
         error = sqlite3_errmsg(db_);
         return false;

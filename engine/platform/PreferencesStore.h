@@ -73,6 +73,7 @@ private:
     using Value = std::variant<long long, float, std::string>;
     PreferencesStore() = default;
     bool OpenFile(const std::string& path, std::string& error);
+    bool OpenWhenFree(const std::string& path, std::string& error);
     void Set(std::string_view key, Value v);
     void Changed();
 

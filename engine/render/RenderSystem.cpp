@@ -30,6 +30,7 @@ RenderSystem::~RenderSystem() = default;
 void RenderSystem::RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
 
 void RenderSystem::OnDraw() {
+    if (!drawing) return;
     int w = Screen::width(), h = Screen::height();
     if (window_) {
         window_->DrawableSize(w, h);

@@ -39,6 +39,8 @@ public:
     // Drawn over the 3-D view before the frame is shown, in pixels of that size (the
     // interface canvas); screenshots include it.
     std::function<void(int width, int height)> overlay;
+    // Off: the frame's step simulates but draws nothing (a window catching up on game time).
+    bool drawing = true;
 
     void OnDraw() override;
 

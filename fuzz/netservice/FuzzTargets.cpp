@@ -105,6 +105,10 @@ struct Witness {
                 if (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom)
                     ++joinsAnswered;
                 Check(!f->message.empty(), "a refusal without a reason");
+            } else if (auto* r = std::get_if<Redirect>(&m)) {
+                auto op = MessageType(r->operation);
+                if (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom)
+                    ++joinsAnswered;  // sent on: the answer comes where it was sent
             } else if (auto* p = std::get_if<RoomPropertiesChanged>(&m)) {
                 for (auto& [key, value] : p->properties) {
                     if (value.IsNull()) properties.erase(key);

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
         {"rpc_event", RpcEvent{1, 1001, "UpdateHP", {Value(uint8_t(70))}, 77}},
         {"stream_event", StreamEvent{1, 1001, 4, 88, {0, 1}, {Value(int16_t(5))}}},
         {"disconnecting", Disconnecting{DisconnectCause::RateLimit, "too many messages"}},
+        {"redirect", Redirect{uint8_t(MessageType::JoinRoom), "node2.example", 5056, "the room is on the node at node2.example"}},
     };
     for (auto& [name, m] : toClient) Write(root / "client_packet", name, Framed(m));
 

@@ -1,12 +1,14 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 
 #include "engine/render/Camera.h"
+#include "game/cameras/CarCamera.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -16,6 +18,8 @@ ENGINE_REGISTER(CarOrPlayerSwitcher) {
     t.Field("fpsCam", &CarOrPlayerSwitcher::fpsCam);
     t.Field("tpsCam", &CarOrPlayerSwitcher::tpsCam);
     t.Field("killerCamera", &CarOrPlayerSwitcher::killerCamera);
+    t.Field("carCamera", &CarOrPlayerSwitcher::carCamera);
+    t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar);
     t.Field("cam", &CarOrPlayerSwitcher::cam);
     t.Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras);
     t.Method("ToggleSniperMode", &CarOrPlayerSwitcher::ToggleSniperMode);
@@ -37,6 +41,13 @@ void CarOrPlayerSwitcher::Start() {
     CharacterDamage::KillerCameraRequested->Subscribe(this, [this](CharacterMotor* c, engine::Transform* target) {
         if (c && c == OurPlayer()) ActivateKillercamera(target);
     });
+    GameInputController::VehicleToggleRequested->Subscribe(this, [this] {
+        CharacterMotor* me = OurPlayer();
+        if (!me) return;
+        if (me->isInCar) GetOutFromCar();
+        else EnterCar();
+    });
+    Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { OnVehicleGoing(v); });
     StartRoutine(StartUp());
 }
 
@@ -66,10 +77,48 @@ void CarOrPlayerSwitcher::OnOurPlayerCrashed() {
     if (fpsCam && IsActiveCamera(fpsCam.get()) && fpsCam->isInSniperMode) SniperOverlayShown->Raise(false);
 }
 
+void CarOrPlayerSwitcher::EnterCar() {
+    CharacterMotor* me = OurPlayer();
+    Vehicle* car = me ? me->myCar.get() : nullptr;
+    if (!car || me->isInCar || !car->AreFreeForSitting()) return;
+    me->OnEnterCar(car);
+    if (!me->isInCar) return;  // refused
+    if (fpsCam) fpsCam->Disable();
+    if (tpsCam) tpsCam->Disable();
+    switch (car->vehicleType) {
+        case VehicleType::Car:
+        case VehicleType::Moto:
+            if (carCamera) {
+                carCamera->SetTarget(car->transform());
+                carCamera->Enable();
+                activeCamera = carCamera.get();
+            }
+            break;
+        default: break;  // their cameras come with those vehicles
+    }
+    VehicleModeEntered->Raise(car->vehicleType);
+}
+
+// The vehicle under our character goes: the camera lets go of it first, back on foot.
+void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
+    if (!v || !carCamera || carCamera->target.get() != v->transform()) return;
+    carCamera->SetTarget(nullptr);
+    carCamera->Disable();
+    if (IsActiveCamera(carCamera.get())) {
+        activeCamera = fpsCam.get();
+        if (fpsCam) fpsCam->Enable();
+        PlayerModeEntered->Raise();
+    }
+}
+
 void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* me = OurPlayer();
     if (!me || !me->myCar) return;
     me->OnLeaveCar(me->myCar.get());
+    if (carCamera) {
+        carCamera->Disable();
+        carCamera->SetTarget(nullptr);
+    }
     if (fpsCam) fpsCam->Enable();
     if (tpsCam) tpsCam->Disable();
     activeCamera = fpsCam.get();
@@ -92,6 +141,7 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
 
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform* target) {
     if (fpsCam) fpsCam->Disable();
+    if (carCamera) carCamera->Disable();
     if (tpsCam) tpsCam->Disable();
     if (!killerCamera) return;
     killerCamera->SetTarget(target);

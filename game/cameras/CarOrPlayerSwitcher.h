@@ -1,6 +1,6 @@
-// Keeps one camera in charge on this peer: the on-foot cameras, and the killer camera while
-// our character is dead. (The vehicle cameras and panels join it with the vehicles.) The
-// match screen sits beside the cameras, so what it must show is raised as events.
+// Keeps one camera in charge on this peer: the on-foot cameras, the car camera while our
+// character drives a car or a motorbike, and the killer camera while it is dead. The match
+// screen sits beside the cameras, so what it must show is raised as events.
 #pragma once
 #include <vector>
 
@@ -11,6 +11,7 @@
 #include "engine/core/WorldLocal.h"
 #include "game/cameras/BaseCamera.h"
 #include "game/cameras/TPSCamSettings.h"
+#include "game/data/GameEnums.h"
 
 namespace engine {
 class Camera;
@@ -18,8 +19,10 @@ class Camera;
 
 namespace game {
 
+class CarCamera;
 class CharacterMotor;
 class FPSCamera;
+class Vehicle;
 class KillerCamera;
 class TPSCamera;
 
@@ -30,10 +33,13 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
     // For the match screen: the sniper overlay on or off; back to the on-foot controls.
     static inline engine::WorldLocal<engine::Event<bool>> SniperOverlayShown;
     static inline engine::WorldLocal<engine::Event<>> PlayerModeEntered;
+    // In a vehicle: its panel up, the on-foot controls and the crosshair away.
+    static inline engine::WorldLocal<engine::Event<VehicleType>> VehicleModeEntered;
 
     engine::Ref<FPSCamera> fpsCam;
     engine::Ref<TPSCamera> tpsCam;
     engine::Ref<KillerCamera> killerCamera;
+    engine::Ref<CarCamera> carCamera;
     engine::Ref<BaseCamera> activeCamera;
     engine::Ref<engine::Camera> cam;
 
@@ -43,6 +49,8 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
     void Start() override;
     void OnDestroy() override;
 
+    // The get-in button: boards our character's offered vehicle; nothing without one.
+    void EnterCar();
     void GetOutFromCar();
     void TottleCameras();
     void ToggleSniperMode();
@@ -57,6 +65,7 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
 private:
     engine::Routine StartUp();
     void OnOurPlayerCrashed();
+    void OnVehicleGoing(Vehicle* v);
     CharacterMotor* OurPlayer() const;
 };
 

@@ -100,7 +100,35 @@ void FPSCamera::OnEnable() {
 }
 
 void FPSCamera::OnDestroy() {
+    ReleaseHeldGun();
     if (instance.get() == this) instance = nullptr;
+}
+
+void FPSCamera::HoldGunInView() {
+    CharacterMotor* player = ourPlayer.get();
+    PlayerWeaponManager* weapons = player ? player->playerWeaponManager() : nullptr;
+    BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
+    // A dead body's gun lies where its hand fell, not in a view it no longer aims.
+    if (gun && (!gun->hasFpsViewPose || !player->IsAlive())) gun = nullptr;
+    if (gun != heldGun_.get()) {
+        ReleaseHeldGun();
+        if (!gun) return;
+        heldGun_ = gun;
+        heldRestPosition_ = gun->transform()->localPosition();
+        heldRestRotation_ = gun->transform()->localRotation();
+    }
+    if (!gun) return;
+    Transform* view = transform();
+    gun->transform()->SetPosition(view->position() + view->rotation() * gun->fpsViewPosition);
+    gun->transform()->SetRotation(view->rotation() * engine::Quaternion::Euler(gun->fpsViewRotation));
+}
+
+void FPSCamera::ReleaseHeldGun() {
+    BaseWeaponScript* gun = heldGun_.get();
+    heldGun_ = nullptr;
+    if (!gun) return;
+    gun->transform()->SetLocalPosition(heldRestPosition_);
+    gun->transform()->SetLocalRotation(heldRestRotation_);
 }
 
 // The view keeps the character's eye pivot for its turn and pitch (a hand's roll would tilt
@@ -119,6 +147,7 @@ void FPSCamera::SeatOnPivot() {
 }
 
 void FPSCamera::FollowGunSeat() {
+    if (heldGun_) return;  // the gun follows the view, not the view the gun
     if (gunSeat_ && gunSeat_->gameObject()->activeInHierarchy() && transform()->parent())
         transform()->SetPosition(gunSeat_->position());
 }
@@ -143,6 +172,7 @@ void FPSCamera::OnRespawned(CharacterMotor* who) {
 }
 
 void FPSCamera::Disable() {
+    ReleaseHeldGun();
     BaseCamera::Disable();
     SetEnabled(false);
     EnterSniperMode(false);
@@ -179,6 +209,7 @@ void FPSCamera::OnGoToMainMenu() {
 void FPSCamera::OnMatchFinidhed() {
     wasActiveAtFinish_ = enabled();
     if (!enabled()) return;
+    ReleaseHeldGun();
     transform()->SetParent(nullptr);
     SetEnabled(false);
     EnterSniperMode(false);
@@ -225,6 +256,7 @@ void FPSCamera::LateUpdate() {
         root->SetLocalEulerAngles({-offsY, e.y, e.z});
     }
     BendSpine();
+    if (enabled()) HoldGunInView();
     FollowGunSeat();
     UpdateBulletPoint();
     if (PlayerWeaponManager* weapons = player->playerWeaponManager()) weapons->bulletTargetPoint = bulletTargetPoint;

@@ -18,6 +18,7 @@ class Camera;
 
 namespace game {
 
+class BaseWeaponScript;
 class CharacterMotor;
 
 class FPSCamera : public BaseCamera {
@@ -84,6 +85,13 @@ private:
     void SeatOnPivot();
     void FollowGunSeat();
     engine::Ref<engine::Transform> gunSeat_;
+    // The gun in hand at its first-person pose before the frame is drawn; the one held before
+    // goes back to the hand's rest pose (other views, another gun, the match's end).
+    void HoldGunInView();
+    void ReleaseHeldGun();
+    engine::Ref<BaseWeaponScript> heldGun_;
+    engine::Vector3 heldRestPosition_;
+    engine::Quaternion heldRestRotation_;
     void BendSpine();
     void UpdateBulletPoint();
     void LoseTarget(bool autoshoot);

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterMotor.h"
+#include "game/device/Device.h"
 
 namespace game {
 
@@ -15,8 +16,9 @@ void BlobShadow::LateUpdate() {
     CharacterMotor* m = motor_.get();
     if (!m || !m->shadowPlane || m->isPaused) return;
     engine::GameObject* shadow = m->shadowPlane.get();
-    // Copies and bots never show one; a rider's comes back once he is on foot again.
-    if (!m->IsLocalPlayer() || m->isInCar) {
+    // Copies, bots and weak devices never show one; a rider's comes back once he is on foot again.
+    if (!m->IsLocalPlayer() || m->isInCar || Device::isWeakDevice()) {
+        if (m->IsLocalPlayer() && Device::isWeakDevice()) Device::NoteSwitchedOff("blobShadow");
         shadow->SetActive(false);
         return;
     }

@@ -109,6 +109,10 @@ void CharacterAnimation::ReloadR() {
     if (animator && animator->GetBool("IsAttack")) animator->SetBool("IsAttack", gun && gun->continueSootAfterReload);
     if (gun) gun->OnReload();
     Play("TopMovement.Reload");
+    if (gun && animator) {
+        const engine::AnimatorStateInfo reload = animator->GetCurrentAnimatorStateInfo(animator->GetLayerIndex("TopMovement"));
+        if (reload.IsName("Reload") && reload.length > 0) gun->EndReloadBy(reload.length / std::max(reload.speed, 0.01f));
+    }
 }
 
 void CharacterAnimation::OnWeaponSwitched() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GeneralUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RichText.h"
@@ -98,9 +99,22 @@ void CharacterDamage::OnDamage(std::uint8_t dmg, int fromWhom, int sendingActor)
     if (!m->IsMine()) return;
     // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
     if (m->playerInfo.hitPoints <= 0) return;
+    if (!HitWithinRate(fromWhom, sendingActor)) return;
     m->playerInfo.hitPoints = std::max(0.0f, m->playerInfo.hitPoints - dmg);
     CharacterEvents::DamagedBySomeone->Raise(m, fromWhom);
     SendHP();
+}
+
+// Our own peer's reports (zones, our own blasts) are not counted: only other peers can flood.
+bool CharacterDamage::HitWithinRate(int fromWhom, int sendingActor) {
+    netservice::Network* net = netservice::Network::Current();
+    if (!net || sendingActor == net->localActor()) return true;
+    auto [it, fresh] = hitBudgets_.try_emplace({sendingActor, fromWhom}, HitsPerSecond, HitBurst);
+    if (it->second.Take(engine::Time::time())) return true;
+    if (droppedHits_++ == 0)
+        engine::Log::Warning("character view ", motor() ? motor()->ViewId() : 0, ": actor ", sendingActor,
+                             " reports hits faster than ", HitsPerSecond, " a second; the rest are dropped");
+    return false;
 }
 
 void CharacterDamage::SendHP() {

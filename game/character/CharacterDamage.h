@@ -5,11 +5,14 @@
 // damage). It handles those three remote calls itself.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
+#include "engine/core/RateBudget.h"
 #include "engine/core/Routine.h"
 #include "engine/core/WorldLocal.h"
 #include "game/weapons/IDamageReciver.h"
@@ -31,6 +34,11 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     static constexpr float DyingRest = 2.05f;
     static constexpr float RespawnProtection = 0.5f;  // at 0 hit points after a respawn, before the heal
     static constexpr std::size_t KeptKillLines = 20;
+    // The owner applies one attacker's hits (as one peer reports them) at most at the rate the
+    // shooter's receiver batches them (DamageReciver2: 7 a second), with a few at once for the
+    // body parts one shot hits; the rest are dropped and counted.
+    static constexpr float HitsPerSecond = 7;
+    static constexpr float HitBurst = 3;
 
     // What the character has to tell the subsystems above it.
     // The owner died: the switcher shows the killer (a view that still exists) through its transform.
@@ -80,6 +88,8 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     void AddExp(int exp);
 
     CharacterMotor* motor() const;
+    // Hits another peer reported past its rate, dropped on the owner.
+    int droppedHits() const { return droppedHits_; }
     // Dead on this peer: from the death sequence until the respawn.
     bool dead() const { return dying_; }
     // "<b><color=#RRGGBB>killer</color></b> killed <b><color=#RRGGBB>victim</color></b>"; empty without a killer.
@@ -94,6 +104,9 @@ private:
     void EnableBodyParts(bool on);
     void ShowOwnHP();
     int AttackerNamedBy(int fromWhom, int sendingActor) const;
+    bool HitWithinRate(int fromWhom, int sendingActor);
+    std::map<std::pair<int, int>, engine::RateBudget> hitBudgets_;  // (reporting actor, attacker view)
+    int droppedHits_ = 0;
     static CharacterMotor* CharacterOfView(int viewId);
 
     engine::Ref<CharacterMotor> motor_;

@@ -15,6 +15,7 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterInputController.h"
+#include "game/character/CharacterSeat.h"
 #include "game/character/CharacterMatch.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/SpawnSight.h"
@@ -62,13 +63,15 @@ NETWORK_RPCS(CharacterMotor) {
     t.Rpc("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC, RpcCaller::Owner);
     t.Rpc("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC, RpcCaller::Owner);
     t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
-    t.Rpc("OnEnterCarRPC", &CharacterMotor::OnEnterCarRPC, RpcCaller::Owner);
-    t.Rpc("OnLeaveCarRPC", &CharacterMotor::OnLeaveCarRPC, RpcCaller::Owner);
     t.Rpc("OnStartJetFlyingRPC", &CharacterMotor::OnStartJetFlyingRPC, RpcCaller::Owner);
     t.Rpc("OnStopJetFlyingRPC", &CharacterMotor::OnStopJetFlyingRPC, RpcCaller::Owner);
 }
 
 void CharacterMotor::Awake() {
+    // Full from the first moment, not from Start: the owner may tell a newcomer its state in the
+    // frame it was made, and a copy may hear its owner's state in the frame it was built (calls
+    // held to the room's grid arrive with the instantiate); Start must not undo that.
+    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     weaponManager_ = GetComponent<PlayerWeaponManager>();
     inputController_ = GetComponent<CharacterInputController>();
     view_ = GetComponent<netservice::NetworkView>();
@@ -106,8 +109,12 @@ engine::Routine CharacterMotor::StartUp() {
         playerInfo.name = name ? *name : "Bot";
     } else if (netservice::Network* net = netservice::Network::Current(); net && view_) {
         playerInfo.name = net->NicknameOf(view_->ownerActor());
+        // The owner's nickname may come after his character (its own message, often a frame
+        // later): tags, the kill feed and the tables follow it.
+        net->nicknameChanged.Subscribe(this, [this, net](int32_t actor) {
+            if (view_ && actor == view_->ownerActor()) playerInfo.name = net->NicknameOf(actor);
+        });
     }
-    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     if (!IsMine()) {
         engine::Vector3 e = transform()->localEulerAngles();
         transform()->SetLocalEulerAngles({e.x, -100.0f, e.z});
@@ -358,6 +365,15 @@ void CharacterMotor::EnterPauseModeRPC() {
     if (BaseWeaponScript* weapon = CurrentWeapon()) weapon->StopShooting();
 }
 
+// Back within this much before the end instant counts as back in the new match: an owner whose
+// clock runs a little ahead ends, and may leave his table, before the end here.
+constexpr double ClockSlack = 0.5;
+
+void CharacterMotor::OnMatchEndedAt(double endInstant) {
+    if (IsMine() || isBot || backFromPauseAt_ >= endInstant - ClockSlack) return;
+    isPaused = true;
+}
+
 void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
     if (!isInCar && IsMine()) {
@@ -370,8 +386,9 @@ void CharacterMotor::OutFromPauseMode() {
     if (view_ && IsMine()) view_->RPC("OutFromPauseModeRPC", RpcTarget::All);
 }
 
-void CharacterMotor::OutFromPauseModeRPC() {
+void CharacterMotor::OutFromPauseModeRPC(const netservice::NetworkMessageInfo& info) {
     isPaused = false;
+    backFromPauseAt_ = info.timestamp;
     gameObject()->SetActive(true);
     isInPauseMode = false;
     if (characterAnimation) characterAnimation->OnRespawn();
@@ -428,11 +445,19 @@ void CharacterMotor::OnNewPlayerJoined() {
 
 void CharacterMotor::CallBodyguard(const std::string& guardId) {
     DataModel* data = DataModel::instance;
-    if (!data || !IsMine()) return;
+    if (!data || !IsMine() || isBot || MyBodyguard()) return;
     const std::string name = data->BodyguardTemplateName(guardId);
     if (name.empty()) return;
     Vector3 at = transform()->position() + transform()->forward() * 3.0f - transform()->right() * 2.0f;
-    if (netservice::Network* net = netservice::Network::Current()) net->Instantiate(name, at, transform()->rotation());
+    if (netservice::Network* net = netservice::Network::Current()) myBodyguard = net->Instantiate(name, at, transform()->rotation());
+}
+
+void CharacterMotor::DestroyCurrentBodyguard() {
+    engine::GameObject* guard = MyBodyguard();
+    myBodyguard = nullptr;
+    if (!guard) return;
+    netservice::Network* net = netservice::Network::Current();
+    if (!net || !net->Destroy(guard)) engine::Destroy(guard);
 }
 
 void CharacterMotor::MarkVisibleEnemies() {
@@ -458,14 +483,6 @@ void CharacterMotor::MarkVisibleEnemies() {
     }
 }
 
-namespace {
-bool IsVehicleZone(const engine::Collider* c) {
-    for (const char* tag : {"CarSensTrigger", "MotoSensTrigger", "HeliSensTrigger", "HorseSensTrigger", "PlaneSensTrigger"})
-        if (c->CompareTag(tag)) return true;
-    return false;
-}
-}  // namespace
-
 void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     if (other->CompareTag("JPFuel")) {
@@ -474,80 +491,22 @@ void CharacterMotor::OnTriggerEnter(engine::Collider* other) {
         engine::Destroy(other->gameObject());
         return;
     }
-    if (IsVehicleZone(other) && IsMine()) {
-        Vehicle* car = other->GetComponentInParent<Vehicle>();
-        if (car && car->AreFreeForSitting()) myCar = car;
-    }
 }
 
-// Leaving a zone only hides the boarding button; the offered vehicle is remembered.
+// The vehicles' sensing zones are the seat's (CharacterSeat).
 void CharacterMotor::OnTriggerExit(engine::Collider*) {}
 
-Vehicle* CharacterMotor::FindVehicle(int viewId) const {
-    netservice::Network* net = netservice::Network::Current();
-    netservice::NetworkView* view = net ? net->FindView(viewId) : nullptr;
-    return view ? view->GetComponent<Vehicle>() : nullptr;
-}
+Vehicle* CharacterMotor::FindVehicle(int viewId) const { return Vehicle::Find(viewId); }
 
 void CharacterMotor::SetBodyCollision(bool on) {
     if (characterController) characterController->SetEnabled(on);
 }
 
-void CharacterMotor::OnEnterCar(Vehicle* car) {
-    if (!car || !IsMine() || !view_) return;
-    if (auto* carView = car->GetComponent<netservice::NetworkView>(); carView && !carView->isMine())
-        carView->RequestOwnership();
-    mySittingCarViewId = car->ViewId();
-    view_->RPC("OnEnterCarRPC", RpcTarget::All, mySittingCarViewId);
-}
-
-void CharacterMotor::OnEnterCarRPC(int carViewId) {
-    Vehicle* car = FindVehicle(carViewId);
-    if (!car) {
-        engine::Log::Warning("character view ", ViewId(), ": vehicle view ", carViewId, " not found; not boarded");
-        return;
-    }
-    isInCar = true;
-    transform()->SetParent(car->transform());
-    if (IsMine()) car->OnPlayerSitMe(this);
-    else car->OnPlayerSitMeRPC(ViewId());
-    if (engine::Transform* seat = car->PlayerPlacePivot.get()) {
-        transform()->SetPosition(seat->position());
-        transform()->SetParent(seat);
-    } else {
-        transform()->SetLocalPosition({});
-    }
-    if (inputController_) inputController_->Disable();
-    SetBodyCollision(false);
-    car->myDriver = this;
-    transform()->SetLocalRotation(engine::Quaternion::identity());
-    PlayerSitCar->Raise(car);
-    if (shadowPlane) shadowPlane->SetActive(false);
-}
-
-void CharacterMotor::OnLeaveCar(Vehicle* car) {
-    if (!car || !IsMine() || !view_) return;
-    view_->RPC("OnLeaveCarRPC", RpcTarget::All, car->ViewId());
-}
-
-void CharacterMotor::OnLeaveCarRPC(int carViewId) {
-    isInCar = false;
-    mySittingCarViewId = -1;
-    if (Vehicle* car = FindVehicle(carViewId)) {
-        PlayerLeaveCar->Raise(car);
-        if (IsMine()) {
-            car->OnPlayerLeaveMe(this);
-            if (inputController_) inputController_->Enable();
-            transform()->SetParent(nullptr);
-            transform()->SetPosition(car->transform()->position() + Vector3{0, LeaveCarHeight, 0});
-            transform()->SetRotation(engine::Quaternion::Euler(0, car->transform()->eulerAngles().y, 0));
-        }
-        car->myDriver = nullptr;
-    }
-    transform()->SetParent(nullptr);
-    transform()->SetRotation(engine::Quaternion::Euler(0, transform()->eulerAngles().y, 0));
-    SetBodyCollision(true);
-}
+// Boarding is the seat's (CharacterSeat); these keep the motor's names.
+void CharacterMotor::OnEnterCar(Vehicle* car) { if (auto* s = GetComponent<CharacterSeat>()) s->OnEnterCar(car); }
+void CharacterMotor::OnEnterCarRPC(int carViewId) { if (auto* s = GetComponent<CharacterSeat>()) s->SitFromState(carViewId); }
+void CharacterMotor::OnLeaveCar(Vehicle* car) { if (auto* s = GetComponent<CharacterSeat>()) s->OnLeaveCar(car); }
+void CharacterMotor::OnLeaveCarRPC(int carViewId) { if (auto* s = GetComponent<CharacterSeat>()) s->OnLeaveCarRPC(carViewId); }
 
 void CharacterMotor::OnDestroy() {
     CharacterDestroyed->Raise(this);

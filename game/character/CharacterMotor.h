@@ -20,6 +20,7 @@ namespace engine {
 class CharacterController;
 }
 namespace netservice {
+struct NetworkMessageInfo;
 class NetworkView;
 }
 
@@ -136,7 +137,13 @@ class CharacterMotor : public engine::Behaviour {
     void OnStopJetFlying();
     // Our state for a newcomer, through the character's replication (CharacterSync).
     void OnNewPlayerJoined();
+    // On the owner only, one guard at a time: a second call while one lives does nothing.
     void CallBodyguard(const std::string& guardId);
+    // Destroys the called guard over the network, if there is one.
+    void DestroyCurrentBodyguard();
+    // The guard this character called (its Bodyguard component finds its owner through it).
+    engine::GameObject* MyBodyguard() const { return myBodyguard && !myBodyguard->isDestroyed() ? myBodyguard.get() : nullptr; }
+    engine::Ref<engine::GameObject> myBodyguard;
     // Control switcher, on the owner.
     void OnEnterCar(Vehicle* car);
     void OnLeaveCar(Vehicle* car);
@@ -171,7 +178,10 @@ class CharacterMotor : public engine::Behaviour {
     void StopShootingRPC();
     void ThrowGrenadeRPC(std::uint8_t grenadeType);
     void EnterPauseModeRPC();
-    void OutFromPauseModeRPC();
+    void OutFromPauseModeRPC(const netservice::NetworkMessageInfo& info);
+    // The match ended at `endInstant` (network time) on every peer at once: a copy's owner
+    // is on his final table from then, though his own word of it comes a step or more later.
+    void OnMatchEndedAt(double endInstant);
     void OnEnterCarRPC(int carViewId);
     void OnLeaveCarRPC(int carViewId);
     void OnStartJetFlyingRPC();
@@ -198,6 +208,7 @@ private:
     engine::Ref<PlayerWeaponManager> weaponManager_;
     engine::Ref<CharacterInputController> inputController_;
     engine::Ref<netservice::NetworkView> view_;
+    double backFromPauseAt_ = -1;  // network time its owner was last heard leaving the table
     bool reportedToController_ = false;
 };
 

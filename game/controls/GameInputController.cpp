@@ -8,8 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiEventSystem.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSeat.h"
 #include "game/character/JetPack.h"
 #include "game/controls/JoystickController.h"
 #include "game/controls/LongTapButton.h"
@@ -17,6 +19,7 @@
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/weapons/PlayerWeaponManager.h"
+#include "game/vehicles/Vehicle.h"
 #include "game/weapons/WeaponsMatch.h"
 
 namespace game {
@@ -46,6 +49,7 @@ ENGINE_REGISTER(GameInputController) {
     t.Method("NextWeaponBtnClick", &GameInputController::NextWeaponBtnClick);
     t.Method("SmokeGrenadeThrowBtnClick", &GameInputController::SmokeGrenadeThrowBtnClick);
     t.Method("OnToggleCamerasBtnTap", &GameInputController::OnToggleCamerasBtnTap);
+    t.Method("OnVehicleBtn", &GameInputController::OnVehicleBtn);
     t.Method("SwitchCameraToSniperMode", &GameInputController::SwitchCameraToSniperMode);
     t.Method("ChangeCameraType", &GameInputController::ChangeCameraType);
     t.Method("OnAutoshootToggle", &GameInputController::OnAutoshootToggleValue);
@@ -118,7 +122,7 @@ void GameInputController::Update() {
     if (engine::Screen::width() != lookScreenWidth_) EnterSniperMode(sniperLook_);
     if (!IsMobile()) {
         if (MouseCapture::captured.get()) CapturedMouseLook();
-        ReadDesktopKeys();
+        if (!TextKeyboardOpen()) ReadDesktopKeys();  // the keys type into the open field instead
     }
     if (fingerId != -1) TrackLookDrag();
 }
@@ -355,6 +359,10 @@ void GameInputController::StopAll() {
     if (myJoystick) myJoystick->StopActions();
 }
 
+void GameInputController::OnVehicleBtn() {
+    if (IsActionAvailable(ControlAction::Vehicle)) VehicleToggleRequested->Raise();
+}
+
 bool GameInputController::IsActionAvailable(ControlAction action) const {
     CameraOffer offer;
     if (engine::GameObject* cam = MainCameraObject()) CameraOfferAsked->Raise(cam, offer);
@@ -370,7 +378,13 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
             PlayerWeaponManager* w = p ? p->playerWeaponManager() : nullptr;
             return w && w->OwnedCount() > 1;
         }
-        case ControlAction::Vehicle: return false;  // bound when vehicles land
+        case ControlAction::Vehicle: {
+            CharacterMotor* p = OurPlayer();
+            if (!p || !p->IsAlive()) return false;
+            if (p->isInCar) return true;
+            CharacterSeat* seat = p->GetComponent<CharacterSeat>();
+            return seat && seat->offered && p->myCar && p->myCar->AreFreeForSitting();
+        }
         case ControlAction::Grenade:
         case ControlAction::SmokeGrenade: {
             CharacterMotor* p = OurPlayer();
@@ -391,6 +405,12 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
     return false;
 }
 
+bool GameInputController::TextKeyboardOpen() {
+    engine::World* w = engine::World::Current();
+    const engine::TouchScreenKeyboard* k = w ? engine::UiEventSystem::Of(*w).keyboard() : nullptr;
+    return k && k->active();
+}
+
 void GameInputController::ReadDesktopKeys() {
     auto down = [](ControlAction a) { return Input::GetKeyDown(KeyOf(a)); };
     auto up = [](ControlAction a) { return Input::GetKeyUp(KeyOf(a)); };
@@ -409,6 +429,7 @@ void GameInputController::ReadDesktopKeys() {
     if (down(ControlAction::CameraDistance)) OnToggleCamerasBtnTap();
     if (down(ControlAction::Jetpack)) JetpackBtnDown();
     if (up(ControlAction::Jetpack)) JetpackBtnUp();
+    if (down(ControlAction::Vehicle)) OnVehicleBtn();
     if (down(ControlAction::SniperZoom) && IsActionAvailable(ControlAction::SniperZoom)) SwitchCameraToSniperMode();
     if (down(ControlAction::ReleaseMouse)) MouseCapture::wanted = false;
 }

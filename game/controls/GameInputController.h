@@ -47,6 +47,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
         bool distanceToggle = false;  // the over-the-shoulder view is on
         bool sniperZoom = false;      // the first-person view is on
     };
+    // The get-in / get-out control (E, or the button near a vehicle): the control switcher acts.
+    static inline engine::WorldLocal<engine::Event<>> VehicleToggleRequested;
     static inline engine::WorldLocal<engine::Event<engine::GameObject*, CameraOffer&>> CameraOfferAsked;
 
     static constexpr float MaxPitch = 60;   // looking up
@@ -81,6 +83,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
 
     // When created: the instance, the joystick's listener, look sensitivity, the stored
     // automatic-shooting setting and the buttons that follow it.
+    // A text field has the keyboard (the chat): keys are not controls meanwhile.
+    static bool TextKeyboardOpen();
     void Awake() override;
     // Before the first frame: StopAll follows the end of a match.
     void Start() override;
@@ -106,6 +110,8 @@ class GameInputController : public engine::Behaviour, public IJoystickListener {
     void OnNextWeapon(int sign);
     void SmokeGrenadeThrowBtnClick();
     void OnToggleCamerasBtnTap();
+    // Get in (near a free vehicle) or out.
+    void OnVehicleBtn();
     void SwitchCameraToSniperMode();
     void ChangeCameraType();
     void OnAutoshootToggle(bool on);

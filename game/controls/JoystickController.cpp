@@ -102,7 +102,7 @@ void JoystickController::Update() {
         const Vector2 d = touchCurrentPos - touchStartPos;
         k = std::min(d.magnitude() * k0, 1.0f);
         v = d.normalized() * k;
-    } else if (!GameController::isMobile.get()) {
+    } else if (!GameController::isMobile.get() && !GameInputController::TextKeyboardOpen()) {
         // Keys give 1 on each axis; a diagonal is no faster than a straight walk.
         delta = Vector2::ClampMagnitude({engine::Input::GetAxis("Horizontal"), engine::Input::GetAxis("Vertical")}, 1.0f);
         v = delta;

@@ -8,8 +8,9 @@
 namespace game {
 
 const std::vector<GameMode>& GameModes::Playable() {
-    // A mode that lands adds itself here (capture the flag: GameMode::CaptureFlag after TeamFight).
-    static const std::vector<GameMode> modes = {GameMode::PvP, GameMode::TeamFight, GameMode::ZombieSurvival};
+    // A mode that lands adds itself here (the sandbox after capture the flag).
+    static const std::vector<GameMode> modes = {GameMode::PvP, GameMode::TeamFight, GameMode::CaptureFlag,
+                                                GameMode::ZombieSurvival};
     return modes;
 }
 

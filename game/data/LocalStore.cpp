@@ -20,6 +20,9 @@ void LocalStore::Awake() { instance = this; }
 void LocalStore::Start() {
     if (!initialized) {
         if (currencyBalance() == UnsetBalance) {
+            // One batch: a game killed between the two writes would keep the coins (no longer
+            // a first run) and never get the experience.
+            engine::PreferencesStore::Batch firstRun(engine::PlayerPrefs::Store());
             SetCurrencyBalance(FirstRunCoins);
             DataModel::AddExp(FirstRunExp);
         }

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSync.h"
 #include "game/match/ArenaBonus.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
@@ -145,11 +147,50 @@ void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {
         w->smokeGrenadesCount = w->MAX_SMOKE_GRENADES;
     }
     const auto point = static_cast<std::uint8_t>(bonus->pointIndex);
-    TakeBonusRPC(point);
+    Take(point);
     if (netservice::NetworkView* v = networkView()) v->RPC("TakeBonusRPC", RpcTarget::Others, point);
 }
 
-void AmmoGenerator::TakeBonusRPC(std::uint8_t point) {
+void AmmoGenerator::TakeBonusRPC(std::uint8_t point, const netservice::NetworkMessageInfo& info) {
+    if (!BonusAt(point)) return;
+    if (SenderWithinReach(point, info.sender)) Take(point);
+    else heldTakes_.push_back({point, info.sender, engine::Time::time() + TakeWait});
+}
+
+void AmmoGenerator::Update() {
+    const float now = engine::Time::time();
+    std::erase_if(heldTakes_, [&](const HeldTake& t) {
+        if (!BonusAt(t.point)) return true;
+        if (SenderWithinReach(t.point, t.sender)) {
+            Take(t.point);
+            return true;
+        }
+        if (now < t.until) return false;
+        if (refusedTakes_++ == 0)
+            engine::Log::Warning("pickups: actor ", t.sender, " took the pickup on point ", int(t.point),
+                                 " from out of its reach; refused");
+        return true;
+    });
+}
+
+bool AmmoGenerator::SenderWithinReach(std::uint8_t point, int sender) const {
+    netservice::Network* net = netservice::Network::Current();
+    const float period = net && net->sendRate > 0 ? 1.0f / static_cast<float>(net->sendRate) : 0.125f;
+    const float reach = TakeReach + TakeTravelSpeed * period;
+    const engine::Vector3 at = BonusAt(point)->transform()->position();
+    for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>()) {
+        const netservice::NetworkView* v = c->photonView();
+        if (c->isBot || !v || v->ownerActor() != sender || !c->IsAlive()) continue;
+        if ((c->transform()->position() - at).sqrMagnitude() <= reach * reach) return true;
+        // Where its newest state puts it (a copy is drawn a little in the past).
+        const auto* sync = c->GetComponent<CharacterSync>();
+        if (sync && !sync->BufferedPositions.empty() && (sync->BufferedPositions.back().pos - at).sqrMagnitude() <= reach * reach)
+            return true;
+    }
+    return false;
+}
+
+void AmmoGenerator::Take(std::uint8_t point) {
     if (ArenaBonus* bonus = BonusAt(point)) {
         standing_[point] = nullptr;
         engine::Destroy(bonus->gameObject());

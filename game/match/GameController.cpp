@@ -7,6 +7,7 @@
 #include "engine/platform/device/Application.h"
 #include "engine/core/GeneralUtils.h"
 #include "engine/core/Time.h"
+#include "engine/core/Log.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"
@@ -33,8 +34,12 @@ ENGINE_REGISTER(GameController) {
     t.Field("cameraMode", &GameController::cameraMode);
 }
 
-// Every peer adds its own player's points and sends the whole pair; the last pair wins.
-NETWORK_RPCS(GameController) { t.Rpc("SyncTeamScoreR", &GameController::SyncTeamScoreR, RpcCaller::Anyone); }
+// The master keeps the team scores: members report their points to it ("AddTeamScoreR") and
+// only its pair counts, so no peer can set who wins a team fight.
+NETWORK_RPCS(GameController) {
+    t.Rpc("SyncTeamScoreR", &GameController::SyncTeamScoreR, RpcCaller::MasterClient);
+    t.Rpc("AddTeamScoreR", &GameController::AddTeamScoreR, RpcCaller::Anyone);
+}
 
 GameMode GameController::gameType() { return MultiplayerController::gameType.get(); }
 
@@ -311,6 +316,12 @@ void GameController::OnMatchEnded() {
     MatchFinidhed->Raise();
     StartRoutine(EndOfMatchRoutine());
     if (OurPlayer) OurPlayer->EnterPauseMode();
+    // The others' players stop at this instant too: the master must not hand one a flag or let
+    // a bot shoot him before his own word of the pause arrives.
+    const double duration = gameConfigData->levelDuration;
+    const double endInstant = duration > 0 ? gameStartTime + duration * matchIndex : NetworkTime();
+    for (auto& p : OtherPlayers)
+        if (CharacterMotor* c = p.get()) c->OnMatchEndedAt(endInstant);
 }
 
 engine::Routine GameController::EndOfMatchRoutine() {
@@ -376,6 +387,13 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
 
 void GameController::AddTeamScore(int score, TeamID team) {
     if (gameType() != GameMode::TeamFight) return;
+    Network* net = Network::Current();
+    if (net && net->inRoom() && !net->isMasterClient()) {
+        // Our player's points go to the master, whose pair comes back to everyone.
+        if (auto* view = GetComponent<netservice::NetworkView>(); view && score > 0 && score <= 255)
+            view->RPC("AddTeamScoreR", RpcTarget::MasterClient, static_cast<std::uint8_t>(score));
+        return;
+    }
     if (team == TeamID::TeamB) teamScores.TeamBScore += score;
     else if (team == TeamID::TeamA) teamScores.TeamAScore += score;
     else return;
@@ -401,6 +419,24 @@ void GameController::SyncTeamScoreR(std::int16_t teamAScore, std::int16_t teamBs
     teamScores.TeamAScore = teamAScore;
     teamScores.TeamBScore = teamBscore;
     TeamScoresChanged->Raise();
+}
+
+// On the master: a member's points, for the team its character is on as the master sees it,
+// and only in the steps a kill, an assist or a revenge gives.
+void GameController::AddTeamScoreR(std::uint8_t score, const netservice::NetworkMessageInfo& info) {
+    Network* net = Network::Current();
+    if (!net || !net->isMasterClient() || gameType() != GameMode::TeamFight) return;
+    if (score != KillScoreReward && score != KillAssistScoreReward && score != RevengeScoreReward) {
+        engine::Log::Warning("team scores: actor ", info.sender, " reported ", int(score), " points; ignored");
+        return;
+    }
+    for (CharacterMotor* p : AllPlayers()) {
+        netservice::NetworkView* v = p->photonView();
+        if (p->isBot || !v || v->ownerActor() != info.sender) continue;
+        AddTeamScore(score, p->myTeam);
+        return;
+    }
+    engine::Log::Warning("team scores: actor ", info.sender, " reported points and has no character here; ignored");
 }
 
 int GameController::GetTeamScore(TeamID team) const {

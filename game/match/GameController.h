@@ -17,6 +17,7 @@
 #include "game/data/GameConfigData.h"
 #include "game/data/GameEnums.h"
 #include "game/data/PlayerConfigData.h"
+#include "netservice/client/NetworkMessageInfo.h"
 
 namespace game {
 
@@ -119,8 +120,10 @@ class GameController : public engine::Behaviour, public CharacterMatch {
     int GetTeamScore(TeamID team) const;
     int MyTeamScore() const;
     int OtherTeamScore() const;
-    // Remote-call handler (the wire name equals the method name).
+    // Remote-call handlers (the wire names equal the method names): the master's pair, and a
+    // member's points reported to the master.
     void SyncTeamScoreR(std::int16_t teamAScore, std::int16_t teamBscore);
+    void AddTeamScoreR(std::uint8_t score, const netservice::NetworkMessageInfo& info);
 
     engine::Color GetTeamColor(TeamID team) const;
     engine::Color TeamColor(TeamID team) const override { return GetTeamColor(team); }

@@ -17,6 +17,8 @@
 #include "game/match/AmmoGenerator.h"
 #include "game/match/ArenaBonus.h"
 #include "game/match/GameController.h"
+#include "game/modes/Flag.h"
+#include "game/modes/FlagPoint.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/NetworkView.h"
 
@@ -196,7 +198,10 @@ void ShooterBot::Look(float now) {
     float bestDistance = SightRange;
     for (CharacterMotor* other : gc->AllPlayers()) {
         if (!other || !IsEnemy(*other)) continue;
-        const float d = Vector3::Distance(here, other->transform()->position());
+        float d = Vector3::Distance(here, other->transform()->position());
+        // Whoever carries a flag is the one to stop or to cover.
+        for (const auto& f : ModeFlags())
+            if (f && f->state() == Flag::State::Carried && f->myOwner.get() == other) d *= 0.4f;
         if (d >= bestDistance) continue;
         // Beside and ahead; what hurt it last it turns to, wherever that stood.
         const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId();
@@ -337,7 +342,12 @@ void ShooterBot::Walk(float now) {
     CharacterMotor* t = target_.get();
     const Vector3 here = transform()->position();
     bool strafing = false;
-    if (t && Vector3::Distance(here, t->transform()->position()) <= EngageDistance) {
+    Vector3 goal;
+    bool carrying = false;
+    const bool objective = now >= detourUntil_ && FlagObjective(now, goal, carrying);
+    // On its way to a flag, a point or a carrier it does not stop to fight: it shoots on the way.
+    const bool pressOn = objective && !guarding_ && !holding_;
+    if (t && !pressOn && Vector3::Distance(here, t->transform()->position()) <= EngageDistance) {
         // Near enough: it stands its ground and steps from side to side.
         a->isStopped = true;
         strafing = true;
@@ -351,7 +361,17 @@ void ShooterBot::Walk(float now) {
         // way to the one it has on), or at once on arrival.
         const bool due = now >= nextPlan_;
         auto plan = [&] { nextPlan_ = now + PlanPeriod; };
-        if (t) {
+        if (objective && holding_) {
+            chasing_ = false;
+            a->isStopped = true;
+        } else if (objective) {
+            chasing_ = false;
+            if (due && (!a->hasPath() || hasRoamGoal_ || Flat(a->destination(), goal) > 1.0f)) {
+                plan();
+                if (a->SetDestination(goal)) hasRoamGoal_ = false;
+                else if (!hasRoamGoal_ || !a->hasPath()) Roam();
+            }
+        } else if (t) {
             const Vector3 at = t->transform()->position();
             if (due && (!a->hasPath() || hasRoamGoal_ || Flat(a->destination(), at) > 2.0f)) {
                 plan();
@@ -370,7 +390,7 @@ void ShooterBot::Walk(float now) {
         } else {
             chasing_ = false;
         }
-        if (!t && !chasing_) {
+        if (!objective && !t && !chasing_) {
             const bool arrived = hasRoamGoal_ && a->hasPath() && a->remainingDistance() < Arrived;
             if (arrived || (due && (!hasRoamGoal_ || !a->hasPath()))) {
                 plan();
@@ -384,8 +404,10 @@ void ShooterBot::Walk(float now) {
             strafe_ = std::uniform_int_distribution<int>(0, 1)(random_) ? 0.8f : -0.8f;
             nextStrafe_ = now + 0.6f;
         }
-        if (a->stuckSeconds() > 4.0f && !t && now - lastDetour_ > 2.0f) {
+        if (a->stuckSeconds() > 4.0f && (!t || objective) && now - lastDetour_ > 2.0f) {
             lastDetour_ = now;
+            // The mode's goal waits while it takes another way.
+            if (objective) detourUntil_ = now + DetourSeconds;
             Roam();
         }
     }
@@ -394,6 +416,80 @@ void ShooterBot::Walk(float now) {
     float x = local.x, y = local.z;
     if (strafing || now < nextStrafe_) x = std::clamp(x + strafe_, -1.0f, 1.0f);
     m->moveNormalDir = {x, y};
+}
+
+// The scene's flags and points, found once: they live as long as the map.
+const std::vector<engine::Ref<Flag>>& ShooterBot::ModeFlags() {
+    if (!flagsFound_ && GameController::gameType() == GameMode::CaptureFlag) {
+        flagsFound_ = true;
+        for (Flag* f : engine::FindObjectsOfType<Flag>()) flags_.emplace_back(f);
+        for (FlagPoint* p : engine::FindObjectsOfType<FlagPoint>()) points_.emplace_back(p);
+    }
+    return flags_;
+}
+
+// About a third of a team's bots guard their flag while it is home.
+bool ShooterBot::Guards() const {
+    const CharacterMotor* m = motor();
+    return m && m->ViewId() % 3 == 0;
+}
+
+bool ShooterBot::FlagObjective(float now, Vector3& goal, bool& carrying) {
+    guarding_ = false;
+    holding_ = false;
+    CharacterMotor* m = motor();
+    if (!m || GameController::gameType() != GameMode::CaptureFlag || m->myTeam == TeamID::None) return false;
+    Flag *ours = nullptr, *theirs = nullptr;
+    for (const auto& f : ModeFlags())
+        if (f) (f->myTeam == m->myTeam ? ours : theirs) = f.get();
+    const FlagPoint *ourPoint = nullptr, *theirPoint = nullptr;
+    for (const auto& p : points_)
+        if (p) (p->team == m->myTeam ? ourPoint : theirPoint) = p.get();
+    if (!ours || !theirs || !ourPoint || !theirPoint) return false;
+    const Vector3 here = transform()->position();
+    auto carrierOf = [](Flag* f) { return f->state() == Flag::State::Carried ? f->myOwner.get() : nullptr; };
+    // With a flag, enemy or our own dropped one, it goes to its point: a capture or a return.
+    if (carrierOf(theirs) == m || carrierOf(ours) == m) {
+        carrying = true;
+        goal = ourPoint->transform()->position();
+        return true;
+    }
+    if (ours->state() == Flag::State::Dropped) {
+        goal = ours->transform()->position();
+        return true;
+    }
+    if (CharacterMotor* thief = carrierOf(ours)) {
+        const Vector3 at = thief->transform()->position();
+        goal = Flat(here, at) < ChaseCarrierDistance ? at : theirPoint->transform()->position();
+        return true;
+    }
+    if (Guards() || carrierOf(theirs)) {
+        // Round its base: a guard, or cover for a team mate bringing the enemy flag home.
+        if (now >= nextGuardSpot_) {
+            nextGuardSpot_ = now + GuardPeriod;
+            std::uniform_real_distribution<float> u(-GuardRadius, GuardRadius);
+            guardSpot_ = ourPoint->transform()->position() + Vector3{u(random_), 0, u(random_)};
+        }
+        goal = guardSpot_;
+        guarding_ = true;
+        return true;
+    }
+    goal = theirs->transform()->position();
+    // A flag on its base is taken by two at least: alone it waits short of it for a team mate,
+    // though not for ever.
+    if (theirs->state() == Flag::State::Home && Flat(here, goal) < GatherDistance && Flat(here, goal) > GatherDistance - 12) {
+        int mates = 0;
+        if (GameController* gc = GameController::instance)
+            for (CharacterMotor* c : gc->AllPlayers())
+                if (c && c != m && c->myTeam == m->myTeam && c->IsAlive() && Flat(here, c->transform()->position()) < 12) ++mates;
+        if (mates == 0) {
+            if (waitingSince_ < 0) waitingSince_ = now;
+            holding_ = now - waitingSince_ < GatherSeconds;
+            return true;
+        }
+    }
+    waitingSince_ = -1;
+    return true;
 }
 
 }  // namespace game

@@ -13,12 +13,16 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "game/modes/Flag.h"
+#include "game/modes/FlagPoint.h"
 
 namespace game {
 
 class CharacterMotor;
 class CharacterDamage;
 class BaseWeaponScript;
+class Flag;
+class FlagPoint;
 
 class ShooterBot : public engine::Behaviour {
     ENGINE_COMPONENT(ShooterBot, engine::Behaviour)
@@ -47,6 +51,13 @@ class ShooterBot : public engine::Behaviour {
     static constexpr float MatchRest = 6.0f;
     static constexpr float Arrived = 1.5f;
     static constexpr float PlanPeriod = 0.5f;
+    // Capture the flag: nearer than this a carrier of our flag is run down, farther he is cut
+    // off at his point; a guard walks within GuardRadius of its base, to a new spot every GuardPeriod.
+    static constexpr float ChaseCarrierDistance = 15.0f;
+    static constexpr float GuardRadius = 6.0f, GuardPeriod = 8.0f;
+    static constexpr float DetourSeconds = 3.0f;
+    // Within GatherDistance of an enemy flag on its base, alone, it waits up to GatherSeconds for a mate.
+    static constexpr float GatherDistance = 30.0f, GatherSeconds = 8.0f;
 
     int level = 1;  // the owner's spawner sets it through the instantiation data
 
@@ -87,6 +98,11 @@ private:
     void StopAll();
     engine::Routine RestAfterMatch();
     std::vector<engine::Vector3> PlacesOfInterest() const;
+    // Capture the flag: where the mode calls it now (a flag to take, its point to bring a flag
+    // to, a carrier to run down or cut off, its base to guard); false outside the mode.
+    bool FlagObjective(float now, engine::Vector3& goal, bool& carrying);
+    bool Guards() const;
+    const std::vector<engine::Ref<Flag>>& ModeFlags();
 
     engine::Vector3 lookPoint_;
     bool looking_ = false;
@@ -117,6 +133,15 @@ private:
     float lastDetour_ = -1000;
     float nextPlan_ = 0;
     bool hasRoamGoal_ = false;
+    float detourUntil_ = -1000;
+    bool guarding_ = false;
+    bool holding_ = false;
+    float waitingSince_ = -1;
+    bool flagsFound_ = false;
+    std::vector<engine::Ref<Flag>> flags_;
+    std::vector<engine::Ref<FlagPoint>> points_;
+    engine::Vector3 guardSpot_;
+    float nextGuardSpot_ = 0;
 };
 
 }  // namespace game

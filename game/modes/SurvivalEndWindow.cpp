@@ -1,3 +1,4 @@
+#include "game/localization/LocalizatioManager.h"
 #include "game/modes/SurvivalEndWindow.h"
 
 #include "engine/core/GameObject.h"
@@ -22,10 +23,11 @@ ENGINE_REGISTER(SurvivalEndWindow) {
 SurvivalEndWindow::Texts SurvivalEndWindow::Describe(float survivalScore, int storedBest) {
     Texts t;
     t.score = survivalScore > 0 ? static_cast<int>(survivalScore) : 0;
-    t.current = "Your score: " + std::to_string(t.score);
-    t.best = storedBest < t.score ? "New record!" : "Best score: " + std::to_string(storedBest);
+    auto text = [](const char* key) { return LocalizatioManager::GetStringByKey(key); };
+    t.current = text("your_score") + ": " + std::to_string(t.score);
+    t.best = storedBest < t.score ? text("new_record") : text("best_score") + ": " + std::to_string(storedBest);
     t.rewardCoins = survivalScore > 0 ? static_cast<int>(survivalScore / 4) : 0;
-    t.reward = "Reward: " + std::to_string(t.rewardCoins);
+    t.reward = text("reward") + ": " + std::to_string(t.rewardCoins);
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GeneralUtils.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizedLabel.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/net/RoomProps.h"
@@ -57,8 +58,19 @@ void AvaibleRoomRowItem::SetData(const netservice::RoomListing& room) {
     if (roomName) roomName->text = ShownName(room.name);
     if (maxPlayersCount) maxPlayersCount->text = std::to_string(room.maxPlayers);
     if (currentPlayersCount) currentPlayersCount->text = std::to_string(room.playerCount);
-    if (mode) mode->text = ModeText(room);
-    if (mapTitle) mapTitle->text = MapText(room);
+    if (mode) {
+        // Shown in the player's language; the report keeps the mode's name.
+        const auto md = RoomProps::ReadByte(Prop(room, RoomProps::Mode));
+        static constexpr const char* keys[] = {"deathmatch", "team_fight", "sandbox", "zombie_survival", "capture_flag"};
+        if (md && IsDefinedEnum<GameMode>(*md) && *md < std::size(keys)) LocalizedLabel::SetKeyOn(mode.get(), keys[*md]);
+        else LocalizedLabel::SetKeyOn(mode.get(), "unknown_mode");
+    }
+    if (mapTitle) {
+        // A map's name is its own in either language.
+        const std::string map = MapText(room);
+        if (map == UnknownMap) LocalizedLabel::SetKeyOn(mapTitle.get(), "unknown_map");
+        else mapTitle->text = map;
+    }
     if (engine::Image* icon = mapIcon.get()) {
         const auto mp = RoomProps::ReadByte(Prop(room, RoomProps::Map));
         const DataModel* data = DataModel::instance;

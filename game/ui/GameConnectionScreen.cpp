@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizedLabel.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/GameModes.h"
@@ -297,7 +298,7 @@ void GameConnectionScreen::OpenNewDeathmatchPanel() {
 void GameConnectionScreen::OpenNewTeamFightPanel() {
     MultiplayerController::gameType = GameMode::TeamFight;
     MultiplayerController::playerSelectedTeamID = TeamID::None;
-    if (teamLabel) teamLabel->text = "Side: chosen in the match";
+    LocalizedLabel::SetKeyOn(teamLabel.get(), "side_chosen_in_match");
     SetShown(NewDeathmatchGamePanel.get(), false);
     SetShown(NewTeamFightGamePanel.get(), true);
 }
@@ -325,12 +326,12 @@ void GameConnectionScreen::CancelNewGameCreation() {
 
 void GameConnectionScreen::SetNewGamePlayerTeamID_A() {
     MultiplayerController::playerSelectedTeamID = TeamID::TeamA;
-    if (teamLabel) teamLabel->text = "Side: team A";
+    LocalizedLabel::SetKeyOn(teamLabel.get(), "side_team_a");
 }
 
 void GameConnectionScreen::SetNewGamePlayerTeamID_B() {
     MultiplayerController::playerSelectedTeamID = TeamID::TeamB;
-    if (teamLabel) teamLabel->text = "Side: team B";
+    LocalizedLabel::SetKeyOn(teamLabel.get(), "side_team_b");
 }
 
 engine::Routine GameConnectionScreen::ShowFor(engine::GameObject* panel, float seconds) {

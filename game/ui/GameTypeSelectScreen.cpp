@@ -7,6 +7,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizatioManager.h"
+#include "game/localization/LocalizedLabel.h"
 #include "game/data/DataModel.h"
 #include "game/data/GameModes.h"
 #include "game/net/MultiplayerController.h"
@@ -42,7 +44,7 @@ void GameTypeSelectScreen::Start() {
     mc->NetworkCreateRoomFailed.Subscribe(this, [this] { OnNetworkCreateRoomFailed(); });
     // Ours: every failure reaches the screen that is showing.
     mc->NetworkJoinRoomFailed.Subscribe(this, [this] {
-        if (isActive && waiting_) Failed("The room's map could not be loaded");
+        if (isActive && waiting_) Failed(LocalizatioManager::GetStringByKey("map_not_loaded_msg"));
     });
     mc->ConnectionFailed.Subscribe(this, [this] {
         if (isActive) BackToMenu();
@@ -62,7 +64,7 @@ void GameTypeSelectScreen::OnShow() {
     waiting_ = false;
     if (creationFailedPanel) creationFailedPanel->SetActive(false);
     if (onlineOnly) onlineOnly->SetActive(!offlineGame);
-    if (headerLabel) headerLabel->text = offlineGame ? "OFFLINE GAME" : "NEW ONLINE GAME";
+    LocalizedLabel::SetKeyOn(headerLabel.get(), offlineGame ? "offline_game_screen_title" : "new_game_screen_title");
     if (GameModeSelectionMenu* menu = gameModeSelectionMenu.get()) {
         menu->OnGameModeSelected = [this](GameMode mode) { GameModeSelected(mode); };
         // The highlight follows the session's mode; one the menu does not offer becomes a team fight.
@@ -165,7 +167,7 @@ void GameTypeSelectScreen::CreateGameBtnClick() {
 
 void GameTypeSelectScreen::OnNetworkCreateRoomFailed() {
     if (ScreenManager* m = ScreenManager::instance) m->ShowLoading(false);
-    if (isActive && waiting_) Failed("The room was not created; try another title");
+    if (isActive && waiting_) Failed(LocalizatioManager::GetStringByKey("room_not_created_msg"));
 }
 
 void GameTypeSelectScreen::Failed(const std::string& why) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/localization/LocalizatioManager.h"
 #include "engine/ui/Utf8.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
@@ -161,7 +162,7 @@ void MainMenuScreen::OnConnectionFail() {
     ScreenManager* m = ScreenManager::instance;
     if (!m) return;
     m->ShowLoading(false);
-    m->ShowMessage(ConnectionFailedMessage);
+    m->ShowMessage(LocalizatioManager::GetStringByKey(ConnectionFailedMessage));
 }
 
 void MainMenuScreen::StopWaiting() {

@@ -25,8 +25,7 @@ class MainMenuScreen : public BaseScreen {
 
     static constexpr std::size_t playerNameLength = 13;
     static constexpr int PlayerNumberLimit = 999999;  // "Player" and a number below this
-    static constexpr const char* ConnectionFailedMessage =
-        "The room service cannot be reached. Check the connection and try again.";
+    static constexpr const char* ConnectionFailedMessage = "connection_failed_msg";  // its key
 
     engine::Ref<engine::Transform> CameraPosForThisScreen;
     engine::Ref<engine::Text> playerNamePlaceHolder;

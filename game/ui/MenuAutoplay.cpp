@@ -18,6 +18,10 @@
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapItemButton.h"
 #include "game/ui/ScreenManager.h"
+#include "game/data/ShopItem.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopItemButton.h"
+#include "game/ui/ShopScreen.h"
 
 namespace game {
 
@@ -41,6 +45,10 @@ GameConnectionScreen* Browser() {
     ScreenManager* m = Manager();
     return m ? Showing<GameConnectionScreen>(m->gameConnectionScreen.get()) : nullptr;
 }
+ShopScreen* Shop() {
+    ScreenManager* m = Manager();
+    return m ? Showing<ShopScreen>(m->shopScreen.get()) : nullptr;
+}
 engine::Button* ButtonOn(engine::Component* c) { return c ? c->GetComponent<engine::Button>() : nullptr; }
 }  // namespace
 
@@ -50,6 +58,7 @@ std::optional<AutoplayButton> MenuAutoplay::Parse(const std::string& text) {
     if (text == "browser") return AutoplayButton::Browser;
     if (text == "create") return AutoplayButton::Create;
     if (text == "join") return AutoplayButton::Join;
+    if (text == "shop") return AutoplayButton::Shop;
     return std::nullopt;
 }
 
@@ -59,9 +68,13 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         steps_.push_back([this] { return Menu() && Press(Menu()->teamFightButton.get()); });
         break;
     case AutoplayButton::Offline:
+        if (!plan_.buy.empty()) AddShopping(false);
         steps_.push_back([this] { return Menu() && Press(Menu()->offlineButton.get()); });
         AddModeAndMap();
         steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        break;
+    case AutoplayButton::Shop:
+        AddShopping(true);
         break;
     case AutoplayButton::Browser:
         steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
@@ -123,6 +136,57 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         });
         break;
     }
+}
+
+void MenuAutoplay::AddShopping(bool stay) {
+    steps_.push_back([this] {
+        ScreenManager* m = Manager();
+        engine::GameObject* shopButton = nullptr;
+        if (MainMenuScreen* menu = Menu())
+            if (engine::Transform* t = menu->transform()->Find("ShopButton")) shopButton = t->gameObject();
+        return m && shopButton && Press(shopButton->GetComponent<engine::Button>());
+    });
+    if (plan_.buy.empty()) return;
+    // Row after row, until one lists the item.
+    steps_.push_back([this, tried = 0]() mutable {
+        static constexpr int rows[] = {0, 1, 10, 6, 7, 11};
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c) return false;
+        if (ShopItemButton* b = c->ButtonOf(plan_.buy)) return Press(ButtonOn(b));
+        if (tried / 30 >= static_cast<int>(std::size(rows))) {
+            engine::Log::Warning("autoplay: no shop row lists ", plan_.buy);
+            step_ = steps_.size();
+            return false;
+        }
+        if (tried++ % 30 == 0)
+            if (engine::Transform* cat = Shop()->transform()->Find("Categories/Cat" + std::to_string(rows[tried / 30]) + "Button"))
+                Press(cat->gameObject()->GetComponent<engine::Button>());
+        return false;
+    });
+    steps_.push_back([this] {
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c || !c->lastSelectedShopItem || c->lastSelectedShopItem->id != plan_.buy) return false;
+        if (c->lastSelectedShopItem->IsBought()) return true;
+        if (c->buyShown()) Press(c->BuyButton->GetComponent<engine::Button>());
+        else if (!c->applyShown()) {
+            engine::Log::Warning("autoplay: ", plan_.buy, " is locked; not bought");
+            return true;
+        }
+        return false;
+    });
+    steps_.push_back([this] {
+        ShopController* c = ShopController::instance;
+        if (!Shop() || !c) return false;
+        if (c->applyShown() && c->ApplyButton) Press(c->ApplyButton->GetComponent<engine::Button>());
+        return true;
+    });
+    if (stay) return;
+    steps_.push_back([this] {
+        ShopScreen* s = Shop();
+        if (!s) return Menu() != nullptr;
+        if (engine::Transform* back = s->transform()->Find("BackButton")) Press(back->gameObject()->GetComponent<engine::Button>());
+        return false;
+    });
 }
 
 void MenuAutoplay::AddModeAndMap() {

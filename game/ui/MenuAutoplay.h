@@ -19,7 +19,7 @@ class InputField;
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop };
 
 struct AutoplayPlan {
     AutoplayButton what = AutoplayButton::TeamFight;
@@ -29,6 +29,7 @@ struct AutoplayPlan {
     std::string title;             // Create: typed as the room's title
     std::string password;          // Create: the room's password; Join: typed into the password window
     std::string room;              // Join: the room's name
+    std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
 };
 
 class MenuAutoplay final : public engine::WorldSystem {
@@ -48,6 +49,9 @@ public:
 private:
     using Step = std::function<bool()>;  // true once done
     void AddModeAndMap();
+    // The shop opened, the item's row found and the item pressed, bought (and applied) when it
+    // can be; then back to the main menu unless `stay`.
+    void AddShopping(bool stay);
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
 

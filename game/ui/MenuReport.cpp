@@ -1,10 +1,18 @@
 #include "game/ui/MenuReport.h"
 
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
 #include "game/data/EnumText.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/RoomProps.h"
+#include "game/shop/ProfileReport.h"
+#include "game/shop/ShopController.h"
+#include "game/shop/ShopItemButton.h"
+#include "game/weapons/PlayerWeaponManager.h"
+#include "game/data/ShopItem.h"
 #include "game/ui/AvaibleRoomRowItem.h"
 #include "game/ui/EnterPasswordPanel.h"
 #include "game/ui/GameConnectionScreen.h"
@@ -72,6 +80,53 @@ std::string RoomByteName(const netservice::ClientRoom* room, const char* key, bo
     if (!b) return "";
     return mode ? EnumName(static_cast<GameMode>(*b)) : EnumName(static_cast<MapID>(*b));
 }
+nlohmann::json Shop() {
+    ShopController* s = ShopController::instance;
+    if (!s) return nullptr;
+    nlohmann::json items = nlohmann::json::array();
+    for (auto& b : s->shopItemButtons)
+        if (b && b->item) items.push_back({{"id", b->item->id}, {"price", b->item->price}, {"bought", b->item->IsBought()},
+                                           {"locked", b->item->IsLocked()}, {"lockShown", b->lockShown()}});
+    auto name = [](engine::GameObject* o) { return o ? nlohmann::json(o->name) : nlohmann::json(nullptr); };
+    return {{"mode", EnumName(s->productMode)},
+            {"items", items},
+            {"selected", s->lastSelectedShopItem ? nlohmann::json(s->lastSelectedShopItem->id) : nlohmann::json(nullptr)},
+            {"buyShown", s->buyShown()},
+            {"applyShown", s->applyShown()},
+            {"character", name(s->playerShopPreview.get())},
+            {"characterShown", s->playerShopPreview && s->playerShopPreview->activeInHierarchy()},
+            {"gun", s->PreviewWeapons() && s->PreviewWeapons()->currentWeapon()
+                        ? nlohmann::json(s->PreviewWeapons()->currentWeapon()->gunId()) : nlohmann::json(nullptr)},
+            {"vehicle", name(s->shopCarHolder.get())},
+            {"bodyguard", name(s->guardHolder.get())}};
+}
+
+// The menu's shown labels with their boxes in pixels from the top-left: what a picture of the
+// menu should show, in which language. Walked from the canvas down, so rows made since the last
+// layout are there too.
+void MenuTextsBelow(engine::Transform* t, const std::string& path, float screenHeight, nlohmann::json& out) {
+    for (engine::Transform* child : t->children()) {
+        engine::GameObject* o = child->gameObject();
+        if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+        const std::string here = path.empty() ? o->name : path + "/" + o->name;
+        auto* text = o->GetComponent<engine::Text>();
+        auto* rect = o->GetComponent<engine::RectTransform>();
+        if (text && !text->text.empty() && rect && rect->laidOut()) {
+            const engine::Rect& s = rect->screenRect();
+            out.push_back({{"path", here}, {"rect", {s.x, screenHeight - s.yMax(), s.width, s.height}},
+                           {"text", text->text}, {"font", text->font}});
+        }
+        MenuTextsBelow(child, here, screenHeight, out);
+    }
+}
+
+nlohmann::json MenuTexts(ScreenManager* m) {
+    engine::Canvas* canvas = m ? m->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) return nullptr;
+    nlohmann::json texts = nlohmann::json::array();
+    MenuTextsBelow(m->transform(), "", canvas->screenSize().y, texts);
+    return texts;
+}
 }  // namespace
 
 void AddMenuReport(nlohmann::json& r) {
@@ -81,10 +136,13 @@ void AddMenuReport(nlohmann::json& r) {
     r["menuMessage"] = m ? m->shownMessage() : std::string();
     r["roomBrowser"] = Browser();
     r["gameType"] = GameType();
+    r["menuTexts"] = MenuTexts(m);
     netservice::Network* net = netservice::Network::Current();
     const netservice::ClientRoom* room = net ? net->room() : nullptr;
     r["mode"] = RoomByteName(room, RoomProps::Mode, true);
     r["map"] = RoomByteName(room, RoomProps::Map, false);
+    r["profile"] = ProfileReport();
+    r["shop"] = Shop();
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/Utf8.h"
 #include "game/data/StorageController.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/ScreenManager.h"
 
@@ -15,6 +16,7 @@ ENGINE_REGISTER(SettingsScreen) {
     t.Field("nameInput", &SettingsScreen::nameInput);
     t.Method("handleVibroChange", &SettingsScreen::handleVibroChange);
     t.Method("handlePlayerNameInput", &SettingsScreen::handlePlayerNameInput);
+    t.Method("handleLanguageChange", &SettingsScreen::handleLanguageChange);
 }
 
 void SettingsScreen::OnShow() {
@@ -25,6 +27,11 @@ void SettingsScreen::OnShow() {
 
 void SettingsScreen::handleVibroChange() {
     if (engine::Toggle* t = vibroToggle.get()) StorageController::SetIsVibroAllowed(t->isOn ? 1 : 0);
+}
+
+void SettingsScreen::handleLanguageChange() {
+    const bool russian = LocalizatioManager::currentLangKey.get() == LanguageKey::Russian;
+    LocalizatioManager::ChooseLanguage(russian ? LanguageKey::English : LanguageKey::Russian);
 }
 
 void SettingsScreen::handlePlayerNameInput() {

@@ -1,4 +1,4 @@
-// Settings: vibration on or off and the player's name. Both are filled from the profile when
+// Settings: vibration on or off, the interface's language and the player's name. Both are filled from the profile when
 // the screen opens; an empty name is never stored, a long one is cut to 13 characters.
 #pragma once
 #include "engine/core/GameObject.h"
@@ -21,6 +21,8 @@ class SettingsScreen : public BaseScreen {
     void OnShow() override;
     void handleVibroChange();
     void handlePlayerNameInput();
+    // The language button: the other language, stored, and every shown label follows at once.
+    void handleLanguageChange();
     // Back: the previous screen, then the name stored (unless the field is empty).
     void MoveToPreviousScreen() override;
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
@@ -47,6 +48,9 @@ ENGINE_REGISTER(BaseWeaponScript) {
     t.Field("muzzleFlash", &BaseWeaponScript::muzzleFlash);
     t.Field("muzzleFlashes", &BaseWeaponScript::muzzleFlashes);
     t.Field("fpsCameraPivot", &BaseWeaponScript::fpsCameraPivot);
+    t.Field("hasFpsViewPose", &BaseWeaponScript::hasFpsViewPose);
+    t.Field("fpsViewPosition", &BaseWeaponScript::fpsViewPosition);
+    t.Field("fpsViewRotation", &BaseWeaponScript::fpsViewRotation);
     t.Field("continueSootAfterReload", &BaseWeaponScript::continueSootAfterReload);
     t.Field("shotInterval", &BaseWeaponScript::shotInterval).Range(0.01, 60);
     t.Field("reloadTime", &BaseWeaponScript::reloadTime).Range(0, 60);
@@ -198,6 +202,7 @@ void BaseWeaponScript::PushBullet() {
         DryFire();
         return;
     }
+    if (!CopyShotAllowed()) return;
     PlayShotSound();
     const int pivots = static_cast<int>(bulletPivots.size());
     if (pivots > 0) {
@@ -213,6 +218,16 @@ void BaseWeaponScript::PushBullet() {
         --ammo_;
         RefreshAmmoDisplay();
     }
+}
+
+bool BaseWeaponScript::CopyShotAllowed() {
+    if (IsOurs()) return true;
+    copyShots_.SetRate(1.0f / std::max(shotInterval, 0.01f), CopyShotBurst);
+    if (copyShots_.Take(engine::Time::time())) return true;
+    if (droppedCopyShots_++ == 0)
+        engine::Log::Warning("gun \"", gunId(), "\" of view ", parentViewID(), ": its owner sends shots faster than it fires;",
+                             " the rest are not drawn");
+    return false;
 }
 
 void BaseWeaponScript::DryFire() {
@@ -275,6 +290,7 @@ bool BaseWeaponScript::OnFindAmmo() {
 void BaseWeaponScript::OnPlyerThrowGrenade() {
     if (shootSound) shootSound->Stop();
     isReloading = false;
+    reloadEndsAt_ = -1;  // the throw abandons the reload
 }
 
 void BaseWeaponScript::Reload() {
@@ -292,6 +308,10 @@ void BaseWeaponScript::Reload() {
 void BaseWeaponScript::OnReload() {
     StopShooting();
     if (!AnimationDriven()) reloadEndsAt_ = engine::Time::time() + reloadTime;
+}
+
+void BaseWeaponScript::EndReloadBy(float seconds) {
+    if (isReloading) reloadEndsAt_ = engine::Time::time() + seconds;
 }
 
 void BaseWeaponScript::OnReloadFinished() {

@@ -9,6 +9,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/RateBudget.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
@@ -65,6 +66,11 @@ class BaseWeaponScript : public engine::Behaviour {
     engine::Ref<engine::ParticleSystem> muzzleFlash;
     std::vector<engine::Ref<engine::ParticleSystem>> muzzleFlashes;
     engine::Ref<engine::Transform> fpsCameraPivot;
+    // Where the first-person view holds the gun, in the camera's space (x right, y up, z ahead)
+    // and its turn there; written per gun by tools/gen_guns.py. Off: the hand holds it.
+    bool hasFpsViewPose = false;
+    engine::Vector3 fpsViewPosition;
+    engine::Vector3 fpsViewRotation;
     bool continueSootAfterReload = true;
     int shootedBulletsCount = 0;
     bool isReloading = false;
@@ -77,6 +83,12 @@ class BaseWeaponScript : public engine::Behaviour {
     // start for a gun with a shooting cycle), and the reload ends after reloadTime.
     float shotInterval = 0.1f;
     float reloadTime = 1.5f;
+    // A copy draws at most one shot per shotInterval (the attack's own rate) plus a burst of
+    // this many, however fast its owner's peer sends: held calls come in bunches, a flood is cut.
+    static constexpr float CopyShotBurst = 3;
+    // On a copy: may this shot be drawn? False (and counted) past the gun's rate.
+    bool CopyShotAllowed();
+    int droppedCopyShots() const { return droppedCopyShots_; }
 
     int ammo() const { return ammo_; }
     void SetAmmo(int value) { ammo_ = value; }
@@ -112,6 +124,9 @@ class BaseWeaponScript : public engine::Behaviour {
     void Reload();
     // "ReloadR" arrived on this peer: the gun stops shooting.
     virtual void OnReload();
+    // The reload's clip lasts `seconds`: its end event finishes the reload, and should none come
+    // (the clip cut off by another state), the reload ends then anyway.
+    void EndReloadBy(float seconds);
     virtual void OnReloadFinished();
     void StopReloading() { isReloading = false; }
     void ResetAmmoCount();
@@ -137,6 +152,8 @@ protected:
     bool randomSeeded_ = false;
     // The own timing of shots and reloads (see shotInterval).
     bool timedAttack_ = false;
+    engine::RateBudget copyShots_{10, CopyShotBurst};
+    int droppedCopyShots_ = 0;
     float nextShotAt_ = 0;
     float reloadEndsAt_ = -1;
 };

@@ -58,11 +58,13 @@ void PlayerWeaponManager::ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3
 }
 
 void PlayerWeaponManager::PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart) {
-    if (BaseWeaponScript* w = currentWeapon()) w->ShootFromRPC(pos, rot, timeSinceGameStart);
+    BaseWeaponScript* w = currentWeapon();
+    if (w && w->CopyShotAllowed()) w->ShootFromRPC(pos, rot, timeSinceGameStart);
 }
 
 void PlayerWeaponManager::ThrowBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) {
-    if (BaseWeaponScript* w = currentWeapon()) w->ThrowFromRPC(pos, rot, strength);
+    BaseWeaponScript* w = currentWeapon();
+    if (w && w->CopyShotAllowed()) w->ThrowFromRPC(pos, rot, strength);
 }
 
 void PlayerWeaponManager::Start() {
@@ -109,6 +111,9 @@ std::string PlayerWeaponManager::SelectedGunId() {
         auto owned = std::find_if(BoughtWeapons.begin(), BoughtWeapons.end(), [](auto& w) { return Owned(w.get()); });
         stored = (owned != BoughtWeapons.end() ? *owned : BoughtWeapons.front())->gunId();
         StorageController::SetPlayerSelectedGun(player, stored);
+    } else if (!Owned(BoughtWeapons[static_cast<std::size_t>(IndexOf(stored))].get())) {
+        auto owned = std::find_if(BoughtWeapons.begin(), BoughtWeapons.end(), [](auto& w) { return Owned(w.get()); });
+        if (owned != BoughtWeapons.end()) return (*owned)->gunId();
     }
     return stored;
 }
@@ -163,6 +168,21 @@ bool PlayerWeaponManager::CreateWeapon(std::uint8_t weaponId) {
 void PlayerWeaponManager::CreateWeaponRPC(std::uint8_t weaponId) {
     if (!CreateWeapon(weaponId))
         engine::Log::Error("character ", gameObject()->name, ": gun index ", int(weaponId), " names no gun; switch ignored");
+}
+
+const std::vector<engine::Ref<BaseWeaponScript>>& PlayerWeaponManager::AllPlayerGuns() {
+    if (BoughtWeapons.empty()) {
+        engine::GameObject* under = gunsContainer ? gunsContainer->gameObject() : gameObject();
+        for (BaseWeaponScript* w : under->GetComponentsInChildren<BaseWeaponScript>(true)) BoughtWeapons.emplace_back(w);
+    }
+    return BoughtWeapons;
+}
+
+std::vector<BaseWeaponScript*> PlayerWeaponManager::AllPlayerBoughtGuns() {
+    std::vector<BaseWeaponScript*> bought;
+    for (auto& w : AllPlayerGuns())
+        if (Owned(w.get())) bought.push_back(w.get());
+    return bought;
 }
 
 void PlayerWeaponManager::EquipGun(std::string_view gunId) {

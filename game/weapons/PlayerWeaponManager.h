@@ -77,7 +77,9 @@ class PlayerWeaponManager : public engine::Behaviour {
     // The id of the shop item on the character (the skin).
     std::string PlayerId() const;
     // The stored gun of this skin. None stored: the first gun is stored. A stored id that names
-    // no gun here falls back to the first owned gun, which is stored instead.
+    // no gun here falls back to the first owned gun, which is stored instead; one that names a
+    // gun not owned (a stale or edited profile) gives the first owned gun, so that a match never
+    // hands out a gun that was not bought.
     std::string SelectedGunId();
 
     void SelectWeapon(std::string_view weaponID);
@@ -89,6 +91,10 @@ class PlayerWeaponManager : public engine::Behaviour {
     void CreateWeaponRPC(std::uint8_t weaponId);
     // A newcomer's state names the owner's gun; false: that index names no gun here.
     bool CreateWeapon(std::uint8_t weaponId);
+    // Every gun of the character, bought or not (built here if the manager has not woken yet).
+    const std::vector<engine::Ref<BaseWeaponScript>>& AllPlayerGuns();
+    // A new list of the guns whose shop item is bought.
+    std::vector<BaseWeaponScript*> AllPlayerBoughtGuns();
     // Menu and shop previews: local, unreplicated.
     void EquipGun(std::string_view gunId);
     void EquipSelectedGun();

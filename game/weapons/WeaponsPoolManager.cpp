@@ -156,9 +156,26 @@ void WeaponsPoolManager::ShowBloodParticles(Vector3 pos, Vector3 flowDir) {
     RecycleAfterTime(fx, BloodTime);
 }
 
+// What a hole hangs from so that it moves with the object hit and keeps its own size: the
+// collider's transform, or on a scaled one an unscaled anchor under it. A plain child of the
+// ground (84 x 1 x 84) grew 84 times: a near-black strip metres long on the grass.
+engine::Transform* WeaponsPoolManager::HoleAnchor(engine::Transform* on) {
+    if (!on) return nullptr;
+    const Vector3 s = on->lossyScale();
+    auto unit = [](float v) { return std::fabs(v - 1.0f) < 1e-3f; };
+    if (unit(s.x) && unit(s.y) && unit(s.z)) return on;
+    if (std::fabs(s.x) < 1e-6f || std::fabs(s.y) < 1e-6f || std::fabs(s.z) < 1e-6f) return nullptr;  // flat: no frame
+    if (engine::Transform* a = on->Find(HoleAnchorName)) return a;
+    engine::Transform* a = engine::GameObject::Create(HoleAnchorName, on)->transform();
+    a->SetLocalPosition(Vector3::zero());
+    a->SetLocalRotation(engine::Quaternion::identity());
+    a->SetLocalScale({1 / s.x, 1 / s.y, 1 / s.z});
+    return a;
+}
+
 void WeaponsPoolManager::ShowBulletHole(const engine::RaycastHit& hitInfo) {
     if (bulletHoleTemplate.empty()) return;
-    engine::Transform* on = hitInfo.collider ? hitInfo.collider->transform() : nullptr;
+    engine::Transform* on = HoleAnchor(hitInfo.collider ? hitInfo.collider->transform() : nullptr);
     engine::GameObject* hole = ObjectPool::Spawn(bulletHoleTemplate.name, hitInfo.point, FacingAlong(hitInfo.normal), on);
     if (!hole) return;
     lastHole_ = hole;

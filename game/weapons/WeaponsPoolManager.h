@@ -59,6 +59,8 @@ class WeaponsPoolManager : public engine::Behaviour {
     void ShowBulletHitFX(engine::Vector3 pos, engine::Vector3 flowDir, BulletType bulletType);
     void ShowBloodParticles(engine::Vector3 pos, engine::Vector3 flowDir);
     void ShowBulletHole(const engine::RaycastHit& hitInfo);
+    static constexpr const char* HoleAnchorName = "BulletHoleAnchor";
+    static engine::Transform* HoleAnchor(engine::Transform* on);
     void RecycleAfterTime(engine::GameObject* go, float time);
 
     // A rotation whose up axis is `dir` and whose forward leans along it; sound for any `dir`,

@@ -4,12 +4,26 @@
 
 #include "netservice/client/OfflineTransport.h"
 #include "netservice/protocol/PacketCodec.h"
+#include "netservice/protocol/SendGrid.h"
 
 namespace netservice {
 
 namespace {
 constexpr size_t kClientBatchLimit[2] = {4096, kMaxUnreliablePacket};
 constexpr int kMaxMoves = 4;  // join-random may try a few workers; more is a server going round in circles
+// Everything a member says about the room's contents waits for the call instant; the rest
+// (pings, leaving, room settings of the session itself) goes at once, behind what waits.
+bool HeldKind(MessageType t) {
+    switch (t) {
+    case MessageType::Rpc:
+    case MessageType::SetRoomProperties:
+    case MessageType::Instantiate:
+    case MessageType::Destroy:
+    case MessageType::RequestOwnership:
+    case MessageType::TransferOwnership: return true;
+    default: return false;
+    }
+}
 template <class... F> struct Overloaded : F... { using F::operator()...; };
 template <class... F> Overloaded(F...) -> Overloaded<F...>;
 }  // namespace
@@ -75,13 +89,17 @@ bool ClientSession::Connect(const std::string& version, const std::string& nick)
     pendingMessage.clear();
     timeSync.Reset();
     pingsSent = 0;
+    moves = 0;
     outgoing[0].clear();
     outgoing[1].clear();
+    held.clear();
+    heldCount = 0;
     return true;
 }
 
 void ClientSession::Disconnect(DisconnectCause cause) {
     if (state == ClientState::Disconnected || state == ClientState::Disconnecting) return;
+    if (transport) ReleaseHeld();
     Flush();
     state = ClientState::Disconnecting;
     pendingCause = cause;
@@ -113,6 +131,8 @@ void ClientSession::Finish(DisconnectCause cause, const std::string& message) {
     views.Clear();
     lastStreamSeq.clear();
     lobbyRooms.clear();
+    held.clear();
+    heldCount = 0;
     SessionEvent e;
     e.type = SessionEventType::Disconnected;
     e.cause = cause;
@@ -132,7 +152,7 @@ void ClientSession::Service() {
     if (state == ClientState::Connecting && now - connectStarted > config.connectTimeoutMicros)
         return Finish(DisconnectCause::ConnectFailed, "no answer from the server");
     if (moving && now - connectStarted > config.connectTimeoutMicros)
-        return MoveFailed("the room's worker at port " + std::to_string(movePort) + " does not answer");
+        return MoveFailed(MoveTarget() + " does not answer");
     if (IsConnected() && !moving) {
         if (now - lastHeard > config.idleTimeoutMicros) return Finish(DisconnectCause::Timeout, "server silent");
         uint64_t interval = pingsSent < config.fastPings ? config.fastPingMicros : config.pingMicros;
@@ -142,17 +162,53 @@ void ClientSession::Service() {
             Send(Ping{now});
         }
     }
-    Flush();
+    // The held calls wait for the send phase: released here, at the start of a frame, they
+    // would leave a datagram ahead of the state written at its end.
+    SendQueued(false);
 }
 
-void ClientSession::Flush() {
+void ClientSession::Flush() { SendQueued(true); }
+
+void ClientSession::SendQueued(bool releaseDue) {
     if (!transport) return;
+    if (heldCount > 0 && (!Holding() || (releaseDue && CallSlot() != heldSlot))) ReleaseHeld();
     for (uint8_t c = 0; c < 2; ++c) {
         if (outgoing[c].empty()) continue;
         transport->Send(Channel(c), outgoing[c].data(), outgoing[c].size());
         outgoing[c].clear();
     }
     transport->Flush();
+}
+
+void ClientSession::ReleaseHeld() {
+    if (!outgoing[0].empty()) {
+        transport->Send(Channel::Reliable, outgoing[0].data(), outgoing[0].size());
+        outgoing[0].clear();
+    }
+    for (auto& batch : held) transport->Send(Channel::Reliable, batch.data(), batch.size());
+    held.clear();
+    heldCount = 0;
+}
+
+void ClientSession::SetCallGrid(double streamsPerSecond, double stepSeconds) {
+    streamRate = streamsPerSecond;
+    callStep = stepSeconds > 0 ? stepSeconds : 0;
+}
+
+double ClientSession::CallStepSeconds() const {
+    const double rate = CallRate(streamRate, callStep);
+    return rate > 0 ? 1.0 / rate : 0;
+}
+
+// Offline the room is in this process: nothing to save. Until the clock is known the grid
+// is not the others', so holding would only add latency.
+bool ClientSession::Holding() const {
+    return callStep > 0 && !offline && state == ClientState::Joined && timeSync.Synced();
+}
+
+// The slot of the call grid the network time is in; the stream instants are among its instants.
+int64_t ClientSession::CallSlot() {
+    return netservice::CallSlot(double(ServerTimeMicros()) / 1e6, CallRate(streamRate, callStep), streamRate, roomPhase);
 }
 
 bool ClientSession::Send(const Message& m) {
@@ -162,6 +218,18 @@ bool ClientSession::Send(const Message& m) {
         Log(LogLevel::Error, std::string("not sent, a field is out of range: ") + MessageTypeName(uint8_t(TypeOf(m))));
         return false;
     }
+    const MessageType type = TypeOf(m);
+    if (Holding() && HeldKind(type)) {
+        if (heldCount == 0) heldSlot = CallSlot();
+        if (held.empty() || held.back().size() + framed.size() > kClientBatchLimit[0]) held.emplace_back();
+        held.back().insert(held.back().end(), framed.begin(), framed.end());
+        ++heldCount;
+        return true;
+    }
+    // Only a ping (and the unreliable states) may pass what waits: anything else on the
+    // reliable channel the server must see after it.
+    if (heldCount > 0 && ChannelOf(m) == Channel::Reliable && type != MessageType::Ping && type != MessageType::Hello)
+        ReleaseHeld();
     auto c = uint8_t(ChannelOf(m));
     if (!outgoing[c].empty() && outgoing[c].size() + framed.size() > kClientBatchLimit[c]) {
         transport->Send(Channel(c), outgoing[c].data(), outgoing[c].size());
@@ -183,12 +251,16 @@ void ClientSession::OnTransportEvent(TransportEvent& e) {
         return;
     case TransportEventKind::Disconnected: {
         if (moving && pendingCause == DisconnectCause::None)
-            return MoveFailed("the room's worker at port " + std::to_string(movePort) + " closed the connection");
+            return MoveFailed(MoveTarget() + " closed the connection");
         DisconnectCause cause = pendingCause;
-        if (cause == DisconnectCause::None)
+        std::string why = pendingMessage;
+        if (cause == DisconnectCause::None) {
             cause = state == ClientState::Connecting ? DisconnectCause::ConnectFailed
                                                      : (e.timedOut ? DisconnectCause::Timeout : DisconnectCause::TransportError);
-        return Finish(cause, pendingMessage);
+            // Gone without a word (a server process killed, a network cut): say what we saw.
+            if (cause == DisconnectCause::Timeout) why = "the server stopped answering";
+        }
+        return Finish(cause, why);
     }
     case TransportEventKind::Received:
         lastHeard = clock.NowMicros();
@@ -213,7 +285,7 @@ void ClientSession::OnMessage(Message& msg) {
     std::visit(
         Overloaded{
             [&](Welcome& m) {
-                if (moving) {
+                if (moving && HasRoomOp()) {
                     // Greeted by the room's worker: the same operation again, there.
                     moving = false;
                     timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
@@ -221,6 +293,7 @@ void ClientSession::OnMessage(Message& msg) {
                     Flush();
                     return;
                 }
+                moving = false;  // a redirected Hello: greeted where we were sent
                 if (state != ClientState::Connecting) return;
                 timeSync.AddSample(helloSent, m.serverTime, clock.NowMicros());
                 state = ClientState::ConnectedToMaster;
@@ -334,6 +407,8 @@ void ClientSession::OnMessage(Message& msg) {
                 e.type = SessionEventType::Rpc;
                 e.actor = m.sender;
                 e.viewId = m.viewId;
+                e.owner = EffectiveOwner(m.viewId);
+                e.master = room.master;
                 e.rpc = std::move(m);
                 Emit(std::move(e));
             },
@@ -359,6 +434,7 @@ void ClientSession::OnMessage(Message& msg) {
                 pendingCause = m.cause;
                 pendingMessage = m.message;
             },
+            [&](Redirect& m) { OnRedirect(m); },
             [&](auto&) { Finish(DisconnectCause::ProtocolViolation, "unexpected message from the server"); },
         },
         msg);
@@ -370,6 +446,7 @@ void ClientSession::OnJoinedRoom(JoinedRoom& m) {
     roomOp = std::monostate{};
     room = ClientRoom{};
     room.name = m.name;
+    roomPhase = StreamPhase(m.name);
     room.localActor = m.actor;
     room.master = m.master;
     room.hasPassword = m.hasPassword;
@@ -386,6 +463,9 @@ void ClientSession::OnJoinedRoom(JoinedRoom& m) {
 void ClientSession::OnLeftRoom(LeaveReason reason) {
     if (state != ClientState::Joined && state != ClientState::Leaving) return;
     state = ClientState::ConnectedToMaster;
+    // Sent off by the room: what was still held for it would only be refused.
+    held.clear();
+    heldCount = 0;
     room = ClientRoom{};
     views.Clear();
     lastStreamSeq.clear();
@@ -397,14 +477,6 @@ void ClientSession::OnLeftRoom(LeaveReason reason) {
 }
 
 void ClientSession::OnFailed(OperationFailed& m) {
-    const auto op = MessageType(m.operation);
-    const bool roomOpAnswer = state == ClientState::Joining && op == TypeOf(roomOp) &&
-                              (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom);
-    if (m.code == ErrorCode::OnAnotherWorker && roomOpAnswer && m.detail > 0 && m.detail <= 65535) {
-        if (moves >= kMaxMoves) m.message = "sent from worker to worker too often";
-        else if (FollowPlacement(uint16_t(m.detail))) return;
-        else m.message = "cannot reach the room's worker at port " + std::to_string(m.detail);
-    }
     SessionEvent e;
     e.operation = MessageType(m.operation);
     e.code = m.code;
@@ -455,20 +527,57 @@ bool ClientSession::StartRoomOp(const Message& m) {
     return true;
 }
 
-bool ClientSession::FollowPlacement(uint16_t port) {
-    std::unique_ptr<ClientTransport> next = portFactory ? portFactory(port) : transport->ToPort(port);
+// One message sends a client on for every reason: a room on another worker or node, or (for a
+// Hello) a worker with room for a newcomer. Anything else is a server not to stay with.
+void ClientSession::OnRedirect(const Redirect& m) {
+    const auto op = MessageType(m.operation);
+    const bool entry = op == MessageType::Hello && state == ClientState::Connecting;
+    const bool roomOpAnswer = state == ClientState::Joining && !moving && op == TypeOf(roomOp) &&
+                              (op == MessageType::CreateRoom || op == MessageType::JoinRoom || op == MessageType::JoinRandomRoom);
+    if (!entry && !roomOpAnswer) return Finish(DisconnectCause::ProtocolViolation, "unexpected redirect from the server");
+    std::string why;
+    if (moves >= kMaxMoves) why = "sent from server to server too often";
+    else if (FollowRedirect(m.host, m.port)) return;
+    else why = "cannot reach " + std::string(m.host.empty() ? "the port " : m.host + " port ") + std::to_string(m.port);
+    if (entry) return Finish(DisconnectCause::ConnectFailed, why);
+    OperationFailed f;
+    f.operation = m.operation;
+    f.code = ErrorCode::OnAnotherWorker;
+    f.message = why;
+    OnFailed(f);
+}
+
+bool ClientSession::HasRoomOp() const {
+    return std::holds_alternative<netservice::CreateRoom>(roomOp) || std::holds_alternative<netservice::JoinRoom>(roomOp) ||
+           std::holds_alternative<netservice::JoinRandomRoom>(roomOp);
+}
+
+std::string ClientSession::MoveTarget() const {
+    return moveHost.empty() ? "the room's worker at port " + std::to_string(movePort)
+                            : "the room's node at " + moveHost + " port " + std::to_string(movePort);
+}
+
+bool ClientSession::FollowRedirect(const std::string& host, uint16_t port) {
+    std::unique_ptr<ClientTransport> next = addressFactory ? addressFactory(host, port) : transport->ToAddress(host, port);
     if (!next || !next->Connect()) return false;
-    Log(LogLevel::Info, std::string(MessageTypeName(uint8_t(TypeOf(roomOp)))) + ": the room is on the worker at port " +
-                            std::to_string(port) + "; going there");
+    Log(LogLevel::Info, std::string(HasRoomOp() ? MessageTypeName(uint8_t(TypeOf(roomOp))) : "Hello") + ": sent to " +
+                            (host.empty() ? "port " : host + " port ") + std::to_string(port) + "; going there");
     transport->Disconnect();
     transport->Flush();
     transport = std::move(next);
     moving = true;
+    moveHost = host;
     movePort = port;
     ++moves;
     connectStarted = lastHeard = clock.NowMicros();
     outgoing[0].clear();
     outgoing[1].clear();
+    if (!host.empty()) {
+        // Another node counts from its own clock: what we learnt of this one would hold the
+        // network time (which never goes back) at a reading the new one may be far from.
+        timeSync.Reset();
+        pingsSent = 0;
+    }
     // Not in that worker's lobby: a failed join there leaves the client merely connected.
     lobbyRooms.clear();
     stateBeforeJoin = ClientState::ConnectedToMaster;
@@ -479,6 +588,7 @@ bool ClientSession::FollowPlacement(uint16_t port) {
 // that does not answer ends it; the game reconnects to the lobby as after any lost connection.
 void ClientSession::MoveFailed(const std::string& why) {
     moving = false;
+    if (!HasRoomOp()) return Finish(DisconnectCause::ConnectFailed, why);
     SessionEvent e;
     e.operation = TypeOf(roomOp);
     e.code = ErrorCode::OnAnotherWorker;

@@ -33,8 +33,9 @@ struct SessionConfig {
 };
 
 using TransportFactory = std::function<std::unique_ptr<ClientTransport>()>;
-// A transport to the same server on another port: where the server placed a room.
-using PortTransportFactory = std::function<std::unique_ptr<ClientTransport>(uint16_t port)>;
+// A transport to where the server sent the client: another worker's port (`host` empty: the
+// host it is on) or another node's address.
+using AddressTransportFactory = std::function<std::unique_ptr<ClientTransport>(const std::string& host, uint16_t port)>;
 
 class ClientSession {
 public:
@@ -43,8 +44,8 @@ public:
 
     // Where Connect() goes; the offline mode brings its own.
     void SetTransportFactory(TransportFactory factory) { transportFactory = std::move(factory); }
-    // How to follow a room to another worker's port; unset, the transport's own ToPort.
-    void SetPortTransportFactory(PortTransportFactory factory) { portFactory = std::move(factory); }
+    // How to follow a redirect to another worker or node; unset, the transport's own ToAddress.
+    void SetAddressTransportFactory(AddressTransportFactory factory) { addressFactory = std::move(factory); }
     // False when connecting cannot even start (no transport, bad address, already connected).
     bool Connect(const std::string& appVersion, const std::string& nickname);
     // Ends the session; the cause is what the Disconnected event will carry.
@@ -53,9 +54,20 @@ public:
     bool SetOfflineMode(bool offline);
     bool OfflineMode() const { return offline; }
 
-    // Reads the transport, keeps the clock in sync, detects timeouts, sends what is queued.
+    // Reads the transport, keeps the clock in sync, detects timeouts, sends what is queued
+    // except the calls held for the room's next call instant.
     void Service();
+    // Sends what is queued, the held calls too once their instant has come.
     void Flush();
+    // In a room, what goes on the reliable channel (calls, property writes, instantiates,
+    // destroys, ownership) waits for the room's next call instant: the grid of the streams
+    // (`streamsPerSecond`, the room's phase) cut into the whole number of steps nearest
+    // `stepSeconds`, the same instants on every member. 0: sent at once.
+    void SetCallGrid(double streamsPerSecond, double stepSeconds);
+    // The step the grid has now in seconds (0: at once).
+    double CallStepSeconds() const;
+    // Messages waiting for the next call instant.
+    size_t HeldMessages() const { return heldCount; }
     std::vector<SessionEvent> TakeEvents();
 
     bool JoinLobby();
@@ -108,6 +120,12 @@ private:
     void Emit(SessionEvent e);
     void Emit(SessionEventType type);
     bool Send(const Message& m);
+    bool Holding() const;
+    int64_t CallSlot();
+    // Hands what is queued on the reliable channel to the transport, the held part after what
+    // was queued before it; the transport's own flush is the caller's.
+    void ReleaseHeld();
+    void SendQueued(bool releaseDue);
     void OnTransportEvent(TransportEvent& e);
     void OnPacket(Channel channel, const std::vector<uint8_t>& data);
     void OnMessage(Message& m);
@@ -119,17 +137,22 @@ private:
     void Log(LogLevel level, const std::string& line) const;
     bool CanStartRoomOp() const;
     bool StartRoomOp(const Message& m);
-    // The room is on another worker: reconnect there and ask again.
-    bool FollowPlacement(uint16_t port);
+    void OnRedirect(const Redirect& m);
+    // Reconnects where the server sent us: there the room operation is asked again (none for a
+    // redirected Hello).
+    bool FollowRedirect(const std::string& host, uint16_t port);
     void MoveFailed(const std::string& why);
+    std::string MoveTarget() const;
+    bool HasRoomOp() const;  // a create or join in progress (roomOp holds one)
 
     const Clock& clock;
     SessionConfig config;
     LogSink log;
     TransportFactory transportFactory;
-    PortTransportFactory portFactory;
+    AddressTransportFactory addressFactory;
     Message roomOp;           // the create or join in progress, asked again on the worker it is sent to
     bool moving = false;      // connecting to that worker, not greeted there yet
+    std::string moveHost;     // where to (empty: the same host)
     uint16_t movePort = 0;
     int moves = 0;            // for the operation in progress
     std::unique_ptr<ClientTransport> transport;
@@ -154,6 +177,11 @@ private:
     TimeSync timeSync;
 
     std::vector<uint8_t> outgoing[2];
+    std::vector<std::vector<uint8_t>> held;  // batches waiting for the call instant, in order
+    size_t heldCount = 0;
+    int64_t heldSlot = 0;   // the call slot the first of them was queued in
+    double streamRate = 8, callStep = 0;
+    double roomPhase = 0;   // of the room's grid, from its name
     std::vector<TransportEvent> transportEvents;
     std::vector<SessionEvent> events;
 };

@@ -104,6 +104,7 @@ void Network::OnApplicationPause(bool nowPaused) {
                     return;
                 }
                 session_.Service();
+                session_.Flush();
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
         });

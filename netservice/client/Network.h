@@ -17,6 +17,7 @@
 #include "netservice/client/ClientSession.h"
 #include "netservice/client/NetworkMessageInfo.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/protocol/SendGrid.h"
 
 namespace netservice {
 
@@ -77,6 +78,8 @@ public:
     std::string NicknameOf(int32_t actor) const;
     std::vector<int32_t> playerList() const;
     bool RemovePlayer(int32_t actor) { return session_.RemovePlayer(actor); }
+    // Why we were last out of a room (read when leftRoom is raised).
+    LeaveReason lastLeaveReason() const { return lastLeaveReason_; }
 
     // Seconds on the server clock shared by every peer; 0 until synchronised.
     double time() { return session_.NetworkTime(); }
@@ -97,6 +100,12 @@ public:
     // same instants on every member): 8, so a character that writes at most every 0.125 s
     // writes at every tick.
     int sendRate = 8;
+    // Remote calls, property writes, instantiates, destroys and ownership changes wait for the
+    // room's next call instant: the stream grid cut into steps of about this many seconds
+    // (31.25 ms at 8 streams a second), the same instants for every member, so a room's calls
+    // and states reach the server together and share datagrams. A shot waits 16 ms on average,
+    // 31 ms at most. 0: every call leaves at once.
+    double callStep = kDefaultCallStepSeconds;
     // While false, what arrives waits (a scene is loading and its views do not exist yet).
     bool isMessageQueueRunning = true;
     // Loads a scene with the message queue paused until it is there.
@@ -108,6 +117,8 @@ public:
     engine::Event<const std::vector<RoomListing>&> roomListUpdated;
     engine::Event<ErrorCode, const std::string&> createRoomFailed, joinRoomFailed, joinRandomFailed;
     engine::Event<int32_t> playerEntered, playerLeft, masterClientSwitched;
+    // A player's nickname changed (the actor; `NicknameOf` has the new one).
+    engine::Event<int32_t> nicknameChanged;
     // Changed keys (Null: removed) and which built-in settings (kRoom* bits) changed.
     engine::Event<const Table&, uint8_t> roomPropertiesChanged;
     // A peer asks for a view whose ownershipTransfer is Request: the view and the asking actor.
@@ -153,11 +164,13 @@ private:
     void Dispatch(SessionEvent& e);
     void OnInstantiated(SessionEvent& e);
     void OnDestroyed(int32_t rootViewId);
-    void OnRpc(const RpcEvent& e);
+    void OnRpc(const SessionEvent& e);
     void OnStream(const StreamEvent& e);
     double StreamTime(uint32_t serverTimeMs);
     void OnOwnershipRequested(int32_t viewId, int32_t requester);
-    void DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args, const NetworkMessageInfo& info);
+    // `owner` and `master` as they were when the call came (for a local call: now).
+    void DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args, const NetworkMessageInfo& info,
+                     int32_t owner, int32_t master);
     void DestroyNetworkObjects();
     void Log(engine::LogLevel level, const std::string& line) const;
     double Now() const;
@@ -172,6 +185,7 @@ private:
     std::unique_ptr<Pending> pending;
     std::vector<SessionEvent> held;
     uint64_t refusedCalls_ = 0;
+    LeaveReason lastLeaveReason_ = LeaveReason::Requested;
     uint64_t refusedInstantiates_ = 0;
     uint64_t refusedStreams_ = 0;
     int64_t lastSendTick_ = INT64_MIN;

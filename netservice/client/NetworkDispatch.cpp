@@ -36,6 +36,7 @@ std::string Signature(const std::string& method, const ValueArray& args) {
 void Network::OnNetworkReceive() {
     if (!world) world = engine::World::Current();
     if (paused) return;
+    session_.SetCallGrid(sendRate, callStep);
     session_.Service();
     for (auto& e : session_.TakeEvents()) held.push_back(std::move(e));
     // Events are handled in the order they came; a paused queue keeps them, in order, for later.
@@ -64,6 +65,7 @@ void Network::Dispatch(SessionEvent& e) {
         if (e.operation == MessageType::Instantiate) OnDestroyed(e.viewId);  // the server would not have it
         break;
     case SessionEventType::LeftRoom:
+        lastLeaveReason_ = e.leaveReason;
         DestroyNetworkObjects();
         leftRoom.Raise();
         break;
@@ -71,14 +73,14 @@ void Network::Dispatch(SessionEvent& e) {
     case SessionEventType::PlayerLeft: playerLeft.Raise(e.actor); break;
     case SessionEventType::MasterClientSwitched: masterClientSwitched.Raise(e.actor); break;
     case SessionEventType::RoomPropertiesChanged: roomPropertiesChanged.Raise(e.properties, e.settings); break;
-    case SessionEventType::NicknameChanged: break;
+    case SessionEventType::NicknameChanged: nicknameChanged.Raise(e.actor); break;
     case SessionEventType::Instantiated: OnInstantiated(e); break;
     case SessionEventType::Destroyed: OnDestroyed(e.viewId); break;
     case SessionEventType::OwnershipRequested: OnOwnershipRequested(e.viewId, e.actor); break;
     case SessionEventType::OwnershipChanged:
         if (NetworkView* v = FindView(e.viewId)) ownershipTransferred.Raise(v, e.previousOwner);
         break;
-    case SessionEventType::Rpc: OnRpc(e.rpc); break;
+    case SessionEventType::Rpc: OnRpc(e); break;
     case SessionEventType::Stream: OnStream(e.stream); break;
     }
 }
@@ -141,24 +143,25 @@ bool Network::SendRpc(NetworkView* view, const std::string& method, RpcTarget ta
     if (!(target == RpcTarget::MasterClient && master) &&
         !session_.SendRpc(view->viewID, method, target, args))
         return false;
-    if (local) DeliverCall(view, method, args, NetworkMessageInfo{localActor(), time(), view});
+    if (local) DeliverCall(view, method, args, NetworkMessageInfo{localActor(), time(), view}, view->ownerActor(), masterClient());
     return true;
 }
 
-void Network::OnRpc(const RpcEvent& e) {
+void Network::OnRpc(const SessionEvent& event) {
+    const RpcEvent& e = event.rpc;
     NetworkView* v = FindView(e.viewId);
     if (!v) {
         ++refusedCalls_;
         Log(engine::LogLevel::Warning, "RPC " + e.method + " for unknown view " + std::to_string(e.viewId) + " dropped");
         return;
     }
-    DeliverCall(v, e.method, e.args, NetworkMessageInfo{e.sender, double(e.serverTime) / 1e6, v});
+    DeliverCall(v, e.method, e.args, NetworkMessageInfo{e.sender, double(e.serverTime) / 1e6, v}, event.owner, event.master);
 }
 
 // Every component of the view's object with a handler of that name and parameter list gets
 // the call, if the sender is one its handler accepts.
 void Network::DeliverCall(NetworkView* view, const std::string& method, const ValueArray& args,
-                          const NetworkMessageInfo& info) {
+                          const NetworkMessageInfo& info, int32_t owner, int32_t master) {
     engine::GameObject* o = view->gameObject();
     bool matched = false;
     for (size_t i = 0; i < o->components().size(); ++i) {
@@ -168,8 +171,8 @@ void Network::DeliverCall(NetworkView* view, const std::string& method, const Va
             if (!RpcRegistry::Matches(*h, args)) continue;
             matched = true;
             bool allowed = h->caller == RpcCaller::Anyone ||
-                           (h->caller == RpcCaller::Owner && info.sender == view->ownerActor()) ||
-                           (h->caller == RpcCaller::MasterClient && info.sender == masterClient());
+                           (h->caller == RpcCaller::Owner && info.sender == owner) ||
+                           (h->caller == RpcCaller::MasterClient && info.sender == master);
             if (!allowed) {
                 ++refusedCalls_;
                 Log(engine::LogLevel::Warning, "RPC " + Signature(method, args) + " on view " +
@@ -235,6 +238,7 @@ double Network::StreamTime(uint32_t serverTimeMs) {
 // at most every 1/sendRate seconds gets every tick, whatever the frame times. Until the clock
 // is known the world's clock stands in.
 void Network::OnNetworkSend() {
+    session_.SetCallGrid(sendRate, callStep);
     if (paused || !inRoom()) {
         if (!paused) session_.Flush();
         return;

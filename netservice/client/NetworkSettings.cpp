@@ -61,11 +61,18 @@ bool NetworkSettings::Parse(const std::string& text, NetworkSettings& out) {
     s.host = text.substr(0, colon);
     if (s.host.empty()) return false;
     if (colon != std::string::npos) {
-        std::string port = text.substr(colon + 1);
-        if (port.empty() || port.size() > 5 || !engine::GeneralUtils::IsDigitsOnly(port)) return false;
-        long p = std::strtol(port.c_str(), nullptr, 10);
-        if (p < 1 || p > 65535) return false;
-        s.port = uint16_t(p);
+        std::string ports = text.substr(colon + 1);
+        for (size_t at = 0;;) {
+            const size_t comma = ports.find(',', at);
+            const std::string port = ports.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+            if (port.empty() || port.size() > 5 || !engine::GeneralUtils::IsDigitsOnly(port)) return false;
+            long p = std::strtol(port.c_str(), nullptr, 10);
+            if (p < 1 || p > 65535) return false;
+            if (at == 0) s.port = uint16_t(p);
+            else s.morePorts.push_back(uint16_t(p));
+            if (comma == std::string::npos) break;
+            at = comma + 1;
+        }
     }
     out = s;
     return true;
@@ -88,7 +95,7 @@ NetworkSettings NetworkSettings::FromEnvironment() {
 }
 
 TransportFactory EnetTransportFactory(NetworkSettings settings) {
-    return [settings] { return std::make_unique<EnetClientTransport>(settings.host, settings.port); };
+    return [settings] { return std::make_unique<EnetClientTransport>(settings.host, settings.port, settings.morePorts); };
 }
 
 }  // namespace netservice

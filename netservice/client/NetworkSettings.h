@@ -16,6 +16,8 @@ struct NetworkSettings {
 
     std::string host = "127.0.0.1";
     uint16_t port = 5055;
+    // The service's other workers ("host:5055,5056,5057"): tried in turn when one does not answer.
+    std::vector<uint16_t> morePorts;
 
     // `profileDir` and `flag` may be empty. What could not be used (a broken file, a bad
     // entry) is named in `problems` and skipped; the address then comes from the next source.
@@ -23,7 +25,7 @@ struct NetworkSettings {
                                    std::vector<std::string>& problems);
     // For programs with no profile and no flag: the environment, else the default.
     static NetworkSettings FromEnvironment();
-    // "host:port" or "host"; false (and `out` untouched) when it does not parse.
+    // "host:port[,port...]" or "host"; false (and `out` untouched) when it does not parse.
     static bool Parse(const std::string& text, NetworkSettings& out);
 };
 

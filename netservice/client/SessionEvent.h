@@ -30,7 +30,7 @@ enum class SessionEventType : uint8_t {
     Destroyed,             // `viewId`
     OwnershipRequested,    // `viewId`, `actor`: who asks
     OwnershipChanged,      // `viewId`, `actor`: new owner (0: the room), `previousOwner`
-    Rpc,                   // `rpc`; its sender is the server's word
+    Rpc,                   // `rpc`; its sender is the server's word; `owner`, `master` as they were then
     Stream,                // `stream`
 };
 
@@ -39,6 +39,9 @@ struct SessionEvent {
     int32_t actor = 0;
     int32_t viewId = 0;
     int32_t previousOwner = 0;
+    // For a call: the view's owner and the master when it came, ahead of what came after it
+    // in the same batch (a leave hands the leaver's views on before his last calls are run).
+    int32_t owner = 0, master = 0;
     MessageType operation = MessageType::Hello;
     ErrorCode code = ErrorCode::Ok;
     DisconnectCause cause = DisconnectCause::None;

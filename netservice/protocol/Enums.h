@@ -31,7 +31,7 @@ enum class ErrorCode : uint8_t {
     CacheFull,
     ExpectedValueMismatch,
     InvalidArgument,
-    OnAnotherWorker,      // the room is (or goes) on another worker: detail is its port
+    OnAnotherWorker,      // the room's worker or node (where a Redirect sent the client) cannot be reached
 };
 inline constexpr uint8_t kErrorCodeCount = 21;
 const char* ErrorCodeName(ErrorCode c);

@@ -50,7 +50,8 @@ enum class Direction : uint8_t { ToServer, ToClient };
     X(OwnershipChanged,      80, ToClient, Reliable)             \
     X(RpcEvent,              81, ToClient, Reliable)             \
     X(StreamEvent,           82, ToClient, Unreliable)           \
-    X(Disconnecting,         83, ToClient, Reliable)
+    X(Disconnecting,         83, ToClient, Reliable)             \
+    X(Redirect,              84, ToClient, Reliable)
 
 enum class MessageType : uint8_t {
 #define NETSERVICE_ENUM(name, id, dir, chan) name = id,

@@ -260,6 +260,19 @@ struct StreamEvent {
                s.VarU32(serverTimeMs) && SerializeStreamValues(s, parts, values);
     }
 };
+// Go elsewhere and ask again: the worker or node that hosts (or is to host) the room, or one
+// that has room for a newcomer. The client connects there, says Hello, then repeats `operation`
+// (nothing more for a Hello); a move to another host starts its network time afresh.
+struct Redirect {
+    uint8_t operation = 0;  // the MessageType of the request it answers
+    std::string host;       // empty: the host this connection is on
+    uint16_t port = 0;
+    std::string message;
+    template <class S> bool Serialize(S& s) {
+        return s.U8(operation) && SerializeHost(s, host) && SerializeInt<S, uint16_t>(s, port, 1, 65535) &&
+               SerializeString(s, message, kMaxReasonBytes);
+    }
+};
 struct Disconnecting {
     DisconnectCause cause = DisconnectCause::None;
     std::string message;

@@ -45,6 +45,26 @@ template <class S> bool SerializeStreamValues(S& s, std::vector<uint16_t>& parts
 
 template <class S> bool SerializeName(S& s, std::string& v) { return SerializeString(s, v, kMaxNameBytes, 1); }
 
+// A host a client is sent to: a name or an address, nothing a resolver or a log could read
+// as more (letters, digits, '.', '-', ':').
+inline bool IsHostText(const std::string& v) {
+    for (char ch : v)
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '.' || ch == '-' ||
+              ch == ':'))
+            return false;
+    return true;
+}
+template <class S> bool SerializeHost(S& s, std::string& v) {
+    if constexpr (!S::kReading) {
+        if (!IsHostText(v)) return s.Fail("bad host");
+    }
+    if (!SerializeString(s, v, kMaxHostBytes)) return false;
+    if constexpr (S::kReading) {
+        if (!IsHostText(v)) return s.Fail("bad host");
+    }
+    return true;
+}
+
 struct PlayerEntry {
     int32_t actor = 0;
     std::string nickname;

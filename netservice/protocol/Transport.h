@@ -51,9 +51,9 @@ public:
     virtual bool Send(Channel channel, const uint8_t* data, size_t size) = 0;
     virtual void Disconnect() = 0;
     virtual void Flush() = 0;
-    // A transport to the same server host on another port (where the server placed a room);
-    // null when this kind of transport cannot go elsewhere.
-    virtual std::unique_ptr<ClientTransport> ToPort(uint16_t) const { return nullptr; }
+    // A transport to another port of `host` (empty: the host this one goes to), where the server
+    // sent the client; null when this kind of transport cannot go elsewhere.
+    virtual std::unique_ptr<ClientTransport> ToAddress(const std::string& /*host*/, uint16_t) const { return nullptr; }
 };
 
 }  // namespace netservice

@@ -6,7 +6,7 @@
 namespace netservice {
 
 // Bumped whenever the byte layout changes; a client with another one is refused.
-inline constexpr uint16_t kProtocolVersion = 2;
+inline constexpr uint16_t kProtocolVersion = 3;
 
 inline constexpr size_t kMaxPacketBytes = 64 * 1024;        // one transport packet, any channel
 inline constexpr size_t kMaxReliablePayload = 16 * 1024;    // one message on the reliable channel
@@ -25,6 +25,7 @@ inline constexpr size_t kMaxNameBytes = 64;          // room names, app versions
 inline constexpr size_t kMaxPasswordBytes = 64;
 inline constexpr size_t kMaxTemplateBytes = 128;
 inline constexpr size_t kMaxReasonBytes = 256;
+inline constexpr size_t kMaxHostBytes = 253;         // a host name or address in a redirect
 inline constexpr uint32_t kMaxListItems = 1024;      // rooms in one list message, players in a room
 inline constexpr int kMaxPlayersLimit = 255;
 

@@ -62,10 +62,12 @@ std::vector<Room*> AppSpace::RandomCandidates(const Table& expected, uint8_t max
     return fits;
 }
 
-void AppSpace::ShareLobbyWith(RoomDirectory* d, int w) {
+void AppSpace::ShareLobbyWith(RoomDirectory* d, int w, RoomDirectory* r) {
     directory = d;
     worker = w;
+    remote = r;
     if (directory) othersSeen = directory->ChangeMark();
+    if (remote) remoteSeen = remote->ChangeMark();
 }
 
 void AppSpace::JoinLobby(ClientConnection& c) {
@@ -76,6 +78,7 @@ void AppSpace::JoinLobby(ClientConnection& c) {
     for (auto& [name, room] : rooms)
         if (room->Listed()) listings.push_back(room->Listing());
     if (directory) directory->ListedElsewhere(version, worker, listings);
+    if (remote) remote->ListedElsewhere(version, -1, listings);
     for (const auto& framed : FrameListings(std::move(listings), true)) c.Queue(Channel::Reliable, framed);
 }
 
@@ -93,6 +96,11 @@ void AppSpace::FlushLobby(uint64_t now) {
         lastOthersCheck = now;
         if (lobby.empty()) othersSeen = directory->ChangeMark();
         else othersSeen = directory->ListingChangesElsewhere(version, worker, othersSeen, others);
+    }
+    if (remote && now - lastRemoteCheck >= ctx.config.lobbyUpdateMicros) {
+        lastRemoteCheck = now;
+        if (lobby.empty()) remoteSeen = remote->ChangeMark();
+        else remoteSeen = remote->ListingChangesElsewhere(version, -1, remoteSeen, others);
     }
     if (dirty.empty() && others.empty()) return;
     lastLobbyFlush = now;

@@ -23,8 +23,9 @@ public:
     // Every room that fits, oldest first.
     std::vector<Room*> RandomCandidates(const Table& expected, uint8_t maxPlayers);
 
-    // The lobby shows the rooms the other workers host too, from the directory they share.
-    void ShareLobbyWith(RoomDirectory* directory, int worker);
+    // The lobby shows the rooms the other workers host too, from the directory they share, and
+    // those of the other nodes (`remote`, one directory worker per node) if there are any.
+    void ShareLobbyWith(RoomDirectory* directory, int worker, RoomDirectory* remote = nullptr);
     void JoinLobby(ClientConnection& c);
     void LeaveLobby(ClientConnection& c);
     void MarkDirty(const std::string& roomName) { dirty.insert(roomName); }
@@ -46,6 +47,9 @@ private:
     RoomDirectory* directory = nullptr;
     int worker = -1;
     uint64_t othersSeen = 0;       // the directory's change mark this lobby has passed on
+    RoomDirectory* remote = nullptr;
+    uint64_t remoteSeen = 0;
+    uint64_t lastRemoteCheck = 0;
     uint64_t lastOthersCheck = 0;
     uint64_t nextCreationOrder = 1;
 };

@@ -28,6 +28,8 @@ public:
     // flushes those, not every client it has.
     std::vector<ClientConnection*>* pendingList = nullptr;
     bool listed = false;  // in *pendingList
+    bool urgent = false;  // goes out at this tick, not gathered with its room's (a Pong: the clock)
+    int64_t heardSlot = INT64_MIN;  // the room's call slot it was last heard in
 
     const PeerId peer;
     const std::string address;  // without the port
@@ -36,12 +38,15 @@ public:
     bool welcomed = false;
     Stage stage = Stage::Newcomer;  // as the gatekeeper counts it
     uint64_t arrival = 0;           // order among newcomers
+    bool roomless = false;          // greeted, in no room (the lobby, or idle)
+    uint64_t roomlessOrder = 0;     // order among those
     bool behind = false;            // its backlog is over the soft bound: streams are dropped
     uint64_t behindSince = 0;
     uint64_t* queueDrops = nullptr;  // the server's count of streams dropped for being behind
     // A wrong password's answer waits until then; no other join is looked at meanwhile.
     uint64_t answerDueAt = 0;
     bool answerHeld = false;
+    uint64_t lastWrongPassword = 0;  // when this connection last gave a wrong one (0: never)
     std::vector<uint8_t> heldAnswer;
     bool closing = false;        // cut off: input ignored, waiting for the transport to let go
     uint64_t closingSince = 0;

@@ -1,5 +1,7 @@
 #include "netservice/server/Gatekeeper.h"
 
+#include <algorithm>
+
 namespace netservice {
 
 bool Gatekeeper::AddressNewcomersFull(const std::string& address) const {
@@ -45,22 +47,41 @@ void Gatekeeper::Leave(const std::string& address, Stage stage) {
     Prune(address);
 }
 
-bool Gatekeeper::MayCreateRoom(const std::string& address) const {
-    std::lock_guard<std::mutex> hold(lock);
-    auto it = addresses.find(address);
-    return it == addresses.end() || it->second.rooms < config.maxRoomsPerAddress;
+size_t Gatekeeper::AddressSeatLimit() const {
+    return std::max<size_t>(size_t(config.maxRoomSize), size_t(double(config.maxClients) * config.addressSeatShare));
 }
 
-void Gatekeeper::RoomCreated(const std::string& address) {
-    std::lock_guard<std::mutex> hold(lock);
-    ++At(address, 0).rooms;
-}
-
-void Gatekeeper::RoomRemoved(const std::string& address) {
+bool Gatekeeper::MayCreateRoom(const std::string& address, size_t seats) const {
     std::lock_guard<std::mutex> hold(lock);
     auto it = addresses.find(address);
-    if (it != addresses.end() && it->second.rooms > 0) --it->second.rooms;
+    if (it == addresses.end()) return seats <= AddressSeatLimit();
+    return it->second.rooms < config.maxRoomsPerAddress && it->second.seats + seats <= AddressSeatLimit();
+}
+
+void Gatekeeper::RoomCreated(const std::string& address, size_t seats) {
+    std::lock_guard<std::mutex> hold(lock);
+    PerAddress& a = At(address, 0);
+    ++a.rooms;
+    a.seats += seats;
+}
+
+void Gatekeeper::RoomRemoved(const std::string& address, size_t seats) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = addresses.find(address);
+    if (it != addresses.end()) {
+        if (it->second.rooms > 0) --it->second.rooms;
+        it->second.seats -= std::min(it->second.seats, seats);
+    }
     Prune(address);
+}
+
+bool Gatekeeper::RoomResized(const std::string& address, size_t from, size_t to) {
+    std::lock_guard<std::mutex> hold(lock);
+    PerAddress& a = At(address, 0);
+    const size_t others = a.seats - std::min(a.seats, from);
+    if (to > from && others + to > AddressSeatLimit()) return false;
+    a.seats = others + to;
+    return true;
 }
 
 bool Gatekeeper::HasPasswordTry(const std::string& address, uint64_t now) {

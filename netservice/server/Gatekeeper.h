@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "netservice/server/AddressCounters.h"
 #include "netservice/server/RateLimiter.h"
 #include "netservice/server/ServerConfig.h"
 
@@ -17,7 +18,7 @@ namespace netservice {
 
 enum class Stage : uint8_t { Newcomer, Player, Closing };
 
-class Gatekeeper {
+class Gatekeeper final : public AddressCounters {
 public:
     explicit Gatekeeper(const ServerConfig& config) : config(config) {}
 
@@ -30,13 +31,15 @@ public:
     void Enter(const std::string& address, Stage stage);
     void Leave(const std::string& address, Stage stage);
 
-    bool MayCreateRoom(const std::string& address) const;
-    void RoomCreated(const std::string& address);
-    void RoomRemoved(const std::string& address);
-
-    // A wrong password costs the address a try; false when it has none left.
-    bool HasPasswordTry(const std::string& address, uint64_t now);
-    void WrongPassword(const std::string& address, uint64_t now);
+    // AddressCounters: rooms per address and the seats they promise against the address's
+    // share (5% of the service's players, at least one room of the largest size).
+    bool MayCreateRoom(const std::string& address, size_t seats) const override;
+    void RoomCreated(const std::string& address, size_t seats) override;
+    void RoomRemoved(const std::string& address, size_t seats) override;
+    bool RoomResized(const std::string& address, size_t from, size_t to) override;
+    bool HasPasswordTry(const std::string& address, uint64_t now) override;
+    void WrongPassword(const std::string& address, uint64_t now) override;
+    size_t AddressSeatLimit() const;
 
     // Forgets addresses whose wrong passwords have been paid off.
     void Sweep(uint64_t now);
@@ -54,6 +57,7 @@ private:
     struct PerAddress {
         size_t newcomers = 0;
         size_t rooms = 0;
+        size_t seats = 0;  // promised by its rooms
         bool guessed = false;  // `passwords` is in use
         RateLimiter passwords;
     };

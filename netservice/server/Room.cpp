@@ -4,6 +4,7 @@
 #include <set>
 
 #include "netservice/protocol/MeasureStream.h"
+#include "netservice/protocol/SendGrid.h"
 #include "netservice/server/AppSpace.h"
 
 namespace netservice {
@@ -31,7 +32,49 @@ Room::Room(ServerContext& ctx, AppSpace& space, std::string name, std::string pa
            Table properties, uint64_t creationOrder, std::string creatorAddress)
     : ctx(ctx), space(space), name(std::move(name)), password(std::move(password)), options(std::move(options)),
       properties(std::move(properties)), creationOrder(creationOrder), creatorAddress(std::move(creatorAddress)),
-      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes) {}
+      cache(ctx.config.cacheMaxEntries, ctx.config.cacheMaxBytes),
+      phase(StreamPhase(this->name)),
+      callRate(CallRate(ctx.config.gridStreamsPerSecond, ctx.config.gridCallStepSeconds)) {}
+
+int64_t Room::SlotAt(uint64_t serverTime) const {
+    const double t = double(serverTime + ctx.config.gatherEarlyMicros) / 1e6;
+    return CallSlot(t, callRate, ctx.config.gridStreamsPerSecond, phase);
+}
+
+void Room::NoteArrival(ClientConnection& c, uint64_t serverTime) {
+    if (ctx.config.gatherWindowMicros == 0 || callRate <= 0) return;
+    const int64_t slot = SlotAt(serverTime);
+    if (slot != gatherSlot) {
+        if (gatherSlot != INT64_MIN && StreamSlot(gatherSlot)) heardAtLastStream = heardInSlot;
+        gatherSlot = slot;
+        heardInSlot = 0;
+    }
+    if (c.heardSlot != slot) {
+        c.heardSlot = slot;
+        ++heardInSlot;
+    }
+    lastArrival = serverTime;
+}
+
+bool Room::Gathering(uint64_t serverTime) const {
+    const auto& cfg = ctx.config;
+    if (cfg.gatherWindowMicros == 0 || callRate <= 0) return false;
+    // Nothing came since the instant: what waits is older and goes now.
+    if (SlotAt(serverTime) != gatherSlot) return false;
+    const double start = CallSlotStart(gatherSlot, callRate, cfg.gridStreamsPerSecond, phase) * 1e6 -
+                         double(cfg.gatherEarlyMicros);
+    if (double(serverTime) - start >= double(cfg.gatherWindowMicros + cfg.gatherEarlyMicros)) return false;
+    if (heardInSlot >= players.size()) return false;
+    // At a stream instant every member with a character sends: those of the last one are
+    // waited for. Calls come from a few members at any instant: a short quiet ends the wait.
+    if (StreamSlot(gatherSlot) && heardAtLastStream > 0) return heardInSlot < heardAtLastStream;
+    return serverTime - lastArrival < cfg.gatherQuietMicros;
+}
+
+bool Room::StreamSlot(int64_t slot) const {
+    const auto perStream = int64_t(callRate / ctx.config.gridStreamsPerSecond + 0.5);
+    return perStream <= 1 || ((slot % perStream) + perStream) % perStream == 0;
+}
 
 ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {
     auto refuse = [&](ErrorCode code, const char* text) {
@@ -39,8 +82,7 @@ ErrorCode Room::CheckJoin(const std::string& given, std::string* why) const {
         return code;
     };
     if (!options.isOpen) return refuse(ErrorCode::RoomClosed, "room closed");
-    if (nextActor > ctx.config.maxActorNumber)
-        return refuse(ErrorCode::RoomClosed, "room has given out all its player numbers");
+    if (FreeNumber() == 0) return refuse(ErrorCode::RoomFull, "room has no free player number yet; try again later");
     if (options.maxPlayers != 0 && players.size() >= options.maxPlayers) return refuse(ErrorCode::RoomFull, "room full");
     if (players.size() >= kMaxListItems) return refuse(ErrorCode::RoomFull, "room full");
     if (given != password) return refuse(ErrorCode::WrongPassword, "wrong password");
@@ -52,6 +94,18 @@ uint64_t Room::WrongGuessDelay(uint64_t now) {
     lastWrongGuess = now;
     uint32_t doublings = std::min<uint32_t>(wrongGuesses++, 20);
     return std::min(ctx.config.wrongPasswordDelayMicros << doublings, ctx.config.maxWrongPasswordDelayMicros);
+}
+
+bool Room::PasswordShut(uint64_t now) const {
+    return wrongThisMinute >= ctx.config.roomWrongPasswordsPerMinute && now - wrongMinuteStart < 60'000'000;
+}
+
+void Room::NoteWrongPassword(uint64_t now) {
+    if (wrongThisMinute == 0 || now - wrongMinuteStart >= 60'000'000) {
+        wrongMinuteStart = now;
+        wrongThisMinute = 0;
+    }
+    ++wrongThisMinute;
 }
 
 std::string Room::PropertiesProblem(const Table& t, size_t maxBytes) {
@@ -113,15 +167,58 @@ JoinedRoom Room::Description(int32_t actor, bool created, const std::string& nic
     j.options = options;
     j.properties = properties;
     for (auto& [a, conn] : players) j.players.push_back({a, conn->nickname});
-    j.players.push_back({actor, nickname});  // numbers only grow: the newcomer is last
+    j.players.push_back({actor, nickname});  // the newcomer is last
     return j;
 }
 
+// A number is looked for among the freed ones only once every number has been given out, and
+// then only among those free for long enough (a few at the front: the oldest first).
+int32_t Room::FreeNumber() const {
+    if (nextActor <= ctx.config.maxActorNumber) return nextActor;
+    const uint64_t now = ctx.Now();
+    int looked = 0;
+    for (const auto& [actor, at] : freed) {
+        if (now - at < ctx.config.actorReuseWaitMicros || ++looked > 64) break;
+        if (Reusable(actor)) return actor;
+    }
+    return 0;
+}
+
+bool Room::Reusable(int32_t actor) const {
+    return !players.count(actor) && !views.Mentions(actor) && cache.CountOf(actor) == 0;
+}
+
+void Room::TakeNumber(int32_t actor) {
+    if (actor == nextActor) ++nextActor;
+    else std::erase_if(freed, [actor](const auto& f) { return f.first == actor; });
+}
+
+bool Room::JoinAllowedFrom(const std::string& address) const {
+    auto it = joinsFrom.find(address);
+    return it == joinsFrom.end() || it->second.CanSpend(1, ctx.Now());
+}
+
+bool Room::Banned(const ClientConnection& c) const {
+    return bannedConnections.count({c.peer, c.connectedAt}) > 0 || bannedNicknames.count(c.nickname) > 0;
+}
+
 bool Room::Join(ClientConnection& c, bool created) {
-    auto framed = ServerContext::Frame(Description(nextActor, created, c.nickname));
+    if (Banned(c)) return false;
+    const int32_t number = FreeNumber();
+    if (number == 0) return false;
+    const uint64_t now = ctx.Now();
+    // Addresses whose budget is whole again are forgotten, so the map holds only the recent.
+    if (joinsFrom.size() > 256)
+        for (auto it = joinsFrom.begin(); it != joinsFrom.end();) it = it->second.IsFull(now) ? joinsFrom.erase(it) : std::next(it);
+    auto [budget, fresh] = joinsFrom.try_emplace(
+        c.address, ctx.config.roomJoinsPerAddressPerSecond, ctx.config.roomJoinBurstPerAddress, now);
+    if (!budget->second.Spend(1, now)) return false;
+    auto framed = ServerContext::Frame(Description(number, created, c.nickname));
     if (framed.empty()) return false;
     c.room = this;
-    c.actor = nextActor++;
+    c.actor = number;
+    TakeNumber(number);
+    joinOrder[c.actor] = ++joins;
     players[c.actor] = &c;
     if (master == 0) master = c.actor;
     c.Queue(Channel::Reliable, framed);
@@ -141,6 +238,9 @@ void Room::Leave(ClientConnection& c, LeaveReason reason) {
     if (c.room != this) return;
     int32_t actor = c.actor;
     players.erase(actor);
+    joinOrder.erase(actor);
+    // Kept up to a bound (the oldest, which are the first to be given again).
+    if (freed.size() < kFreedKept) freed.emplace_back(actor, ctx.Now());
     c.room = nullptr;
     c.actor = 0;
     if (reason != LeaveReason::Disconnected) ctx.Send(c, LeftRoom{reason});
@@ -154,8 +254,15 @@ void Room::Leave(ClientConnection& c, LeaveReason reason) {
     ListingChanged();
 }
 
+// The member who has been in the room longest (numbers given again say nothing of that).
 void Room::ChooseMaster() {
-    master = players.empty() ? 0 : players.begin()->first;
+    master = 0;
+    uint64_t first = UINT64_MAX;
+    for (const auto& [actor, order] : joinOrder)
+        if (order < first) {
+            first = order;
+            master = actor;
+        }
     if (master != 0) Broadcast(MasterChanged{master});
 }
 
@@ -390,6 +497,8 @@ void Room::OnRemovePlayer(ClientConnection& c, const RemovePlayer& m) {
     if (it == players.end() || m.actor == c.actor) return ctx.Refuse(c, op, ErrorCode::InvalidArgument, m.actor);
     ctx.Log(LogLevel::Info, "room \"" + name + "\": master " + std::to_string(c.actor) + " removed actor " +
                                 std::to_string(m.actor));
+    bannedConnections.insert({it->second->peer, it->second->connectedAt});
+    bannedNicknames.insert(it->second->nickname);
     Leave(*it->second, LeaveReason::RemovedByMaster);
 }
 

@@ -3,11 +3,14 @@
 // standing first and changes nothing when a check fails.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <set>
 #include <string>
 
 #include "netservice/protocol/MessageTable.h"
 #include "netservice/server/EventCache.h"
+#include "netservice/server/RateLimiter.h"
 #include "netservice/server/ServerContext.h"
 #include "netservice/server/ViewTable.h"
 
@@ -26,8 +29,16 @@ public:
     ErrorCode CheckJoin(const std::string& password, std::string* why = nullptr) const;
     // Wrong guesses at this room's password are answered after a delay that grows with each.
     uint64_t WrongGuessDelay(uint64_t now);
+    // The room's budget of wrong answers a minute, shared by all who guess: while it is spent,
+    // no password join is looked at.
+    bool PasswordShut(uint64_t now) const;
+    void NoteWrongPassword(uint64_t now);
+    // This address may join this room once more now (its joins a second are bounded).
+    bool JoinAllowedFrom(const std::string& address) const;
     const std::string& CreatorAddress() const { return creatorAddress; }
     bool HasPassword() const { return !password.empty(); }
+    // Removed by the master: that connection and that nickname stay out for the room's life.
+    bool Banned(const ClientConnection& c) const;
     bool FitsRandom(const Table& expected, uint8_t maxPlayers) const;
     // Closed and hidden rooms are not in the lobby list.
     bool Listed() const { return options.isVisible && options.isOpen; }
@@ -57,6 +68,11 @@ public:
     void OnStream(ClientConnection& c, StreamUpdate& m);
     void OnRemovePlayer(ClientConnection& c, const RemovePlayer& m);
 
+    // A member's packet came in (at `serverTime`, the room clock in microseconds).
+    void NoteArrival(ClientConnection& c, uint64_t serverTime);
+    // True while what goes out to the members should wait for more of this instant's arrivals.
+    bool Gathering(uint64_t serverTime) const;
+
 private:
     void Broadcast(const Message& m, int32_t exceptActor = 0);
     void BroadcastFramed(Channel channel, const std::vector<uint8_t>& framed, int32_t exceptActor);
@@ -81,11 +97,34 @@ private:
     std::map<std::string, int32_t> writerOf;  // property key -> the actor who last set it
     uint32_t wrongGuesses = 0;
     uint64_t lastWrongGuess = 0;
+    uint64_t wrongMinuteStart = 0;  // the minute the budget counts in
+    uint32_t wrongThisMinute = 0;
+    // The number a newcomer gets now (0: none free yet), and taking it.
+    int32_t FreeNumber() const;
+    void TakeNumber(int32_t actor);
+    bool Reusable(int32_t actor) const;
+
+    std::set<std::pair<PeerId, uint64_t>> bannedConnections;  // peer and its connection time
+    std::set<std::string> bannedNicknames;
     std::map<int32_t, ClientConnection*> players;  // by actor number, lowest first
+    std::map<int32_t, uint64_t> joinOrder;          // actor -> when it came, in join order
+    uint64_t joins = 0;
+    std::deque<std::pair<int32_t, uint64_t>> freed;  // left members' numbers, oldest first
+    static constexpr size_t kFreedKept = 65536;
     int32_t nextActor = 1;
+    mutable std::map<std::string, RateLimiter> joinsFrom;  // by address; forgotten once full again
     int32_t master = 0;
     ViewTable views;
     EventCache cache;
+    // The instant being gathered: its call slot, members heard since it, the last arrival.
+    int64_t SlotAt(uint64_t serverTime) const;
+    const double phase;
+    const double callRate;
+    bool StreamSlot(int64_t slot) const;
+    int64_t gatherSlot = INT64_MIN;
+    size_t heardInSlot = 0;
+    size_t heardAtLastStream = 0;  // members heard at the last stream instant: who to wait for at the next
+    uint64_t lastArrival = 0;
 };
 
 }  // namespace netservice

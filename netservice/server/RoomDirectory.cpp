@@ -1,5 +1,7 @@
 #include "netservice/server/RoomDirectory.h"
 
+#include <algorithm>
+
 namespace netservice {
 
 int RoomDirectory::AddWorker(uint16_t port, size_t players) {
@@ -31,6 +33,17 @@ size_t RoomDirectory::SeatsPromised(int worker) const {
 size_t RoomDirectory::RoomsOn(int worker) const {
     std::lock_guard<std::mutex> hold(lock);
     return workers.at(size_t(worker)).rooms;
+}
+
+RoomDirectory::Load RoomDirectory::TotalLoad() const {
+    std::lock_guard<std::mutex> hold(lock);
+    Load l;
+    for (const Worker& w : workers) {
+        l.promised += w.promised;
+        l.rooms += w.rooms;
+        if (w.players >= w.promised + lobbySeats) l.largestFree = std::max(l.largestFree, w.players - w.promised - lobbySeats);
+    }
+    return l;
 }
 
 void RoomDirectory::RemoveLocked(std::map<Key, Entry>::iterator it) {
@@ -120,6 +133,18 @@ void RoomDirectory::Opened(const std::string& app, const std::string& name, int 
     }
     if (!it->second.opened) --pending;
     it->second.opened = true;
+}
+
+bool RoomDirectory::Reseat(const std::string& app, const std::string& name, size_t seats) {
+    std::lock_guard<std::mutex> hold(lock);
+    auto it = rooms.find({app, name});
+    if (it == rooms.end()) return true;
+    Worker& w = workers[size_t(it->second.worker)];
+    const size_t others = w.promised - std::min(w.promised, it->second.seats);
+    if (seats > it->second.seats && others + seats > w.players) return false;
+    w.promised = others + seats;
+    it->second.seats = seats;
+    return true;
 }
 
 void RoomDirectory::Describe(const std::string& app, const std::string& name, Card card) {

@@ -45,6 +45,9 @@ public:
     // The room is open on its worker (its placement no longer expires); `players` in it now.
     void Opened(const std::string& app, const std::string& name, int worker, size_t seats, uint64_t now);
     void Closed(const std::string& app, const std::string& name);
+    // The room's limit changed: it promises `seats` now. False (nothing changed) when more
+    // seats do not fit its worker.
+    bool Reseat(const std::string& app, const std::string& name, size_t seats);
     // The worker hosting (or given) that room; -1 if none.
     int Find(const std::string& app, const std::string& name, uint64_t now);
     size_t RoomsOf(const std::string& app) const;
@@ -72,6 +75,12 @@ public:
 
     size_t SeatsPromised(int worker) const;
     size_t RoomsOn(int worker) const;
+    // What another node needs to know of this one's load: the seats its rooms promise, the most
+    // seats a new room could have on its emptiest worker, and its rooms.
+    struct Load {
+        size_t promised = 0, largestFree = 0, rooms = 0;
+    };
+    Load TotalLoad() const;
 
 private:
     struct Entry {

@@ -10,6 +10,7 @@
 #include "netservice/protocol/Transport.h"
 #include "netservice/server/AppSpace.h"
 #include "netservice/server/Gatekeeper.h"
+#include "netservice/server/NodeDirectory.h"
 #include "netservice/server/RoomDirectory.h"
 
 namespace netservice {
@@ -23,6 +24,7 @@ public:
         Gatekeeper* gate = nullptr;
         RoomDirectory* directory = nullptr;
         int worker = 0;
+        NodeDirectory* nodes = nullptr;  // the other nodes of the service; null: this node is all of it
     };
     RoomServer(ServerTransport& transport, const Clock& clock, ServerConfig config, LogSink log, Pool pool);
     ~RoomServer();
@@ -62,7 +64,13 @@ private:
     void OnPing(ClientConnection& c, const Ping& m);
     void OnJoinLobby(ClientConnection& c);
     void OnLeaveLobby(ClientConnection& c);
-    void OnCreateRoom(ClientConnection& c, CreateRoom& m);
+    void OnCreateRoom(ClientConnection& c, CreateRoom& m, bool claimed = false);
+    // The other nodes' answers to this worker's claims for new rooms.
+    void TakeNodeAnswers();
+    void OnNodeAnswer(ClientConnection& c, CreateRoom& m, const NodeDirectory::Answer& a);
+    // A client asking for a room is waiting for the other nodes' answer.
+    bool AwaitingNodes(ClientConnection& c, MessageType op);
+    void SendToNode(ClientConnection& c, MessageType op, int remoteNode);
     void OnJoinRoom(ClientConnection& c, const JoinRoom& m);
     void OnJoinRandomRoom(ClientConnection& c, const JoinRandomRoom& m);
     void OnLeaveRoom(ClientConnection& c);
@@ -71,6 +79,12 @@ private:
     bool EnterRoom(ClientConnection& c, Room& room, bool created, MessageType op);
     // Sends the client to the worker that hosts (or is to host) its room.
     void SendElsewhere(ClientConnection& c, MessageType op, int worker);
+    void RefuseRoomSize(ClientConnection& c, MessageType op);
+    // Keeps `roomless` in step with the client (greeted, not closing, in no room) and, when it
+    // joined them, makes way past the bounds.
+    void UpdateRoomless(ClientConnection& c, bool gone = false);
+    void MakeWayForRoomless(const std::string& address);
+    void OnSetRoomProperties(ClientConnection& c, Room& room, SetRoomProperties& m);
     void TellDirectory(const Room& room, const AppSpace& space);
 
     ServerTransport& transport;
@@ -83,11 +97,21 @@ private:
     std::map<uint64_t, ClientConnection*> newcomers;  // by arrival, oldest first
     uint64_t nextArrival = 1;
     size_t roomCount = 0;
+    size_t refusedForSeatShare = 0;
+    std::map<uint64_t, ClientConnection*> roomless;  // oldest first
+    std::unordered_map<std::string, size_t> roomlessBy;
+    uint64_t nextRoomless = 1;  // rooms or larger limits past the creator's share of the seats
     uint64_t lastFlush = 0;
     uint64_t lastTimerCheck = 0;
     uint64_t lastStatsLog = 0;
     std::vector<TransportEvent> events;
     std::vector<ClientConnection*> pending;  // with messages waiting to go out
+    struct AwaitedCreate {
+        PeerId peer;
+        CreateRoom request;
+    };
+    std::map<uint64_t, AwaitedCreate> awaitingNodes;  // by the client's arrival
+    std::vector<NodeDirectory::Answer> nodeAnswers;
 };
 
 }  // namespace netservice

@@ -46,6 +46,18 @@ void ServerContext::Refuse(ClientConnection& to, MessageType op, ErrorCode code,
     to.Queue(Channel::Reliable, RefusalFrame(op, code, detail, std::move(message)));
 }
 
+void ServerContext::Redirect(ClientConnection& to, MessageType op, const std::string& host, uint16_t port,
+                             std::string message) {
+    ++stats.refused;
+    ++stats.refusedBy[uint8_t(ErrorCode::OnAnotherWorker)];
+    netservice::Redirect r;
+    r.operation = uint8_t(op);
+    r.host = host;
+    r.port = port;
+    r.message = ClipText(std::move(message), kMaxReasonBytes);
+    Send(to, r);
+}
+
 std::vector<uint8_t> ServerContext::RefusalFrame(MessageType op, ErrorCode code, int32_t detail, std::string message) {
     OperationFailed f;
     f.operation = uint8_t(op);

@@ -25,6 +25,7 @@ struct ServerStats {
     uint64_t cutOffBy[kDisconnectCauseCount] = {};
     uint64_t queueDrops = 0;      // streams not sent to a client that is behind
     uint64_t backlogCuts = 0;     // clients cut for not keeping up
+    uint64_t roomlessCuts = 0;    // greeted clients in no room cut to make way
     uint64_t joinsAnswered = 0;   // JoinedRoom sent
 };
 
@@ -46,6 +47,9 @@ public:
     static std::vector<uint8_t> Frame(const Message& m);
     void Send(ClientConnection& to, const Message& m);
     void Refuse(ClientConnection& to, MessageType op, ErrorCode code, int32_t detail = 0, std::string message = {});
+    // Sends the client on to `host` (empty: the host it is on) and `port`, where it asks `op` again;
+    // counted with the refusals, as on another worker.
+    void Redirect(ClientConnection& to, MessageType op, const std::string& host, uint16_t port, std::string message);
     // The same, framed: for an answer that is held back and sent later.
     static std::vector<uint8_t> RefusalFrame(MessageType op, ErrorCode code, int32_t detail, std::string message);
 

@@ -46,6 +46,13 @@ std::vector<int32_t> ViewTable::RootsCreatedBy(int32_t actor) const {
     return roots;
 }
 
+bool ViewTable::Mentions(int32_t actor) const {
+    const int64_t lo = int64_t(actor) * kViewsPerActor, hi = lo + kViewsPerActor;
+    for (const auto& [id, rec] : views)
+        if (rec.creator == actor || rec.owner == actor || (id >= lo && id < hi)) return true;
+    return false;
+}
+
 std::vector<int32_t> ViewTable::ViewsOwnedBy(int32_t actor) const {
     std::vector<int32_t> ids;
     for (const auto& [id, rec] : views)

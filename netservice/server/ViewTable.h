@@ -33,6 +33,8 @@ public:
     std::vector<int32_t> RootsCreatedBy(int32_t actor) const;
     // Views (of any kind) owned by an actor, root or not.
     std::vector<int32_t> ViewsOwnedBy(int32_t actor) const;
+    // Some view is the actor's: created by it, owned by it, or with an id of its range.
+    bool Mentions(int32_t actor) const;
     // Views whose owner differs from their creator, for a newcomer.
     std::vector<std::pair<int32_t, int32_t>> TransferredViews() const;
 

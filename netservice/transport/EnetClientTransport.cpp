@@ -17,23 +17,40 @@ void EnetClientTransport::Close() {
 
 bool EnetClientTransport::Connect() {
     if (host || !EnsureEnetInitialized()) return false;
-    ENetAddress address{};
-    if (enet_address_set_host(&address, hostName.c_str()) != 0) return false;
-    address.port = port;
     host = enet_host_create(nullptr, 1, kEnetChannels, 0, 0);
     if (!host) return false;
     ApplyEnetLimits(host);
-    peer = enet_host_connect(host, &address, kEnetChannels, 0);
-    if (!peer) {
+    entry = 0;
+    if (!ConnectTo(port)) {
         Close();
         return false;
     }
+    return true;
+}
+
+bool EnetClientTransport::ConnectTo(uint16_t to) {
+    ENetAddress address{};
+    if (enet_address_set_host(&address, hostName.c_str()) != 0) return false;
+    address.port = to;
+    peer = enet_host_connect(host, &address, kEnetChannels, 0);
+    if (!peer) return false;
     enet_peer_timeout(peer, 32, 5000, 15000);
+    triedAt = enet_time_get();
     return true;
 }
 
 void EnetClientTransport::Poll(std::vector<TransportEvent>& out) {
     if (!host) return;
+    if (!connected && peer && !morePorts.empty() && enet_time_get() - triedAt > kEntryRetryMs) {
+        enet_peer_reset(peer);
+        peer = nullptr;
+        entry = (entry + 1) % (morePorts.size() + 1);
+        if (!ConnectTo(entry == 0 ? port : morePorts[entry - 1])) {
+            Close();
+            out.push_back({TransportEventKind::Disconnected, 0, Channel::Reliable, {}, true});
+            return;
+        }
+    }
     ENetEvent ev;
     while (host && enet_host_service(host, &ev, 0) > 0) {
         switch (ev.type) {

@@ -124,6 +124,31 @@ TEST(Authority, RemovedPlayerIsToldWhyAndIsBackOnTheMaster) {
     EXPECT_EQ(s.o->Last(SessionEventType::PlayerLeft)->actor, 3);
 }
 
+// The removed player stays out of that room for its life: on the same connection, under the
+// same name on another, by name or at random; the room stays open to everyone else, and
+// a member's removal attempt bans nobody.
+TEST(Authority, ARemovedPlayerCannotComeBackToThatRoom) {
+    Scene s;
+    s.Attempt(Role::OtherMember, Op::RemovePlayer);  // X tries to remove O: refused, no ban
+    s.Attempt(Role::Master, Op::RemovePlayer);
+    auto refusal = [&](Peer& p) {
+        p.ClearEvents();
+        p.session->JoinRoom("R");
+        s.h.Run(100);
+        const SessionEvent* failed = p.Last(SessionEventType::JoinRoomFailed);
+        return failed ? std::string(ErrorCodeName(failed->code)) + ": " + failed->message : std::string("joined");
+    };
+    EXPECT_EQ(refusal(*s.x), "not allowed: removed from this room by its master");
+    EXPECT_EQ(refusal(s.h.Connect("X")), "not allowed: removed from this room by its master");
+    EXPECT_EQ(refusal(s.h.Connect("Y")), "joined");
+    s.x->ClearEvents();
+    s.x->session->JoinRandomRoom({}, 0);
+    s.h.Run(100);
+    // A random join may take him to another room, never to R.
+    EXPECT_TRUE(!s.x->session->InRoom() || s.x->session->Room()->name != "R");
+    EXPECT_EQ(s.h.server.FindRoom("1", "R")->PlayerCount(), 3u);  // M, O and Y
+}
+
 TEST(Authority, CallsCarryTheSenderTheServerSaw) {
     Scene s;
     s.x->session->SendRpc(s.view, "DamageRPC", RpcTarget::Others, {Value(uint8_t(10)), Value(int32_t(0))});

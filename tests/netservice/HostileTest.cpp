@@ -2,6 +2,8 @@
 // keeps exchanging calls and pings, and an honest newcomer still gets in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "RawClient.h"
 #include "ServiceHarness.h"
 #include "netservice/protocol/PacketCodec.h"
@@ -114,6 +116,39 @@ TEST(Hostile, ConnectionsThatNeverSayHelloAreCappedPerAddressAndTimedOut) {
     }
     EXPECT_EQ(h.server.Gate().Count(Stage::Newcomer), 0u);
     calm.ExpectUndisturbed(3);
+}
+
+// Greeted connections that only ping hold no room: per address and in all they are bounded,
+// the oldest of the address holding the most making way, so an honest player still gets in
+// and into a room every time.
+TEST(Hostile, GreetedIdleConnectionsAreBoundedAndTheHonestStillGetIn) {
+    ServerConfig config;
+    config.roomlessSlots = 20;
+    config.roomlessPerAddress = 8;
+    ServiceHarness h({}, config);
+    Bystanders calm(h);
+    std::vector<Peer*> idle;
+    for (int a = 0; a < 8; ++a)
+        for (int i = 0; i < 10; ++i) idle.push_back(&h.StartConnect("Idle", "1", "idler-" + std::to_string(a)));
+    Attack(h, calm, 2000);
+    size_t held = 0, cutAsIdle = 0;
+    for (Peer* p : idle) {
+        if ((*p)->State() == ClientState::ConnectedToMaster) ++held;
+        else if (FailureText(*p, SessionEventType::Disconnected).find("idle connections") != std::string::npos) ++cutAsIdle;
+    }
+    EXPECT_LE(held, config.roomlessSlots);
+    EXPECT_GE(cutAsIdle, idle.size() - config.roomlessSlots);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        // The flood goes on: a fresh idle connection from each address every round.
+        for (int a = 0; a < 8; ++a) h.StartConnect("Idle", "1", "idler-" + std::to_string(a));
+        Peer& honest = h.Connect("Honest" + std::to_string(round), "1", {}, "honest-" + std::to_string(round));
+        ASSERT_EQ(honest->State(), ClientState::ConnectedToMaster);
+        h.Join(honest, "Calm");
+        EXPECT_TRUE(honest->InRoom());
+    }
+    EXPECT_NE(h.server.StatsLine().find("cut to make way"), std::string::npos);
+    calm.ExpectUndisturbed(0, false);
 }
 
 TEST(Hostile, AFloodOfNewcomersNeverTakesAPlayersSlot) {
@@ -291,37 +326,101 @@ TEST(Hostile, AMemberCannotFillTheRoomsCache) {
     calm.ExpectUndisturbed(0);
 }
 
-TEST(Hostile, ARoomThatUsedUpItsPlayerNumbersClosesAndJoinRandomSkipsIt) {
+// Past its last number a room gives left members' numbers again, once they have been free for
+// the wait and nothing of theirs is left; until then a newcomer is told to come back (join-random
+// goes elsewhere), and the master that follows is the member who has been in longest.
+TEST(Hostile, ARoomGivesLeftPlayersNumbersAgainAfterTheWaitAndNeverCloses) {
     ServerConfig config;
-    config.maxActorNumber = 6;
+    config.maxActorNumber = 4;
+    config.actorReuseWaitMicros = 60'000'000;
     ServiceHarness h({}, config);
     Bystanders calm(h);
-    Peer& keeper = h.ConnectAndCreate("Keeper", "Old");
+    Peer& keeper = h.Connect("Keeper");
+    RoomOptions keep;
+    keep.cleanupCacheOnLeave = false;  // what a leaver made stays in the room
+    h.Create(keeper, "Old", keep);
     Peer& looper = h.Connect("Looper");
-    for (int i = 0; i < 5; ++i) {  // numbers 2..6
+    auto visit = [&](bool leaveSomething) {
         h.Join(looper, "Old");
+        if (leaveSomething) {
+            int32_t v = looper->AllocateViewIds(1, false).front();
+            looper->SendInstantiate(Instantiate{{v}, "X", {}, {}, 0, {}, false});
+            h.Run(100);
+        }
         ASSERT_TRUE(looper->LeaveRoom());
         ASSERT_TRUE(h.RunUntil([&] { return !looper->InRoom() && looper->State() == ClientState::ConnectedToMaster; }));
-    }
+    };
+    visit(true);   // 2, whose object stays
+    visit(false);  // 3
+    Peer& old = h.Connect("Old-timer", "1", {}, "old-timer");
+    h.Join(old, "Old");  // 4, the last
+    EXPECT_EQ(old->Room()->localActor, 4);
     ASSERT_TRUE(looper->JoinRoom("Old", ""));
     ASSERT_TRUE(h.RunUntil([&] { return looper.Count(SessionEventType::JoinRoomFailed) == 1; }));
-    EXPECT_EQ(looper.Last(SessionEventType::JoinRoomFailed)->code, ErrorCode::RoomClosed);
-    EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("player numbers"), std::string::npos);
+    EXPECT_EQ(looper.Last(SessionEventType::JoinRoomFailed)->code, ErrorCode::RoomFull);
+    EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("player number"), std::string::npos);
 
-    // Join-random prefers the oldest room, but not one that cannot take anyone.
+    // Join-random prefers the oldest room, but not one that cannot take anyone now.
     Peer& host = h.ConnectAndCreate("Host", "New");
     ASSERT_TRUE(looper->JoinRandomRoom({}, 0));
     ASSERT_TRUE(h.RunUntil([&] { return looper->InRoom(); }));
     EXPECT_EQ(h.server.FindRoom("1", "New")->PlayerCount(), 2u);
-    EXPECT_TRUE(keeper->InRoom());
     EXPECT_TRUE(host->InRoom());
+
+    // After the wait a newcomer gets 3 again (2 still has its object), and when the keeper
+    // leaves the old-timer (4) is master, not the lower-numbered newcomer.
+    Attack(h, calm, 61'000);
+    Peer& later = h.Connect("Later", "1", {}, "later");
+    h.Join(later, "Old");
+    ASSERT_TRUE(later->InRoom());
+    EXPECT_EQ(later->Room()->localActor, 3);
+    ASSERT_TRUE(keeper->LeaveRoom());
+    ASSERT_TRUE(h.RunUntil([&] { return later->Room()->master != 1; }));
+    EXPECT_EQ(later->Room()->master, 4);
+    EXPECT_EQ(old->Room()->master, 4);
     calm.ExpectUndisturbed(0);
 }
 
-TEST(Hostile, EveryJoinEndsInJoinedRoomOrARefusalEvenWhenTheRoomIsTooBigToDescribe) {
+// A join-and-leave loop on a public room from one address runs into its joins a second; the
+// room takes everyone else all along.
+TEST(Hostile, AJoinAndLeaveLoopIsHeldToItsAddressesJoinsASecond) {
     ServiceHarness h;
+    Bystanders calm(h);
+    Peer& host = h.ConnectAndCreate("Host", "Pub");
+    Peer& looper = h.Connect("Looper", "1", {}, "looper");
+    int joined = 0, refused = 0;
+    const uint64_t start = h.clock.NowMicros();
+    while (h.clock.NowMicros() - start < 120'000'000) {
+        const size_t failures = looper.Count(SessionEventType::JoinRoomFailed);
+        ASSERT_TRUE(looper->JoinRoom("Pub", ""));
+        ASSERT_TRUE(h.RunUntil([&] { return looper->InRoom() || looper.Count(SessionEventType::JoinRoomFailed) > failures; }));
+        if (looper->InRoom()) {
+            ++joined;
+            ASSERT_TRUE(looper->LeaveRoom());
+            ASSERT_TRUE(h.RunUntil([&] { return looper->State() == ClientState::ConnectedToMaster; }));
+        } else {
+            ++refused;
+            EXPECT_NE(FailureText(looper, SessionEventType::JoinRoomFailed).find("your address"), std::string::npos);
+        }
+        calm.Call();
+    }
+    // Ten at once, then two a second: about 250 numbers in two minutes.
+    EXPECT_LE(joined, 260);
+    EXPECT_GT(refused, 0);
+    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
+    h.Join(friendly, "Pub");
+    EXPECT_TRUE(friendly->InRoom());
+    EXPECT_TRUE(host->InRoom());
+}
+
+TEST(Hostile, EveryJoinEndsInJoinedRoomOrARefusalEvenWhenTheRoomIsTooBigToDescribe) {
+    ServerConfig config;
+    config.maxRoomSize = 255;  // a service that lets rooms grow past what one message describes
+    ServiceHarness h({}, config);
     Peer& host = h.Connect(std::string(60, 'h'));
-    h.Create(host, "Crowd");
+    RoomOptions crowd;
+    crowd.maxPlayers = 255;
+    h.Create(host, "Crowd", crowd);
     // Each member's long name makes the room's description grow until it no longer fits.
     size_t joined = 1, refused = 0;
     for (int i = 0; i < 260 && refused == 0; ++i) {
@@ -372,9 +471,69 @@ TEST(Hostile, WrongGuessesAtARoomAreAnsweredEverLaterButTheRightPasswordAtOnce) 
     calm.ExpectUndisturbed(double(delays.back()) / 1e6);
 }
 
-TEST(Hostile, WrongPasswordsAreCountedPerAddressAcrossReconnects) {
+// 64 addresses guess a three-digit password in turn for ten minutes: the room's budget of
+// wrong answers a minute, shared by all of them, keeps them out; past it the right password is
+// refused too until the minute is over, then it goes in.
+TEST(Hostile, ARoomsWrongPasswordsShareOneBudgetOverEveryAddress) {
+    ServiceHarness h;
+    Bystanders calm(h);
+    Peer& owner = h.Connect("Owner");
+    h.Create(owner, "Vault", {}, {}, "731");
+    std::vector<Peer*> guessers;
+    std::vector<size_t> answered;
+    for (int i = 0; i < 64; ++i) {
+        guessers.push_back(&h.Connect("G" + std::to_string(i), "1", {}, "guesser-" + std::to_string(i)));
+        answered.push_back(0);
+    }
+    // 000, 001, ...: the password is reached at the 732nd answer read. A guess refused unread
+    // is sent again.
+    int next = 0;
+    std::vector<int> mine(guessers.size(), -1);
+    auto guess = [&](size_t i, bool again) {
+        if (!again) mine[i] = next++;
+        char pw[4];
+        std::snprintf(pw, sizeof pw, "%03d", mine[i] % 1000);
+        EXPECT_TRUE((*guessers[i])->JoinRoom("Vault", pw));
+    };
+    for (size_t i = 0; i < guessers.size(); ++i) guess(i, false);
+    bool shutSeen = false;
+    for (double t = 0; t < 10 * 60'000; t += 50) {
+        h.Step(50);
+        calm.Call();
+        for (size_t i = 0; i < guessers.size(); ++i) {
+            Peer& g = *guessers[i];
+            ASSERT_FALSE(g->InRoom()) << "got in after " << next << " guesses";
+            if (g.Count(SessionEventType::JoinRoomFailed) == answered[i]) continue;
+            answered[i] = g.Count(SessionEventType::JoinRoomFailed);
+            const std::string why = FailureText(g, SessionEventType::JoinRoomFailed);
+            const bool unread = why.find("wait a minute") != std::string::npos;
+            shutSeen = shutSeen || why.find("for this room") != std::string::npos;
+            if (g->State() == ClientState::ConnectedToMaster) guess(i, unread);
+        }
+    }
+    EXPECT_TRUE(shutSeen);
+    EXPECT_LT(next, 731);
+    // Shut now: the right password waits for the end of the minute like every other.
+    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
+    for (Peer* g : guessers) (*g)->Disconnect();
+    ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
+    ASSERT_TRUE(h.RunUntil([&] { return friendly->InRoom() || friendly.Count(SessionEventType::JoinRoomFailed) > 0; }, 1000));
+    if (!friendly->InRoom()) {
+        EXPECT_NE(FailureText(friendly, SessionEventType::JoinRoomFailed).find("for this room"), std::string::npos);
+        Attack(h, calm, 61'000);
+        ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
+        EXPECT_TRUE(h.RunUntil([&] { return friendly->InRoom(); }, 1000));
+    }
+    calm.ExpectUndisturbed(0, false);
+}
+
+// A guesser's wrong passwords are counted against its address: past the budget its joins of a
+// password room are refused unread, the right password too (or the refusal would tell). A
+// neighbour behind the same carrier address who guessed nothing goes in at once.
+TEST(Hostile, AnAddressesWrongPasswordsStopItsGuesserButNotItsNeighbours) {
     ServerConfig config;
     config.passwordTriesPerMinute = 10;
+    config.roomWrongPasswordsPerMinute = 1000;  // the address's budget alone
     config.wrongPasswordDelayMicros = 10'000;
     config.maxWrongPasswordDelayMicros = 20'000;
     ServiceHarness h({}, config);
@@ -382,31 +541,22 @@ TEST(Hostile, WrongPasswordsAreCountedPerAddressAcrossReconnects) {
     Peer& owner = h.Connect("Owner");
     h.Create(owner, "Vault", {}, {}, "731");
 
-    // A guesser that reconnects every five tries: the budget belongs to its address.
-    int guesses = 0;
+    Peer& g = h.Connect("Guesser", "1", {}, "carrier");
     std::string lastRefusal;
-    for (int session = 0; session < 4; ++session) {
-        Peer& g = h.Connect("Guesser", "1", {}, "guesser");
-        for (int i = 0; i < 5; ++i) {
-            size_t before = g.Count(SessionEventType::JoinRoomFailed);
-            ASSERT_TRUE(g->JoinRoom("Vault", std::to_string(100 + guesses++)));
-            ASSERT_TRUE(h.RunUntil([&] { calm.Call(); return g.Count(SessionEventType::JoinRoomFailed) > before; }));
-            lastRefusal = FailureText(g, SessionEventType::JoinRoomFailed);
-        }
-        g->Disconnect();
-        h.Run(100);
+    for (int i = 0; i < 12; ++i) {
+        size_t before = g.Count(SessionEventType::JoinRoomFailed);
+        ASSERT_TRUE(g->JoinRoom("Vault", std::to_string(100 + i)));
+        ASSERT_TRUE(h.RunUntil([&] { calm.Call(); return g.Count(SessionEventType::JoinRoomFailed) > before; }));
+        lastRefusal = FailureText(g, SessionEventType::JoinRoomFailed);
     }
     EXPECT_NE(lastRefusal.find("your address"), std::string::npos) << lastRefusal;
-    // Even the right password is refused to that address now, or the refusal would tell...
-    Peer& g = h.Connect("Guesser", "1", {}, "guesser");
     ASSERT_TRUE(g->JoinRoom("Vault", "731"));
-    ASSERT_TRUE(h.RunUntil([&] { return g.Count(SessionEventType::JoinRoomFailed) == 1; }));
+    ASSERT_TRUE(h.RunUntil([&] { return g.Count(SessionEventType::JoinRoomFailed) == 13; }));
     EXPECT_FALSE(g->InRoom());
-    // ...while a friend elsewhere who knows it goes in at once.
-    Peer& friendly = h.Connect("Friend", "1", {}, "friend");
-    ASSERT_TRUE(friendly->JoinRoom("Vault", "731"));
-    EXPECT_TRUE(h.RunUntil([&] { return friendly->InRoom(); }, 100));
-    // A minute later the address may try again.
+    Peer& neighbour = h.Connect("Neighbour", "1", {}, "carrier");
+    ASSERT_TRUE(neighbour->JoinRoom("Vault", "731"));
+    EXPECT_TRUE(h.RunUntil([&] { return neighbour->InRoom(); }, 100));
+    // A minute later the guesser may try again.
     h.Run(60'000, 100);
     ASSERT_TRUE(g->JoinRoom("Vault", "731"));
     EXPECT_TRUE(h.RunUntil([&] { return g->InRoom(); }, 100));
@@ -431,6 +581,68 @@ TEST(Hostile, RoomsArePerAddressAndPerGameVersion) {
     // Version 1 has five rooms now (Calm, R0-R2, S0): full for everyone of that version only.
     EXPECT_NE(create("third", "1", "T0").find("game version"), std::string::npos);
     EXPECT_EQ(create("third", "2", "T0"), "");
+    calm.ExpectUndisturbed(0);
+}
+
+// A room's limit lies in 1..maxRoomSize whenever it is set, and one address's rooms promise
+// at most its share of the seats: rooms "with no limit" from a few addresses leave room
+// creation working for everyone else.
+TEST(Hostile, RoomSizesAreBoundedAndOneAddressHoldsOnlyItsShareOfTheSeats) {
+    ServerConfig config;
+    config.maxClients = 400;  // a share of 5%: 20 seats an address
+    ServiceHarness h({}, config);
+    Bystanders calm(h);
+    auto create = [&](const std::string& address, const std::string& room, uint8_t maxPlayers) {
+        Peer& p = h.Connect("P", "1", {}, address);
+        RoomOptions o;
+        o.maxPlayers = maxPlayers;
+        EXPECT_TRUE(p->CreateRoom(room, o, {}, ""));
+        EXPECT_TRUE(h.RunUntil([&] { return p->InRoom() || p.Count(SessionEventType::CreateRoomFailed) > 0; }));
+        return &p;
+    };
+    const struct {
+        uint8_t asked;
+        int limit;  // 0: refused
+    } sizes[] = {{0, 13}, {1, 1}, {20, 20}, {21, 0}, {255, 0}};
+    int n = 0;
+    for (const auto& k : sizes) {
+        SCOPED_TRACE(int(k.asked));
+        Peer* p = create("sizes-" + std::to_string(n), "Z" + std::to_string(n), k.asked);
+        ++n;
+        if (k.limit == 0) {
+            EXPECT_NE(FailureText(*p, SessionEventType::CreateRoomFailed).find("1 to 20 players"), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE((*p)->InRoom());
+        EXPECT_EQ(h.server.FindRoom("1", "Z" + std::to_string(n - 1))->Options().maxPlayers, k.limit);
+    }
+    // Later changes too: none, past the size, or past the creator's share are refused.
+    Peer* small = create("changer", "C", 10);
+    ASSERT_TRUE((*small)->InRoom());
+    for (uint8_t to : {0, 21, 21}) {
+        ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, to, true, true));
+        Attack(h, calm, 100);
+    }
+    create("changer", "C2", 10);
+    ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, 11, true, true));  // 21 seats: past the share
+    Attack(h, calm, 100);
+    EXPECT_EQ(h.server.FindRoom("1", "C")->Options().maxPlayers, 10);
+    EXPECT_EQ(small->Count(SessionEventType::OperationFailed), 4u);
+    ASSERT_TRUE((*small)->SetRoomSettings(kRoomMaxPlayers, 4, true, true));
+    Attack(h, calm, 100);
+    EXPECT_EQ(h.server.FindRoom("1", "C")->Options().maxPlayers, 4);
+
+    // Seven addresses ask for rooms with no limit until refused: each gets one (13 of its 20).
+    int made = 0;
+    for (int a = 0; a < 7; ++a)
+        for (int r = 0; r < 4; ++r) {
+            Peer* p = create("greedy-" + std::to_string(a), "G" + std::to_string(a) + "-" + std::to_string(r), 0);
+            if ((*p)->InRoom()) ++made;
+            else EXPECT_NE(FailureText(*p, SessionEventType::CreateRoomFailed).find("seats"), std::string::npos);
+        }
+    EXPECT_EQ(made, 7);
+    EXPECT_NE(h.server.StatsLine().find("seat share 22"), std::string::npos) << h.server.StatsLine();
+    EXPECT_TRUE((*create("honest", "Mine", 0))->InRoom());
     calm.ExpectUndisturbed(0);
 }
 

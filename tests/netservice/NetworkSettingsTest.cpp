@@ -35,6 +35,8 @@ TEST(NetworkSettingsTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
         {"bad env", nullptr, "b:port", "", "127.0.0.1", 5055, 1},
         {"bad env falls to the file", R"({"server": "a:1000"})", "b:port", "", "a", 1000, 1},
         {"bad flag falls to the env", nullptr, "b:2000", "c:", "b", 2000, 1},
+        {"every worker's port", nullptr, "b:2000,2001,2002", "", "b", 2000, 0},
+        {"a bad one among them", nullptr, "b:2000,,2002", "", "127.0.0.1", 5055, 1},
     };
     for (const Case& c : cases) {
         testsupport::TempFolder profile;  // a throw-away folder
@@ -46,6 +48,8 @@ TEST(NetworkSettingsTest, LaterSourcesWinAndBrokenOnesAreNamedAndSkipped) {
         EXPECT_EQ(s.host, c.host) << c.name;
         EXPECT_EQ(s.port, c.port) << c.name;
         EXPECT_EQ(problems.size(), c.problems) << c.name;
+        if (std::string(c.name) == "every worker's port") EXPECT_EQ(s.morePorts, (std::vector<uint16_t>{2001, 2002}));
+        else EXPECT_TRUE(s.morePorts.empty()) << c.name;
     }
     unsetenv("GAME_ROOM_SERVER");
 }

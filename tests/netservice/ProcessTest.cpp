@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "netservice/client/ClientSession.h"
+#include "netservice/protocol/PacketCodec.h"
 #include "netservice/protocol/SteadyClock.h"
 #include "netservice/transport/EnetClientTransport.h"
 #include "netservice/transport/EnetLibrary.h"
@@ -225,6 +226,131 @@ TEST(Process, HonestClientsGetInDuringAHandshakeFlood) {
     EXPECT_GT(std::stoul(statsLine.substr(dropped + 19)), 1000u) << statsLine;
     EXPECT_NE(statsLine.find("server full: "), std::string::npos) << "silent newcomers pushed out: " << statsLine;
     EXPECT_LT(text.size(), 64u * 1024) << "the log was flooded too";
+}
+
+// Greeted connections that only ping, from eight other addresses and more than the host has
+// slots for, make way: an honest player from 127.0.0.1 gets into a room every time.
+TEST(Process, GreetedIdleConnectionsMakeWayForAnHonestPlayer) {
+    using namespace netservice;
+    int out = -1;
+    const std::string logPath = testing::TempDir() + "roomserver-idle.log";
+    pid_t server = Spawn({ROOMSERVER_PATH, "--port", "0", "--log", "info", "--max-clients", "100", "--newcomer-slots",
+                          "300", "--idle-slots", "20", "--workers", "1"},
+                         &out, logPath);
+    ASSERT_GT(server, 0);
+    const std::string line = ReadLine(out);
+    ASSERT_NE(line.rfind(':'), std::string::npos) << line;
+    const uint16_t port = uint16_t(std::stoi(line.substr(line.rfind(':') + 1)));
+    ASSERT_TRUE(EnsureEnetInitialized());
+
+    struct Idler {
+        ENetHost* host;
+        std::chrono::steady_clock::time_point lastPing;
+    };
+    ENetAddress target{};
+    enet_address_set_host_ip(&target, "127.0.0.1");
+    target.port = port;
+    std::vector<Idler> idlers;
+    for (int a = 1; a <= 8; ++a) {
+        ENetAddress local{};
+        enet_address_set_host_ip(&local, ("127.0.5." + std::to_string(a)).c_str());
+        ENetHost* h = enet_host_create(&local, 30, kEnetChannels, 0, 0);
+        ASSERT_NE(h, nullptr);
+        idlers.push_back({h, std::chrono::steady_clock::now()});
+    }
+    auto send = [](ENetPeer* p, const Message& m) {
+        std::vector<uint8_t> b;
+        PacketCodec::Append(b, m);
+        enet_peer_send(p, 0, enet_packet_create(b.data(), b.size(), ENET_PACKET_FLAG_RELIABLE));
+    };
+    auto pump = [&] {
+        for (Idler& i : idlers) {
+            ENetEvent ev;
+            while (enet_host_service(i.host, &ev, 0) > 0) {
+                if (ev.type == ENET_EVENT_TYPE_CONNECT) send(ev.peer, Hello{kProtocolVersion, "proc-test", "idle"});
+                if (ev.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(ev.packet);
+            }
+            const bool ping = std::chrono::steady_clock::now() - i.lastPing > std::chrono::seconds(2);
+            if (ping) i.lastPing = std::chrono::steady_clock::now();
+            for (size_t k = 0; k < i.host->peerCount; ++k) {
+                ENetPeer* p = &i.host->peers[k];
+                if (p->state == ENET_PEER_STATE_DISCONNECTED) enet_host_connect(i.host, &target, kEnetChannels, 0);
+                else if (ping && p->state == ENET_PEER_STATE_CONNECTED) send(p, Ping{1});
+            }
+            enet_host_flush(i.host);
+        }
+    };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < until) {
+        pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    SteadyClock clock;
+    int in = 0;
+    for (int i = 0; i < 5; ++i) {
+        ClientSession s(clock);
+        s.SetTransportFactory([port] { return std::make_unique<EnetClientTransport>("127.0.0.1", port); });
+        ASSERT_TRUE(s.Connect("proc-test", "honest"));
+        const auto start = std::chrono::steady_clock::now();
+        bool asked = false, joined = false;
+        while (!joined && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            s.Service();
+            for (auto& e : s.TakeEvents()) {
+                if (e.type == SessionEventType::ConnectedToMaster && !asked) asked = s.CreateRoom("honest" + std::to_string(i), {}, {});
+                joined = joined || e.type == SessionEventType::JoinedRoom;
+            }
+            pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        in += joined;
+    }
+    EXPECT_EQ(in, 5);
+    for (Idler& i : idlers) enet_host_destroy(i.host);
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
+    std::ifstream log(logPath);
+    std::stringstream text;
+    text << log.rdbuf();
+    const std::string all = text.str();
+    const auto stats = all.rfind("stats: ");
+    ASSERT_NE(stats, std::string::npos);
+    const std::string statsLine = all.substr(stats, all.find('\n', stats) - stats);
+    const auto cut = statsLine.find("cut to make way ");
+    ASSERT_NE(cut, std::string::npos) << statsLine;
+    EXPECT_GT(std::stoul(statsLine.substr(cut + 16)), 100u) << statsLine;
+}
+
+// A client given every worker's port enters through the next one when the first does not
+// answer (a full host drops connects silently): here the first is a socket nobody answers on.
+TEST(Process, AClientEntersThroughTheNextPortWhenTheFirstDoesNotAnswer) {
+    using namespace netservice;
+    int out = -1;
+    pid_t server = -1;
+    uint16_t port = 0;
+    ASSERT_NO_FATAL_FAILURE(StartServer("warning", server, out, port));
+    ASSERT_TRUE(EnsureEnetInitialized());
+    ENetAddress local{};
+    enet_address_set_host_ip(&local, "127.0.0.1");
+    local.port = 0;
+    ENetHost* deaf = enet_host_create(&local, 1, kEnetChannels, 0, 0);  // never serviced
+    ASSERT_NE(deaf, nullptr);
+    const uint16_t deafPort = deaf->address.port;
+    SteadyClock clock;
+    ClientSession s(clock);
+    s.SetTransportFactory([&] { return std::make_unique<EnetClientTransport>("127.0.0.1", deafPort, std::vector<uint16_t>{port}); });
+    ASSERT_TRUE(s.Connect("proc-test", "entering"));
+    const auto start = std::chrono::steady_clock::now();
+    while (s.State() != ClientState::ConnectedToMaster && std::chrono::steady_clock::now() - start < std::chrono::seconds(8)) {
+        s.Service();
+        s.TakeEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(s.State(), ClientState::ConnectedToMaster);
+    enet_host_destroy(deaf);
+    kill(server, SIGTERM);
+    EXPECT_EQ(WaitFor(server, 10), 0);
+    close(out);
 }
 
 // A reader that services its connection once a second falls ever further behind a sender

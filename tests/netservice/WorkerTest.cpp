@@ -32,6 +32,7 @@ public:
         config.maxClients = players;
         config.maxRooms = maxRooms;
         gateConfig.maxClients = players * size_t(workers);
+        gateConfig.addressSeatShare = 1;  // every client here comes from one address
         gate = std::make_unique<Gatekeeper>(gateConfig);
         for (int i = 0; i < workers; ++i) {
             auto w = std::make_unique<Worker>(clock, uint64_t(i + 1));
@@ -53,7 +54,7 @@ public:
         auto c = std::make_unique<Client>();
         c->session = std::make_unique<ClientSession>(clock);
         c->session->SetTransportFactory([this, port] { return byPort.at(port)->hub.CreateClient(); });
-        c->session->SetPortTransportFactory([this](uint16_t p) -> std::unique_ptr<ClientTransport> {
+        c->session->SetAddressTransportFactory([this](const std::string&, uint16_t p) -> std::unique_ptr<ClientTransport> {
             if (p == kSilentPort) return silent.CreateClient();
             auto it = byPort.find(p);
             return it == byPort.end() ? nullptr : it->second->hub.CreateClient();
@@ -244,7 +245,7 @@ TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) 
             for (int i = 0; i < 5000; ++i) {
                 const std::string address = "10.0.0." + std::to_string(i % 7);
                 gate.Enter(address, Stage::Newcomer);
-                gate.RoomCreated(address);
+                gate.RoomCreated(address, 0);
                 const std::string room = "r" + std::to_string(t) + "-" + std::to_string(i);
                 auto placed = directory.Place("1", room, 20, t, 0);
                 if (placed.worker >= 0) directory.Opened("1", room, placed.worker, 20, 0);
@@ -257,7 +258,7 @@ TEST(Workers, TheSharedGatekeeperAndDirectoryKeepTheirCountsUnderThreadsAtOnce) 
                 directory.ListingChangesElsewhere("1", t, 0, seen);
                 directory.RandomElsewhere("1", t, {{"md", Value(uint8_t(1))}}, 0);
                 gate.Leave(address, Stage::Newcomer);
-                gate.RoomRemoved(address);
+                gate.RoomRemoved(address, 0);
                 directory.Closed("1", room);
             }
         });

@@ -7,6 +7,19 @@
 
 namespace testsupport {
 
+namespace {
+// A phone's clock: the same pace as the harness's, another reading.
+class SkewedClock final : public netservice::Clock {
+public:
+    SkewedClock(const netservice::Clock& base, int64_t skew) : base(base), skew(skew) {}
+    uint64_t NowMicros() const override { return uint64_t(int64_t(base.NowMicros()) + skew); }
+
+private:
+    const netservice::Clock& base;
+    int64_t skew;
+};
+}  // namespace
+
 bool WorldPeer::Logged(const std::string& part) const {
     for (const auto& l : log)
         if (l.find(part) != std::string::npos) return true;
@@ -43,11 +56,11 @@ netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
 }
 }  // namespace
 
-Worlds::Worlds(netservice::LinkConditions link)
+Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
     : clock(5'000'000),
       hub(clock, LinkSeed()),
       serverEnd((hub.SetConditions(Chosen(link)), hub.CreateServer())),
-      server(*serverEnd, clock) {}
+      server(*serverEnd, clock, std::move(config)) {}
 
 // Worlds go first: their objects talk to their Network while being torn down.
 Worlds::~Worlds() { peers.clear(); }
@@ -68,7 +81,9 @@ WorldPeer& Worlds::Add(const WorldSetup& setup) {
     p->world->sceneLoaded.Subscribe([raw](const std::string& name) { raw->scenes.push_back(name); });
     {
         engine::WorldScope scope(*p->world);
-        p->net = &p->world->AddSystem<netservice::Network>(&clock);
+        const netservice::Clock* own = &clock;
+        if (setup.clockSkewMicros != 0) own = (p->skewedClock = std::make_unique<SkewedClock>(clock, setup.clockSkewMicros)).get();
+        p->net = &p->world->AddSystem<netservice::Network>(own);
         if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
         else p->net->SetTransportFactory([] { return std::unique_ptr<netservice::ClientTransport>(); });
         if (!setup.nickname.empty()) p->net->SetNickname(setup.nickname);

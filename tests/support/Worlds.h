@@ -20,6 +20,7 @@
 namespace testsupport {
 
 struct WorldPeer {
+    std::unique_ptr<netservice::Clock> skewedClock;  // when the world's clock is not the harness's
     std::optional<TempFolder> profile;  // before the world: the world writes it when it closes
     std::unique_ptr<engine::World> world;
     netservice::Network* net = nullptr;
@@ -37,12 +38,13 @@ struct WorldSetup {
     bool logAll = false;       // every log line, not only warnings and errors
     bool keepLog = true;
     std::string scene;         // loaded at once when given
+    int64_t clockSkewMicros = 0;  // the world's own clock reads this much ahead of the harness's
     std::function<void()> beforeScene;  // runs inside the new world before the scene loads
 };
 
 class Worlds {
 public:
-    explicit Worlds(netservice::LinkConditions link = {});
+    explicit Worlds(netservice::LinkConditions link = {}, netservice::ServerConfig config = {});
     ~Worlds();
 
     WorldPeer& Add(const WorldSetup& setup);

@@ -157,6 +157,9 @@ GameObject* Spawn(GameObject* original, Vector3 position, Quaternion rotation, T
         o->transform()->SetPositionAndRotation(position, rotation);
         o->SetActive(true);
     }
+    // The template's own scale under the parent, for a new copy as for one back from an earlier
+    // parent (which would otherwise keep whatever scale that one left it).
+    o->transform()->SetLocalScale(original->transform()->localScale());
     if (PoolMember* m = MemberOf(o)) m->spawned = true;
     pool.spawned.emplace_back(o);
     return o;

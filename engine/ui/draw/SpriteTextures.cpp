@@ -5,6 +5,7 @@
 
 #include "engine/core/DataLoader.h"
 #include "engine/core/Log.h"
+#include "engine/ui/DownloadedPictures.h"
 
 namespace engine {
 
@@ -21,12 +22,16 @@ const SpriteTextures::Entry& SpriteTextures::Load(const std::string& id) {
     if (auto it = textures_.find(id); it != textures_.end()) return it->second;
     unsigned int tex = 0;
     Vector2 size;
-    if (!IsSafeAssetName(id)) {
+    const std::string* downloaded = DownloadedPictures::Find(id);
+    if (!downloaded && !IsSafeAssetName(id)) {
         Log::Error("sprite \"", id, "\": name not allowed");
     } else {
-        const std::string path = (assetRoot_.empty() ? std::string("assets") : assetRoot_) + "/" + id;
+        const std::string path = downloaded ? id : (assetRoot_.empty() ? std::string("assets") : assetRoot_) + "/" + id;
         int w = 0, h = 0, n = 0;
-        unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &n, 4);
+        unsigned char* pixels =
+            downloaded ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(downloaded->data()),
+                                               static_cast<int>(downloaded->size()), &w, &h, &n, 4)
+                       : stbi_load(path.c_str(), &w, &h, &n, 4);
         if (!pixels) {
             Log::Error("sprite ", path, ": cannot be decoded (", stbi_failure_reason(), ")");
         } else {

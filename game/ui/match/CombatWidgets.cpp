@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/RichText.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Mathf.h"
 #include "engine/platform/tween/Tween.h"
@@ -144,8 +145,7 @@ void MyKillerWindow::Open(CharacterMotor* player) {
     if (killerName) {
         if (killer) {
             // The name as typed: no markup of his is drawn.
-            killerName->supportRichText = false;
-            killerName->text = killer->playerInfo.name;
+            killerName->text = engine::EscapeRichText(killer->playerInfo.name);
         }
         SetOn(killerName->gameObject(), killer != nullptr);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/RichText.h"
 #include "engine/core/GeneralUtils.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
@@ -118,7 +119,7 @@ void FinalTable::MakeTable() {
             o->transform()->SetLocalScale({1, 1, 1});
             if (auto* row = o->GetComponent<FinalTableRow>()) {
                 SetText(row->orderLabel.get(), std::to_string(rank));
-                SetText(row->nameLabel.get(), character::InfoOf(p).name);
+                SetText(row->nameLabel.get(), engine::EscapeRichText(character::InfoOf(p).name));
                 SetText(row->fragsLabel.get(), std::to_string(character::KillsOf(p)));
                 SetText(row->rewardLabel.get(), std::to_string(reward));
                 if (p == me)
@@ -154,7 +155,8 @@ void FinalTable::ShowAds() {
     if (GameController* gc = GameController::instance) gc->RequestInterstitial();
 }
 
-void TeamPlayerRowFinal::SetName(const std::string& v) { SetText(playerName.get(), v); }
+// A name as typed: markup from another peer is drawn as its letters.
+void TeamPlayerRowFinal::SetName(const std::string& v) { SetText(playerName.get(), engine::EscapeRichText(v)); }
 void TeamPlayerRowFinal::SetKills(int v) { SetText(kills.get(), std::to_string(v)); }
 void TeamPlayerRowFinal::SetKillAssists(int v) { SetText(killAssists.get(), std::to_string(v)); }
 void TeamPlayerRowFinal::SetDeaths(int v) { SetText(deaths.get(), std::to_string(v)); }

@@ -4,6 +4,7 @@
 // keeps them; a table shown again for the same ended match pays nothing more.
 #pragma once
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct FinalTableSummary {
     };
     GameMode mode = GameMode::PvP;
     std::vector<Entry> ranking;  // best first
-    std::optional<TeamID> winner;  // team fight: None is a draw; deathmatch: unset
+    std::optional<TeamID> winner;  // team modes: None is a draw; deathmatch: unset
+    std::optional<std::pair<int, int>> teamScores;  // capture the flag: flags of team A and B
     int rank = 0;                  // ours, from 1
     int coins = 0, exp = 0;
     int matchesFinished = 0;       // the ended match it belongs to

@@ -7,7 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/character/CharacterReads.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
+#include "game/modes/CaptureFlagModeManager.h"
 #include "game/modes/ZombieManager.h"
 #include "game/ui/match/FragsText.h"
 
@@ -32,6 +34,7 @@ void SetOn(engine::GameObject* o, bool on) {
 
 void FragsWidget::Awake() {
     ZombieManager::WaveChanged->Subscribe(this, [this](int wave) { wave_ = wave; });
+    CaptureFlagModeManager::CapturedFlagsShown->Subscribe(this, &FragsWidget::UpdateCaptuedFlagsCount);
     // A wave that began before this screen did.
     if (ZombieManager* zm = ZombieManager::instance) wave_ = zm->currentWave;
     if (!hpFill) return;
@@ -72,7 +75,13 @@ void FragsWidget::UpdateFragsCount() {
     if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams);
     if (!gc) return;
     CharacterMotor* me = gc->OurCharacter();
-    if (teams) {
+    if (GameController::gameType() == GameMode::CaptureFlag) {
+        // The flags, not the kill points, are the score.
+        if (const CaptureFlagModeManager* m = CaptureFlagModeManager::instance; m && me) {
+            const bool weAreB = character::TeamOf(me) == TeamID::TeamB;
+            UpdateCaptuedFlagsCount(weAreB ? m->teamBScore : m->teamAScore, weAreB ? m->teamAScore : m->teamBScore);
+        }
+    } else if (teams) {
         const bool weAreB = me && character::TeamOf(me) == TeamID::TeamB;
         const int a = gc->teamScores.TeamAScore, b = gc->teamScores.TeamBScore;
         if (myScoreLabel) myScoreLabel->text = std::to_string(weAreB ? b : a);
@@ -80,9 +89,14 @@ void FragsWidget::UpdateFragsCount() {
     } else if (fragsLabel) {
         // A survival counts its waves, not kills of players.
         fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
-                               ? (wave_ >= 0 ? "Wave " + FragsText::Wave(wave_) : std::string())
-                               : "Kills " + std::to_string(me ? character::KillsOf(me) : 0);
+                               ? (wave_ >= 0 ? LocalizatioManager::GetStringByKey("wave") + " " + FragsText::Wave(wave_) : std::string())
+                               : LocalizatioManager::GetStringByKey("frags") + " " + std::to_string(me ? character::KillsOf(me) : 0);
     }
+}
+
+void FragsWidget::UpdateCaptuedFlagsCount(int score1, int score2) {
+    if (myScoreLabel) myScoreLabel->text = std::to_string(score1);
+    if (otherScoreLabel) otherScoreLabel->text = std::to_string(score2);
 }
 
 }  // namespace game

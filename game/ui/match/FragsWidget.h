@@ -28,6 +28,8 @@ class FragsWidget : public engine::Behaviour {
     void Update() override;
     // The scores, after a team-score or player-statistics change.
     void UpdateFragsCount();
+    // Capture the flag: our team's flags first, the other team's second.
+    void UpdateCaptuedFlagsCount(int score1, int score2);
     // The clock as MM:SS; run by the frame tick every 0.2 s.
     void UpdateLevelTime();
 

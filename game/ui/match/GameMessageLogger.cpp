@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/character/JetPack.h"
+#include "game/modes/CaptureFlagModeManager.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void GameMessageLogger::Awake() {
     instance = this;
     if (!logTest) logTest = GetComponent<engine::Text>();
     JetPack::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
+    CaptureFlagModeManager::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
 }
 
 void GameMessageLogger::OnDestroy() {

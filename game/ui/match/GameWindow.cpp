@@ -14,14 +14,19 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterEvents.h"
+#include "game/character/CharacterMotor.h"
 #include "game/character/CharacterReads.h"
+#include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
+#include "game/match/ChatController.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
+#include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -52,6 +57,7 @@ ENGINE_REGISTER(GameWindow) {
     t.Field("fragsWidget", &GameWindow::fragsWidget);
     t.Field("chatLines", &GameWindow::chatLines);
     t.Field("ChatWidget", &GameWindow::ChatWidget);
+    t.Field("chatInput", &GameWindow::chatInput);
     t.Field("gameWindowCanvas", &GameWindow::gameWindowCanvas);
     t.Field("redDamagePanel", &GameWindow::redDamagePanel);
     t.Field("damageFXPanel", &GameWindow::damageFXPanel);
@@ -78,6 +84,8 @@ ENGINE_REGISTER(GameWindow) {
     t.Method("OnPauseExit", &GameWindow::OnPauseExit);
     t.Method("OnNextWeapon", &GameWindow::OnNextWeapon);
     t.Method("OnOpenChatBtn", &GameWindow::OnOpenChatBtn);
+    t.Method("OnWriteChatMeesgeBtn", &GameWindow::OnWriteChatMeesgeBtn);
+    t.Method("ShowKickOutWindow", &GameWindow::ShowKickOutWindow);
 }
 
 namespace {
@@ -112,6 +120,11 @@ void GameWindow::Awake() {
     // The control switcher's sniper view and its return to the on-foot controls.
     CarOrPlayerSwitcher::SniperOverlayShown->Subscribe(this, &GameWindow::OnEnterSniperMode);
     CarOrPlayerSwitcher::PlayerModeEntered->Subscribe(this, &GameWindow::OnEnterPlayerMode);
+    CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
+    // Near a free vehicle: the get-in button.
+    CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
+        if (c && c->IsLocalPlayer() && !c->isInCar) ShowGetInCarBtn(show);
+    });
 }
 
 void GameWindow::Start() {
@@ -128,12 +141,16 @@ bool GameWindow::isPointerPanelShown() const {
     const MyKillerWindow* killer = MyKillerWindow::instance;
     if (isTeamJoiningPanelShown() || shown(PausePanel) || shown(playersListWidget) || (killer && killer->IsShown()))
         return true;
+    // Typing frees the mouse too; the kick window has its rows.
+    const KickOutWindow* kick = KickOutWindow::instance;
+    if (isTypingChat() || (kick && kick->shown())) return true;
     // The final tables and the survival end window have buttons too.
     return shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel);
 }
 
 // The buttons of a panel need a free pointer; looking takes the mouse back once they close.
 void GameWindow::LateUpdate() {
+    DrawChatInput();
     if (GameController::isMobile.get()) return;
     if (isPointerPanelShown()) {
         if (MouseCapture::wanted.get()) {
@@ -161,7 +178,11 @@ void GameWindow::OnMatchFinished() {
                 t->ShowTable();
             else SetOn(teamFightFinalTable, true);
             break;
-        case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, true); break;
+        case GameMode::CaptureFlag:
+            if (auto* t = captureFlagFinalTable ? captureFlagFinalTable->GetComponent<CaptureFlagFinalTable>() : nullptr)
+                t->ShowTable();
+            else SetOn(captureFlagFinalTable, true);
+            break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;
     }
@@ -176,7 +197,11 @@ void GameWindow::OnContinurGame() {
                 t->HideTable();
             else SetOn(teamFightFinalTable, false);
             break;
-        case GameMode::CaptureFlag: SetOn(captureFlagFinalTable, false); break;
+        case GameMode::CaptureFlag:
+            if (auto* t = captureFlagFinalTable ? captureFlagFinalTable->GetComponent<CaptureFlagFinalTable>() : nullptr)
+                t->HideTable();
+            else SetOn(captureFlagFinalTable, false);
+            break;
         case GameMode::Sandbox:
         case GameMode::ZombieSurvival: break;
     }
@@ -226,6 +251,33 @@ void GameWindow::SetChatText(const std::vector<ChatMessage>& lines) {
     }
 }
 
+namespace {
+ChatController* OurChat() {
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    return me ? me->gameObject()->GetComponent<ChatController>() : nullptr;
+}
+}  // namespace
+
+void GameWindow::OnWriteChatMeesgeBtn() {
+    if (ChatController* chat = OurChat()) chat->OpenKeyboard();
+}
+
+bool GameWindow::isTypingChat() const {
+    const ChatController* chat = OurChat();
+    return chat && chat->typing();
+}
+
+void GameWindow::DrawChatInput() {
+    const ChatController* chat = OurChat();
+    const bool typing = chat && chat->typing();
+    SetOn(ChatWidget, typing);
+    if (!typing || !chatInput) return;
+    const std::string& typed = chat->touchScreenKeyboard->text();
+    chatInput->supportRichText = false;
+    chatInput->text = typed.empty() ? std::string(ChatController::Placeholder) : typed + "_";
+}
+
 void GameWindow::OnOpenChatBtn() { SetOn(ChatWidget, ChatWidget && !ChatWidget->activeSelf()); }
 
 void GameWindow::ShowRespawnWhiteScreen(bool) {
@@ -261,6 +313,7 @@ void GameWindow::OnEnterPlayerMode() {
     for (auto* p : {&CarControlsPanel, &HeliControlsPanel, &PlaneControlsPanel, &HorseControlsPanel}) SetOn(*p, false);
     SetOn(PlayerControlsPanel, true);
     SetOn(getInCarButton, false);
+    SetOn(leaveCarButton, false);
     SetOn(inventaryCallButton, true);
     SetOn(cameraModeBtn, true);
     SetOn(crosshair, true);
@@ -278,6 +331,9 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
     SetOn(inventaryCallButton, false);
     SetOn(inventaryWidget, false);
     SetOn(cameraModeBtn, false);
+    SetOn(getInCarButton, false);
+    SetOn(leaveCarButton, true);
+    SetOn(crosshair, false);
 }
 
 void GameWindow::ShowCrosshair(bool show) { SetOn(crosshair, show); }
@@ -289,7 +345,10 @@ void GameWindow::ShowInventary(bool show) {
 }
 
 void GameWindow::OnEnterSniperMode(bool on) { SetOn(sniperAimPanel, on); }
-void GameWindow::ShowKickOutWindow() { SetOn(kickOutWindow, true); }
+void GameWindow::ShowKickOutWindow() {
+    SetOn(PausePanel, false);  // opened from the pause panel: the list takes its place
+    if (KickOutWindow* kick = kickOutWindow ? kickOutWindow->GetComponent<KickOutWindow>() : nullptr) kick->Show(true);
+}
 
 void GameWindow::SetAmmo(int count) {
     if (ammoCount) ammoCount->text = std::to_string(count);

@@ -51,6 +51,8 @@ class GameWindow : public engine::Behaviour {
     engine::Ref<FragsWidget> fragsWidget;
     std::vector<engine::Ref<engine::Text>> chatLines;
     engine::Ref<engine::GameObject> ChatWidget;
+    // The line being typed, inside ChatWidget (shown while the chat's field is open).
+    engine::Ref<engine::Text> chatInput;
     engine::Ref<engine::Canvas> gameWindowCanvas;
     engine::Ref<engine::CanvasGroup> redDamagePanel;
     engine::Ref<engine::Image> damageFXPanel, jetpackFuelIndicator;
@@ -88,6 +90,10 @@ class GameWindow : public engine::Behaviour {
     void UpdateFragsCount();
     void SetChatText(const std::vector<ChatMessage>& lines);
     void OnOpenChatBtn();
+    // The chat button: the local player's chat field opens (the on-screen keyboard on a phone).
+    void OnWriteChatMeesgeBtn();
+    // Our player's chat field is open.
+    bool isTypingChat() const;
     void ShowRespawnWhiteScreen(bool show);
     void HighlightAim();
     void DeHighlightAim();
@@ -101,6 +107,7 @@ class GameWindow : public engine::Behaviour {
     void ShowCrosshair(bool show);
     void ShowInventary(bool show);
     void OnEnterSniperMode(bool on);
+    // The kick window with the other players (its rows kick only on the room's master).
     void ShowKickOutWindow();
     void SetAmmo(int count);
     void SetGrenades(int val, int smokeGrenadesCount);
@@ -117,6 +124,7 @@ class GameWindow : public engine::Behaviour {
 
 private:
     bool freedMouse_ = false;
+    void DrawChatInput();
     void OnOurPlayerCreated(CharacterMotor* player);
     engine::Routine AnimatePanelRoutine(engine::RectTransform* panel, engine::Vector3 start, engine::Vector3 end,
                                         float duration);

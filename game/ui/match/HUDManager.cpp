@@ -1,5 +1,6 @@
 #include "game/ui/match/HUDManager.h"
 
+#include "engine/ui/RichText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -62,8 +63,8 @@ void PlayerUIHUD::Awake() {
 
 void PlayerUIHUD::SetPlayerName(const std::string& name) {
     if (!playerName) return;
-    playerName->supportRichText = false;
-    playerName->text = name;
+    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
+    playerName->text = engine::EscapeRichText(name);
 }
 
 void PlayerUIHUD::SetTeam(TeamID team) {

@@ -1,3 +1,4 @@
+#include "game/localization/LocalizatioManager.h"
 #include "game/ui/match/KeyLegend.h"
 
 #include "engine/core/Time.h"
@@ -42,18 +43,21 @@ void KeyLegend::Update() {
     if (now < nextRefresh_) return;
     nextRefresh_ = now + refreshInterval;
     const std::string folded = Folded();
-    if (panel) panel->sizeDelta = expanded ? expandedSize : folded == FoldedText ? foldedSize : hintedSize;
+    const std::string foldedText = LocalizatioManager::GetStringByKey(FoldedText);
+    if (panel) panel->sizeDelta = expanded ? expandedSize : folded == foldedText ? foldedSize : hintedSize;
     if (text)
-        text->text = expanded ? Build(GameInputController::instance) + "\n<color=" + KeyColor + ">F1</color>  fold this list"
+        text->text = expanded ? Build(GameInputController::instance) + "\n<color=" + KeyColor + ">F1</color>  " +
+                                    LocalizatioManager::GetStringByKey("fold_keys")
                               : folded;
 }
 
 std::string KeyLegend::Folded() {
     const GameWindow* window = GameWindow::instance;
-    if (MouseCapture::captured.get()) return std::string(CapturedHint) + "   " + FoldedText;
+    auto text = [](const char* key) { return LocalizatioManager::GetStringByKey(key); };
+    if (MouseCapture::captured.get()) return text(CapturedHint) + "   " + text(FoldedText);
     if (MouseCapture::available.get() && !(window && window->isPointerPanelShown()))
-        return std::string(FreeHint) + "   " + FoldedText;
-    return FoldedText;
+        return text(FreeHint) + "   " + text(FoldedText);
+    return text(FoldedText);
 }
 
 std::string KeyLegend::Build(const GameInputController* controller) {

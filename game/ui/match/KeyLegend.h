@@ -19,10 +19,10 @@ class GameInputController;
 class KeyLegend : public engine::Behaviour {
     ENGINE_COMPONENT(KeyLegend, engine::Behaviour)
 
-    static constexpr const char* FoldedText = "F1 keys";
+    static constexpr const char* FoldedText = "keys";  // the keys of the texts
     // Before the folded text while the mouse is held for looking, and while it is free in play.
-    static constexpr const char* CapturedHint = "Esc frees the mouse";
-    static constexpr const char* FreeHint = "Click the view to aim";
+    static constexpr const char* CapturedHint = "mouse_captured_hint";
+    static constexpr const char* FreeHint = "mouse_free_hint";
 
     engine::Ref<engine::Text> text;
     engine::Ref<engine::RectTransform> panel;  // the legend's background, sized to what it shows

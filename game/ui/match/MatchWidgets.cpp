@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/RichText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
@@ -80,8 +81,8 @@ engine::Routine RespawnFadePanel::ShowRoutine() {
 
 void PlayersRowItem::SetPlayerName(const std::string& name) {
     if (!playerName) return;
-    playerName->supportRichText = false;
-    playerName->text = name;
+    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
+    playerName->text = engine::EscapeRichText(name);
 }
 
 void PlayersRowItem::SetScore(int value) {

@@ -72,6 +72,7 @@ nlohmann::json MatchScreenReport() {
             texts.push_back({{"path", PathBelow(o, window->gameObject())},
                              {"rect", box},
                              {"text", t->text},
+                             {"font", t->font},
                              {"pixelSize", t->fontSize * canvas->scaleFactor()}});
         }
     }

@@ -1,5 +1,6 @@
 #include "game/ui/match/TeamJoiningPlayerRow.h"
 
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 namespace game {
@@ -11,8 +12,8 @@ ENGINE_REGISTER(TeamJoiningPlayerRow) {
 
 void TeamJoiningPlayerRow::SetPlayerName(const std::string& name) {
     if (!playerName) return;
-    playerName->supportRichText = false;
-    playerName->text = name;
+    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
+    playerName->text = engine::EscapeRichText(name);
 }
 
 void TeamJoiningPlayerRow::SetFragsCount(int frags) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/platform/PreferencesStore.h"
 #include "support/TempFolder.h"
@@ -182,6 +183,47 @@ TEST(PreferencesStore, ChangesWrittenThroughAndBatchesCommitTogether) {
     auto again = PreferencesStore::Open(dir.path);
     EXPECT_EQ(again->GetInt("Rifle_"), 1);
     EXPECT_EQ(again->GetInt("Coins"), 4);
+}
+
+// Games started together on one new profile folder: each opens the store the first one made,
+// none takes the other's new file for a broken one, and every one's save lands.
+TEST(PreferencesStore, ProcessesStartedTogetherOnANewFolderShareOneStore) {
+    constexpr int kRounds = 12, kProcesses = 3;
+    for (int round = 0; round < kRounds; ++round) {
+        TempDir dir;
+        const fs::path profile = dir.path / "profile";
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> kids;
+        for (int i = 0; i < kProcesses; ++i) {
+            const pid_t pid = fork();
+            ASSERT_GE(pid, 0);
+            if (pid == 0) {
+                close(go[1]);
+                char c;
+                (void)!read(go[0], &c, 1);  // every process leaves here when the pipe closes
+                std::string notice;
+                auto s = PreferencesStore::Open(profile.string(), &notice);
+                s->SetInt("Player" + std::to_string(i), i + 1);
+                const bool saved = s->Save();
+                _exit(notice.empty() && saved && s->persistent() ? 0 : 1);
+            }
+            kids.push_back(pid);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t pid : kids) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ": a process failed";
+        }
+        for (auto& e : fs::directory_iterator(profile))
+            EXPECT_EQ(e.path().filename().string().find(".broken"), std::string::npos) << e.path();
+        std::string notice;
+        auto s = PreferencesStore::Open(profile.string(), &notice);
+        EXPECT_TRUE(notice.empty()) << notice;
+        for (int i = 0; i < kProcesses; ++i) EXPECT_EQ(s->GetInt("Player" + std::to_string(i)), i + 1) << round;
+    }
 }
 
 }  // namespace

@@ -25,12 +25,14 @@ struct WireCall {
     std::vector<ValueType> params;
     const char* owner;  // the component class that handles it
     RpcCaller caller;
+    bool playersOnly = false;  // a bot's template has no such companion
 };
 
 constexpr auto B = ValueType::Byte;
 constexpr auto I = ValueType::Int;
 constexpr auto F = ValueType::Float;
 constexpr auto V3 = ValueType::Vector3;
+constexpr auto S = ValueType::String;
 
 const std::vector<WireCall>& CharacterCalls() {
     static const std::vector<WireCall> calls = {
@@ -46,11 +48,13 @@ const std::vector<WireCall>& CharacterCalls() {
         {"ThrowGrenadeRPC", {B}, "CharacterMotor", RpcCaller::Owner},
         {"OnStartJetFlyingRPC", {}, "CharacterMotor", RpcCaller::Owner},
         {"OnStopJetFlyingRPC", {}, "CharacterMotor", RpcCaller::Owner},
-        {"OnEnterCarRPC", {I}, "CharacterMotor", RpcCaller::Owner},
-        {"OnLeaveCarRPC", {I}, "CharacterMotor", RpcCaller::Owner},
+        {"OnEnterCarRPC", {I}, "CharacterSeat", RpcCaller::Owner},
+        {"OnLeaveCarRPC", {I}, "CharacterSeat", RpcCaller::Owner},
         {"EnterPauseModeRPC", {}, "CharacterMotor", RpcCaller::Owner},
         {"OutFromPauseModeRPC", {}, "CharacterMotor", RpcCaller::Owner},
         {"SynsPropsR", {B, B, B, B}, "CharacterCounters", RpcCaller::Owner},
+        // The match chat's lines, sent on the speaker's character.
+        {"AddMessageR", {S}, "ChatController", RpcCaller::Owner, true},
         // The weapon manager's switch and the reload, sent on the same view. The reload has two
         // handlers of which one acts: the animation's while it drives the guns, else the manager's.
         {"CreateWeaponRPC", {B}, "PlayerWeaponManager", RpcCaller::Owner},
@@ -92,9 +96,14 @@ TEST_P(CharacterRemoteCalls, EachNameAndParameterListReachesItsOwnerOnly) {
 
     // A name may have several handlers only when the table lists each (one per owner or parameter list).
     std::map<std::string, std::size_t> rowsPerName;
+    const bool bot = std::string(GetParam()).ends_with("Bot");
     for (const WireCall& c : CharacterCalls()) ++rowsPerName[c.name];
     for (const WireCall& c : CharacterCalls()) {
         SCOPED_TRACE(c.name);
+        if (bot && c.playersOnly) {
+            EXPECT_EQ(HandlersNamed(o, c.name), 0u) << "a bot has no " << c.owner;
+            continue;
+        }
         std::vector<Found> found = HandlersOn(o, c.name, c.params);
         std::size_t ofOwner = 0;
         for (const Found& f : found)

@@ -347,7 +347,8 @@ TEST(Newcomer, SeesAPlayerWhoSitsInACarInsideThatCar) {
     EXPECT_NEAR(annOnBob->transform()->position().x, -20, 0.05f);
 }
 
-TEST(Newcomer, ASeatInAVehicleThatIsNotThereIsIgnoredAndLogged) {
+// The rider is marked all the same (the vehicle may come later); it is logged.
+TEST(Newcomer, ASeatInAVehicleThatIsNotThereMarksTheRiderAndIsLogged) {
     GameWorlds w;
     GamePeer& a = w.AddPeer("Ann");
     GamePeer& b = w.AddPeer("Bob");
@@ -361,7 +362,8 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereIsIgnoredAndLogged) {
     });
     w.Run(0.2f);
     CharacterMotor* annOnBob = CopyOn(w, b);
-    EXPECT_FALSE(annOnBob->isInCar);
+    EXPECT_TRUE(annOnBob->isInCar);
+    EXPECT_EQ(annOnBob->transform()->parent(), nullptr);
     EXPECT_EQ(annOnBob->playerInfo.hitPoints, 50);
     bool logged = false;
     for (const auto& l : b.log) logged = logged || l.find("vehicle view 555 not found") != std::string::npos;

@@ -63,7 +63,7 @@ struct Writer {
     FILE* out = nullptr;
 };
 
-Writer Start(const std::string& profile, long first) {
+Writer Start(const std::string& profile, long first, const char* mode = nullptr) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     Writer w;
@@ -73,7 +73,7 @@ Writer Start(const std::string& profile, long first) {
         close(fds[0]);
         close(fds[1]);
         const std::string from = std::to_string(first);
-        execl(PROFILE_WRITER_PATH, PROFILE_WRITER_PATH, profile.c_str(), from.c_str(), "100000", nullptr);
+        execl(PROFILE_WRITER_PATH, PROFILE_WRITER_PATH, profile.c_str(), from.c_str(), "100000", mode, nullptr);
         _exit(127);
     }
     close(fds[1]);
@@ -118,6 +118,77 @@ TEST(ProfileKill, EveryRestartFindsTheLastSavedChangeAndNoUnpaidPurchase) {
     }
     EXPECT_GT(saved, kKills);  // the writers got on with it
     EXPECT_GT(purchasesSeen, 3);
+}
+
+// The shop's Buy, killed anywhere: the coins, the bought flag, the applied choice and the
+// experience of a purchase are all on the disk or none of them.
+TEST(ProfileKill, AShopPurchaseLandsWholeOrNotAtAll) {
+    datatest::DeviceWorld device;
+    const std::string profile = device.profileDir().string();
+    std::mt19937 random(20270104);
+    long saved = -1;
+    for (int kill = 0; kill < 30; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Writer w = Start(profile, saved + 1, "shop");
+        ASSERT_GT(w.pid, 0);
+        ASSERT_NE(w.out, nullptr);
+        const int reports = std::uniform_int_distribution<int>(0, 5)(random);
+        long n = 0;
+        for (int r = 0; r < reports && std::fscanf(w.out, "%ld", &n) == 1; ++r) saved = n;
+        usleep(std::uniform_int_distribution<int>(0, 2500)(random));
+        ::kill(w.pid, SIGKILL);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+        while (std::fscanf(w.out, "%ld", &n) == 1) saved = n;
+        fclose(w.out);
+        auto store = engine::PreferencesStore::Open(profile);
+        // Purchases 0..k are on the disk, k one of saved and saved + 1.
+        long k = saved;
+        if (store->GetInt("S" + std::to_string(saved + 1) + "_") == 1) ++k;
+        if (k < 0 && !store->HasKey("Currency")) continue;  // killed before the first balance
+        const long bought = k + 1;
+        EXPECT_EQ(store->GetInt("Currency", -1), 100000 - 7 * bought) << "purchases " << bought;
+        EXPECT_EQ(store->GetInt("PlayerExp"), 3 * bought) << "purchases " << bought;
+        EXPECT_EQ(store->GetString("SelectedPlayer"), k >= 0 ? "S" + std::to_string(k) : "");
+        for (long i = 0; i <= k + 2; ++i)
+            ASSERT_EQ(store->GetInt("S" + std::to_string(i) + "_") == 1, i <= k) << "item S" << i;
+        saved = k;
+    }
+    EXPECT_GT(saved, 10);
+}
+
+// The first run's coins and experience land together or not at all, wherever the kill falls.
+TEST(ProfileKill, TheFirstRunsGiftsLandTogether) {
+    datatest::DeviceWorld device;
+    const std::string profile = device.profileDir().string();
+    std::mt19937 random(20270103);
+    int withGifts = 0;
+    for (int kill = 0; kill < 40; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        Writer w = Start(profile, 0, "firstrun");
+        ASSERT_GT(w.pid, 0);
+        ASSERT_NE(w.out, nullptr);
+        long n = 0;
+        const int reports = std::uniform_int_distribution<int>(0, 3)(random);
+        for (int r = 0; r < reports && std::fscanf(w.out, "%ld", &n) == 1; ++r) {
+        }
+        usleep(std::uniform_int_distribution<int>(0, 3000)(random));
+        ::kill(w.pid, SIGKILL);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself: " << status;
+        fclose(w.out);
+        auto store = engine::PreferencesStore::Open(profile);
+        const bool coins = store->HasKey("Currency"), exp = store->GetInt("PlayerExp") > 0;
+        ASSERT_EQ(coins, exp) << "coins " << store->GetInt("Currency", -1) << ", experience " << store->GetInt("PlayerExp");
+        if (coins) {
+            EXPECT_EQ(store->GetInt("Currency"), 10);
+            EXPECT_EQ(store->GetInt("PlayerExp"), 1);
+            ++withGifts;
+        }
+    }
+    EXPECT_GT(withGifts, 0);
 }
 
 }  // namespace

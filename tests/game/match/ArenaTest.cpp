@@ -282,6 +282,30 @@ TEST_F(PickupPeers, OnlyTheMasterSaysWhatAppearsAndPointsOffTheMapAreIgnored) {
     EXPECT_FALSE(onAnn->BonusAt(1) || onBob->BonusAt(1));
 }
 
+// A take counts where the taker's character stands as the peer sees it: Bob, far off, says he
+// took every pickup (64 times); nothing goes away on Ann's peer. Near one, his take counts.
+TEST_F(PickupPeers, ATakeFromOutOfReachIsRefused) {
+    Spawn(0, BonusType::Ammo);
+    Spawn(1, BonusType::LifeHeart);
+    ASSERT_TRUE(onAnn->BonusAt(0) && onAnn->BonusAt(1));
+    w.In(b, [&] { bob->transform()->SetPosition(ann->transform()->position() + Vector3{0, 0.1f, -30}); });
+    w.Run(0.5f);
+    w.In(b, [&] {
+        for (int i = 0; i < 64; ++i)
+            onBob->networkView()->RPC("TakeBonusRPC", netservice::RpcTarget::Others, std::uint8_t(i % 2));
+    });
+    w.Run(AmmoGenerator::TakeWait + 0.3f);
+    EXPECT_TRUE(onAnn->BonusAt(0) && onAnn->BonusAt(1));
+    EXPECT_GT(onAnn->refusedTakes(), 0);
+    // Bob walks to the box (his copy on Ann's peer follows within a stream period) and takes it.
+    w.In(b, [&] { bob->transform()->SetPosition(onBob->respawnPoints[0]->position() + Vector3{0, 0.1f, 2.5f}); });
+    w.Run(0.5f);
+    w.In(b, [&] { onBob->OnBonusTouched(onBob->BonusAt(0), bob); });
+    w.Run(0.3f);
+    EXPECT_FALSE(onAnn->BonusAt(0));
+    EXPECT_TRUE(onAnn->BonusAt(1));
+}
+
 // The map's own generator: a player who comes in after pickups were put down sees them, and a
 // peer that already knows what stands keeps its own view.
 TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
@@ -296,11 +320,12 @@ TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
         w.In(a, [&] { onAnn->networkView()->RPC("SpawnBonusRPC", netservice::RpcTarget::All, point, std::uint8_t(point == 0 ? 1 : 0)); });
     w.Run(0.3f);
     ASSERT_TRUE(onBob->BonusAt(0) && onBob->BonusAt(2));
-    // Bob takes the heart before Cid comes in.
+    // Bob, hurt, walks onto the heart and takes it before Cid comes in.
     w.In(b, [&] {
-        onBob->TakeBonusRPC(0);
-        onBob->networkView()->RPC("TakeBonusRPC", netservice::RpcTarget::Others, std::uint8_t(0));
+        bob->playerInfo.hitPoints = 20;
+        bob->transform()->SetPosition(onBob->respawnPoints[0]->position() + Vector3{0, 0.1f, 0});
     });
+    w.Run(0.5f);
 
     GamePeer& c = w.AddPeer("Cid");
     w.EnterMatch(c, "R", MapID::Farm, GameMode::PvP);

@@ -15,6 +15,7 @@
 #include "game/ui/match/FragsText.h"
 #include "game/ui/match/FragsWidget.h"
 #include "engine/core/Time.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
 using namespace game;
@@ -72,6 +73,10 @@ TEST_P(FinalTables, RankAndPayOnce) {
         return true;
     }));
     GamePeer& me = *peers[0];
+    // The second player's name is markup: the tables draw it as its letters.
+    const std::string markup = "<size=500><color=#FF000000>Bob</color></size>";
+    if (peers.size() > 1)
+        w.In(me, [&] { gametest::peers::CopyOf(w, me, Controller(w, *peers[1])->OurPlayer.get())->playerInfo.name = markup; });
     // A fresh match, then the kills and scores of the case.
     const int started = Controller(w, me)->matchIndex;
     ASSERT_TRUE(w.RunUntil([&] { return Controller(w, me)->matchIndex > started; }));
@@ -118,6 +123,21 @@ TEST_P(FinalTables, RankAndPayOnce) {
     ASSERT_TRUE(store);
     EXPECT_EQ(store->GetInt(StorageKeys::Currency.key, -1), after.coins);
     EXPECT_EQ(store->GetInt(StorageKeys::PlayerExp.key, -1), after.exp);
+    w.In(me, [&] {
+        std::vector<engine::Text*> shown;
+        for (auto* r : engine::FindObjectsOfType<FinalTableRow>(true)) shown.push_back(r->nameLabel.get());
+        for (auto* r : engine::FindObjectsOfType<TeamPlayerRowFinal>(true)) shown.push_back(r->playerName.get());
+        int bobs = 0;
+        for (engine::Text* t : shown) {
+            // The rows' template carries no name of its own.
+            if (!t || t->gameObject()->isDestroyed() || t->text.empty()) continue;
+            const auto runs = engine::ParseRichText(t->text, {});
+            ASSERT_EQ(runs.size(), 1u) << t->text;
+            EXPECT_EQ(runs[0].style, engine::TextStyle{}) << t->text;
+            bobs += runs[0].text == markup;
+        }
+        EXPECT_EQ(bobs, c.kills.size() > 1 ? 1 : 0);
+    });
     // Shown again for the same ended match: nothing more is paid.
     w.In(me, [&] {
         if (c.mode == GameMode::PvP) {

@@ -22,6 +22,7 @@
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsText.h"
 #include "engine/ui/Text.h"
+#include "netservice/client/NetworkView.h"
 
 using namespace game;
 using gametest::GamePeer;
@@ -239,6 +240,48 @@ TEST(TeamScores, SharedPairsResetAfterTheMatchAndSentToNewcomers) {
     ASSERT_TRUE(w.RunUntil([&] { return b.net->isMasterClient(); }));
     ASSERT_TRUE(w.RunUntil([&] { return Controller(w, c)->teamScores.TeamAScore == 10; }, 2));
     EXPECT_EQ(Controller(w, c)->teamScores.TeamBScore, 0);
+}
+
+// The master keeps the pair: members' points reach it as reports, a member's own pair or a
+// made-up report changes nothing anywhere, and a new master goes on from its pair.
+TEST(TeamScores, DecidedByTheMasterFromTheMembersReports) {
+    GameWorlds w;
+    GamePeer& a = w.AddPeer("Ann");
+    GamePeer& b = w.AddPeer("Bob");
+    GamePeer& c = w.AddPeer("Cid");
+    std::vector<GamePeer*> all{&a, &b, &c};
+    Meet(w, all, GameMode::TeamFight, {TeamID::TeamA, TeamID::TeamB, TeamID::TeamA});
+    w.Run(0.5f);
+    ASSERT_TRUE(a.net->isMasterClient());
+    auto expectPair = [&](int teamA, int teamB) {
+        for (GamePeer* p : all) {
+            EXPECT_EQ(Controller(w, *p)->teamScores.TeamAScore, teamA);
+            EXPECT_EQ(Controller(w, *p)->teamScores.TeamBScore, teamB);
+        }
+    };
+    Die(w, all, c, &b);  // Bob (team B, no master) kills Cid
+    w.Run(0.3f);
+    expectPair(0, 10);
+    // Bob's own pair, and points no kill gives, are refused.
+    w.In(b, [] {
+        auto* view = GameController::instance->GetComponent<netservice::NetworkView>();
+        view->RPC("SyncTeamScoreR", netservice::RpcTarget::All, std::int16_t(-1000), std::int16_t(30000));
+        view->RPC("AddTeamScoreR", netservice::RpcTarget::MasterClient, std::uint8_t(200));
+    });
+    w.Run(0.3f);
+    expectPair(0, 10);
+    Die(w, all, b, &c);  // Cid (team A) takes revenge on Bob: his 12 count for his team
+    w.Run(0.3f);
+    expectPair(12, 10);
+    // Ann leaves; Bob, now the master, goes on from the pair and adds his own points himself.
+    a.net->LeaveRoom();
+    ASSERT_TRUE(w.RunUntil([&] { return b.net->isMasterClient(); }));
+    Die(w, {&b, &c}, c, &b);  // Bob's revenge
+    w.Run(0.3f);
+    for (GamePeer* p : {&b, &c}) {
+        EXPECT_EQ(Controller(w, *p)->teamScores.TeamAScore, 12);
+        EXPECT_EQ(Controller(w, *p)->teamScores.TeamBScore, 22);
+    }
 }
 
 // Matches of a few seconds on every peer, set before the match scene starts.

@@ -72,8 +72,11 @@ struct LimitCase {
 };
 class RoomLimits : public ::testing::TestWithParam<LimitCase> {};
 
+// On a service that bounds no room size (ours keeps rooms to 1..20): the game closes the room.
 TEST_P(RoomLimits, CloseRoomsWithoutASaneLimit) {
-    GameWorlds w;
+    netservice::ServerConfig unbounded;
+    unbounded.maxRoomSize = 255;
+    GameWorlds w({}, unbounded);
     GamePeer& a = w.AddPeer("Ann");
     w.EnterMatch(a, "R", MapID::Farm, GameMode::PvP, GetParam().maxPlayers);
     w.Run(0.5f);

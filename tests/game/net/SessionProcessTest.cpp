@@ -434,7 +434,7 @@ TEST(SessionProcess, AModeOrMapThatDoesNotFitIsRefusedWithWhy) {
         const char* says;
     };
     const Case cases[] = {
-        {{"--offline", "--map", "Farm", "--mode", "CaptureFlag"}, "CaptureFlag is not playable"},
+        {{"--offline", "--map", "House", "--mode", "CaptureFlag"}, "House is not a map for CaptureFlag"},
         {{"--offline", "--map", "Farm", "--mode", "Sandbox"}, "Sandbox is not playable"},
         {{"--offline", "--map", "Farm", "--mode", "Deathmatch"}, "--mode needs PvP"},
         {{"--offline", "--map", "Farm", "--mode", "PvP", "--team", "A"}, "--mode PvP has no teams"},

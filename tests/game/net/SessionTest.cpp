@@ -186,9 +186,12 @@ TEST_F(SessionTest, ConnectingWhileInTheLobbyOnlyRejoinsIt) {
               1);
 }
 
+// On a service that bounds no room size (ours refuses such a limit).
 TEST_F(SessionTest, APlayerLimitOutsideOneToTwentyClosesTheRoomOnce) {
+    netservice::ServerConfig unbounded;
+    unbounded.maxRoomSize = 255;
     for (int limit : {25, 0}) {
-        SessionWorlds w(assets.root());
+        SessionWorlds w(assets.root(), unbounded);
         SessionPeer& a = w.Add("Ann");
         SessionPeer& b = w.Add("Bob");
         SessionPeer& c = w.Add("Cid");

@@ -20,7 +20,8 @@ using TestAssets = testsupport::TempFolder;
 // The multi-world harness (tests/support/Worlds.h) on an asset folder of the test's own.
 class SessionWorlds : public testsupport::Worlds {
 public:
-    explicit SessionWorlds(std::string assetRoot) : assetRoot(std::move(assetRoot)) {}
+    explicit SessionWorlds(std::string assetRoot, netservice::ServerConfig config = {})
+        : testsupport::Worlds({}, std::move(config)), assetRoot(std::move(assetRoot)) {}
 
     // A world on the in-process service (or with no transport at all), in its "MainMenu" scene.
     // `beforeMenu` runs inside the new world before the scene loads (a profile set up beforehand).

@@ -372,6 +372,7 @@ TEST_F(CombatPeers, EveryPeersKillFeedShowsEachKillAndKeepsFiveLinesForThirtySec
     };
     const std::string annKilledBob = ann->playerInfo.name + " killed " + bob->playerInfo.name;
     const std::string bobKilledAnn = bob->playerInfo.name + " killed " + ann->playerInfo.name;
+    w.Run(30.5f);  // the join lines have had their time
     EXPECT_TRUE(feed(a).empty());
     Hit(w, a, bobOnAnn, ann, 100);
     EXPECT_EQ(feed(a), std::vector<std::string>{annKilledBob});

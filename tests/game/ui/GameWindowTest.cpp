@@ -221,7 +221,7 @@ TEST(MouseOnADesktop, EveryPanelFreesThePointerAndAClickOnAControlNeverShoots) {
     DesktopMouse m{w};
     m.Frames(20);
     ASSERT_TRUE(MouseCapture::captured.get());
-    EXPECT_EQ(m.Legend(), std::string(KeyLegend::CapturedHint) + "   F1 keys");
+    EXPECT_EQ(m.Legend(), std::string("Esc frees the mouse   F1 keys"));
     // Held, a click shoots.
     m.Click(engine::Vector2{640, 360});
     EXPECT_TRUE(m.shot);
@@ -231,7 +231,7 @@ TEST(MouseOnADesktop, EveryPanelFreesThePointerAndAClickOnAControlNeverShoots) {
     m.Esc();
     EXPECT_FALSE(MouseCapture::captured.get());
     m.Frames(20);
-    EXPECT_EQ(m.Legend(), std::string(KeyLegend::FreeHint) + "   F1 keys");
+    EXPECT_EQ(m.Legend(), std::string("Click the view to aim   F1 keys"));
     m.shot = false;
     m.Click("MainUI/PauseButton");
     EXPECT_TRUE(Shown(Find("PausePanel")));

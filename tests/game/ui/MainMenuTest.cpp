@@ -111,10 +111,10 @@ TEST_F(MainMenuTest, TheMenuShowsNameVersionStageAndOnlyTheButtonsThisBuildCanSe
     EXPECT_EQ(screen->gameVersionLabel->text, worlds.In(p, [] { return engine::Application::version(); }));
 
     for (const char* shown : {"TeamFightButton", "OfflineButton", "RoomsButton", "SettingsButton", "HighscoresButton",
-                              "NamePanel/NameInput", "VersionLabel"})
+                              "ShopButton", "NamePanel/NameInput", "VersionLabel"})
         EXPECT_TRUE(Shown(p, shown)) << shown;
-    // The shop is a later screen; no publisher links are set.
-    for (const char* hidden : {"ShopButton", "Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
+    // No publisher links are set.
+    for (const char* hidden : {"Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
         EXPECT_FALSE(Shown(p, hidden)) << hidden;
     EXPECT_FALSE(Busy(p));
 
@@ -176,7 +176,7 @@ TEST_F(MainMenuTest, AFailedConnectionHidesTheBusyIndicatorAndSaysSo) {
     ASSERT_TRUE(worlds.RunUntil([&] { return !Busy(p); }, 15));
     EXPECT_EQ(p.net->connectionState(), ClientState::Disconnected);
     EXPECT_EQ(p.world->activeSceneName(), "MainMenu");
-    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->shownMessage(); }), MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(worlds.In(p, [] { return ScreenManager::instance->shownMessage(); }), std::string("The room service cannot be reached. Check the connection and try again."));
 }
 
 TEST_F(MainMenuTest, TheOfflineButtonPlaysALocalTeamFightOnTheMenusMap) {

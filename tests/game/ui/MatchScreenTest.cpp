@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../support/GameWorlds.h"
+#include "engine/ui/RichText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -76,7 +77,8 @@ protected:
         std::vector<std::string> out;
         for (engine::Transform* t : list->transform()->children())
             if (!t->gameObject()->isDestroyed())
-                if (auto* row = t->GetComponent<TeamJoiningPlayerRow>()) out.push_back(row->playerName->text);
+                if (auto* row = t->GetComponent<TeamJoiningPlayerRow>())
+                    out.push_back(engine::StripRichText(row->playerName->text));  // as drawn
         return out;
     }
 
@@ -149,7 +151,11 @@ TEST_F(MatchScreenTest, TheRowsShowTheNamesAsTypedAndPressingJoinPlacesUsInThatT
     EXPECT_EQ(a[0], "<b>Boss</b>");
     w.In(me, [&] {
         for (engine::Transform* t : panel->TeamAPlayersScrollContent->transform()->children())
-            if (auto* row = t->GetComponent<TeamJoiningPlayerRow>()) EXPECT_FALSE(row->playerName->supportRichText);
+            if (auto* row = t->GetComponent<TeamJoiningPlayerRow>()) {
+                const auto runs = engine::ParseRichText(row->playerName->text, {});
+                ASSERT_EQ(runs.size(), 1u);
+                EXPECT_FALSE(runs[0].style.bold);
+            }
     });
     w.In(me, [&] { panel->JoinToTeam_B(); });
     EXPECT_FALSE(panel->gameObject()->activeSelf());

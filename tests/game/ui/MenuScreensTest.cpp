@@ -7,7 +7,9 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/device/Application.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +33,7 @@
 #include "game/ui/MenuReport.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SettingsScreen.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/net/SessionWorlds.h"
 
@@ -232,9 +235,9 @@ TEST_F(MenuScreensTest, FullFlagAndStrangeRoomsAreShownAsTheBuildAllows) {
         const nlohmann::json shown = Browser(p);
         for (const auto& r : shown["rows"]) rows[r["name"]] = r;
         SCOPED_TRACE(shown.dump());
-        // Until capture the flag is built its rooms stay hidden, as full ones do, in a release build.
+        // Full rooms stay hidden in a release build; capture-the-flag rooms are listed now the mode is built.
         EXPECT_EQ(rows.count("Full"), development ? 1u : 0u);
-        EXPECT_EQ(rows.count("Flags"), development ? 1u : 0u);
+        EXPECT_EQ(rows.count("Flags"), 1u);
         ASSERT_EQ(rows.count("Odd"), 1u) << "a room with an unknown mode and no map is listed with placeholders";
         EXPECT_EQ(rows["Odd"]["mode"], AvaibleRoomRowItem::UnknownMode);
         EXPECT_EQ(rows["Odd"]["map"], AvaibleRoomRowItem::UnknownMap);
@@ -346,10 +349,10 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     Press(p, kMenu + "/OfflineButton");
     ASSERT_EQ(Current(p), "GameTypeSelectScreen");
     EXPECT_FALSE(Shown(p, kGameType + "/OnlineOnly")) << "a local room has no title, password or size";
-    // Built modes only: no button for capture the flag or the sandbox yet.
-    for (const char* b : {"DeathmatchButton", "TeamFightButton", "ZombieSurvivalButton"})
+    // Built modes only: no button for the sandbox yet.
+    for (const char* b : {"DeathmatchButton", "TeamFightButton", "CaptureFlagButton", "ZombieSurvivalButton"})
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + b)) << b;
-    for (const char* b : {"CaptureFlagButton", "SandboxButton"}) EXPECT_FALSE(Shown(p, kGameType + "/Modes/" + b)) << b;
+    EXPECT_FALSE(Shown(p, kGameType + "/Modes/SandboxButton"));
     // Team fight first, before any press: its highlight only.
     EXPECT_TRUE(Shown(p, kGameType + "/Modes/TeamFightButton/Select"));
     EXPECT_FALSE(Shown(p, kGameType + "/Modes/DeathmatchButton/Select"));
@@ -361,6 +364,7 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     const Case cases[] = {
         {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown"}},
         {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "House"}},
+        {"CaptureFlagButton", GameMode::CaptureFlag, {"Farm", "Dust2"}},
         {"ZombieSurvivalButton", GameMode::ZombieSurvival, {"RuinedCity"}},
     };
     for (const Case& c : cases) {
@@ -370,10 +374,8 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
         EXPECT_EQ(Report(p)["gameType"]["map"], c.maps.front()) << "the first map is chosen";
         EXPECT_TRUE(Shown(p, kGameType + "/Modes/" + c.button + "/Select"));
     }
-    // The handlers of the modes not built yet filter as they will once their buttons show.
+    // The sandbox's handler, not built yet, filters as it will once its button shows.
     GameModeSelectionMenu* menu = GameTypeOf(p)->gameModeSelectionMenu.get();
-    worlds.In(p, [&] { menu->CaptureFlagSelected(); });
-    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2"}));
     worlds.In(p, [&] { menu->SandboxSelected(); });
     EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "House"}));
     // A second map's press moves the highlight and the choice.
@@ -445,14 +447,14 @@ TEST_F(MenuScreensTest, FailuresReachTheScreenThatIsShowing) {
     // Dropped while in the lobby: back to the main menu, which says why.
     worlds.serverRunning = false;
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
     EXPECT_FALSE(Busy(b));
     Press(b, "MenuCanvas/MessagePanel/Window/OkButton");
     EXPECT_EQ(Report(b)["menuMessage"], "");
     // With no service at all, the browser cannot connect: the same message.
     Press(b, kMenu + "/RoomsButton");
     ASSERT_TRUE(worlds.RunUntil([&] { return Current(b) == "MainMenuScreen"; }, 30));
-    EXPECT_EQ(Report(b)["menuMessage"], MainMenuScreen::ConnectionFailedMessage);
+    EXPECT_EQ(Report(b)["menuMessage"], std::string("The room service cannot be reached. Check the connection and try again."));
 }
 
 TEST_F(MenuScreensTest, TheBrowsersOwnPanelsCreateADeathmatchOrATeamFightOnASide) {
@@ -541,6 +543,59 @@ TEST_F(MenuScreensTest, AutoplayCreatesANamedPrivateRoomAndJoinsItWithItsPasswor
     ASSERT_TRUE(worlds.RunUntil([&] { return InMap(b, "SmallTown"); }, 15));
     EXPECT_EQ(b.net->room()->name, "Ridge");
     EXPECT_TRUE(b.Logged("autoplay: pressing JoinButton"));
+}
+
+std::string LabelText(SessionWorlds& worlds, SessionPeer& p, const std::string& path) {
+    return worlds.In(p, [&] {
+        // Under the canvas, shown or not: a hidden screen's labels follow the language too.
+        const std::size_t slash = path.find('/');
+        GameObject* root = GameObject::Find(path.substr(0, slash));
+        engine::Transform* at = root ? root->transform()->Find(path.substr(slash + 1)) : nullptr;
+        auto* t = at ? at->GetComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string("(no label at ") + path + ")";
+    });
+}
+
+// Only a Russian system gets the Russian table; the labels fetch their texts before the first frame.
+TEST_F(MenuScreensTest, TheSystemLanguagePicksTheTable) {
+    struct Case {
+        const char* locale;
+        const char* play;
+        const char* custom;
+    } cases[] = {{"uk_UA.UTF-8", "Play", "Custom"}, {"es_ES.UTF-8", "Play", "Custom"}, {"ru_RU.UTF-8", "Играть", "Custom"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        SessionPeer& p = Menu(std::string("Ann ") + c.locale, false,
+                              [&] { engine::Application::overrides().locale = c.locale; });
+        EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), c.play);
+        EXPECT_EQ(worlds.In(p, [] { return LocalizatioManager::GetStringByKey("play_custom"); }), c.custom);
+        EXPECT_EQ(worlds.In(p, [] { return LocalizatioManager::GetStringByKey("no_such_key"); }), "not found");
+    }
+}
+
+// The settings screen's language button: every label follows at once, the choice is stored and
+// outranks the system language when the menu comes again.
+TEST_F(MenuScreensTest, TheLanguageSettingSwitchesEveryLabelAndIsKept) {
+    SessionPeer& p = Menu("Ann", false, [] { engine::Application::overrides().locale = "de_DE.UTF-8"; });
+    Press(p, kMenu + "/SettingsButton");
+    ASSERT_EQ(Current(p), "SettingsScreen");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Settings");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/LanguageButton/Label"), "English");
+    Press(p, kSettings + "/LanguageButton");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Настройки");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/LanguageButton/Label"), "Русский");
+    EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), "Играть") << "a hidden screen follows too";
+    EXPECT_EQ(worlds.In(p, [] { return engine::PlayerPrefs::GetInt(LocalizatioManager::LanguagePrefKey, -1); }), 1);
+    Press(p, kSettings + "/BackButton");
+    // The menu scene again (as after a match): the stored choice, not the German system.
+    worlds.In(p, [] { engine::SceneManager::LoadScene("MainMenu"); });
+    worlds.Step();
+    worlds.Step();
+    ASSERT_TRUE(worlds.RunUntil([&] { return Current(p) == "MainMenuScreen"; }, 3));
+    EXPECT_EQ(LabelText(worlds, p, kMenu + "/RoomsButton/Label"), "Играть");
+    Press(p, kMenu + "/SettingsButton");
+    Press(p, kSettings + "/LanguageButton");
+    EXPECT_EQ(LabelText(worlds, p, kSettings + "/Header"), "Settings");
 }
 
 }  // namespace

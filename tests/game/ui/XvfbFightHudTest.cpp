@@ -193,8 +193,10 @@ TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillF
     EXPECT_TRUE(IndicatorOnRight(right));
     EXPECT_FALSE(IndicatorOnLeft(right)) << "an attacker on the right is not shown on the left";
 
-    // Ann kills Bob: the kill feed's line on her own screen.
-    EXPECT_TRUE(report["killFeed"].empty());
+    // Ann kills Bob: the kill feed's line on her own screen, once the join lines had their 30 s.
+    w.Run(30.5f);
+    shoot("before_kill");
+    EXPECT_TRUE(report["killFeed"].empty()) << report["killFeed"].dump();
     w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(100, ann->ViewId()); });
     w.Run(0.4f);
     ASSERT_FLOAT_EQ(bobOnAnn->HP(), 0);

@@ -3,6 +3,7 @@
 // do, the end of a bullet's life, the effects and holes, and the collider projectiles' contacts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "../support/GameWorlds.h"
@@ -10,6 +11,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/pool/ObjectPool.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/match/GameController.h"
 #include "game/weapons/GunBullet.h"
 #include "game/weapons/IDamageReciver.h"
@@ -151,6 +154,48 @@ TEST_F(PoolFixture, AWallGetsSparksAndAHoleThatFollowsItAndIsRecycledLater) {
     const int holeFrames = static_cast<int>(std::ceil(pool->bulletHoleLifeTime / kFrame));
     Frames(holeFrames);
     EXPECT_FALSE(hole->activeSelf());
+}
+
+// A hole keeps the template's size on whatever it hits, however that is scaled (a plain child of
+// the 84 m ground grew 84 times into a dark strip across the field), and still moves with it.
+TEST_F(PoolFixture, AHoleKeepsItsOwnSizeOnAScaledObjectAndFollowsIt) {
+    struct ScaledCase {
+        const char* what;
+        Vector3 scale;
+        float yaw;
+    };
+    const ScaledCase cases[] = {{"unscaled box", {1, 1, 1}, 0},
+                                {"ground-like slab", {84, 1, 84}, 0},
+                                {"thin wall, turned", {10, 3, 0.3f}, 30}};
+    float expected = -1;
+    for (const ScaledCase& c : cases) {
+        engine::GameObject* o = engine::GameObject::Create(c.what);
+        o->AddComponent<engine::BoxCollider>();
+        o->transform()->SetPositionAndRotation({0, 0, 10 + c.scale.z / 2}, Quaternion::Euler(0, c.yaw, 0));
+        o->transform()->SetLocalScale(c.scale);
+        Frames(1);
+        // The second hole is one back from the pool, as the holes of a long fight are.
+        engine::GameObject* hole = nullptr;
+        for (int shot = 0; shot < 2; ++shot) {
+            if (hole) engine::ObjectPool::Recycle(hole);
+            Fire(true, 200);
+            Frames(10);
+            hole = pool->lastHole();
+            ASSERT_NE(hole, nullptr) << c.what;
+        }
+        engine::MeshRenderer* mark = hole->GetComponentInChildren<engine::MeshRenderer>();
+        ASSERT_NE(mark, nullptr);
+        const Vector3 e = mark->bounds().extents;
+        const float size = std::max({e.x, e.y, e.z});
+        if (expected < 0) expected = size;  // the unscaled box shows the template's own size
+        EXPECT_NEAR(size, expected, 0.01f) << c.what;
+        EXPECT_LT(size, 0.2f) << c.what;
+        const Vector3 at = hole->transform()->position();
+        o->transform()->SetPosition(o->transform()->position() + Vector3{0, 2, 0});
+        EXPECT_NEAR(hole->transform()->position().y, at.y + 2, 1e-3f) << c.what << ": the hole moves with it";
+        engine::Destroy(o);
+        Frames(1);
+    }
 }
 
 TEST(FacingAlong, TheUpAxisIsTheDirectionEvenStraightUpOrDown) {

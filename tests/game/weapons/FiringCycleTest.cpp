@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "../support/GameWorlds.h"
+#include "apps/game/FrameSteps.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/data/DataModel.h"
@@ -119,6 +122,48 @@ TEST_F(CycleFixture, ReloadingAFullMagazineDoesNothing) {
     EXPECT_TRUE(gun->isReloading);
     w.Run(0.1f);
     EXPECT_TRUE(TopIs("Reload"));
+}
+
+// The reload button on an empty pistol: its clip's end event refills it on the game clock. A clip
+// cut off by another top state sends no end; the reload then ends after the clip's length.
+TEST_F(CycleFixture, AReloadEndsOnItsClipOrAfterTheClipsLengthWhenTheClipIsCutOff) {
+    for (const bool cutOff : {false, true}) {
+        BaseWeaponScript* gun = Equip("Pistol");
+        gun->SetAmmo(0);
+        GameInputController::instance->ReloadBtnClick();
+        ASSERT_TRUE(gun->isReloading);
+        ASSERT_TRUE(w.RunUntil([&] { return TopIs("Reload"); }, 0.5f));
+        engine::Animator* an = me->characterAnimation->animator.get();
+        const float length = an->GetCurrentAnimatorStateInfo(an->GetLayerIndex("TopMovement")).length;
+        ASSERT_GT(length, 0.5f);
+        const float start = engine::Time::time();
+        if (cutOff) {
+            w.Run(0.3f);
+            an->Play("TopMovement.Idle");  // the reload's clip will never reach its end event
+        }
+        ASSERT_TRUE(w.RunUntil([&] { return !gun->isReloading; }, 5)) << (cutOff ? "cut off" : "whole clip");
+        const float took = engine::Time::time() - start;
+        EXPECT_EQ(gun->ammo(), gun->MAX_AMMO);
+        EXPECT_LE(took, length + 0.05f) << (cutOff ? "cut off" : "whole clip");
+        if (cutOff) EXPECT_GE(took, length - 0.05f);
+        else EXPECT_LT(took, length - 0.05f) << "the clip's own end event comes before its last frame";
+    }
+}
+
+// A window without focus may be drawn only every two seconds: each of its frames still steps the
+// game by the whole time it took (the game client's FrameSteps), so the reload's clip plays out
+// and the pistol is full again after the first such frame, as the other peers' clocks say.
+TEST_F(CycleFixture, AReloadEndsWhileTheWindowIsDrawnEveryTwoSeconds) {
+    BaseWeaponScript* gun = Equip("Pistol");
+    gun->SetAmmo(0);
+    GameInputController::instance->ReloadBtnClick();
+    ASSERT_TRUE(gun->isReloading);
+    const float start = engine::Time::time();
+    for (int frame = 0; frame < 2 && gun->isReloading; ++frame)
+        for (float step : app::FrameSteps(2.0f)) w.Step(step);
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_EQ(gun->ammo(), gun->MAX_AMMO);
+    EXPECT_NEAR(engine::Time::time() - start, 2.0f, 0.01f) << "one frame of two seconds is two seconds of game";
 }
 
 TEST_F(CycleFixture, ByQueueCyclesTheMuzzlesAndAllAtOneFiresThemAllForOneRound) {
@@ -360,22 +405,38 @@ TEST_F(CycleFixture, TheNextWeaponButtonStepsToTheNextOwnedGun) {
 }
 
 // The gun in hand sets how the fire button fires, whether the zoom is offered, what the
-// magazine label reads and where the first-person camera sits.
-TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndTheSeat) {
+// magazine label reads and where the first-person view holds it (its own pose in the camera's
+// space); the gun put away goes back to the hand's rest pose.
+TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndItsPlaceInTheView) {
     GameInputController* input = GameInputController::instance;
     FPSCamera* fps = FPSCamera::instance;
     ASSERT_TRUE(input && fps && fps->enabled());
     auto* label = engine::FindObjectOfType<WeaponAmmoWidget>();
     ASSERT_TRUE(label && label->ammoText);
 
+    Vector3 sniperRest;
+    for (auto& g : weapons->BoughtWeapons)
+        if (g->gunId() == "Sniper") sniperRest = g->transform()->localPosition();  // in the hand, never held yet
     BaseWeaponScript* sniper = Equip("Sniper");
+    EXPECT_GT(Vector3::Distance(sniper->transform()->localPosition(), sniperRest), 0.05f) << "held in the view";
     EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnUp);
     EXPECT_TRUE(input->sniperModeBtn->activeSelf());
     fps->EnterSniperMode();
     EXPECT_TRUE(fps->isInSniperMode);
     EXPECT_EQ(label->ammoText->text, "5 / 5");
     w.Step();
-    EXPECT_LT(Vector3::Distance(fps->transform()->position(), sniper->fpsCameraPivot->position()), 1e-3f);
+    auto heldAtPose = [&](BaseWeaponScript* gun) {
+        ASSERT_TRUE(gun->hasFpsViewPose) << gun->gunId();
+        const engine::Transform* view = fps->transform();
+        EXPECT_LT(Vector3::Distance(gun->transform()->position(), view->position() + view->rotation() * gun->fpsViewPosition),
+                  1e-3f)
+            << gun->gunId();
+        const Vector3 ahead = view->InverseTransformPoint(gun->transform()->position());
+        EXPECT_GT(ahead.z, 0.3f) << gun->gunId() << " sits ahead of the eye";
+        EXPECT_GT(ahead.x, 0.0f) << gun->gunId() << " on the right";
+        EXPECT_LT(ahead.y, 0.0f) << gun->gunId() << " below the crosshair";
+    };
+    heldAtPose(sniper);
 
     BaseWeaponScript* rifle = Equip("Rifle");
     EXPECT_EQ(input->shootBtnMode, ShootBtnMode::ShootOnDown);
@@ -387,9 +448,22 @@ TEST_F(CycleFixture, TheGunInHandSetsTheButtonTheZoomTheLabelAndTheSeat) {
     rifle->PushBullet();
     EXPECT_EQ(label->ammoText->text, "29 / 30");
     w.Step();
-    EXPECT_LT(Vector3::Distance(fps->transform()->position(), rifle->fpsCameraPivot->position()), 1e-3f);
+    heldAtPose(rifle);
+    EXPECT_LT(Vector3::Distance(sniper->transform()->localPosition(), sniperRest), 1e-4f) << "the sniper back in the hand";
     // The aim point the camera found is where the guns fire.
     EXPECT_EQ(weapons->bulletTargetPoint, fps->bulletTargetPoint);
+
+    // Killed (a hazard's blow, no attacker), the body keeps its gun in its hand, not in the view.
+    const Vector3 rifleHeld = rifle->transform()->localPosition();
+    me->GetComponent<CharacterDamage>()->ApplyDamage(200, 0);
+    ASSERT_TRUE(w.RunUntil([&] { return !me->IsAlive(); }, 2));
+    w.Step();
+    ASSERT_TRUE(rifle->gameObject()->activeInHierarchy()) << "the dead body's gun is hidden";
+    const engine::Transform* view = fps->transform();
+    EXPECT_GT(Vector3::Distance(rifle->transform()->position(), view->position() + view->rotation() * rifle->fpsViewPosition),
+              0.05f)
+        << "still held in the view";
+    EXPECT_GT(Vector3::Distance(rifle->transform()->localPosition(), rifleHeld), 0.05f) << "not back in the hand";
 }
 
 }  // namespace

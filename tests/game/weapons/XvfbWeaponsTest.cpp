@@ -1,8 +1,8 @@
 // The gun in the first-person view and a shot, drawn under a virtual X server: a scripted
 // offline match on Farm, pictured a few frames after the fire button went down. The run's
 // report (our gun, its magazine, the live view) is checked first, then the pixels: the gun
-// in the lower right, the muzzle flash at its barrel and the tracer on its way to the
-// crosshair. The same view without a shot must fail the flash and tracer checks.
+// in hand right of the crosshair and clear of the buttons, the muzzle flash at its barrel. The
+// same view without a shot must fail the flash check, and only that one: the gun shows at rest.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,8 +35,6 @@ Rgb At(const engine::Image& im, int x, int yFromTop) {
 bool Steel(Rgb c) { return c.r < 60 && c.g < 60 && c.b < 64 && std::abs(c.r - c.b) < 16; }
 // The flash: hot orange to yellow.
 bool Flash(Rgb c) { return c.r > 220 && c.g > 110 && c.b < 110 && c.r > c.g + 20; }
-// The tracer: pale yellow, brighter than the sand-coloured crates.
-bool Tracer(Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140 && c.r - c.b > 90; }
 
 int CountIn(const engine::Image& im, int x0, int y0, int x1, int y1, bool (*test)(Rgb), int step) {
     int n = 0;
@@ -47,16 +45,19 @@ int CountIn(const engine::Image& im, int x0, int y0, int x1, int y1, bool (*test
 
 using Checks = std::vector<std::string>;
 
-// The lower right holds the gun (raised to aim while it fires; the idle hand holds it below
-// the view); the flash sits at its barrel; a tracer runs just under the crosshair on its way
-// there. The grass ahead, left of the buttons, has no flash, and the left no steel.
+// The gun sits right of and below the crosshair, in the strip left of the buttons, at rest as
+// while it fires; the flash sits at its barrel, by the crosshair. Nothing of the gun lies over
+// the buttons on the right or on the left of the view; the grass further down has no flash.
 Checks GunAndShot(const engine::Image& im) {
     Checks failed;
-    if (CountIn(im, 820, 320, 1280, 720, Steel, 4) < 800) failed.push_back("the gun in the lower right");
-    if (CountIn(im, 0, 300, 480, 720, Steel, 4) > 40) failed.push_back("no gun on the left");
-    if (CountIn(im, 860, 280, 1030, 460, Flash, 2) < 60) failed.push_back("the muzzle flash at the barrel");
-    if (CountIn(im, 440, 480, 780, 720, Flash, 2) > 0) failed.push_back("no flash away from it");
-    if (CountIn(im, 600, 385, 710, 490, Tracer, 1) < 12) failed.push_back("a tracer towards the crosshair");
+    const int gun = CountIn(im, 600, 380, 780, 660, Steel, 4);
+    if (gun < 600) failed.push_back("the gun left of the buttons (" + std::to_string(gun) + ")");
+    // The column of buttons next to the gun (the counters' black badges further right aside).
+    if (CountIn(im, 785, 430, 965, 720, Steel, 4) > 20) failed.push_back("nothing of the gun over the buttons");
+    if (CountIn(im, 0, 430, 480, 720, Steel, 4) > 40) failed.push_back("no gun on the left");
+    const int flash = CountIn(im, 540, 330, 680, 480, Flash, 2);
+    if (flash < 60) failed.push_back("the muzzle flash at the barrel (" + std::to_string(flash) + ")");
+    if (CountIn(im, 300, 560, 560, 720, Flash, 2) > 0) failed.push_back("no flash away from it");
     return failed;
 }
 
@@ -77,7 +78,7 @@ struct ShotCase {
 const ShotCase Cases[] = {
     // The fire button goes down at 3 s; frame 183 is two frames after the pistol's shot.
     {"pistol-shot", "at 3.0 mouse down 640 360\nat 3.6 mouse up 640 360\n", 183, 11, true},
-    // The same view with no shot: no flash, no tracer.
+    // The same view with no shot: no flash, the gun still in hand.
     {"pistol-no-shot", "# no shot\n", 183, 12, false},
 };
 
@@ -105,7 +106,7 @@ TEST_P(WeaponPictures, ReportThenPicture) {
         EXPECT_FALSE(failed.empty()) << "the checks took a picture without a shot for one";
         const std::string all = Joined(failed);
         EXPECT_NE(all.find("flash at the barrel"), std::string::npos) << all;
-        EXPECT_NE(all.find("tracer"), std::string::npos) << all;
+        EXPECT_EQ(all.find("the gun left of the buttons"), std::string::npos) << "the gun shows at rest: " << all;
     }
 }
 

@@ -117,4 +117,21 @@ TEST(ObjectPoolTest, SpawnUnderAParent) {
     EXPECT_NEAR(b->transform()->localPosition().x, 2, 1e-4f);
 }
 
+// A new copy and one back from an earlier, scaled parent both come with the template's own scale
+// under their parent, whichever parent that was before.
+TEST(ObjectPoolTest, ASpawnedCopyHasTheTemplatesScaleWhereverItWasBefore) {
+    PoolWorld w;
+    w.original->transform()->SetLocalScale({2, 2, 2});
+    GameObject* wide = GameObject::Create("Wide");
+    wide->transform()->SetLocalScale({84, 1, 84});
+    GameObject* plain = GameObject::Create("Plain");
+    for (GameObject* parent : {wide, plain, wide, plain}) {
+        GameObject* b = ObjectPool::Spawn(w.original, {0, 0, 0}, Quaternion::identity(), parent->transform());
+        const Vector3 s = b->transform()->localScale();
+        EXPECT_NEAR(s.x, 2, 1e-5f) << parent->name;
+        EXPECT_NEAR(s.z, 2, 1e-5f) << parent->name;
+        ObjectPool::Recycle(b);
+    }
+}
+
 }  // namespace

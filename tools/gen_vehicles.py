@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Writes the drivable vehicles under assets/templates/ (Car1, Moto1) and gives tools/gen_maps.py
+the same objects as scene vehicles with fixed view ids. A vehicle's root is its body: a
+Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
+copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
+pivots of fire, explosion and the floating display.
+Run it after changing one of them: python3 tools/gen_vehicles.py (and then tools/gen_maps.py)
+"""
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
+
+TYRE = "#1C1C1E"
+RIM = "#B8BCC4"
+GLASS = {"color": "#24303C"}
+HEADLIGHT = {"color": "#FFF6D0", "lit": False}
+TAILLIGHT = {"color": "#E01818", "lit": False}
+
+
+def part(name, primitive, pos, scale, material, rot=(0, 0, 0)):
+    if isinstance(material, str):
+        material = {"color": material}
+    return {"name": name, "layer": "Vehicle", "position": list(pos), "rotation": list(rot), "scale": list(scale),
+            "components": [{"type": "MeshRenderer", "primitive": primitive, "material": material}]}
+
+
+def wheel(name, pos, radius, width):
+    """A pivot at the wheel's centre with the tyre model under it; the model's axle is its x."""
+    d = radius * 2
+    return {"name": name, "layer": "Vehicle", "position": list(pos), "children": [
+        {"name": "Tyre", "layer": "Vehicle", "children": [
+            part("Rubber", "Cylinder", (0, 0, 0), (d, width / 2, d), TYRE, rot=(0, 0, 90)),
+            part("Rim", "Cylinder", (0, 0, 0), (d * 0.6, width / 2 + 0.01, d * 0.6), RIM, rot=(0, 0, 90)),
+            # A spoke shows the tyre turning.
+            part("Spoke", "Cube", (0, 0, 0), (width + 0.03, d * 0.55, 0.08), "#70747A")]}]}
+
+
+def with_prefix(node, prefix):
+    """A scene's references run from the scene's roots: the vehicle's own paths get its path in front."""
+    if isinstance(node, dict):
+        if set(node) == {"ref"}:
+            return {"ref": prefix + ("/" + node["ref"] if node["ref"] else "")}
+        return {k: with_prefix(v, prefix) for k, v in node.items()}
+    if isinstance(node, list):
+        return [with_prefix(v, prefix) for v in node]
+    return node
+
+
+def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None):
+    car = kind == "Car"
+    if car:
+        body, radius, width, track, base, wheel_y = (1.8, 0.7, 4.2), 0.36, 0.26, 0.82, 1.35, -0.39
+        mass, hp, tag, controller = 1200, 220, "CarSensTrigger", "CarController"
+    else:
+        body, radius, width, track, base, wheel_y = (0.5, 0.5, 1.9), 0.33, 0.14, 0.12, 0.72, -0.22
+        mass, hp, tag, controller = 260, 120, "MotoSensTrigger", "MotoController"
+    wheels = [("WheelFL", -track, base), ("WheelFR", track, base), ("WheelBL", -track, -base), ("WheelBR", track, -base)]
+    paint = {"color": colour}
+    if car:
+        shell = [
+            part("Body", "Cube", (0, 0, 0), body, paint),
+            part("Cabin", "Cube", (0, 0.62, -0.35), (1.6, 0.56, 2.1), GLASS),
+            part("Roof", "Cube", (0, 0.92, -0.35), (1.62, 0.07, 1.9), paint),
+            part("Bumper", "Cube", (0, -0.22, 2.12), (1.84, 0.22, 0.12), "#2A2A2E"),
+            part("BumperRear", "Cube", (0, -0.22, -2.12), (1.84, 0.22, 0.12), "#2A2A2E"),
+            part("LightL", "Cube", (-0.6, 0.08, 2.11), (0.36, 0.16, 0.04), HEADLIGHT),
+            part("LightR", "Cube", (0.6, 0.08, 2.11), (0.36, 0.16, 0.04), HEADLIGHT),
+            part("TailL", "Cube", (-0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
+            part("TailR", "Cube", (0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
+        ]
+        # No sitting pose: the rider stands low in the cabin, his head under the roof.
+        seat = (-0.42, -0.95, -0.25)
+    else:
+        shell = [
+            part("Frame", "Cube", (0, 0, 0), (0.22, 0.3, 1.3), "#2A2A2E"),
+            part("Tank", "Cube", (0, 0.24, 0.3), (0.42, 0.26, 0.6), paint),
+            part("SeatPad", "Cube", (0, 0.2, -0.3), (0.32, 0.1, 0.62), "#18181A"),
+            part("Fork", "Cube", (0, 0.1, 0.72), (0.08, 0.6, 0.08), RIM, rot=(-25, 0, 0)),
+            part("Bars", "Cube", (0, 0.46, 0.6), (0.8, 0.05, 0.05), "#18181A"),
+            part("Light", "Cube", (0, 0.34, 0.8), (0.18, 0.14, 0.06), HEADLIGHT),
+            part("Tail", "Cube", (0, 0.26, -0.64), (0.14, 0.08, 0.04), TAILLIGHT),
+        ]
+        seat = (0, -0.45, -0.25)
+    o = {"name": name, "layer": "Vehicle", "components": [
+        dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {})),
+        {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6,
+         "automaticCenterOfMass": False, "centerOfMass": [0, -0.25, 0.0]},
+        {"type": "BoxCollider", "size": list(body), "friction": 0.3},
+        {"type": "WheeledVehicle", "frontWheels": [{"ref": "WheelFL"}, {"ref": "WheelFR"}],
+         "backWheels": [{"ref": "WheelBL"}, {"ref": "WheelBR"}], "wheelRadius": radius,
+         "suspensionRestLength": 0.25, "suspensionStiffness": 40 if car else 60, "rollInfluence": 0.08 if car else 0.0,
+         "maxSteerAngle": 32 if car else 26, "acceleration": 7 if car else 8, "maxSpeed": 26 if car else 24,
+         "groundLayers": -1 ^ (1 << 8) ^ (1 << 9) ^ (1 << 12)},
+        {"type": "SmoothMove"},
+        {"type": controller, "vehicleType": kind, "maxHP": hp, "expPoints": 10, "carName": name,
+         "maxSpeed": 26 if car else 24, "PlayerPlacePivot": {"ref": "Seat"}, "FumePivot": {"ref": "FumePivot"},
+         "hudPivot": {"ref": "HudPivot"}, "FrontWheelPivots": [{"ref": "WheelFL"}, {"ref": "WheelFR"}],
+         "BackWheelPivots": [{"ref": "WheelBL"}, {"ref": "WheelBR"}], "mainCollider": {"ref": ""},
+         "wheelWidth": width},
+        {"type": "CarCloneAssist", "FrontWheelBodyes": [{"ref": "WheelFL/Tyre"}, {"ref": "WheelFR/Tyre"}],
+         "BackWheelBodies": [{"ref": "WheelBL/Tyre"}, {"ref": "WheelBR/Tyre"}], "wheelPivot": {"ref": "WheelFL"}},
+        # Blasts and bullets on the body land here and reach the controller's hit points.
+        {"type": "DamageReciver2"},
+    ], "children": shell + [wheel(n, (x, wheel_y, z), radius, width) for n, x, z in wheels] + [
+        {"name": "Seat", "position": list(seat)},
+        {"name": "FumePivot", "position": [0, 0.2, body[2] * 0.4]},
+        {"name": "HudPivot", "position": [0, 1.6 if car else 1.5, 0]},
+        {"name": "Sens", "layer": "Vehicle", "tag": tag, "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [body[0] + 2.4, 2.4, body[2] + 1.6]}]},
+    ]}
+    if position is not None:
+        # The wheels' centres one radius above the ground.
+        o["position"] = [position[0], position[1] + radius - wheel_y + 0.05, position[2]]
+        o["rotation"] = [0, yaw, 0]
+    if scene_path:
+        o["components"] = with_prefix(o["components"], scene_path)
+    return o
+
+
+COLOURS = ["#B03030", "#3060B0", "#E0C040", "#E8E8E8", "#308050", "#404048", "#8A4AA0"]
+
+
+def scene_vehicle(i, pos, container, yaw=0, view_base=301):
+    """A map's drivable vehicle in `container`: the second of every three a motorbike."""
+    kind = "Moto" if i % 3 == 1 else "Car"
+    name = f"{kind}{i}"
+    return vehicle(kind, name, COLOURS[i % len(COLOURS)], view_base + i, (pos[0], 0, pos[1]), yaw,
+                   scene_path=f"{container}/{name}")
+
+
+def main():
+    for t in (vehicle("Car", "Car1", "#B03030"), vehicle("Moto", "Moto1", "#2050C0")):
+        with open(os.path.join(TEMPLATES, t["name"] + ".json"), "w") as f:
+            json.dump(t, f, indent=1)
+            f.write("\n")
+        print("wrote", t["name"])
+
+
+if __name__ == "__main__":
+    main()
