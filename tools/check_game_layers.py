@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails when the includes between the game's subsystems form a cycle, point upwards, or differ
-from the table of uses in game/README.md.
+from the table of uses in game/README.md, and when the engine or the room service (engine/,
+netservice/) includes anything of the game.
 
 The subsystems are the folders under game/ (ui/match is one of its own), in the order that
 game/CMakeLists.txt lists them in GAME_SUBSYSTEMS, from the bottom up. A file may include
@@ -55,6 +56,22 @@ def include_edges(root, subsystems):
     return edges, unknown
 
 
+def below_the_game(root):
+    """'file: include' lines of engine/ and netservice/ that include a file of game/."""
+    found = []
+    for folder in ("engine", "netservice"):
+        base = root / folder
+        if not base.is_dir():
+            continue
+        for f in sorted(base.rglob("*")):
+            if f.suffix not in (".h", ".cpp") or not f.is_file():
+                continue
+            for target in INCLUDE.findall(f.read_text(errors="replace")):
+                found.append(f"{f.relative_to(root).as_posix()} includes game/{target}, "
+                             "but the engine and the room service know nothing of the game")
+    return found
+
+
 def find_cycle(nodes, edges):
     """One cycle as a list of nodes (first == last), or None."""
     out = {n: sorted(t for (f, t) in edges if f == n) for n in nodes}
@@ -99,6 +116,7 @@ def check(root):
     subsystems = subsystem_order(root)
     rank = {s: i for i, s in enumerate(subsystems)}
     edges, problems = include_edges(root, subsystems)
+    problems += below_the_game(root)
     cycle = find_cycle(subsystems, edges)
     if cycle:
         steps = [edges[(a, b)] for a, b in zip(cycle, cycle[1:])]

@@ -83,4 +83,30 @@ if ! "$bin" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 \
   status=1
 fi
 tail -n 2 "$out/$name.log" | sed 's/^/   /'
+
+# The scene and template loader needs the engine and the game: a CMake build of its own with
+# the same sanitizers. Its seeds are the shipped scenes and templates (first byte 0: scene,
+# 1: template) and the hand-made inputs of fuzz/corpus/data_file. (The function-type check is
+# off: clang 14 cannot emit it in the game's coroutines.)
+cmake -S "$root" -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_C_COMPILER="${FUZZ_CC:-clang}" -DGAME_BUILD_TESTS=OFF -DGAME_BUILD_BENCH=OFF -DGAME_BUILD_FUZZERS=ON \
+  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >"$out/cmake.log"
+cmake --build "$out/cmake" --target FuzzDataFile -j "${FUZZ_JOBS:-4}" >>"$out/cmake.log"
+work="$out/corpus/data_file"
+mkdir -p "$work"
+cp -n "$root/fuzz/corpus/data_file/"* "$work/" 2>/dev/null || true
+[ -d "$root/fuzz/regressions/data_file" ] && cp -n "$root/fuzz/regressions/data_file/"* "$work/" 2>/dev/null || true
+for f in "$root"/assets/scenes/*.json; do [ -f "$work/scene-$(basename "$f")" ] || { printf '\0'; cat "$f"; } >"$work/scene-$(basename "$f")"; done
+while IFS= read -r f; do
+  seed="$work/template-$(echo "${f#$root/assets/templates/}" | tr / _)"
+  [ -f "$seed" ] || { printf '\1'; cat "$f"; } >"$seed"
+done < <(find "$root/assets/templates" -name '*.json')
+echo "== FuzzDataFile for ${seconds}s"
+if ! PA_ASSETS="$root/assets" "$out/cmake/bin/FuzzDataFile" -max_total_time="$seconds" -max_len=600000 \
+     -rss_limit_mb=4096 -artifact_prefix="$out/artifacts/data_file-" "$work" 2>"$out/FuzzDataFile.log"; then
+  echo "!! FuzzDataFile found a problem; see $out/FuzzDataFile.log and $out/artifacts" >&2
+  status=1
+fi
+tail -n 2 "$out/FuzzDataFile.log" | sed 's/^/   /'
 exit $status

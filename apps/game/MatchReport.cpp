@@ -79,7 +79,7 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"grounded", c->IsGrounded()},
             // The view id of what he rides, or none.
             {"vehicle", c->isInCar && c->mySittingCarViewId != -1 ? nlohmann::json(c->mySittingCarViewId) : nlohmann::json()},
-            {"kills", c->fragsCount},
+            {"kills", c->fragsCount()},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},
             {"score", c->playerInfo.score},

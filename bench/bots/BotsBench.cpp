@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
@@ -138,13 +138,13 @@ void OfflineMatchFrame(benchmark::State& state, std::string scene, int bots) {
         mc->CreateRoomWithSelectedParams(false);
         if (!runUntil([&] {
                 auto* gc = game::GameController::instance.get();
-                return gc && gc->OurPlayer && static_cast<int>(gc->OtherPlayers.size()) == bots;
+                return gc && gc->OurCharacter() && static_cast<int>(gc->OtherPlayers.size()) == bots;
             }, 1200))
             return state.SkipWithError("the bots did not all come");
         for (int i = 0; i < 300; ++i) world.Step(frame);  // they spread out and meet
         for (auto _ : state) world.Step(frame);
         int kills = 0;
-        for (game::CharacterMotor* c : game::GameController::instance.get()->AllPlayers()) kills += c->fragsCount;
+        for (game::CharacterMotor* c : game::GameController::instance.get()->AllPlayers()) kills += game::character::KillsOf(c);
         state.counters["kills"] = kills;
     }
     std::error_code ec;

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
+#include "engine/core/GameObject.h"
 #include "game/character/CharacterSync.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
@@ -67,7 +68,7 @@ struct Peer {
     game::CharacterMotor* Ours() {
         engine::WorldScope scope(*world);
         auto* gc = game::GameController::instance.get();
-        return gc ? gc->OurPlayer.get() : nullptr;
+        return gc ? gc->OurCharacter() : nullptr;
     }
 };
 
@@ -138,10 +139,10 @@ void StreamOfOneCharacter(benchmark::State& state) {
     }
     {
         engine::WorldScope scope(*pair.peers[1].world);
-        pair.peers[1].Ours()->GetComponent<game::CharacterSync>()->SetEnabled(false);
+        game::character::ObjectOf(pair.peers[1].Ours())->GetComponent<game::CharacterSync>()->SetEnabled(false);
     }
     game::CharacterMotor* ann = pair.peers[0].Ours();
-    game::CharacterSync* sync = ann->GetComponent<game::CharacterSync>();
+    game::CharacterSync* sync = game::character::ObjectOf(ann)->GetComponent<game::CharacterSync>();
     for (int i = 0; i < 60; ++i) pair.Step();
     const StreamBytes start0 = pair.peers[0].bytes, start1 = pair.peers[1].bytes;
     const double seconds = 30;
@@ -152,7 +153,7 @@ void StreamOfOneCharacter(benchmark::State& state) {
             {
                 // Walking and aiming about, so the spine pose refreshes too.
                 engine::WorldScope scope(*pair.peers[0].world);
-                ann->transform()->SetPosition(ann->transform()->position() + engine::Vector3{0.05f, 0, 0.02f});
+                game::character::ObjectOf(ann)->transform()->SetPosition(game::character::ObjectOf(ann)->transform()->position() + engine::Vector3{0.05f, 0, 0.02f});
                 if (engine::Transform* spine = sync->spineBone.get())
                     spine->SetRotation(engine::Quaternion::Euler(float(frame % 40), float(frame % 360), 0));
             }

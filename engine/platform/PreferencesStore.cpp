@@ -49,11 +49,12 @@ std::string AsideName(const std::string& path) {
 }
 }  // namespace
 
-std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& directory, std::string* notice) {
+std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& directory, std::string* notice, Disk disk) {
     std::unique_ptr<PreferencesStore> store(new PreferencesStore());
     if (directory.empty()) return store;
+    store->refuseWrites_ = disk == Disk::RefusesWrites;
     std::error_code ec;
-    fs::create_directories(directory, ec);
+    if (!store->refuseWrites_) fs::create_directories(directory, ec);
     const std::string path = (fs::path(directory) / FileName).string();
     const bool existed = fs::exists(path, ec);
     std::string error;
@@ -75,7 +76,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::string& dire
     std::string text;
     if (existed) {
         const std::string aside = AsideName(path);
-        fs::rename(path, aside, ec);
+        if (store->refuseWrites_) ec = std::make_error_code(std::errc::read_only_file_system);
+        else fs::rename(path, aside, ec);
         if (ec) {
             text = "the profile at " + path + " could not be read (" + error + ") nor moved aside (" + ec.message() +
                    "); playing with a fresh profile that will not be saved";
@@ -120,7 +122,8 @@ bool PreferencesStore::OpenWhenFree(const std::string& path, std::string& error)
 
 bool PreferencesStore::OpenFile(const std::string& path, std::string& error) {
     path_ = path;
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    const int mode = refuseWrites_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (sqlite3_open_v2(path.c_str(), &db_, mode, nullptr) != SQLITE_OK) {
         error = db_ ? sqlite3_errmsg(db_) : "cannot open";
         return false;
     }

@@ -18,8 +18,11 @@ public:
 
     // Opens (or creates) the store in `directory`. A file that cannot be read is moved aside
     // under a new name, never deleted, and a fresh store takes its place; `notice` says so.
-    // An empty directory gives a store that lives in memory only.
-    static std::unique_ptr<PreferencesStore> Open(const std::string& directory, std::string* notice = nullptr);
+    // An empty directory gives a store that lives in memory only. `disk` RefusesWrites opens
+    // as a disk that lets nothing be written would (a read-only file or folder), whoever runs it.
+    enum class Disk { Writable, RefusesWrites };
+    static std::unique_ptr<PreferencesStore> Open(const std::string& directory, std::string* notice = nullptr,
+                                                  Disk disk = Disk::Writable);
     ~PreferencesStore();
     PreferencesStore(const PreferencesStore&) = delete;
     PreferencesStore& operator=(const PreferencesStore&) = delete;
@@ -82,6 +85,7 @@ private:
     bool writeThrough_ = false;
     int batchDepth_ = 0;
     bool readOnly_ = false;
+    bool refuseWrites_ = false;
     std::string problem_;
 };
 

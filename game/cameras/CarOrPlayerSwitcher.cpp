@@ -6,6 +6,7 @@
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
@@ -61,7 +62,7 @@ CharacterMotor* CarOrPlayerSwitcher::OurPlayer() const {
 
 engine::Routine CarOrPlayerSwitcher::StartUp() {
     co_await engine::Until([this] { return OurPlayer() != nullptr; });
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c && c == OurPlayer()) OnOurPlayerCrashed();
     });
     co_await engine::NextFrame();

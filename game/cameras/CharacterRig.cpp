@@ -1,16 +1,17 @@
 #include "game/cameras/CharacterRig.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 
 namespace game {
 
-engine::Transform* CharacterRig::FPSCameraPivot(const CharacterMotor* character) {
-    return character ? character->transform()->Find(FPSCameraPivotPath) : nullptr;
+engine::Transform* CharacterRig::FPSCameraPivot(const CharacterMotor* c) {
+    return c ? character::ObjectOf(c)->transform()->Find(FPSCameraPivotPath) : nullptr;
 }
 
-engine::Transform* CharacterRig::SpineBone(const CharacterMotor* character) {
-    return character ? character->transform()->Find(SpineBonePath) : nullptr;
+engine::Transform* CharacterRig::SpineBone(const CharacterMotor* c) {
+    return c ? character::ObjectOf(c)->transform()->Find(SpineBonePath) : nullptr;
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "game/cameras/AimCrosshair.h"
 #include "game/cameras/CharacterRig.h"
 #include "game/cameras/TPSCamera.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
@@ -78,7 +79,7 @@ engine::Routine FPSCamera::StartUp() {
     GameController::ContinueMatch->Subscribe(this, [this] { OnContinueMatch(); });
     ourPlayer = gc->OurPlayer.get();
     // A respawn puts the body on a spawn point facing its way: the look goes on from there.
-    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
+    CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
     gc->cameraMode = CameraMode::FPS;
     ourPlayer->playerWeaponManager()->WeaponSwitched.Subscribe(this, [this] { OnWeaponSwitched(); });
     SeatOnPivot();

@@ -2,9 +2,10 @@
 
 #include "engine/core/GeneralUtils.h"
 #include "game/character/CharacterAudioController.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
-#include "game/character/CharacterSync.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
@@ -12,13 +13,26 @@ using netservice::RpcTarget;
 
 ENGINE_REGISTER(CharacterCounters) {}
 
-// "SynsPropsR" is received by CharacterSync with the character's other remote calls.
-void CharacterCounters::Awake() {
-    motor_ = GetComponent<CharacterMotor>();
-    if (auto* sync = GetComponent<CharacterSync>())
-        sync->countersUpdated.Subscribe(this, [this] {
-            if (CharacterMotor* m = motor()) CountersChanged->Raise(m);
-        });
+NETWORK_RPCS(CharacterCounters) { t.Rpc("SynsPropsR", &CharacterCounters::SynsPropsR, netservice::RpcCaller::Owner); }
+
+CharacterMotor* CharacterCounters::motor() const { return motor_.get(); }
+
+void CharacterCounters::Awake() { motor_ = GetComponent<CharacterMotor>(); }
+
+void CharacterCounters::SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount,
+                                   std::uint8_t score) {
+    CharacterMotor* m = motor();
+    if (!m) return;
+    fragsCount = killsCount;
+    m->playerInfo.killAssistsCount = assistsCount;
+    m->playerInfo.deathCount = deathsCount;
+    m->playerInfo.score = score;
+    CountersChanged->Raise(m);
+}
+
+void CharacterCounters::ApplyJoinState(int frags, int score) {
+    fragsCount = frags;
+    if (CharacterMotor* m = motor()) m->playerInfo.score = score;
 }
 
 void CharacterCounters::AddScore(int score) {
@@ -31,7 +45,7 @@ void CharacterCounters::AddScore(int score) {
 void CharacterCounters::HandleMakeKill() {
     CharacterMotor* m = motor();
     if (!m) return;
-    ++m->fragsCount;
+    ++fragsCount;
     SynsProps();
     if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayMakeKillSound();
 }
@@ -53,8 +67,8 @@ void CharacterCounters::HandleMyDeath() {
 void CharacterCounters::HandleRevenge() {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->lastKillerId = -1;
-    ++m->fragsCount;
+    if (CharacterDamage* d = GetComponent<CharacterDamage>()) d->ForgetKiller();
+    ++fragsCount;
     SynsProps();
 }
 
@@ -65,7 +79,7 @@ void CharacterCounters::SynsProps() {
     netservice::NetworkView* v = networkView();
     if (!v || !v->isMine()) return;
     using engine::GeneralUtils;
-    v->RPC("SynsPropsR", RpcTarget::Others, GeneralUtils::ByteIt(static_cast<float>(m->fragsCount)),
+    v->RPC("SynsPropsR", RpcTarget::Others, GeneralUtils::ByteIt(static_cast<float>(fragsCount)),
            GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.killAssistsCount)),
            GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.deathCount)),
            GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.score)));
@@ -74,7 +88,7 @@ void CharacterCounters::SynsProps() {
 void CharacterCounters::ResetFragsCount() {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->fragsCount = 0;
+    fragsCount = 0;
     m->playerInfo.killAssistsCount = 0;
     m->playerInfo.deathCount = 0;
     m->playerInfo.score = 0;

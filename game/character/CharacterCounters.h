@@ -1,7 +1,8 @@
 // A character's match counters (kills, assists, deaths, score) and the calls that move them.
-// The values live on the motor (fragsCount, playerInfo); the owner changes them and sends all
-// four as "SynsPropsR", which CharacterSync receives on the copies. The match credits kills
-// through these calls and learns of points through ScoreAdded, since it sits above the character.
+// Kills and the survival score live here, assists, deaths and score in the motor's playerInfo;
+// the owner changes them and sends all four as "SynsPropsR", handled here on the copies. The
+// match credits kills through these calls and learns of points through ScoreAdded, since it
+// sits above the character.
 #pragma once
 #include <cstdint>
 
@@ -21,7 +22,12 @@ class CharacterCounters : public netservice::NetworkBehaviour {
     // Any character's counters changed, here or by a received update (the frags display).
     static inline engine::WorldLocal<engine::Event<CharacterMotor*>> CountersChanged;
 
-    // When created: the motor, and CharacterSync's news of received counters.
+    // Kills (the motor's fragsCount()).
+    int fragsCount = 0;
+    // Seconds our character stayed alive in the survival waves, until the end window clears them.
+    float survivalScore = 0;
+
+    // When created: the motor.
     void Awake() override;
 
     void AddScore(int score);
@@ -34,9 +40,16 @@ class CharacterCounters : public netservice::NetworkBehaviour {
     void SynsProps();
     // All four to 0, then sent.
     void ResetFragsCount();
+    void AddSurvivalTime(float seconds) { survivalScore += seconds; }
+    void ResetSurvivalScore() { survivalScore = 0; }
+    // The owner's kills and score as a newcomer learns them ("UpdStateOnNew").
+    void ApplyJoinState(int frags, int score);
+
+    // Remote-call handler: the owner's four counters.
+    void SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount, std::uint8_t score);
 
 private:
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
     engine::Ref<CharacterMotor> motor_;
 };
 

@@ -11,9 +11,11 @@
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterAudioController.h"
 #include "game/character/CharacterMatch.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/StatisticsManager.h"
 #include "game/net/MultiplayerController.h"
@@ -23,6 +25,7 @@
 #include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
+#include "netservice/client/RpcRegistry.h"
 
 namespace game {
 
@@ -31,16 +34,22 @@ using netservice::RpcTarget;
 
 ENGINE_REGISTER(CharacterDamage) {}
 
+NETWORK_RPCS(CharacterDamage) {
+    t.Rpc("DamageRPC", &CharacterDamage::DamageRPC, netservice::RpcCaller::Anyone);
+    t.Rpc("UpdateHP", &CharacterDamage::UpdateHP, netservice::RpcCaller::Owner);
+    t.Rpc("RespawnRPC", &CharacterDamage::RespawnRPC, netservice::RpcCaller::Owner);
+}
+
+CharacterMotor* CharacterDamage::motor() const { return motor_.get(); }
+
 void CharacterDamage::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     ownReceiver_ = GetComponent<DamageReciver2>();
-    if (CharacterSync* sync = GetComponent<CharacterSync>()) {
-        sync->damageReceived.Subscribe(this, [this](std::uint8_t dmg, int fromWhom, int sender) {
-            OnDamageRPC(dmg, fromWhom, sender);
-        });
-        sync->hitPointsUpdated.Subscribe(this, [this](float hp) { OnUpdateHP(hp); });
-        sync->respawnReceived.Subscribe(this, [this] { OnRespawnRPC(); });
-    }
+}
+
+void CharacterDamage::DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info) {
+    OnDamage(dmg, fromWhom, info.sender);
+    damageArrived.Raise(dmg, fromWhom, info.sender);
 }
 
 CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
@@ -80,19 +89,19 @@ int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
     return fromWhom;
 }
 
-void CharacterDamage::OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingActor) {
+void CharacterDamage::OnDamage(std::uint8_t dmg, int fromWhom, int sendingActor) {
     CharacterMotor* m = motor();
     if (!m) return;
     fromWhom = AttackerNamedBy(fromWhom, sendingActor);
-    if (std::find(m->myDamagers.begin(), m->myDamagers.end(), fromWhom) == m->myDamagers.end())
-        m->myDamagers.push_back(fromWhom);
-    m->lastDamagedMeViewId = fromWhom;
+    if (std::find(myDamagers.begin(), myDamagers.end(), fromWhom) == myDamagers.end())
+        myDamagers.push_back(fromWhom);
+    lastDamagedMeViewId = fromWhom;
     if (!m->IsMine()) return;
     // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
     if (m->playerInfo.hitPoints <= 0) return;
     if (!HitWithinRate(fromWhom, sendingActor)) return;
     m->playerInfo.hitPoints = std::max(0.0f, m->playerInfo.hitPoints - dmg);
-    CharacterMotor::DamagedBySomeone->Raise(m, fromWhom);
+    CharacterEvents::DamagedBySomeone->Raise(m, fromWhom);
     SendHP();
 }
 
@@ -118,15 +127,19 @@ void CharacterDamage::ShowOwnHP() {
     if (CharacterMotor* m = motor(); m && m->IsLocalPlayer()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
 }
 
-void CharacterDamage::OnUpdateHP(float newHP) {
+void CharacterDamage::UpdateHP(std::uint8_t newHP) {
     CharacterMotor* m = motor();
     if (!m) return;
     m->playerInfo.hitPoints = newHP;
     if (newHP <= 0) {
-        m->lastKillerId = m->lastDamagedMeViewId;
+        lastKillerId = lastDamagedMeViewId;
         OnDie();
     }
     ShowOwnHP();
+}
+
+void CharacterDamage::ApplyJoinState(float hitPoints) {
+    if (CharacterMotor* m = motor()) m->playerInfo.hitPoints = hitPoints;
 }
 
 void CharacterDamage::ApplyHeal(float val) {
@@ -160,7 +173,7 @@ void CharacterDamage::OnDie() {
         else m->OnLeaveCar(m->myCar.get());
     }
     // Every peer writes the kill line, so the killer reads his kill on his own screen.
-    if (const std::string line = KillLine(CharacterOfView(m->lastDamagedMeViewId), m); !line.empty()) {
+    if (const std::string line = KillLine(CharacterOfView(lastDamagedMeViewId), m); !line.empty()) {
         std::vector<std::string>& kept = KillLines.get();
         kept.push_back(line);
         if (kept.size() > KeptKillLines) kept.erase(kept.begin());
@@ -176,7 +189,7 @@ void CharacterDamage::OnDie() {
     if (m->IsLocalPlayer() && m->characterAudioController) m->characterAudioController->PlayDeathSound();
     if (m->characterAnimation) m->characterAnimation->OnDie();
     // The match credits the kill, assist or revenge for its own player from this.
-    CharacterMotor::PlayerCrashed->Raise(m);
+    CharacterEvents::PlayerCrashed->Raise(m);
     m->isNowShooting = false;
     ShowHUDRequested->Raise(m, false);
     StartRoutine(DyingRoutine());
@@ -188,7 +201,7 @@ engine::Routine CharacterDamage::DyingRoutine() {
     // The killer is shown to the local player; a bot's brain brings it back by itself.
     if (m && m->IsLocalPlayer()) {
         netservice::Network* net = netservice::Network::Current();
-        if (netservice::NetworkView* killer = net ? net->FindView(m->lastKillerId) : nullptr)
+        if (netservice::NetworkView* killer = net ? net->FindView(lastKillerId) : nullptr)
             KillerCameraRequested->Raise(m, killer->transform());
     }
     co_await engine::Seconds(DyingRest);
@@ -201,7 +214,7 @@ void CharacterDamage::EnableBodyParts(bool on) {
 }
 
 CharacterMotor* CharacterDamage::LastKiller() const {
-    return motor() ? CharacterOfView(motor()->lastKillerId) : nullptr;
+    return motor() ? CharacterOfView(lastKillerId) : nullptr;
 }
 
 void CharacterDamage::AddExp(int exp) {
@@ -218,7 +231,7 @@ void CharacterDamage::Respawn() {
     if (netservice::NetworkView* v = m->photonView()) v->RPC("RespawnRPC", RpcTarget::All);
 }
 
-void CharacterDamage::OnRespawnRPC() {
+void CharacterDamage::RespawnRPC() {
     gameObject()->SetActive(true);
     StartRoutine(RespawnRoutine());
 }
@@ -227,14 +240,14 @@ engine::Routine CharacterDamage::RespawnRoutine() {
     CharacterMotor* m = motor();
     if (!m) co_return;
     dying_ = false;
-    m->lastDamagedMeViewId = 0;
+    lastDamagedMeViewId = 0;
     if (m->characterAnimation) m->characterAnimation->OnRespawn();
     if (m->characterController) m->characterController->SetEnabled(true);
     EnableBodyParts(true);
     if (m->IsMine())
         if (engine::Transform* p = SpawnSight::Choose(m, m->myTeam)) m->transform()->SetPosition(p->position());
     if (PlayerWeaponManager* weapons = m->playerWeaponManager()) weapons->OnRespawn();
-    CharacterMotor::PlayerRespawned->Raise(m);
+    CharacterEvents::PlayerRespawned->Raise(m);
     co_await engine::Seconds(RespawnProtection);
     m = motor();
     if (!m) co_return;

@@ -2,7 +2,7 @@
 // its owner lowers the hit points and announces them with "UpdateHP", and at 0 every peer
 // runs the death sequence; the owner comes back with "RespawnRPC" on a spawn point and is
 // healed half a second later (until then it stands there with 0 hit points and takes no
-// damage). The remote calls arrive through CharacterSync, which hands them here.
+// damage). It handles those three remote calls itself.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -16,6 +16,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/WorldLocal.h"
 #include "game/weapons/IDamageReciver.h"
+#include "netservice/client/NetworkMessageInfo.h"
 
 namespace engine {
 class Transform;
@@ -60,12 +61,25 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     // On the owner.
     void ApplyHeal(float val) override;
 
-    // The arrivals of the remote calls (CharacterSync hands them over). `sendingActor` is who
-    // reported the hit: it names the attacker only if it owns the attacker's view.
-    void OnDamageRPC(std::uint8_t dmg, int fromWhom, int sendingActor);
-    void OnUpdateHP(float newHP);
-    void OnRespawnRPC();
+    // Who hurt the character: every attacker since the last respawn (0 for no player), the
+    // last one, and the one that killed it (-1 once our player took revenge on him).
+    std::vector<int> myDamagers;
+    int lastDamagedMeViewId = 0;
+    int lastKillerId = 0;
+    // Our player paid the killer back: he is no longer our last killer.
+    void ForgetKiller() { lastKillerId = -1; }
 
+    // Each "DamageRPC" once handled here: dmg, fromWhom, the actor who reported it.
+    engine::Event<std::uint8_t, int, int> damageArrived;
+
+    // Remote-call handlers (wire names equal the method names). The sender of a "DamageRPC"
+    // names the attacker only if it owns the attacker's view.
+    void DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info);
+    void UpdateHP(std::uint8_t newHP);
+    void RespawnRPC();
+
+    // The owner's hit points as a newcomer learns them ("UpdStateOnNew").
+    void ApplyJoinState(float hitPoints);
     // On the owner, when the killer camera is left.
     void Respawn();
     // The character whose view has the id of the last killer, if it is still here.
@@ -73,7 +87,7 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     // On the owner: experience through the statistics.
     void AddExp(int exp);
 
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
     // Hits another peer reported past its rate, dropped on the owner.
     int droppedHits() const { return droppedHits_; }
     // Dead on this peer: from the death sequence until the respawn.
@@ -82,6 +96,7 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     static std::string KillLine(const CharacterMotor* killer, const CharacterMotor* victim);
 
 private:
+    void OnDamage(std::uint8_t dmg, int fromWhom, int sendingActor);
     void OnDie();
     engine::Routine DyingRoutine();
     engine::Routine RespawnRoutine();

@@ -1,6 +1,7 @@
 #include "game/character/CharacterLives.h"
 
 #include "engine/core/Time.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
@@ -12,8 +13,8 @@ ENGINE_REGISTER(CharacterLives) {}
 
 void CharacterLives::Awake() {
     motor_ = GetComponent<CharacterMotor>();
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* who) { OnDied(who); });
-    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* who) { OnDied(who); });
+    CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* who) { OnRespawned(who); });
     // The first gun arrives with the first switch, after the character was made.
     if (PlayerWeaponManager* weapons = GetComponent<PlayerWeaponManager>())
         weapons->WeaponSwitched.Subscribe(this, [this] {
@@ -41,10 +42,10 @@ void CharacterLives::OnDied(CharacterMotor* who) {
     if (!who || who != motor_.get() || lives.empty() || lives.back().diedAt >= 0) return;
     Life& life = lives.back();
     life.diedAt = engine::Time::time();
-    life.killerViewId = who->lastKillerId;
+    life.killerViewId = who->lastKillerId();
     if (const PlayerWeaponManager* weapons = GetComponent<PlayerWeaponManager>()) life.grenadesAtDeath = weapons->grenadesCount;
     netservice::Network* net = netservice::Network::Current();
-    netservice::NetworkView* v = net && who->lastKillerId != 0 ? net->FindView(who->lastKillerId) : nullptr;
+    netservice::NetworkView* v = net && who->lastKillerId() != 0 ? net->FindView(who->lastKillerId()) : nullptr;
     if (const CharacterMotor* killer = v ? v->GetComponent<CharacterMotor>() : nullptr) life.killer = killer->playerInfo.name;
 }
 

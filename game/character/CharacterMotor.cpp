@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/character/CharacterAnimation.h"
@@ -62,6 +63,8 @@ NETWORK_RPCS(CharacterMotor) {
     t.Rpc("ThrowGrenadeRPC", &CharacterMotor::ThrowGrenadeRPC, RpcCaller::Owner);
     t.Rpc("EnterPauseModeRPC", &CharacterMotor::EnterPauseModeRPC, RpcCaller::Owner);
     t.Rpc("OutFromPauseModeRPC", &CharacterMotor::OutFromPauseModeRPC, RpcCaller::Owner);
+    t.Rpc("OnStartJetFlyingRPC", &CharacterMotor::OnStartJetFlyingRPC, RpcCaller::Owner);
+    t.Rpc("OnStopJetFlyingRPC", &CharacterMotor::OnStopJetFlyingRPC, RpcCaller::Owner);
 }
 
 void CharacterMotor::Awake() {
@@ -79,12 +82,7 @@ void CharacterMotor::Awake() {
     if (weaponManager_) {
         weaponManager_->botDriven = isBot;
         engine::Ref<CharacterMotor> self = this;
-        weaponManager_->pushBulletForRPC = [self](Vector3 pos, Vector3 rot, float t) {
-            if (self) self->PushBulletForRPC(pos, rot, t);
-        };
-        weaponManager_->throwBulletForRPC = [self](Vector3 pos, Vector3 rot, float strength) {
-            if (self) self->ThrowBulletForRPC(pos, rot, strength);
-        };
+        weaponManager_->carriedByCharacter = true;
         weaponManager_->stopShooting = [self] {
             if (self) self->StopShooting();
         };
@@ -141,6 +139,27 @@ PlayerWeaponManager* CharacterMotor::playerWeaponManager() const { return weapon
 netservice::NetworkView* CharacterMotor::photonView() const { return view_.get(); }
 
 bool CharacterMotor::IsMine() const { return view_ && view_->isMine(); }
+int CharacterMotor::fragsCount() const {
+    const CharacterCounters* c = GetComponent<CharacterCounters>();
+    return c ? c->fragsCount : 0;
+}
+float CharacterMotor::survivalScore() const {
+    const CharacterCounters* c = GetComponent<CharacterCounters>();
+    return c ? c->survivalScore : 0.0f;
+}
+int CharacterMotor::lastKillerId() const {
+    const CharacterDamage* d = GetComponent<CharacterDamage>();
+    return d ? d->lastKillerId : 0;
+}
+int CharacterMotor::lastDamagedMeViewId() const {
+    const CharacterDamage* d = GetComponent<CharacterDamage>();
+    return d ? d->lastDamagedMeViewId : 0;
+}
+const std::vector<int>& CharacterMotor::myDamagers() const {
+    static const std::vector<int> none;
+    const CharacterDamage* d = GetComponent<CharacterDamage>();
+    return d ? d->myDamagers : none;
+}
 int CharacterMotor::ViewId() const { return view_ ? view_->ViewId() : 0; }
 
 bool CharacterMotor::IsGrounded() const { return characterController && characterController->isGrounded; }
@@ -284,17 +303,10 @@ void CharacterMotor::PushBullet() {
 }
 
 void CharacterMotor::PushBulletForRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
-    if (!IsMine()) return;
-    netservice::Network* net = netservice::Network::Current();
-    if (view_ && net && net->inRoom()) view_->RPC("PushBulletRPC", RpcTarget::All, pos, rot, timeSinceGameStart);
-    else if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->PushBulletRPC(pos, rot, timeSinceGameStart);
+    if (weaponManager_) weaponManager_->PushBulletForRPC(pos, rot, timeSinceGameStart);
 }
-
 void CharacterMotor::ThrowBulletForRPC(Vector3 pos, Vector3 rot, float strength) {
-    if (!IsMine()) return;
-    netservice::Network* net = netservice::Network::Current();
-    if (view_ && net && net->inRoom()) view_->RPC("ThrowBulletRPC", RpcTarget::All, pos, rot, strength);
-    else if (CharacterSync* sync = GetComponent<CharacterSync>()) sync->ThrowBulletRPC(pos, rot, strength);
+    if (weaponManager_) weaponManager_->ThrowBulletForRPC(pos, rot, strength);
 }
 
 void CharacterMotor::ApplyMeleeAttack() { CharacterThrows::ApplyMeleeAttack(*this); }
@@ -404,17 +416,25 @@ void CharacterMotor::RespawnAfterFall() {
 }
 
 void CharacterMotor::OnStartJetFlying() {
-    CharacterSync* sync = GetComponent<CharacterSync>();
-    if (!IsMine() || !sync) return;
-    sync->OnStartJetFlyingRPC();
+    if (!IsMine()) return;
+    OnStartJetFlyingRPC();
     if (view_) view_->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
 }
 
 void CharacterMotor::OnStopJetFlying() {
-    CharacterSync* sync = GetComponent<CharacterSync>();
-    if (!IsMine() || !sync) return;
-    sync->OnStopJetFlyingRPC();
+    if (!IsMine()) return;
+    OnStopJetFlyingRPC();
     if (view_) view_->RPC("OnStopJetFlyingRPC", RpcTarget::Others);
+}
+
+void CharacterMotor::OnStartJetFlyingRPC() {
+    isJetFlying = true;
+    jetFlyingChanged.Raise(true);
+}
+
+void CharacterMotor::OnStopJetFlyingRPC() {
+    isJetFlying = false;
+    jetFlyingChanged.Raise(false);
 }
 
 void CharacterMotor::OnNewPlayerJoined() {

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/WorldLocal.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/PlayerInfo.h"
 #include "game/data/GameEnums.h"
 
@@ -37,15 +38,14 @@ class JetPack;
 class CharacterMotor : public engine::Behaviour {
     ENGINE_COMPONENT(CharacterMotor, engine::Behaviour)
 
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerCrashed;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> PlayerRespawned;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*, int>> DamagedBySomeone;
-    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerSitCar;
-    static inline engine::WorldLocal<engine::Event<Vehicle*>> PlayerLeaveCar;
-    // Another peer's character is ready here (raised once a match listens), and any
-    // character's end: the match keeps its player lists from them.
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> OtherPlayerStarted;
-    static inline engine::WorldLocal<engine::Event<CharacterMotor*>> CharacterDestroyed;
+    // The character's events live in CharacterEvents.h; these names reach the same ones.
+    static constexpr auto& PlayerCrashed = CharacterEvents::PlayerCrashed;
+    static constexpr auto& PlayerRespawned = CharacterEvents::PlayerRespawned;
+    static constexpr auto& DamagedBySomeone = CharacterEvents::DamagedBySomeone;
+    static constexpr auto& PlayerSitCar = CharacterEvents::PlayerSitCar;
+    static constexpr auto& PlayerLeaveCar = CharacterEvents::PlayerLeaveCar;
+    static constexpr auto& OtherPlayerStarted = CharacterEvents::OtherPlayerStarted;
+    static constexpr auto& CharacterDestroyed = CharacterEvents::CharacterDestroyed;
     static constexpr float LeaveCarHeight = 2.0f;
 
     static constexpr float TurnSpeed = 600.0f;         // degrees per second towards the aim point
@@ -61,7 +61,6 @@ class CharacterMotor : public engine::Behaviour {
     float currentSpeed = 5;
     float jumpSpeed = 11;
     float MAX_NEGATIVE_SPEED_VALUE = 30;
-    int fragsCount = 0;
     engine::Ref<engine::GameObject> shadowPlane;
     PlayerInfo playerInfo;
     float timeInAir = 0;
@@ -70,10 +69,6 @@ class CharacterMotor : public engine::Behaviour {
     float lastActTime = 0;
     TeamID myTeam = TeamID::None;
     bool isNowShooting = false;
-    int lastDamagedMeViewId = 0;
-    int lastKillerId = 0;
-    std::vector<int> myDamagers;
-    float survivalScore = 0;
     engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded
     int mySittingCarViewId = -1;
     bool isInCar = false;
@@ -127,7 +122,7 @@ class CharacterMotor : public engine::Behaviour {
     void ThrowGrenadeAnimEvent();
     void ThrowGrenadeAnimEventEnd();
     // Guns, on the owner: a shot or a throw whose muzzle pose every peer takes from the owner
-    // ("PushBulletRPC" / "ThrowBulletRPC" to all, handled by CharacterSync).
+    // (the weapon manager sends and handles "PushBulletRPC" / "ThrowBulletRPC").
     void PushBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
     void ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
     // Match controller.
@@ -152,6 +147,14 @@ class CharacterMotor : public engine::Behaviour {
     // Control switcher, on the owner.
     void OnEnterCar(Vehicle* car);
     void OnLeaveCar(Vehicle* car);
+
+    // Owned by the companions that write them: kills and the survival score by the counters,
+    // the attackers and the killer by the damage companion.
+    int fragsCount() const;
+    float survivalScore() const;
+    int lastKillerId() const;
+    int lastDamagedMeViewId() const;
+    const std::vector<int>& myDamagers() const;
 
     bool IsAlive() const { return playerInfo.hitPoints > 0; }
     bool IsGrounded() const;
@@ -181,6 +184,10 @@ class CharacterMotor : public engine::Behaviour {
     void OnMatchEndedAt(double endInstant);
     void OnEnterCarRPC(int carViewId);
     void OnLeaveCarRPC(int carViewId);
+    void OnStartJetFlyingRPC();
+    void OnStopJetFlyingRPC();
+    // The flight began or ended here (the owner runs the calls locally, copies receive them): the flames.
+    engine::Event<bool> jetFlyingChanged;
 
 private:
     engine::Routine StartUp();

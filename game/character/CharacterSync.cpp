@@ -8,6 +8,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/movesync/PoseBuffer.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -31,15 +33,9 @@ ENGINE_REGISTER(CharacterSync) {
 NETWORK_RPCS(CharacterSync) {
     t.Rpc("UpdStateOnNew", &CharacterSync::UpdStateOnNew, RpcCaller::Owner);
     t.Rpc("UpdStateOnNew2", &CharacterSync::UpdStateOnNew2, RpcCaller::Owner);
-    t.Rpc("DamageRPC", &CharacterSync::DamageRPC, RpcCaller::Anyone);
-    t.Rpc("UpdateHP", &CharacterSync::UpdateHP, RpcCaller::Owner);
-    t.Rpc("RespawnRPC", &CharacterSync::RespawnRPC, RpcCaller::Owner);
-    t.Rpc("PushBulletRPC", &CharacterSync::PushBulletRPC, RpcCaller::Owner);
-    t.Rpc("ThrowBulletRPC", &CharacterSync::ThrowBulletRPC, RpcCaller::Owner);
-    t.Rpc("OnStartJetFlyingRPC", &CharacterSync::OnStartJetFlyingRPC, RpcCaller::Owner);
-    t.Rpc("OnStopJetFlyingRPC", &CharacterSync::OnStopJetFlyingRPC, RpcCaller::Owner);
-    t.Rpc("SynsPropsR", &CharacterSync::SynsPropsR, RpcCaller::Owner);
 }
+
+CharacterMotor* CharacterSync::motor() const { return motor_.get(); }
 
 void CharacterSync::Awake() {
     motor_ = GetComponent<CharacterMotor>();
@@ -184,7 +180,7 @@ void CharacterSync::OnNewPlayerJoined() {
     netservice::NetworkView* v = networkView();
     if (!m || !v || !isMine()) return;
     const std::uint8_t hp = GeneralUtils::ByteIt(m->playerInfo.hitPoints);
-    const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount));
+    const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount()));
     const std::uint8_t score = GeneralUtils::ByteIt(float(m->playerInfo.score));
     const std::uint8_t gun = currentGunIndex ? currentGunIndex() : 0;
     if (m->mySittingCarViewId == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
@@ -194,9 +190,8 @@ void CharacterSync::OnNewPlayerJoined() {
 void CharacterSync::ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId) {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->playerInfo.hitPoints = newHP;
-    m->playerInfo.score = score;
-    m->fragsCount = frags;
+    if (CharacterDamage* damage = GetComponent<CharacterDamage>()) damage->ApplyJoinState(newHP);
+    if (CharacterCounters* counters = GetComponent<CharacterCounters>()) counters->ApplyJoinState(frags, score);
     if (!createWeapon)
         engine::Log::Info("character view ", m->ViewId(), ": gun index ", int(gunId), " not applied, no gun list here");
     else if (!createWeapon(gunId))
@@ -213,48 +208,6 @@ void CharacterSync::UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::
     if (CharacterMotor* m = motor(); m && myCurrentSittingCar != -1) m->OnEnterCarRPC(myCurrentSittingCar);
 }
 
-void CharacterSync::DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info) {
-    damageReceived.Raise(dmg, fromWhom, info.sender);
-}
 
-void CharacterSync::UpdateHP(std::uint8_t newHP) {
-    if (CharacterMotor* m = motor()) m->playerInfo.hitPoints = newHP;
-    hitPointsUpdated.Raise(float(newHP));
-}
-
-void CharacterSync::RespawnRPC() { respawnReceived.Raise(); }
-
-void CharacterSync::PushBulletRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
-    PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
-    BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
-    if (gun && gun->CopyShotAllowed()) gun->ShootFromRPC(pos, rot, timeSinceGameStart);
-}
-
-void CharacterSync::ThrowBulletRPC(Vector3 pos, Vector3 rot, float strength) {
-    PlayerWeaponManager* w = GetComponent<PlayerWeaponManager>();
-    BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
-    if (gun && gun->CopyShotAllowed()) gun->ThrowFromRPC(pos, rot, strength);
-}
-
-void CharacterSync::OnStartJetFlyingRPC() {
-    if (CharacterMotor* m = motor()) m->isJetFlying = true;
-    jetFlyingChanged.Raise(true);
-}
-
-void CharacterSync::OnStopJetFlyingRPC() {
-    if (CharacterMotor* m = motor()) m->isJetFlying = false;
-    jetFlyingChanged.Raise(false);
-}
-
-void CharacterSync::SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount,
-                               std::uint8_t score) {
-    CharacterMotor* m = motor();
-    if (!m) return;
-    m->fragsCount = killsCount;
-    m->playerInfo.killAssistsCount = assistsCount;
-    m->playerInfo.deathCount = deathsCount;
-    m->playerInfo.score = score;
-    countersUpdated.Raise();
-}
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // A character's replication: the owner writes position, heading, walk input and spine pose
 // into the view's stream at most 8 times a second; copies buffer the last four states and
-// show the character 0.2 s in the past. It also holds the character's remote calls that
-// tell other peers about its state (newcomers, hit points, respawn, shots, jetpack, counters);
-// those whose features live in other components reach them through the hooks below.
+// show the character 0.2 s in the past. It also tells a newcomer the owner's state
+// ("UpdStateOnNew", "UpdStateOnNew2"), handing each part to the companion that owns it; the
+// character's other remote calls are handled by their owners (damage, counters, guns, motor).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -50,11 +50,6 @@ class CharacterSync : public netservice::NetworkBehaviour {
     std::function<bool(std::uint8_t gunId)> createWeapon;
     // The owner's current gun index for a newcomer.
     std::function<std::uint8_t()> currentGunIndex;
-    engine::Event<std::uint8_t, int, int> damageReceived;  // dmg, fromWhom, sending actor
-    engine::Event<float> hitPointsUpdated;
-    engine::Event<> respawnReceived;
-    engine::Event<bool> jetFlyingChanged;
-    engine::Event<> countersUpdated;
 
     // When created: the character, and this component as a part of the view's stream.
     void Awake() override;
@@ -76,14 +71,6 @@ class CharacterSync : public netservice::NetworkBehaviour {
     void UpdStateOnNew(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     void UpdStateOnNew2(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, int myCurrentSittingCar,
                         std::uint8_t gunId);
-    void DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info);
-    void UpdateHP(std::uint8_t newHP);
-    void RespawnRPC();
-    void PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
-    void ThrowBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
-    void OnStartJetFlyingRPC();
-    void OnStopJetFlyingRPC();
-    void SynsPropsR(std::uint8_t killsCount, std::uint8_t assistsCount, std::uint8_t deathsCount, std::uint8_t score);
 
 private:
     void Write(netservice::Stream& stream);
@@ -94,7 +81,7 @@ private:
     void SetSpineTarget(engine::Vector3 e);
     void ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId);
     double NetworkTime() const;
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
 
     engine::Ref<CharacterMotor> motor_;
     engine::Ref<CharacterAnimation> animation_;

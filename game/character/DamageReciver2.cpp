@@ -11,12 +11,6 @@ ENGINE_REGISTER(DamageReciver2) {
     t.Field("targetNetworkView", &DamageReciver2::targetNetworkView);
 }
 
-ENGINE_REGISTER(BodyPartDmgReceiver) {
-    t.Field("damageMultiplier", &BodyPartDmgReceiver::damageMultiplier).Range(0, 100);
-    t.Field("myPlayer", &BodyPartDmgReceiver::myPlayer);
-    t.Field("bodyPart", &BodyPartDmgReceiver::bodyPart);
-}
-
 void DamageReciver2::Awake() { dmgPeriod = maxDmgCallsPerSec > 0 ? 1.0f / maxDmgCallsPerSec : 0.0f; }
 
 void DamageReciver2::Start() { FindTarget(); }
@@ -69,12 +63,5 @@ void DamageReciver2::Heal(float val) {
     if (!target_) FindTarget();
     if (IDestroyable* target = myTarget()) target->ApplyHeal(val);
 }
-
-void BodyPartDmgReceiver::Start() {
-    DamageReciver2::Start();
-    if (!myPlayer) myPlayer = GetComponentInParent<CharacterMotor>();
-}
-
-void BodyPartDmgReceiver::Damage(float dmg, int fromWhom) { DamageReciver2::Damage(damageMultiplier * dmg, fromWhom); }
 
 }  // namespace game

@@ -45,16 +45,4 @@ private:
     engine::Ref<engine::Component> target_;  // the component that is the IDestroyable
 };
 
-// One collider of a character's body: a head shot hurts more.
-class BodyPartDmgReceiver : public DamageReciver2 {
-    ENGINE_COMPONENT(BodyPartDmgReceiver, DamageReciver2)
-
-    float damageMultiplier = 1;
-    engine::Ref<CharacterMotor> myPlayer;
-    BodyPart bodyPart = BodyPart::Body;
-
-    void Start() override;
-    void Damage(float dmg, int fromWhom) override;
-};
-
 }  // namespace game

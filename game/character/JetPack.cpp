@@ -5,8 +5,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/character/CharacterMotor.h"
-#include "game/character/CharacterSync.h"
-#include "game/data/GameMessageLogger.h"
 
 namespace game {
 
@@ -24,10 +22,8 @@ void JetPack::Awake() {
 }
 
 void JetPack::Start() {
-    // The owner runs the start and stop calls locally, copies get them as remote calls:
-    // both arrive here through the character's replication.
-    if (CharacterSync* sync = myPlayer ? myPlayer->GetComponent<CharacterSync>() : nullptr)
-        sync->jetFlyingChanged.Subscribe(this, [this](bool on) { on ? StartEngine() : StopEngine(); });
+    // The owner runs the start and stop calls locally, copies get them as remote calls.
+    if (myPlayer) myPlayer->jetFlyingChanged.Subscribe(this, [this](bool on) { on ? StartEngine() : StopEngine(); });
     UpdateUI();
 }
 
@@ -36,7 +32,7 @@ bool JetPack::Ours() const { return myPlayer && myPlayer->IsMine(); }
 void JetPack::StartFlight() {
     if (!Ours() || isRunning) return;
     if (fuelCount <= 0) {
-        if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(NoFuelMessage);
+        NoticeRaised->Raise(NoFuelMessage);
         return;
     }
     // A dead or parked character does not take off.
@@ -64,7 +60,7 @@ void JetPack::Update() {
     UpdateUI();
     if (fuelCount <= 0) {
         StopFlight();
-        if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(NoFuelMessage);
+        NoticeRaised->Raise(NoFuelMessage);
     }
 }
 

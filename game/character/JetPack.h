@@ -2,6 +2,7 @@
 // the character rises at a constant speed instead of falling and the flames burn on every
 // peer. The owner's fuel runs down while flying; pickups and playing again refill it.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -28,6 +29,8 @@ class JetPack : public engine::Behaviour {
     // The local player's gauge, as a fill amount (fuel x 0.05; above 1 shows full). The match
     // screen's gauge listens.
     static inline engine::WorldLocal<engine::Event<float>> FuelShown;
+    // A notice for the match screen's message line (the fuel ran out, or there is none).
+    static inline engine::WorldLocal<engine::Event<const std::string&>> NoticeRaised;
 
     bool isRunning = false;
     float fuelCount = 20;

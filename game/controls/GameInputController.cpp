@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSeat.h"
 #include "game/character/JetPack.h"
@@ -92,7 +93,7 @@ void GameInputController::Awake() {
 void GameInputController::Start() {
     GameController::MatchFinidhed->Subscribe(this, [this] { StopAll(); });
     // The controls stop with our character: when it dies and when it enters or leaves pause mode.
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c && c == OurPlayer()) StopAll();
     });
     // A desktop match looks with the captured mouse from the start; Esc frees it.

@@ -3,10 +3,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/RandomSeeds.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
-#include "engine/core/Time.h"
+#include "game/match/ArenaBonus.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/IDamageReciver.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -17,10 +19,6 @@ namespace game {
 
 using netservice::RpcCaller;
 using netservice::RpcTarget;
-
-ENGINE_REGISTER(ArenaBonus) {
-    t.Field("bonusType", &ArenaBonus::bonusType);
-}
 
 ENGINE_REGISTER(AmmoGenerator) {
     t.Field("spawnPeriod", &AmmoGenerator::spawnPeriod).Range(0.1f, 3600);
@@ -37,12 +35,6 @@ NETWORK_RPCS(AmmoGenerator) {
     t.Rpc("StandingBonusesRPC", &AmmoGenerator::StandingBonusesRPC, RpcCaller::MasterClient);
 }
 
-void ArenaBonus::OnTriggerEnter(engine::Collider* other) {
-    if (!other || !other->CompareTag("Player") || !generator) return;
-    CharacterMotor* c = other->GetComponentInParent<CharacterMotor>();
-    if (c && c->IsMine()) generator->OnBonusTouched(this, c);
-}
-
 void AmmoGenerator::Awake() {
     if (respawnPointsContainer)
         for (engine::Transform* child : respawnPointsContainer->children()) respawnPoints.emplace_back(child);
@@ -53,7 +45,7 @@ void AmmoGenerator::Start() {
     if (respawnPoints.empty()) return;
     StartRoutine(SpawnClock());
     // A character that appears here is a player who may have come in after pickups were put down.
-    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
         // A bot we run brings no peer that has missed anything.
         if (!(c && c->isBot && c->IsMine())) TellNewcomer();
     });
@@ -135,6 +127,11 @@ void AmmoGenerator::Place(std::uint8_t point, std::uint8_t kind) {
     bonus->pointIndex = point;
     bonus->generator = this;
     standing_[point] = bonus;
+}
+
+void AmmoGenerator::OnBonusEntered(ArenaBonus* bonus, engine::Collider* other) {
+    CharacterMotor* c = other ? other->GetComponentInParent<CharacterMotor>() : nullptr;
+    if (c && c->IsMine()) OnBonusTouched(bonus, c);
 }
 
 void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {

@@ -17,19 +17,8 @@
 
 namespace game {
 
+class ArenaBonus;
 class CharacterMotor;
-class AmmoGenerator;
-
-// What a pickup is and where it stands; on both pickup templates.
-class ArenaBonus : public engine::Behaviour {
-    ENGINE_COMPONENT(ArenaBonus, engine::Behaviour)
-
-    BonusType bonusType = BonusType::Ammo;
-    int pointIndex = -1;
-    engine::Ref<AmmoGenerator> generator;
-
-    void OnTriggerEnter(engine::Collider* other) override;
-};
 
 class AmmoGenerator : public netservice::NetworkBehaviour {
     ENGINE_COMPONENT(AmmoGenerator, netservice::NetworkBehaviour)
@@ -59,6 +48,8 @@ class AmmoGenerator : public netservice::NetworkBehaviour {
 
     // The pickup standing on a point here, if any.
     ArenaBonus* BonusAt(int point) const;
+    // Something tagged as a player entered a pickup: a character of this peer takes it.
+    void OnBonusEntered(ArenaBonus* bonus, engine::Collider* other);
     // A local player touched a pickup: it takes it if it can use it.
     void OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
@@ -48,11 +49,11 @@ void GameController::Awake() {
     WeaponsMatch::running = true;
     isMobile = engine::Application::isMobilePlatform();
     // The characters and the session sit below the match: they tell it through their events.
-    CharacterMotor::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
-    CharacterMotor::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
+    CharacterEvents::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerConnected(c->gameObject()); });
+    CharacterEvents::CharacterDestroyed->Subscribe(this, [this](CharacterMotor* c) { OnOtherPlayerDisconnected(c); });
     MultiplayerController::TeamJoined->Subscribe(this, [this] { OnCompletlyConnected(); });
     // The death sequence of any character raises PlayerCrashed on every peer.
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) { OnPlayerKilled(c); });
     // Every peer writes the kill line of every death into its chat.
     CharacterDamage::KillLineWritten->Subscribe(this, [this](const std::string& line) { AddChatLine(line); });
     CharacterCounters::ScoreAdded->Subscribe(this, [this](CharacterMotor* c, int score) {
@@ -241,6 +242,8 @@ void GameController::OnOtherPlayerDisconnected(CharacterMotor* otherPlayer) {
     });
 }
 
+CharacterMotor* GameController::OurCharacter() const { return OurPlayer.get(); }
+
 std::vector<CharacterMotor*> GameController::AllPlayers() const {
     std::vector<CharacterMotor*> all;
     for (auto& p : OtherPlayers)
@@ -364,9 +367,9 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
     }
     // No player killed it (a damage zone): no kill and no assist for anyone.
     const int myId = me.ViewId();
-    if (myId == 0 || !counters || player.lastKillerId == 0) return;
-    if (player.lastKillerId == myId) {
-        if (me.lastKillerId == player.ViewId()) {
+    if (myId == 0 || !counters || player.lastKillerId() == 0) return;
+    if (player.lastKillerId() == myId) {
+        if (me.lastKillerId() == player.ViewId()) {
             // The counters travel before the 12 points; they are sent once more with them, so
             // the other peers' lists agree with the team score at once.
             if (ourPlayer) PlayerMakeRevenge->Raise();
@@ -380,7 +383,7 @@ void GameController::Credit(CharacterMotor& me, CharacterMotor& player, bool our
         }
         return;
     }
-    if (std::find(player.myDamagers.begin(), player.myDamagers.end(), myId) != player.myDamagers.end()) {
+    if (std::find(player.myDamagers().begin(), player.myDamagers().end(), myId) != player.myDamagers().end()) {
         if (ourPlayer) PlayerMakeKillAssist->Raise();
         counters->AddScore(KillAssistScoreReward);
         counters->HandleMakeKillAssist();

@@ -69,6 +69,8 @@ class GameController : public engine::Behaviour, public CharacterMatch {
 
     std::vector<engine::Ref<CharacterMotor>> OtherPlayers;
     engine::Ref<CharacterMotor> OurPlayer;
+    // OurPlayer for readers that do not include the motor (character/CharacterReads.h).
+    CharacterMotor* OurCharacter() const;
     double TimeUntilTheEndOfLevel = 0;
     CameraMode cameraMode = CameraMode::FPS;
     TeamsScores teamScores;

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/GameMessageLogger.h"
 #include "game/match/GameController.h"
 #include "game/modes/Flag.h"
 #include "netservice/client/Network.h"
@@ -61,7 +60,7 @@ void CaptureFlagModeManager::SyncCFScore(int a, int b) {
     if (me && MyTeamScore(me->myTeam) >= 0 && (me->myTeam == TeamID::TeamA ? a : b) > MyTeamScore(me->myTeam))
         for (Flag* f : engine::FindObjectsOfType<Flag>())
             if (f->state() == Flag::State::Carried && f->myOwner.get() == me && f->myTeam != me->myTeam)
-                if (GameMessageLogger* log = GameMessageLogger::instance) log->LogMessage(CapturedMessage);
+                NoticeRaised->Raise(CapturedMessage);
     teamAScore = a;
     teamBScore = b;
     ShowScores();

@@ -2,6 +2,8 @@
 // client counts a capture and sends both scores to every peer; a newcomer hears them from the
 // master. It switches itself off in every other mode.
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 #include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
@@ -17,6 +19,8 @@ class CaptureFlagModeManager : public netservice::NetworkBehaviour {
     static inline engine::WorldLocal<CaptureFlagModeManager*> instance{nullptr};
     // The scores changed here (a received pair or a reset): our team's first, the other's second.
     static inline engine::WorldLocal<engine::Event<int, int>> CapturedFlagsShown;
+    // A notice for the match screen's message line (our carrier brought a flag home).
+    static inline engine::WorldLocal<engine::Event<const std::string&>> NoticeRaised;
 
     static constexpr const char* CapturedMessage = "Flag captured! +1 score";
 

@@ -15,6 +15,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
+#include "game/match/ArenaBonus.h"
 #include "game/match/GameController.h"
 #include "game/modes/Flag.h"
 #include "game/modes/FlagPoint.h"
@@ -27,6 +28,9 @@ using engine::Mathf;
 using engine::Vector3;
 
 ENGINE_REGISTER(ShooterBot) { t.Field("level", &ShooterBot::level).Range(0, ShooterBot::Levels - 1); }
+
+CharacterMotor* ShooterBot::motor() const { return motor_.get(); }
+CharacterMotor* ShooterBot::target() const { return target_.get(); }
 
 ShooterBot::Skill ShooterBot::SkillOf(int level) {
     switch (std::clamp(level, 0, Levels - 1)) {
@@ -200,7 +204,7 @@ void ShooterBot::Look(float now) {
             if (f && f->state() == Flag::State::Carried && f->myOwner.get() == other) d *= 0.4f;
         if (d >= bestDistance) continue;
         // Beside and ahead; what hurt it last it turns to, wherever that stood.
-        const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId;
+        const bool attacker = other->ViewId() != 0 && other->ViewId() == m->lastDamagedMeViewId();
         if (!attacker && std::fabs(Mathf::DeltaAngle(facing, Heading(here, other->transform()->position()))) > FieldOfView / 2)
             continue;
         if (!CanSee(*other)) continue;

@@ -73,8 +73,8 @@ class ShooterBot : public engine::Behaviour {
     // A brain switched off forgets what it saw: awake again, it reacts anew.
     void OnDisable() override;
 
-    CharacterMotor* motor() const { return motor_.get(); }
-    CharacterMotor* target() const { return target_.get(); }
+    CharacterMotor* motor() const;
+    CharacterMotor* target() const;
     // How long the current target has stayed in sight; 0 without one.
     float TargetSeenFor() const;
     // An enemy: another living character, of another team in the team modes.

@@ -5,7 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/character/SpawnSight.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/StorageController.h"
@@ -40,12 +40,12 @@ TeamID ShooterBots::SmallerTeam() {
     GameController* gc = GameController::instance;
     int a = 0, b = 0;
     // Every character here, also bots made this frame that the match lists only later.
-    for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>()) {
-        if (c->myTeam == TeamID::TeamA) ++a;
-        if (c->myTeam == TeamID::TeamB) ++b;
+    for (CharacterMotor* c : character::AllInWorld()) {
+        if (character::TeamOf(c) == TeamID::TeamA) ++a;
+        if (character::TeamOf(c) == TeamID::TeamB) ++b;
     }
     if (a != b) return a < b ? TeamID::TeamA : TeamID::TeamB;
-    const TeamID ours = gc && gc->OurPlayer ? gc->OurPlayer->myTeam : MultiplayerController::playerSelectedTeamID.get();
+    const TeamID ours = gc && gc->OurCharacter() ? character::TeamOf(gc->OurCharacter()) : MultiplayerController::playerSelectedTeamID.get();
     return ours == TeamID::TeamB ? TeamID::TeamA : TeamID::TeamB;
 }
 
@@ -73,7 +73,7 @@ void ShooterBots::Update() {
     // Once our player stands in the match, so his side is known and the sides can be evened; in a
     // team mode already while he chooses, so that the team panel lists them (he evens the sides).
     if (!net || !net->offlineMode() || !net->inRoom() || !gc) return;
-    if (!gc->OurPlayer && !(gc->waitingForTeam && gc->isJoinedRoom)) return;
+    if (!gc->OurCharacter() && !(gc->waitingForTeam && gc->isJoinedRoom)) return;
     done_ = true;
     if (!net->isMasterClient()) return;
     beginnerMatch = StorageController::OfflineMatchesPlayed() < BeginnerMatches;

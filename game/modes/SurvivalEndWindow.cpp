@@ -4,7 +4,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesStore.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterCounters.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
@@ -46,7 +47,9 @@ void SurvivalEndWindow::Show(float survivalScore) {
 
 void SurvivalEndWindow::OnPlayAgain() {
     shown_ = false;
-    if (GameController* gc = GameController::instance; gc && gc->OurPlayer) gc->OurPlayer->survivalScore = 0;
+    if (GameController* gc = GameController::instance; gc)
+        if (engine::GameObject* our = character::ObjectOf(gc->OurCharacter()))
+            if (CharacterCounters* counters = our->GetComponent<CharacterCounters>()) counters->ResetSurvivalScore();
     gameObject()->SetActive(false);
 }
 

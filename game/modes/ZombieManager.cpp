@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/character/CharacterCounters.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
@@ -51,10 +52,12 @@ void ZombieManager::Update() {
     CharacterMotor* our = gc ? gc->OurPlayer.get() : nullptr;
     if (!our) return;
     // The run's score grows while our player stays alive through the waves.
-    if (currentWave >= 0 && our->IsAlive()) our->survivalScore += engine::Time::deltaTime();
-    if (currentWave >= 0 && !our->IsAlive() && our->survivalScore > 0)
+    if (currentWave >= 0 && our->IsAlive())
+        if (CharacterCounters* counters = our->GetComponent<CharacterCounters>())
+            counters->AddSurvivalTime(engine::Time::deltaTime());
+    if (currentWave >= 0 && !our->IsAlive() && our->survivalScore() > 0)
         for (SurvivalEndWindow* w : engine::FindObjectsOfType<SurvivalEndWindow>(true))
-            if (!w->shown()) w->Show(our->survivalScore);
+            if (!w->shown()) w->Show(our->survivalScore());
 
     Network* net = Network::Current();
     if (!net || !net->inRoom() || !net->isMasterClient()) return;

@@ -2,9 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
-#include "game/character/CharacterInputController.h"
-#include "game/character/CharacterMotor.h"
-#include "game/character/PlayerClothingManager.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
 
@@ -36,14 +34,7 @@ void MenuPlayerStage::CreateMenuPlayer() {
         engine::DestroyImmediate(holder);
         return;
     }
-    for (auto* motor : figure->GetComponentsInChildren<CharacterMotor>(true)) {
-        // The blob shadow is for the maps; the stage light casts a real one.
-        if (engine::GameObject* blob = motor->shadowPlane.get()) blob->SetActive(false);
-        engine::DestroyImmediate(motor);
-    }
-    for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
-    // Dressed in its first outfit, the whole body: the stage is nobody's first-person view.
-    if (auto* clothing = figure->GetComponent<PlayerClothingManager>()) clothing->SetUpBody(false, 0);
+    character::MakeFigure(figure);
     figure->transform()->SetParent(pivot, false);
     figure->transform()->SetLocalPosition({});
     figure->transform()->SetLocalRotation(engine::Quaternion::identity());

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "game/weapons/IDamageReciver.h"
+#include "game/weapons/MeleeAttackCollider.h"
 #include "netservice/client/NetworkView.h"
 
 namespace game {
@@ -11,11 +12,6 @@ ENGINE_REGISTER(BaseMeleeWeapon) {
     t.Field("damagePerHit", &BaseMeleeWeapon::damagePerHit).Range(0, 10000);
     t.Field("meleeAttackCollider", &BaseMeleeWeapon::meleeAttackCollider);
 }
-ENGINE_REGISTER(Chainsaw) {}
-ENGINE_REGISTER(BoxingGloves) {}
-ENGINE_REGISTER(MeleeSword) {}
-ENGINE_REGISTER(MeleeAttackCollider) { t.Field("melee", &MeleeAttackCollider::melee); }
-
 void BaseMeleeWeapon::Awake() {
     BaseWeaponScript::Awake();
     if (!meleeAttackCollider)
@@ -50,14 +46,6 @@ void BaseMeleeWeapon::OnAttackContact(engine::Collider* other) {
     const netservice::NetworkView* v = other->GetComponentInParent<netservice::NetworkView>();
     if (v && v == parentView.get()) return;  // never the carrier
     r->Damage(damagePerHit, parentViewID());
-}
-
-void MeleeAttackCollider::Awake() {
-    if (!melee) melee = GetComponentInParent<BaseMeleeWeapon>();
-}
-
-void MeleeAttackCollider::OnTriggerEnter(engine::Collider* other) {
-    if (melee) melee->OnAttackContact(other);
 }
 
 }  // namespace game

@@ -26,26 +26,4 @@ class BaseMeleeWeapon : public BaseWeaponScript {
     bool attackLive() const { return meleeAttackCollider && meleeAttackCollider->activeSelf(); }
 };
 
-class Chainsaw : public BaseMeleeWeapon {
-    ENGINE_COMPONENT(Chainsaw, BaseMeleeWeapon)
-};
-
-class BoxingGloves : public BaseMeleeWeapon {
-    ENGINE_COMPONENT(BoxingGloves, BaseMeleeWeapon)
-};
-
-// A marker of sword-like weapons.
-class MeleeSword : public engine::Behaviour {
-    ENGINE_COMPONENT(MeleeSword, engine::Behaviour)
-};
-
-class MeleeAttackCollider : public engine::Behaviour {
-    ENGINE_COMPONENT(MeleeAttackCollider, engine::Behaviour)
-
-    engine::Ref<BaseMeleeWeapon> melee;
-
-    void Awake() override;
-    void OnTriggerEnter(engine::Collider* other) override;
-};
-
 }  // namespace game

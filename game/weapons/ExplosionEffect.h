@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/GameObject.h"
 #include "game/weapons/PooledObject.h"
+#include "game/weapons/PooledEffect.h"
 
 namespace engine {
 class MeshRenderer;

@@ -1,5 +1,4 @@
-// Explosive projectiles: the missile (rocket launchers, vehicle guns) hurts only what it hits;
-// the launcher shell flies a physics arc and bursts at its first collision.
+// The missile (rocket launchers, vehicle guns): an explosive projectile that hurts only what it hits.
 #pragma once
 #include "game/weapons/BaseBulletScript.h"
 
@@ -21,17 +20,6 @@ class Missile : public BaseBulletScript {
 protected:
     // A contact the missile flies through: triggers and its shooter's own colliders.
     bool PassesThrough(engine::Collider* other) const;
-};
-
-class GrenadeBullet : public Missile {
-    ENGINE_COMPONENT(GrenadeBullet, Missile)
-
-    bool explodeOnContact = false;
-
-    void OnSpawn() override;
-    void Update() override;
-    void OnTriggerEnter(engine::Collider*) override {}
-    void OnCollisionEnter(const engine::Collision& collision) override;
 };
 
 }  // namespace game

@@ -20,6 +20,8 @@ ENGINE_REGISTER(PlayerWeaponManager) {
 NETWORK_RPCS(PlayerWeaponManager) {
     t.Rpc("CreateWeaponRPC", &PlayerWeaponManager::CreateWeaponRPC, netservice::RpcCaller::Owner);
     t.Rpc("ReloadR", &PlayerWeaponManager::ReloadR, netservice::RpcCaller::Owner);
+    t.Rpc("PushBulletRPC", &PlayerWeaponManager::PushBulletRPC, netservice::RpcCaller::Owner);
+    t.Rpc("ThrowBulletRPC", &PlayerWeaponManager::ThrowBulletRPC, netservice::RpcCaller::Owner);
 }
 
 void PlayerWeaponManager::Awake() {
@@ -37,6 +39,32 @@ netservice::NetworkView* PlayerWeaponManager::View() const { return GetComponent
 bool PlayerWeaponManager::IsOurs() const {
     netservice::NetworkView* v = View();
     return v && v->isMine();
+}
+
+void PlayerWeaponManager::PushBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart) {
+    if (!IsOurs()) return;
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* view = View();
+    if (net && net->inRoom() && view) view->RPC("PushBulletRPC", netservice::RpcTarget::All, pos, rot, timeSinceGameStart);
+    else PushBulletRPC(pos, rot, timeSinceGameStart);
+}
+
+void PlayerWeaponManager::ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) {
+    if (!IsOurs()) return;
+    netservice::Network* net = netservice::Network::Current();
+    netservice::NetworkView* view = View();
+    if (net && net->inRoom() && view) view->RPC("ThrowBulletRPC", netservice::RpcTarget::All, pos, rot, strength);
+    else ThrowBulletRPC(pos, rot, strength);
+}
+
+void PlayerWeaponManager::PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart) {
+    BaseWeaponScript* w = currentWeapon();
+    if (w && w->CopyShotAllowed()) w->ShootFromRPC(pos, rot, timeSinceGameStart);
+}
+
+void PlayerWeaponManager::ThrowBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) {
+    BaseWeaponScript* w = currentWeapon();
+    if (w && w->CopyShotAllowed()) w->ThrowFromRPC(pos, rot, strength);
 }
 
 void PlayerWeaponManager::Start() {

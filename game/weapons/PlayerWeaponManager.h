@@ -53,11 +53,18 @@ class PlayerWeaponManager : public engine::Behaviour {
     bool attackHeld = false;
     std::function<bool()> attackModeQuery;
     bool IsInAttackMode() const { return attackModeQuery ? attackModeQuery() : attackHeld; }
-    // The character's own calls that guns make (filled in by the motor): a shot or a throw
-    // relayed to every peer, and the end of the attack. Empty on a gun rack with no character.
-    std::function<void(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart)> pushBulletForRPC;
-    std::function<void(engine::Vector3 pos, engine::Vector3 rot, float strength)> throwBulletForRPC;
+    // A character carries these guns (set by the motor): a shot or a throw takes its muzzle
+    // pose from the owner on every peer. False on a gun rack: the gun fires where it is.
+    bool carriedByCharacter = false;
+    // The end of the attack, the character's own (filled in by the motor).
     std::function<void()> stopShooting;
+    // On the owner: the shot or throw to every peer ("PushBulletRPC" / "ThrowBulletRPC"), or
+    // here at once outside a room.
+    void PushBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
+    void ThrowBulletForRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
+    // Remote-call handlers: the current gun fires the owner's shot or throw.
+    void PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart);
+    void ThrowBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float strength);
 
     // When created: the gun list, full grenade counts.
     void Awake() override;

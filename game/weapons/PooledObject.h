@@ -13,20 +13,4 @@ class PooledObject : public engine::Behaviour {
     virtual void OnRecycle();
 };
 
-// A pooled effect: each spawn replays its particle systems from the start.
-class PooledEffect : public PooledObject {
-    ENGINE_COMPONENT(PooledEffect, PooledObject)
-
-    void OnSpawn() override;
-};
-
-// Returns its own object to the pool `time` seconds after its first frame (once per life of
-// the object, not per reuse).
-class RecycleAfteTime : public engine::Behaviour {
-    ENGINE_COMPONENT(RecycleAfteTime, engine::Behaviour)
-
-    float time = 2;
-    void Start() override;
-};
-
 }  // namespace game

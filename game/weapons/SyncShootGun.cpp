@@ -35,13 +35,13 @@ void SyncShootGun::PushBulletEvent() {
 
 void SyncShootGun::RelayShot(Vector3 pos, Vector3 euler) {
     PlayerWeaponManager* m = weaponManager();
-    if (m && m->pushBulletForRPC) m->pushBulletForRPC(pos, euler, 0);
+    if (m && m->carriedByCharacter) m->PushBulletForRPC(pos, euler, 0);
     else ShootFromRPC(pos, euler, 0);
 }
 
 void SyncShootGun::RelayThrow(Vector3 pos, Vector3 euler, float strength) {
     PlayerWeaponManager* m = weaponManager();
-    if (m && m->throwBulletForRPC) m->throwBulletForRPC(pos, euler, strength);
+    if (m && m->carriedByCharacter) m->ThrowBulletForRPC(pos, euler, strength);
     else ThrowFromRPC(pos, euler, strength);
 }
 

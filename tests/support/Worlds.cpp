@@ -1,5 +1,8 @@
 #include "support/Worlds.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -29,10 +32,34 @@ int WorldPeer::ScenesNamed(const std::string& name) const {
     return n;
 }
 
+namespace {
+// GAME_TEST_LINK=lossy runs every harness that asked for a perfect link on a bad one instead:
+// delay, jitter (so reordering), loss and duplicates, drawn from GAME_TEST_LINK_SEED (default 1),
+// so a failure repeats with the same seed.
+bool LossyRun() {
+    const char* v = std::getenv("GAME_TEST_LINK");
+    return v && std::string(v) == "lossy";
+}
+std::uint64_t LinkSeed() {
+    const char* v = std::getenv("GAME_TEST_LINK_SEED");
+    return v && *v ? std::strtoull(v, nullptr, 10) : 1;
+}
+netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
+    const bool perfect = asked.delayMs == 0 && asked.jitterMs == 0 && asked.lossRate == 0 && asked.duplicateRate == 0;
+    if (!perfect || !LossyRun()) return asked;
+    netservice::LinkConditions bad;
+    bad.delayMs = 40;
+    bad.jitterMs = 25;
+    bad.lossRate = 0.03;
+    bad.duplicateRate = 0.02;
+    return bad;
+}
+}  // namespace
+
 Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
     : clock(5'000'000),
-      hub(clock),
-      serverEnd((hub.SetConditions(link), hub.CreateServer())),
+      hub(clock, LinkSeed()),
+      serverEnd((hub.SetConditions(Chosen(link)), hub.CreateServer())),
       server(*serverEnd, clock, std::move(config)) {}
 
 // Worlds go first: their objects talk to their Network while being torn down.

@@ -61,7 +61,7 @@ void CaptureFlagFinalTable::ShowTable() {
     summary.matchesFinished = gc ? gc->matchesFinished : 0;
     summary.teamScores = {a, b};
     for (CharacterMotor* p : RankByKills(gc ? gc->AllPlayersNotDublicated() : std::vector<CharacterMotor*>{}))
-        summary.ranking.push_back({p->playerInfo.name, p->ViewId(), p->fragsCount, p->myTeam, p == me});
+        summary.ranking.push_back({p->playerInfo.name, p->ViewId(), p->fragsCount(), p->myTeam, p == me});
     summary.coins = coins;
     summary.exp = exp;
     if (me && summary.matchesFinished > paidMatch_) {

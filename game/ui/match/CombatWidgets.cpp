@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/SurvivalEndWindow.h"
@@ -103,7 +104,7 @@ void MyKillerWindow::Start() { StartRoutine(Subscribe()); }
 engine::Routine MyKillerWindow::Subscribe() {
     GameController::MatchFinidhed->Subscribe(this, [this] { OnMatchFinished(); });
     co_await engine::Until([] { return OurPlayer() != nullptr; });
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c && c == OurPlayer()) OnPlayerKilled(c);
     });
 }
@@ -194,7 +195,7 @@ void DamageFXWidget::Start() {
 
 void DamageFXWidget::Bind(CharacterMotor* player) {
     GameController::OurPlayerCreated->Unsubscribe(this);
-    CharacterMotor::DamagedBySomeone->Subscribe(this, [this, p = engine::Ref<CharacterMotor>(player)](
+    CharacterEvents::DamagedBySomeone->Subscribe(this, [this, p = engine::Ref<CharacterMotor>(player)](
                                                           CharacterMotor* sender, int fromWhom) {
         if (sender && sender == p.get()) OnDamagedBySomeone(sender, fromWhom);
     });

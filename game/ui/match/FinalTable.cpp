@@ -7,7 +7,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/StorageController.h"
@@ -76,15 +76,15 @@ int EndedMatch() {
     return gc ? gc->matchesFinished : 0;
 }
 FinalTableSummary::Entry EntryOf(const CharacterMotor* p, const CharacterMotor* me) {
-    return {p->playerInfo.name, p->ViewId(), p->fragsCount, p->myTeam, p == me};
+    return {character::InfoOf(p).name, character::ViewIdOf(p), character::KillsOf(p), character::TeamOf(p), p == me};
 }
 }  // namespace
 
 std::vector<CharacterMotor*> RankByKills(std::vector<CharacterMotor*> players) {
     std::erase(players, nullptr);
     std::sort(players.begin(), players.end(), [](const CharacterMotor* a, const CharacterMotor* b) {
-        if (a->fragsCount != b->fragsCount) return a->fragsCount > b->fragsCount;
-        return a->ViewId() < b->ViewId();
+        if (character::KillsOf(a) != character::KillsOf(b)) return character::KillsOf(a) > character::KillsOf(b);
+        return character::ViewIdOf(a) < character::ViewIdOf(b);
     });
     return players;
 }
@@ -101,7 +101,7 @@ void FinalTable::OnEnable() { MakeTable(); }
 void FinalTable::MakeTable() {
     SetOn(lockPanel.get(), true);
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     FinalTableSummary summary;
     summary.mode = GameMode::PvP;
     summary.matchesFinished = EndedMatch();
@@ -111,7 +111,7 @@ void FinalTable::MakeTable() {
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         CharacterMotor* p = ranked[i];
         const int rank = static_cast<int>(i) + 1;
-        const int reward = GetRewardByFrag(p->fragsCount);
+        const int reward = GetRewardByFrag(character::KillsOf(p));
         summary.ranking.push_back(EntryOf(p, me));
         if (finalTableRowTemplate && scrollContent) {
             engine::GameObject* o = engine::Instantiate(finalTableRowTemplate.get(), scrollContent.get());
@@ -119,8 +119,8 @@ void FinalTable::MakeTable() {
             o->transform()->SetLocalScale({1, 1, 1});
             if (auto* row = o->GetComponent<FinalTableRow>()) {
                 SetText(row->orderLabel.get(), std::to_string(rank));
-                SetText(row->nameLabel.get(), engine::EscapeRichText(p->playerInfo.name));
-                SetText(row->fragsLabel.get(), std::to_string(p->fragsCount));
+                SetText(row->nameLabel.get(), engine::EscapeRichText(character::InfoOf(p).name));
+                SetText(row->fragsLabel.get(), std::to_string(character::KillsOf(p)));
                 SetText(row->rewardLabel.get(), std::to_string(reward));
                 if (p == me)
                     if (auto* img = o->GetComponent<engine::Image>()) img->color = row->highlightColor;
@@ -182,11 +182,11 @@ void TeamFightFinalTable::ShowTable() {
     SetOn(gameObject(), true);
     SetOn(lockPanel.get(), true);
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     // The scores as the match ended: the master's reset may already be here.
     const TeamsScores scores = gc ? gc->finalTeamScores : TeamsScores{};
     winnerTeam = WinnerOf(scores.TeamAScore, scores.TeamBScore);
-    const TeamID myTeam = me ? me->myTeam : TeamID::None;
+    const TeamID myTeam = me ? character::TeamOf(me) : TeamID::None;
     const bool draw = winnerTeam == TeamID::None;
     const bool won = !draw && winnerTeam == myTeam;
     SetOn(winLabel.get(), won);
@@ -205,21 +205,21 @@ void TeamFightFinalTable::ShowTable() {
     int myRank = -1;
     for (std::size_t i = 0; i < ranked.size(); ++i) {
         CharacterMotor* p = ranked[i];
-        if (me && p->ViewId() == me->ViewId()) myRank = static_cast<int>(i);
+        if (me && character::ViewIdOf(p) == character::ViewIdOf(me)) myRank = static_cast<int>(i);
         summary.ranking.push_back(EntryOf(p, me));
         if (!teamPlayerRowFinal) continue;
         engine::Transform* parent =
-            p->myTeam == TeamID::TeamA ? teamAPlayersScrollContent.get() : teamBPlayersScrollContent.get();
+            character::TeamOf(p) == TeamID::TeamA ? teamAPlayersScrollContent.get() : teamBPlayersScrollContent.get();
         engine::GameObject* o = engine::Instantiate(teamPlayerRowFinal.get(), parent);
         o->SetActive(true);
         o->transform()->SetLocalScale({1, 1, 1});
         rows.emplace_back(o);
         if (auto* row = o->GetComponent<TeamPlayerRowFinal>()) {
-            row->SetName(p->playerInfo.name);
-            row->SetKills(p->fragsCount);
-            row->SetKillAssists(p->playerInfo.killAssistsCount);
-            row->SetDeaths(p->playerInfo.deathCount);
-            row->SetScore(p->playerInfo.score);
+            row->SetName(character::InfoOf(p).name);
+            row->SetKills(character::KillsOf(p));
+            row->SetKillAssists(character::InfoOf(p).killAssistsCount);
+            row->SetDeaths(character::InfoOf(p).deathCount);
+            row->SetScore(character::InfoOf(p).score);
             if (p == me) row->HighlightAsSelf();
         }
     }

@@ -6,8 +6,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterReads.h"
 #include "game/localization/LocalizatioManager.h"
-#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/CaptureFlagModeManager.h"
 #include "game/modes/ZombieManager.h"
@@ -44,11 +44,11 @@ void FragsWidget::Awake() {
 
 void FragsWidget::Update() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     SetOn(hpGroup.get(), me != nullptr);
     if (me) {
-        const float hp = std::max(0.0f, me->playerInfo.hitPoints);
-        const int max = std::max(1, me->playerInfo.max_hp);
+        const float hp = std::max(0.0f, character::InfoOf(me).hitPoints);
+        const int max = std::max(1, character::InfoOf(me).max_hp);
         if (hpLabel) hpLabel->text = std::to_string(static_cast<int>(std::ceil(hp)));
         if (hpFill) hpFill->SetFillAmount(std::clamp(hp / static_cast<float>(max), 0.0f, 1.0f));
     }
@@ -75,15 +75,15 @@ void FragsWidget::UpdateFragsCount() {
     // The sandbox scores nothing: no kills shown.
     if (fragsLabel) SetOn(fragsLabel->gameObject(), !teams && GameController::gameType() != GameMode::Sandbox);
     if (!gc) return;
-    CharacterMotor* me = gc->OurPlayer.get();
+    CharacterMotor* me = gc->OurCharacter();
     if (GameController::gameType() == GameMode::CaptureFlag) {
         // The flags, not the kill points, are the score.
         if (const CaptureFlagModeManager* m = CaptureFlagModeManager::instance; m && me) {
-            const bool weAreB = me->myTeam == TeamID::TeamB;
+            const bool weAreB = character::TeamOf(me) == TeamID::TeamB;
             UpdateCaptuedFlagsCount(weAreB ? m->teamBScore : m->teamAScore, weAreB ? m->teamAScore : m->teamBScore);
         }
     } else if (teams) {
-        const bool weAreB = me && me->myTeam == TeamID::TeamB;
+        const bool weAreB = me && character::TeamOf(me) == TeamID::TeamB;
         const int a = gc->teamScores.TeamAScore, b = gc->teamScores.TeamBScore;
         if (myScoreLabel) myScoreLabel->text = std::to_string(weAreB ? b : a);
         if (otherScoreLabel) otherScoreLabel->text = std::to_string(weAreB ? a : b);
@@ -91,7 +91,7 @@ void FragsWidget::UpdateFragsCount() {
         // A survival counts its waves, not kills of players.
         fragsLabel->text = GameController::gameType() == GameMode::ZombieSurvival
                                ? (wave_ >= 0 ? LocalizatioManager::GetStringByKey("wave") + " " + FragsText::Wave(wave_) : std::string())
-                               : LocalizatioManager::GetStringByKey("frags") + " " + std::to_string(me ? me->fragsCount : 0);
+                               : LocalizatioManager::GetStringByKey("frags") + " " + std::to_string(me ? character::KillsOf(me) : 0);
     }
 }
 

@@ -13,7 +13,9 @@
 #include "engine/ui/Text.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
@@ -28,6 +30,7 @@
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/BaseWeaponScript.h"
+#include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsMatch.h"
 
 namespace game {
@@ -110,9 +113,9 @@ void GameWindow::Awake() {
     // The gun in hand decides whether the crosshair shows.
     WeaponsMatch::GunShown->Subscribe(this, [this](BaseWeaponScript* gun) { ShowCrosshair(gun->showCrosshair); });
     // Our character coming back flashes the screen.
-    CharacterMotor::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerRespawned->Subscribe(this, [this](CharacterMotor* c) {
         GameController* gc = GameController::instance;
-        if (c && gc && gc->OurPlayer.get() == c) ShowRespawnWhiteScreen(true);
+        if (c && gc && gc->OurCharacter() == c) ShowRespawnWhiteScreen(true);
     });
     // The control switcher's sniper view and its return to the on-foot controls.
     CarOrPlayerSwitcher::SniperOverlayShown->Subscribe(this, &GameWindow::OnEnterSniperMode);
@@ -217,7 +220,8 @@ void GameWindow::OnPauseExit() { SetOn(PausePanel, false); }
 
 void GameWindow::OnNextWeapon(int sign) {
     GameController* gc = GameController::instance;
-    if (CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr) me->SelectNextWeapon(sign);
+    if (PlayerWeaponManager* weapons = character::WeaponsOf(gc ? gc->OurCharacter() : nullptr))
+        weapons->SelectNextWeapon(sign);
 }
 
 void GameWindow::PrintConnectionLog(const std::string& log) {

@@ -1,6 +1,6 @@
 #include "game/ui/match/HitMarker.h"
 
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/weapons/WeaponsMatch.h"
 
@@ -22,9 +22,9 @@ void HitMarker::OnDestroy() {
 
 void HitMarker::OnDamageDealt(int fromWhom) {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     // The bots this peer runs deal damage here too; only our player's hits are confirmed.
-    if (!me || fromWhom != me->ViewId() || !marks) return;
+    if (!me || fromWhom != character::ViewIdOf(me) || !marks) return;
     ++hitsConfirmed;
     marks->SetActive(true);
     CancelInvoke("Hide");

@@ -1,7 +1,7 @@
 #include "game/ui/match/MatchScreen.h"
 
 #include "game/controls/GameInputController.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -28,8 +28,7 @@ void MatchScreen::Update() {
     Show(cameraDistanceButton.get(), input && input->IsActionAvailable(ControlAction::CameraDistance));
     // The grenade counts follow the local player's weapon manager.
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    PlayerWeaponManager* weapons = me ? me->playerWeaponManager() : nullptr;
+    PlayerWeaponManager* weapons = character::WeaponsOf(gc ? gc->OurCharacter() : nullptr);
     const int grenades = weapons ? weapons->grenadesCount : 0, smoke = weapons ? weapons->smokeGrenadesCount : 0;
     if (grenades != shownGrenades_ || smoke != shownSmoke_) {
         if (GameWindow* w = GameWindow::instance) w->SetGrenades(grenades, smoke);

@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/character/CharacterCounters.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 
@@ -126,21 +126,21 @@ void PlayersListWidget::FillRows() {
     if (!gc || !playerListRowItem) return;
     std::vector<CharacterMotor*> players = gc->AllPlayersNotDublicated();
     std::sort(players.begin(), players.end(),
-              [](const CharacterMotor* a, const CharacterMotor* b) { return a->fragsCount > b->fragsCount; });
-    CharacterMotor* self = gc->OurPlayer.get();
+              [](const CharacterMotor* a, const CharacterMotor* b) { return character::KillsOf(a) > character::KillsOf(b); });
+    CharacterMotor* self = gc->OurCharacter();
     // My team is the local player's, whichever side that is.
-    const TeamID myTeam = self ? self->myTeam : MultiplayerController::playerSelectedTeamID.get();
+    const TeamID myTeam = self ? character::TeamOf(self) : MultiplayerController::playerSelectedTeamID.get();
     for (CharacterMotor* p : players) {
         engine::Transform* parent = !teams ? totalListContainer.get()
-                                    : p->myTeam == myTeam && myTeam != TeamID::None ? myteamListContainer.get()
+                                    : character::TeamOf(p) == myTeam && myTeam != TeamID::None ? myteamListContainer.get()
                                                                                     : enemyListContainer.get();
         engine::GameObject* row = engine::Instantiate(playerListRowItem.get(), parent);
         if (!row) continue;
         row->SetActive(true);
         row->transform()->SetLocalScale({1, 1, 1});
         if (auto* item = row->GetComponent<PlayersRowItem>()) {
-            item->SetPlayerName(p->playerInfo.name);
-            item->SetScore(p->playerInfo.score);
+            item->SetPlayerName(character::InfoOf(p).name);
+            item->SetScore(character::InfoOf(p).score);
             if (p == self) item->HighlightAsSelf();
         }
         rows.emplace_back(row);

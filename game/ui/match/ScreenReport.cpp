@@ -17,6 +17,7 @@
 #include "game/ui/match/ActionControl.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/ui/match/TeamJoiningPlayerRow.h"
 
 namespace game {
 

@@ -1,17 +1,17 @@
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/ui/match/TeamJoiningPlayerRow.h"
 
 #include <cmath>
 #include <cstdio>
 #include <set>
 #include <vector>
 
-#include "engine/ui/RichText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/GameWindow.h"
@@ -19,11 +19,6 @@
 #include "netservice/client/NetworkView.h"
 
 namespace game {
-
-ENGINE_REGISTER(TeamJoiningPlayerRow) {
-    t.Field("playerName", &TeamJoiningPlayerRow::playerName);
-    t.Field("fragsCount", &TeamJoiningPlayerRow::fragsCount);
-}
 
 ENGINE_REGISTER(TeamSelectionPanel) {
     t.Field("TeamJoiningPlayerRowTemplate", &TeamSelectionPanel::TeamJoiningPlayerRowTemplate);
@@ -45,16 +40,6 @@ void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 }  // namespace
-
-void TeamJoiningPlayerRow::SetPlayerName(const std::string& name) {
-    if (!playerName) return;
-    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
-    playerName->text = engine::EscapeRichText(name);
-}
-
-void TeamJoiningPlayerRow::SetFragsCount(int frags) {
-    if (fragsCount) fragsCount->text = std::to_string(frags);
-}
 
 TeamID TeamSelectionPanel::AutomaticTeam(int teamA, int teamB, float coin) {
     if (teamA < teamB) return TeamID::TeamA;
@@ -104,25 +89,26 @@ void TeamSelectionPanel::ListPlayers() {
     GameController* gc = GameController::instance;
     if (gc && room) {
         std::set<int> owners;
-        for (const auto& ref : gc->OtherPlayers) {
-            CharacterMotor* c = ref.get();
-            netservice::NetworkView* view = c ? c->photonView() : nullptr;
+        CharacterMotor* ours = gc->OurCharacter();
+        for (CharacterMotor* c : gc->AllPlayers()) {
+            if (c == ours) continue;
+            netservice::NetworkView* view = c ? character::ViewOf(c) : nullptr;
             if (!view) continue;
             // A bot is the room's own (the master runs it): a member of its own, whoever owns it.
-            if (!c->isBot) {
+            if (!character::IsBot(c)) {
                 if (view->ownerActor() == 0) continue;
                 if (!owners.insert(view->ownerActor()).second) continue;  // one row per player
                 if (!room->players.contains(view->ownerActor())) continue;
             }
-            engine::RectTransform* list = c->myTeam == TeamID::TeamA   ? TeamAPlayersScrollContent.get()
-                                          : c->myTeam == TeamID::TeamB ? TeamBPlayersScrollContent.get()
+            engine::RectTransform* list = character::TeamOf(c) == TeamID::TeamA   ? TeamAPlayersScrollContent.get()
+                                          : character::TeamOf(c) == TeamID::TeamB ? TeamBPlayersScrollContent.get()
                                                                        : nullptr;
             if (!list || !TeamJoiningPlayerRowTemplate) continue;  // no team yet: not listed
             engine::GameObject* row = engine::Instantiate(TeamJoiningPlayerRowTemplate.get(), list->transform());
             if (!row) continue;
             row->SetActive(true);
-            if (auto* r = row->GetComponent<TeamJoiningPlayerRow>()) r->SetPlayerName(c->playerInfo.name);
-            (c->myTeam == TeamID::TeamA ? teamA_count : teamB_count) += 1;
+            if (auto* r = row->GetComponent<TeamJoiningPlayerRow>()) r->SetPlayerName(character::InfoOf(c).name);
+            (character::TeamOf(c) == TeamID::TeamA ? teamA_count : teamB_count) += 1;
         }
     }
     const int half = TeamLimit(room ? room->MaxPlayers() : 0);

@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/GunInfo.h"
 #include "game/data/ShopItem.h"
 #include "game/match/GameController.h"
@@ -66,12 +66,12 @@ std::string WeaponSelectionWidget::ButtonLabel(int entry, const std::string& tit
 
 CharacterMotor* WeaponSelectionWidget::OurPlayer() const {
     GameController* gc = GameController::instance;
-    return gc ? gc->OurPlayer.get() : nullptr;
+    return gc ? gc->OurCharacter() : nullptr;
 }
 
 bool WeaponSelectionWidget::IsOurPlayersGun(const BaseWeaponScript* gun) const {
     CharacterMotor* me = OurPlayer();
-    return gun && me && me->ViewId() == gun->parentViewID();
+    return gun && me && character::ViewIdOf(me) == gun->parentViewID();
 }
 
 void WeaponSelectionWidget::OnGunShown(BaseWeaponScript* gun) {
@@ -98,7 +98,7 @@ void WeaponSelectionWidget::SetWeaponIcon(const engine::AssetRef& sprite) {
 void WeaponSelectionWidget::BuildList() {
     if (built_) return;
     CharacterMotor* me = OurPlayer();
-    PlayerWeaponManager* weapons = me ? me->playerWeaponManager() : nullptr;
+    PlayerWeaponManager* weapons = me ? character::WeaponsOf(me) : nullptr;
     // Without our character there is nothing to list yet; the next opening tries again.
     if (!weapons || !weaponSelectionButtonTemplate) return;
     built_ = true;
@@ -111,7 +111,7 @@ void WeaponSelectionWidget::BuildList() {
         if (!button) continue;
         const int index = e.index;
         button->onClick.AddListener(this, [this, index] {
-            if (CharacterMotor* p = OurPlayer()) p->SelectWeapon(index);
+            if (PlayerWeaponManager* w = character::WeaponsOf(OurPlayer())) w->SelectWeaponById(index);
             SetOn(scroll.get(), false);
             ShowMyBtn(true);
         });
@@ -124,7 +124,7 @@ void WeaponSelectionWidget::BuildList() {
 
 void WeaponSelectionWidget::MarkInHand() {
     CharacterMotor* me = OurPlayer();
-    PlayerWeaponManager* weapons = me ? me->playerWeaponManager() : nullptr;
+    PlayerWeaponManager* weapons = me ? character::WeaponsOf(me) : nullptr;
     const int inHand = weapons && weapons->currentWeapon() ? weapons->CurrentWeaponIndex : -1;
     for (std::size_t i = 0; i < btns.size(); ++i) {
         engine::Button* b = btns[i].get();

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/platform/PreferencesStore.h"
@@ -113,9 +115,9 @@ TEST(PreferencesStore, AFolderThatCannotHoldTheFileSaysSoAndClaimsNoCopy) {
     EXPECT_FALSE(s->Save());
 }
 
-// Root writes whatever the permissions say, so these two only mean something for a user.
+// A disk that lets nothing be written, as a read-only file or folder is for a player (the
+// store is told so: permissions do not bind root, who runs the CI).
 TEST(PreferencesStore, AReadOnlyFileIsReadAndKeptAndEverySaveIsRefused) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     {
         auto s = PreferencesStore::Open(dir.path);
@@ -123,27 +125,46 @@ TEST(PreferencesStore, AReadOnlyFileIsReadAndKeptAndEverySaveIsRefused) {
         ASSERT_TRUE(s->Save());
     }
     const fs::path file = dir.path / PreferencesStore::FileName;
-    fs::permissions(file, fs::perms::owner_read);
     std::string notice;
-    auto s = PreferencesStore::Open(dir.path, &notice);
+    auto s = PreferencesStore::Open(dir.path, &notice, PreferencesStore::Disk::RefusesWrites);
     EXPECT_EQ(s->GetInt("Coins"), 40);
+    EXPECT_FALSE(s->persistent());
     EXPECT_NE(notice.find("read-only"), std::string::npos) << notice;
     s->SetInt("Coins", 41);
     EXPECT_FALSE(s->Save());
+    s.reset();
     EXPECT_TRUE(fs::exists(file));  // not moved aside
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(PreferencesStore::Open(dir.path)->GetInt("Coins"), 40);  // nothing written
 }
 
 TEST(PreferencesStore, AReadOnlyFolderGivesAStoreInMemoryAndSaysSo) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
     std::string notice;
-    auto s = PreferencesStore::Open(dir.path.string(), &notice);
-    fs::permissions(dir.path, fs::perms::owner_all);
+    auto s = PreferencesStore::Open(dir.path.string(), &notice, PreferencesStore::Disk::RefusesWrites);
     EXPECT_FALSE(s->persistent());
     EXPECT_NE(notice.find("cannot be saved"), std::string::npos) << notice;
     EXPECT_EQ(notice.find("kept as"), std::string::npos) << notice;
+    s->SetInt("Coins", 3);  // still usable for this run
+    EXPECT_EQ(s->GetInt("Coins"), 3);
+    EXPECT_FALSE(s->Save());
+    s.reset();
+    EXPECT_FALSE(fs::exists(dir.path / PreferencesStore::FileName));
+}
+
+// An unreadable file on such a disk cannot be moved aside: it stays as it was, and the run
+// plays on a fresh profile in memory.
+TEST(PreferencesStore, AnUnreadableFileOnAReadOnlyDiskIsLeftAsItWas) {
+    TempDir dir;
+    const fs::path file = dir.path / PreferencesStore::FileName;
+    std::ofstream(file) << "not a database at all";
+    std::string notice;
+    auto s = PreferencesStore::Open(dir.path.string(), &notice, PreferencesStore::Disk::RefusesWrites);
+    EXPECT_FALSE(s->persistent());
+    EXPECT_NE(notice.find("nor moved aside"), std::string::npos) << notice;
+    s.reset();
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "not a database at all");
 }
 
 TEST(PreferencesStore, ChangesWrittenThroughAndBatchesCommitTogether) {

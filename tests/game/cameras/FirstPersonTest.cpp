@@ -9,6 +9,7 @@
 #include "game/cameras/CharacterRig.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/TPSCamera.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "game/controls/GameInputController.h"
@@ -141,7 +142,7 @@ TEST_F(FirstPersonFixture, ARespawnKeepsTheHeadingOfTheSpawnPoint) {
     w.Frames(2);
     // As a respawn does: the body put down facing the point's way, then the event.
     w.player->transform()->SetRotation(engine::Quaternion::Euler(0, 200, 0));
-    CharacterMotor::PlayerRespawned->Raise(w.player);
+    CharacterEvents::PlayerRespawned->Raise(w.player);
     w.Frames(2);
     EXPECT_NEAR(engine::Mathf::DeltaAngle(w.player->transform()->eulerAngles().y, 200), 0, 0.01f);
     Look(40, 0);  // and the look turns on from there

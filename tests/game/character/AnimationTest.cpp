@@ -27,6 +27,7 @@
 
 using namespace game;
 using engine::Vector3;
+using gametest::peers::Ours;
 
 namespace {
 
@@ -369,10 +370,6 @@ TEST(PlayerClothing, TwoTeamBPlayersWithThreeSetsWearSetsTwoAndZero) {
     }
 }
 
-CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
 // Which parts of a character's worn set are shown, as "FullBody Head Legs LeftArm RightArm Equips" flags.
 std::string Shown(const PlayerClothingManager& c) {
     const PlayerSet* s = c.wornSet();
@@ -391,11 +388,11 @@ TEST(PlayerClothing, TheOwnerNeverSeesHisHeadOrBodyInFirstPersonOtherPeersDo) {
     gametest::GamePeer& b = w.AddPeer("Bob");
     for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] {
-        return OursIn(w, a) && OursIn(w, b) &&
+        return Ours(w, a) && Ours(w, b) &&
                w.In(b, [] { return GameController::instance->OtherPlayers.size() == 1; });
     }));
     w.Run(0.2f);
-    CharacterMotor* ann = OursIn(w, a);
+    CharacterMotor* ann = Ours(w, a);
     CharacterMotor* annOnBob = w.In(b, [] { return GameController::instance->OtherPlayers[0].get(); });
     ASSERT_TRUE(ann && annOnBob);
     const int viewId = ann->ViewId();

@@ -12,6 +12,7 @@ using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
+using gametest::peers::Ours;
 
 namespace {
 
@@ -31,10 +32,6 @@ Vehicle* PlaceCar(GameWorlds& w, GamePeer& p, engine::GameObject*& zone) {
         o->SetActive(true);
         return car;
     });
-}
-
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
 }
 
 TEST(Boarding, EnterAndLeaveOnEveryPeer) {

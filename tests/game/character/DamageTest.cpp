@@ -17,9 +17,11 @@
 #include "game/ui/match/CombatWidgets.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
@@ -31,6 +33,8 @@ using engine::Vector3;
 using gametest::GamePeer;
 using gametest::GameWorlds;
 using netservice::RpcTarget;
+using gametest::peers::Ours;
+using gametest::peers::CopyOf;
 
 namespace {
 
@@ -106,26 +110,11 @@ TEST(DamageReciver2, ABurstReachesTheTargetAtMostSevenTimesASecondNamingTheLastA
     EXPECT_FLOAT_EQ(body->acumulatedDmg, 0);
 }
 
-CharacterMotor* Ours(GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [viewId]() -> CharacterMotor* {
-        GameController* gc = GameController::instance;
-        if (!gc) return nullptr;
-        for (auto& c : gc->OtherPlayers)
-            if (c && c->ViewId() == viewId) return c.get();
-        return nullptr;
-    });
-}
-
 // Ann, Bob and Carl in one room; each peer sees the other two.
-struct ThreePeers : ::testing::Test {
-    GameWorlds w;
-    GamePeer& a = w.AddPeer("Ann");
-    GamePeer& b = w.AddPeer("Bob");
-    GamePeer& c = w.AddPeer("Carl");
-    std::vector<GamePeer*> peers{&a, &b, &c};
+struct ThreePeers : gametest::PeersMatch {
+    GamePeer& a = *peers[0];
+    GamePeer& b = *peers[1];
+    GamePeer& c = *peers[2];
     CharacterMotor* ann = nullptr;
     CharacterMotor* bob = nullptr;
     // Ann's character as each peer has it.
@@ -134,21 +123,11 @@ struct ThreePeers : ::testing::Test {
     std::vector<int> damageBytes;
 
     void Enter(GameMode mode, std::vector<TeamID> teams = {}) {
-        for (std::size_t i = 0; i < peers.size(); ++i) {
-            w.EnterMatch(*peers[i], "R", MapID::Farm, mode);
-            if (!teams.empty()) w.In(*peers[i], [&] { MultiplayerController::JoinToTeam(teams[i]); });
-        }
-        ASSERT_TRUE(w.RunUntil([&] {
-            for (GamePeer* p : peers)
-                if (!Ours(w, *p) || w.In(*p, [] { return GameController::instance->OtherPlayers.size(); }) != 2)
-                    return false;
-            return true;
-        }));
-        w.Run(0.3f);
-        ann = Ours(w, a);
-        bob = Ours(w, b);
-        anns = {ann, CopyOf(w, b, ann->ViewId()), CopyOf(w, c, ann->ViewId())};
-        ann->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        ASSERT_TRUE(Meet(0.3f, mode, teams));
+        ann = Own(0);
+        bob = Own(1);
+        anns = {ann, Copy(1, 0), Copy(2, 0)};
+        ann->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [this](std::uint8_t dmg, int, int) { damageBytes.push_back(dmg); });
     }
     // Bob's peer finds a hit on Ann's copy there, as his bullet would.
@@ -175,8 +154,8 @@ TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {
         const float after = std::max(0.0f, before - k.sent);
         for (CharacterMotor* m : anns) {
             EXPECT_FLOAT_EQ(m->HP(), after) << k.dmg;
-            EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
-            EXPECT_EQ(m->myDamagers, std::vector<int>{bob->ViewId()});
+            EXPECT_EQ(m->lastDamagedMeViewId(), bob->ViewId());
+            EXPECT_EQ(m->myDamagers(), std::vector<int>{bob->ViewId()});
         }
     }
 }
@@ -245,22 +224,22 @@ TEST_F(ThreePeers, OnlyTheAttackersOwnerNamesItAndOnlyTheOwnerSpeaksForTheCharac
     Settle();
     for (CharacterMotor* m : anns) {
         EXPECT_FLOAT_EQ(m->HP(), 60);
-        EXPECT_EQ(m->lastDamagedMeViewId, 0);
-        EXPECT_EQ(m->myDamagers, std::vector<int>{0});
+        EXPECT_EQ(m->lastDamagedMeViewId(), 0);
+        EXPECT_EQ(m->myDamagers(), std::vector<int>{0});
     }
     // A view that is not there (its player left) names nobody either.
     w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(0), 424242); });
     Settle();
-    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, 0);
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId(), 0);
     // Carl's own report names him.
     w.In(c, [&] { anns[2]->photonView()->RPC("DamageRPC", RpcTarget::All, std::uint8_t(10), carl->ViewId()); });
     Settle();
-    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId, carl->ViewId());
+    for (CharacterMotor* m : anns) EXPECT_EQ(m->lastDamagedMeViewId(), carl->ViewId());
 
     // Bob cannot announce Ann dead, nor bring her back.
     int crashes = 0;
     for (GamePeer* p : peers)
-        w.In(*p, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor*) { ++crashes; }); });
+        w.In(*p, [&] { CharacterEvents::PlayerCrashed->Subscribe([&](CharacterMotor*) { ++crashes; }); });
     w.In(b, [&] {
         anns[1]->photonView()->RPC("UpdateHP", RpcTarget::All, std::uint8_t(0));
         anns[1]->photonView()->RPC("RespawnRPC", RpcTarget::All);
@@ -276,8 +255,8 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < peers.size(); ++i)
         w.In(*peers[i], [&, i] {
-            CharacterMotor::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
-            CharacterMotor::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
+            CharacterEvents::PlayerCrashed->Subscribe([&, i](CharacterMotor* m) { crashes[i] += m == anns[i]; });
+            CharacterEvents::PlayerRespawned->Subscribe([&, i](CharacterMotor* m) { respawns[i] += m == anns[i]; });
             CharacterDamage::KillLineWritten->Subscribe([&](const std::string& l) { lines.push_back(l); });
         });
     for (int i = 0; i < 3; ++i) {
@@ -287,7 +266,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     for (std::size_t i = 0; i < anns.size(); ++i) {
         CharacterMotor* m = anns[i];
         EXPECT_FLOAT_EQ(m->HP(), 0);
-        EXPECT_EQ(m->lastKillerId, bob->ViewId());
+        EXPECT_EQ(m->lastKillerId(), bob->ViewId());
         EXPECT_EQ(crashes[i], 1) << i;
         EXPECT_FALSE(m->characterController->enabled());
         EXPECT_TRUE(m->GetComponent<CharacterDamage>()->dead());
@@ -320,7 +299,7 @@ TEST_F(ThreePeers, AKillDiesOnceOnEveryPeerAndTheRespawnIsProtectedForHalfASecon
     for (CharacterMotor* m : anns) {
         EXPECT_FLOAT_EQ(m->HP(), 0);
         EXPECT_TRUE(m->characterController->enabled());
-        EXPECT_EQ(m->lastDamagedMeViewId, bob->ViewId());
+        EXPECT_EQ(m->lastDamagedMeViewId(), bob->ViewId());
     }
     ASSERT_TRUE(w.RunUntil([&] { return std::all_of(anns.begin(), anns.end(), [](auto* m) { return m->HP() == 70; }); },
                            1));
@@ -347,7 +326,7 @@ TEST_F(ThreePeers, ADamageZoneKillNamesNobody) {
     w.Run(3);
     for (std::size_t i = 0; i < anns.size(); ++i) {
         EXPECT_FLOAT_EQ(anns[i]->HP(), 0);
-        EXPECT_EQ(anns[i]->lastKillerId, 0);
+        EXPECT_EQ(anns[i]->lastKillerId(), 0);
         EXPECT_EQ(w.In(*peers[i], [&] { return anns[i]->GetComponent<CharacterDamage>()->LastKiller(); }), nullptr);
     }
     EXPECT_EQ(cameraAsked, 0);

@@ -12,7 +12,7 @@
 #include "engine/ui/Image.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/JetPack.h"
-#include "game/data/GameMessageLogger.h"
+#include "game/ui/match/GameMessageLogger.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/JetpackFuelGauge.h"
 

@@ -12,6 +12,7 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/character/CharacterAnimation.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/SpineRotation.h"
@@ -237,7 +238,7 @@ TEST_F(TwoPeers, AStateThatIsNotNineShortsIsDroppedAndLogged) {
 
 TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIsNot) {
     int damaged = 0, fromActor = 0;
-    sync->damageReceived.Subscribe([&](std::uint8_t dmg, int, int sender) {
+    ann->GetComponent<CharacterDamage>()->damageArrived.Subscribe([&](std::uint8_t dmg, int, int sender) {
         damaged += dmg;
         fromActor = sender;
     });
@@ -260,9 +261,9 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
     EXPECT_EQ(a.net->refusedCalls() - refused, 8u);
     // The hit is anyone's to report; it names an attacker only its owner may name.
     EXPECT_EQ(ann->playerInfo.hitPoints, hp - 9);
-    EXPECT_EQ(ann->lastDamagedMeViewId, 0);
+    EXPECT_EQ(ann->lastDamagedMeViewId(), 0);
     EXPECT_FALSE(ann->isJetFlying);
-    EXPECT_EQ(ann->fragsCount, 0);
+    EXPECT_EQ(ann->fragsCount(), 0);
     EXPECT_EQ(damaged, 9);
     EXPECT_EQ(fromActor, b.net->localActor());
 }
@@ -278,7 +279,7 @@ TEST_F(TwoPeers, TheOwnersCallsReachTheCopy) {
     EXPECT_EQ(annOnBob->playerInfo.hitPoints, 33);
     EXPECT_EQ(ann->playerInfo.hitPoints, 33);
     EXPECT_TRUE(annOnBob->isJetFlying);
-    EXPECT_EQ(annOnBob->fragsCount, 4);
+    EXPECT_EQ(annOnBob->fragsCount(), 4);
     EXPECT_EQ(annOnBob->playerInfo.killAssistsCount, 3);
     EXPECT_EQ(annOnBob->playerInfo.deathCount, 2);
     EXPECT_EQ(annOnBob->playerInfo.score, 1);

@@ -31,6 +31,7 @@
 
 using namespace game;
 using engine::Vector3;
+using gametest::peers::Ours;
 
 namespace {
 
@@ -121,10 +122,6 @@ std::string Measures(const Picture& p) {
            std::to_string(p.RunsAt(0.3f)) + ", reach at the shoulder " + std::to_string(p.ReachAt(1.38f)) + " m";
 }
 
-CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
 TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPeer) {
     RUN_UNDER_XVFB();
 
@@ -139,10 +136,10 @@ TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPee
     ASSERT_TRUE(render->ready()) << render->error();
     for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] {
-        return OursIn(w, a) && OursIn(w, b) && w.In(b, [] { return GameController::instance->OtherPlayers.size() == 1; });
+        return Ours(w, a) && Ours(w, b) && w.In(b, [] { return GameController::instance->OtherPlayers.size() == 1; });
     }));
     w.Run(0.3f);
-    CharacterMotor* ann = OursIn(w, a);
+    CharacterMotor* ann = Ours(w, a);
     CharacterMotor* copy = w.In(b, [] { return GameController::instance->OtherPlayers[0].get(); });
     auto* anim = copy->GetComponent<CharacterAnimation>();
     engine::Animator* animator = anim->animator.get();

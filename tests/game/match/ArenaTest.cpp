@@ -16,6 +16,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
+#include "game/match/ArenaBonus.h"
 #include "game/match/DamageZome.h"
 #include "game/match/FloorTrigger.h"
 #include "game/match/GameController.h"
@@ -150,7 +151,7 @@ TEST_F(ArenaPeers, AKillZoneKillsWhatWeOwnOnlyAndTheDeathNamesNoKiller) {
     // Ann walks into lava on her own peer: she dies there and on Bob's, killed by nobody.
     Zone(a, ann->transform()->position() + Vector3{0, 1, 0});
     ASSERT_TRUE(w.RunUntil([&] { return !ann->IsAlive() && !annOnBob->IsAlive(); }, 1.0f));
-    EXPECT_EQ(ann->lastDamagedMeViewId, 0);
+    EXPECT_EQ(ann->lastDamagedMeViewId(), 0);
     EXPECT_EQ(w.In(a, [&] { return ann->GetComponent<CharacterDamage>()->LastKiller(); }), nullptr);
     EXPECT_EQ(w.In(a, [] { return CharacterDamage::KillLines->size(); }), linesBefore);  // no kill line
 }

@@ -85,7 +85,7 @@ TEST_P(FinalTables, RankAndPayOnce) {
     for (std::size_t i = 0; i < peers.size(); ++i)
         w.In(*peers[i], [&] {
             CharacterMotor* m = GameController::instance->OurPlayer.get();
-            m->fragsCount = c.kills[i];
+            m->GetComponent<CharacterCounters>()->fragsCount = c.kills[i];
             m->GetComponent<CharacterCounters>()->SynsProps();
         });
     w.In(me, [&] {

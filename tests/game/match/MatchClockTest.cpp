@@ -11,6 +11,8 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/PreferencesStore.h"
 #include "game/character/CharacterCounters.h"
+#include "game/character/CharacterDamage.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/LocalStore.h"
@@ -34,27 +36,12 @@ GameController* Controller(GameWorlds& w, GamePeer& p) {
 
 // Every peer in the match with its character and the others' copies.
 void Meet(GameWorlds& w, std::vector<GamePeer*> peers, GameMode mode, std::vector<TeamID> teams = {}) {
-    for (GamePeer* p : peers) w.EnterMatch(*p, "R", MapID::Farm, mode);
-    if (!teams.empty()) {
-        w.Run(0.1f);
-        for (std::size_t i = 0; i < peers.size(); ++i)
-            w.In(*peers[i], [&] { MultiplayerController::JoinToTeam(teams[i]); });
-    }
-    ASSERT_TRUE(w.RunUntil([&] {
-        for (GamePeer* p : peers) {
-            GameController* gc = Controller(w, *p);
-            if (!gc || !gc->OurPlayer || gc->OtherPlayers.size() != peers.size() - 1 || !gc->isJoinedRoom) return false;
-        }
-        return true;
-    }));
+    ASSERT_TRUE(gametest::peers::MeetInMatch(w, peers, mode, teams));
 }
 
 // The copy on `on` of `whose` character.
 CharacterMotor* CopyOf(GameWorlds& w, GamePeer& on, GamePeer& whose) {
-    const int id = Controller(w, whose)->OurPlayer->ViewId();
-    for (auto& p : Controller(w, on)->OtherPlayers)
-        if (p && p->ViewId() == id) return p.get();
-    return nullptr;
+    return gametest::peers::CopyOf(w, on, Controller(w, whose)->OurPlayer->ViewId());
 }
 
 struct ClockStep {
@@ -123,11 +110,12 @@ void Die(GameWorlds& w, std::vector<GamePeer*> peers, GamePeer& victim, GamePeer
         CharacterMotor* v = p == &victim ? Controller(w, *p)->OurPlayer.get() : CopyOf(w, *p, victim);
         ASSERT_NE(v, nullptr);
         w.In(*p, [&] {
-            v->lastKillerId = killerId;
+            CharacterDamage* d = v->GetComponent<CharacterDamage>();
+            d->lastKillerId = killerId;
             for (int id : damagerIds)
-                if (std::find(v->myDamagers.begin(), v->myDamagers.end(), id) == v->myDamagers.end())
-                    v->myDamagers.push_back(id);
-            CharacterMotor::PlayerCrashed->Raise(v);
+                if (std::find(d->myDamagers.begin(), d->myDamagers.end(), id) == d->myDamagers.end())
+                    d->myDamagers.push_back(id);
+            CharacterEvents::PlayerCrashed->Raise(v);
         });
     }
 }
@@ -136,11 +124,11 @@ struct Counters {
     int kills, assists, deaths, score;
 };
 Counters Of(const CharacterMotor* m) {
-    return {m->fragsCount, m->playerInfo.killAssistsCount, m->playerInfo.deathCount, m->playerInfo.score};
+    return {m->fragsCount(), m->playerInfo.killAssistsCount, m->playerInfo.deathCount, m->playerInfo.score};
 }
 void ExpectCounters(const CharacterMotor* m, Counters c) {
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->fragsCount, c.kills);
+    EXPECT_EQ(m->fragsCount(), c.kills);
     EXPECT_EQ(m->playerInfo.killAssistsCount, c.assists);
     EXPECT_EQ(m->playerInfo.deathCount, c.deaths);
     EXPECT_EQ(m->playerInfo.score, c.score);
@@ -171,7 +159,7 @@ TEST(KillCredit, KillsRevengesAssistsAndZoneDeathsOnEveryPeer) {
     w.Run(0.3f);
     CharacterMotor* ann = Controller(w, a)->OurPlayer.get();
     ExpectCounters(ann, {1, 0, 1, 12});
-    EXPECT_EQ(ann->lastKillerId, -1);
+    EXPECT_EQ(ann->lastKillerId(), -1);
     Die(w, all, b, &a);
     w.Run(0.3f);
     ExpectCounters(ann, {2, 0, 1, 22});

@@ -22,7 +22,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
-#include "game/data/GameMessageLogger.h"
+#include "game/ui/match/GameMessageLogger.h"
 #include "game/data/LocalStore.h"
 #include "game/match/GameController.h"
 #include "game/modes/CaptureFlagModeManager.h"

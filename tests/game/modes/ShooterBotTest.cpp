@@ -281,16 +281,16 @@ TEST_F(BotMatch, ABotsDeathOpensNoKillerWindowWritesNothingAndIsCredited) {
 
     // Bob shoots it down: his peer finds the hit, the master decides.
     CharacterMotor* botOnBob = Bot(bob, id)->motor();
-    const int killsBefore = Ours(w, bob)->fragsCount;
+    const int killsBefore = Ours(w, bob)->fragsCount();
     w.In(bob, [&] { botOnBob->GetComponent<CharacterDamage>()->ApplyDamage(250, Ours(w, bob)->ViewId()); });
     ASSERT_TRUE(w.RunUntil([&] { return !bot->motor()->IsAlive() && !botOnBob->IsAlive(); }, 2.0f));
     w.Run(1.0f);
     EXPECT_FALSE(w.In(ann, [] { return MyKillerWindow::instance.get() && MyKillerWindow::instance.get()->IsShown(); }));
     EXPECT_TRUE(Ours(w, ann)->IsAlive());
     // Credited on both peers: the bot's death by the master, Bob's kill by Bob.
-    ASSERT_TRUE(w.RunUntil([&] { return botOnBob->playerInfo.deathCount == 1 && Ours(w, bob)->fragsCount == killsBefore + 1; }, 2.0f));
+    ASSERT_TRUE(w.RunUntil([&] { return botOnBob->playerInfo.deathCount == 1 && Ours(w, bob)->fragsCount() == killsBefore + 1; }, 2.0f));
     EXPECT_EQ(bot->motor()->playerInfo.deathCount, 1);
-    EXPECT_EQ(Seen(ann, Ours(w, bob))->fragsCount, killsBefore + 1);
+    EXPECT_EQ(Seen(ann, Ours(w, bob))->fragsCount(), killsBefore + 1);
 
     // It comes back by itself, a killer window's time later, with full hit points.
     ASSERT_TRUE(w.RunUntil([&] { return bot->motor()->IsAlive() && botOnBob->IsAlive(); }, ShooterBot::RespawnDelay + 2.0f));
@@ -308,10 +308,10 @@ TEST_F(BotMatch, ABotsKillIsCreditedToItOnEveryPeer) {
     const int id = SpawnBot(2, TeamID::None, Yard);
     ShooterBot* bot = Bot(ann, id);
     ASSERT_TRUE(w.RunUntil([&] { return Ours(w, bob)->playerInfo.deathCount == 1; }, 20.0f));
-    ASSERT_TRUE(w.RunUntil([&] { return Bot(bob, id)->motor()->fragsCount == 1; }, 2.0f));
-    EXPECT_EQ(bot->motor()->fragsCount, 1);
-    EXPECT_EQ(Ours(w, bob)->lastKillerId, id);
-    EXPECT_EQ(Ours(w, ann)->fragsCount, 0);
+    ASSERT_TRUE(w.RunUntil([&] { return Bot(bob, id)->motor()->fragsCount() == 1; }, 2.0f));
+    EXPECT_EQ(bot->motor()->fragsCount(), 1);
+    EXPECT_EQ(Ours(w, bob)->lastKillerId(), id);
+    EXPECT_EQ(Ours(w, ann)->fragsCount(), 0);
 }
 
 TEST_F(BotMatch, TheNewMasterRunsTheBotOn) {
@@ -400,7 +400,7 @@ TEST(BotMatchEnd, RestsAsTheMatchEndsAndComesBackWithItsCountersReset) {
     ASSERT_NE(bot, nullptr);
     w.Run(0.5f);
     w.In(ann, [&] { bot->motor()->GetComponent<CharacterCounters>()->HandleMakeKill(); });
-    ASSERT_EQ(bot->motor()->fragsCount, 1);
+    ASSERT_EQ(bot->motor()->fragsCount(), 1);
     GameController* gc = w.In(ann, [] { return GameController::instance.get(); });
     const int finished = gc->matchesFinished;
     ASSERT_TRUE(w.RunUntil([&] { return gc->matchesFinished > finished; }, 15.0f));
@@ -410,7 +410,7 @@ TEST(BotMatchEnd, RestsAsTheMatchEndsAndComesBackWithItsCountersReset) {
     w.Run(ShooterBot::MatchRest - 1.0f);
     EXPECT_TRUE(bot->motor()->isPaused);
     ASSERT_TRUE(w.RunUntil([&] { return !bot->motor()->isPaused; }, 2.0f));
-    EXPECT_EQ(bot->motor()->fragsCount, 0);
+    EXPECT_EQ(bot->motor()->fragsCount(), 0);
     // Back on a spawn point of the map, not at the hidden point the pause put it on.
     const Vector3 hidden = w.In(ann, [] { return ArenaScript::instance->GetHiddedRespawnPoint()->position(); });
     EXPECT_GT(Vector3::Distance(bot->transform()->position(), hidden), 5.0f);

@@ -71,7 +71,7 @@ TEST(Survival, WavesWalkTheNavigationMeshToThePlayerAndGrow) {
     ASSERT_TRUE(w.RunUntil([&] { return Zombies(w, a).size() == 5; }, 5));
     EXPECT_EQ(waves, (std::vector<int>{0, 1}));
     // The score grew while the player lived through them.
-    EXPECT_GT(our->survivalScore, 5.0f);
+    EXPECT_GT(our->survivalScore(), 5.0f);
 }
 
 struct EndCase {
@@ -162,7 +162,7 @@ TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
     w.In(a, [&] { our->GetComponent<CharacterDamage>()->ApplyDamage(255, 0); });
     ASSERT_TRUE(w.RunUntil([&] { return our->GetComponent<CharacterDamage>()->dead(); }, 1.0f));
     w.Step();
-    const float score = our->survivalScore;
+    const float score = our->survivalScore();
     ASSERT_GT(score, 3.0f);
     SurvivalEndWindow* window = w.In(a, [] {
         auto all = engine::FindObjectsOfType<SurvivalEndWindow>(true);
@@ -188,7 +188,7 @@ TEST(Survival, DeathInAWaveOpensTheEndWindowAndPlayAgainStaysInTheRoom) {
     w.In(a, [&] { killer->OnContinueClick(); });
     ASSERT_TRUE(w.RunUntil([&] { return our->IsAlive(); }, 2.0f));
     EXPECT_FALSE(window->gameObject()->activeSelf());
-    EXPECT_EQ(our->survivalScore, 0.0f);
+    EXPECT_EQ(our->survivalScore(), 0.0f);
     EXPECT_TRUE(a.net->inRoom());
     EXPECT_EQ(a.ScenesNamed("RuinedCity"), 1);
     EXPECT_EQ(w.In(a, [] { return LocalStore::currencyBalance(); }), coins + n / 4);
@@ -227,7 +227,7 @@ TEST(Survival, TheWavesRunOnPastTheMatchBoundaryUntilOurPlayerFalls) {
     EXPECT_EQ(ends, 0);
     EXPECT_FALSE(our->isPaused);
     EXPECT_TRUE(our->IsAlive());
-    EXPECT_GT(our->survivalScore, duration);
+    EXPECT_GT(our->survivalScore(), duration);
     EXPECT_GT(w.In(a, [] { return ZombieManager::instance->currentWave; }), 20) << "a wave every few seconds";
     const bool tableShown = w.In(a, [] {
         for (auto* t : engine::FindObjectsOfType<FinalTable>()) if (t->gameObject()->activeInHierarchy()) return true;

@@ -86,7 +86,18 @@ game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p) {
 }
 
 game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner) {
-    const int id = owner->ViewId();
+    return CopyOf(w, p, owner->ViewId());
+}
+
+game::CharacterMotor* CharacterOn(GameWorlds& w, GamePeer& p, int viewId) {
+    return w.In(p, [viewId]() -> game::CharacterMotor* {
+        for (game::CharacterMotor* c : engine::FindObjectsOfType<game::CharacterMotor>())
+            if (c->ViewId() == viewId) return c;
+        return nullptr;
+    });
+}
+
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int id) {
     return w.In(p, [id]() -> game::CharacterMotor* {
         game::GameController* gc = game::GameController::instance;
         if (!gc) return nullptr;
@@ -105,7 +116,41 @@ bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode, g
     return w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOf(w, b, Ours(w, a)) && CopyOf(w, a, Ours(w, b)); });
 }
 
+bool MeetInMatch(GameWorlds& w, const std::vector<GamePeer*>& who, game::GameMode mode,
+                 const std::vector<game::TeamID>& sides) {
+    for (std::size_t i = 0; i < who.size(); ++i) {
+        w.EnterMatch(*who[i], "R", game::MapID::Farm, mode);
+        if (i < sides.size() && sides[i] != game::TeamID::None)
+            w.In(*who[i], [team = sides[i]] { game::MultiplayerController::JoinToTeam(team); });
+    }
+    return w.RunUntil([&] {
+        for (GamePeer* p : who) {
+            game::CharacterMotor* own = Ours(w, *p);
+            if (!own) return false;
+            for (GamePeer* q : who)
+                if (q != p && !CopyOf(w, *q, own)) return false;
+        }
+        return true;
+    });
+}
+
 }  // namespace peers
+
+PeersMatch::PeersMatch(std::vector<std::string> names) {
+    for (const std::string& n : names) peers.push_back(&w.AddPeer(n));
+}
+
+bool PeersMatch::Meet(float settle, game::GameMode mode, const std::vector<game::TeamID>& sides) {
+    if (!peers::MeetInMatch(w, peers, mode, sides)) return false;
+    w.Run(settle);
+    return true;
+}
+
+game::CharacterMotor* PeersMatch::Own(std::size_t i) { return peers::Ours(w, *peers.at(i)); }
+
+game::CharacterMotor* PeersMatch::Copy(std::size_t i, std::size_t j) {
+    return i == j ? Own(i) : peers::CopyOf(w, *peers.at(i), Own(j));
+}
 
 bool TwoPeerMatch::Meet(float settle, game::GameMode mode, game::TeamID teamA, game::TeamID teamB) {
     if (!peers::MeetInMatch(w, a, b, mode, teamA, teamB)) return false;

@@ -51,11 +51,31 @@ game::CharacterMotor* Ours(GameWorlds& w, GamePeer& p);
 game::CharacterMotor* CopyOn(GameWorlds& w, GamePeer& p);
 // The copy on `p` of `owner`, found by its view.
 game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, const game::CharacterMotor* owner);
+// The copy on `p` of the character with view `viewId`, among the match's other players.
+game::CharacterMotor* CopyOf(GameWorlds& w, GamePeer& p, int viewId);
+// Any character with view `viewId` on `p` (the match may not list it yet).
+game::CharacterMotor* CharacterOn(GameWorlds& w, GamePeer& p, int viewId);
 // Two peers enter one match on the farm (a deathmatch unless told), each on the side given, and
 // wait until each has its character and a copy of the other's.
 bool MeetInMatch(GameWorlds& w, GamePeer& a, GamePeer& b, game::GameMode mode = game::GameMode::PvP,
                  game::TeamID teamA = game::TeamID::None, game::TeamID teamB = game::TeamID::None);
+// Every peer enters one match on the farm (sides[i] for peer i, when given) and waits until
+// each has its character and a copy of every other peer's.
+bool MeetInMatch(GameWorlds& w, const std::vector<GamePeer*>& who, game::GameMode mode = game::GameMode::PvP,
+                 const std::vector<game::TeamID>& sides = {});
 }  // namespace peers
+
+// N peers on one service, named as given. `Meet` puts them in one match on the farm (each on
+// its side, when given) and lets `settle` seconds pass; `Own(i)` is peer i's own character,
+// `Copy(i, j)` peer j's character as peer i has it.
+struct PeersMatch : ::testing::Test {
+    explicit PeersMatch(std::vector<std::string> names = {"Ann", "Bob", "Carl"});
+    GameWorlds w;
+    std::vector<GamePeer*> peers;
+    bool Meet(float settle, game::GameMode mode = game::GameMode::PvP, const std::vector<game::TeamID>& sides = {});
+    game::CharacterMotor* Own(std::size_t i);
+    game::CharacterMotor* Copy(std::size_t i, std::size_t j);
+};
 
 // Ann and Bob on one service. `Meet` puts them in one match on the farm (each on the side
 // given), lets `settle` seconds pass and finds each one's character and its copy on the other's

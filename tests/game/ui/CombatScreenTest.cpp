@@ -26,6 +26,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/MouseCapture.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
 #include "game/data/ArenaScript.h"
@@ -82,8 +83,8 @@ struct CombatPeers : gametest::TwoPeerMatch {
 TEST_F(CombatPeers, TheKilledSeesHisKillerUntilContinueThenRespawnsWithFullHitPointsEverywhere) {
     Enter(GameMode::PvP);
     int crashesOnA = 0, crashesOnB = 0;
-    w.In(a, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnA += c == bobOnAnn; }); });
-    w.In(b, [&] { CharacterMotor::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnB += c == bob; }); });
+    w.In(a, [&] { CharacterEvents::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnA += c == bobOnAnn; }); });
+    w.In(b, [&] { CharacterEvents::PlayerCrashed->Subscribe([&](CharacterMotor* c) { crashesOnB += c == bob; }); });
     KillerCamera* killerCam = OnMainCamera<KillerCamera>(w, b);
     FPSCamera* fps = OnMainCamera<FPSCamera>(w, b);
     MyKillerWindow* window = Find<MyKillerWindow>(w, b);

@@ -10,6 +10,7 @@
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
+#include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/MouseCapture.h"
 #include "game/match/GameController.h"
@@ -93,9 +94,9 @@ TEST(RespawnFlash, OurCharacterComingBackFlashesAndAnotherOneDoesNot) {
     MatchControlsWorld w;
     RespawnFadePanel* panel = GameWindow::instance->respawnPanel.get();
     CharacterMotor* other = w.Spawn({4, 0.1f, 0}, TeamID::None);
-    CharacterMotor::PlayerRespawned->Raise(other);
+    CharacterEvents::PlayerRespawned->Raise(other);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
-    CharacterMotor::PlayerRespawned->Raise(w.player);
+    CharacterEvents::PlayerRespawned->Raise(w.player);
     EXPECT_TRUE(panel->gameObject()->activeSelf());
 }
 

@@ -16,6 +16,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterCounters.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBots.h"
@@ -23,6 +24,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/MatchWidgets.h"
 #include "game/ui/match/TeamSelectionPanel.h"
+#include "game/ui/match/TeamJoiningPlayerRow.h"
 #include "netservice/client/NetworkTemplates.h"
 
 using namespace game;
@@ -292,10 +294,10 @@ TEST_P(PlayersList, RowsGoUnderTheirListsSortedByKills) {
         for (auto& p : gc->OtherPlayers) {
             const bool first = p->myTeam == TeamID::TeamA && a++ == 0;
             p->playerInfo.name = p->myTeam == TeamID::TeamB ? "B1" : first ? "A1" : "A2";
-            p->fragsCount = p->myTeam == TeamID::TeamB ? 2 : first ? 1 : 4;
+            p->GetComponent<CharacterCounters>()->fragsCount = p->myTeam == TeamID::TeamB ? 2 : first ? 1 : 4;
         }
         gc->OurPlayer->playerInfo.name = "Me";
-        gc->OurPlayer->fragsCount = 3;
+        gc->OurPlayer->GetComponent<CharacterCounters>()->fragsCount = 3;
         auto* list = GameWindow::instance->transform()->Find("PlayersList")->GetComponent<PlayersListWidget>();
         ASSERT_TRUE(list);
         list->ShowPlayersList();

@@ -31,6 +31,7 @@
 #include "support/XvfbRun.h"
 
 using namespace game;
+using gametest::peers::Ours;
 
 namespace {
 
@@ -74,10 +75,6 @@ bool KillerWindowShown(const engine::Image& im, const engine::RectTransform* but
     return darkened && n > 0 && blue > n * 0.7;
 }
 
-CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
 TEST(CombatPictures, TheHealthBarInPlayAndTheKillerWindowAfterADeath) {
     RUN_UNDER_XVFB();
 
@@ -99,11 +96,11 @@ TEST(CombatPictures, TheHealthBarInPlayAndTheKillerWindowAfterADeath) {
     };
     for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] {
-        return OursIn(w, a) && OursIn(w, b) && w.In(a, [] { return GameController::instance->OtherPlayers.size() == 1; });
+        return Ours(w, a) && Ours(w, b) && w.In(a, [] { return GameController::instance->OtherPlayers.size() == 1; });
     }));
     w.Run(0.5f);
-    CharacterMotor* ann = OursIn(w, a);
-    CharacterMotor* bob = OursIn(w, b);
+    CharacterMotor* ann = Ours(w, a);
+    CharacterMotor* bob = Ours(w, b);
     CharacterMotor* bobOnAnn = w.In(a, [] { return GameController::instance->OtherPlayers[0].get(); });
     auto* bar = w.In(b, [] { return engine::FindObjectsOfType<HipPointsWidget>().front(); });
     auto* killerWindow = w.In(b, [] { return engine::FindObjectsOfType<MyKillerWindow>().front(); });

@@ -31,6 +31,7 @@
 
 using namespace game;
 using engine::Vector3;
+using gametest::peers::Ours;
 
 namespace {
 
@@ -74,10 +75,6 @@ bool KillLineShown(const engine::Image& im, Box line) {
     return Count(im, line, OurBlue) > 40 && Count(im, line, White) > 40 && Count(im, line, EnemyRed) > 40;
 }
 
-CharacterMotor* OursIn(gametest::GameWorlds& w, gametest::GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
 TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillFeed) {
     RUN_UNDER_XVFB();
 
@@ -100,8 +97,8 @@ TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillF
     // A team fight: markers are made once our player has a team.
     ASSERT_TRUE(gametest::peers::MeetInMatch(w, a, b, GameMode::TeamFight, TeamID::TeamA, TeamID::TeamB));
     w.Run(0.5f);
-    CharacterMotor* ann = OursIn(w, a);
-    CharacterMotor* bob = OursIn(w, b);
+    CharacterMotor* ann = Ours(w, a);
+    CharacterMotor* bob = Ours(w, b);
     CharacterMotor* bobOnAnn = gametest::peers::CopyOf(w, a, bob);
     CharacterMotor* annOnBob = gametest::peers::CopyOf(w, b, ann);
     ASSERT_TRUE(ann && bob && bobOnAnn && annOnBob);

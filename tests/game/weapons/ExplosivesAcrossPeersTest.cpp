@@ -12,12 +12,15 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/data/EnumText.h"
 #include "game/match/GameController.h"
 #include "game/weapons/BaseGrenade.h"
+#include "game/weapons/ArmGrenade.h"
 #include "game/weapons/BaseMeleeWeapon.h"
+#include "game/weapons/Chainsaw.h"
 #include "game/weapons/ExplodableObject.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/IDamageReciver.h"
@@ -30,6 +33,8 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
+using gametest::peers::Ours;
+using gametest::peers::CharacterOn;
 
 namespace {
 
@@ -47,18 +52,6 @@ public:
     void Heal(float) override {}
 };
 ENGINE_REGISTER(PeerHits) {}
-
-CharacterMotor* Ours(gametest::GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
-CharacterMotor* CharacterOn(gametest::GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [&]() -> CharacterMotor* {
-        for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
-            if (c->ViewId() == viewId) return c;
-        return nullptr;
-    });
-}
 
 // Explosions of a template set off in this world so far.
 int Blasts(const char* name) {
@@ -122,7 +115,7 @@ TEST(ExplosivesAcrossPeers, AGrenadeAtBobsFeetGoesOffOnceOnEveryPeerAndHurtsBobO
     std::vector<Delivery> deliveries;
     const int annActor = w.In(t.a, [&] { return t.a.net->localActor(); });
     w.In(t.b, [&] {
-        CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
     });
     auto hp = [&](GamePeer& p) { return w.In(p, [&] { return CharacterOn(w, p, t.bobId)->playerInfo.hitPoints; }); };

@@ -10,10 +10,12 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/data/StorageController.h"
 #include "game/weapons/BaseGrenade.h"
+#include "game/weapons/ArmGrenade.h"
 #include "game/weapons/IShootable.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/weapons/Missile.h"
@@ -132,7 +134,7 @@ TEST_F(Launchers, ARocketFromAnnIsOneMissileOnEveryPeerThatExplodesAtBobAndHurts
     std::vector<Delivery> deliveries;
     const int annActor = w.In(a, [&] { return a.net->localActor(); });
     w.In(b, [&] {
-        bob->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        bob->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
     });
     Run(0.2f);

@@ -15,6 +15,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
+#include "game/character/BodyPartDmgReceiver.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/cameras/FPSCamera.h"
@@ -30,22 +31,10 @@
 using namespace game;
 using engine::Vector3;
 using gametest::GamePeer;
+using gametest::peers::Ours;
+using gametest::peers::CharacterOn;
 
 namespace {
-
-
-CharacterMotor* Ours(gametest::GameWorlds& w, GamePeer& p) {
-    return w.In(p, [] { return GameController::instance ? GameController::instance->OurPlayer.get() : nullptr; });
-}
-
-// The character with view `viewId` as peer `p` has it.
-CharacterMotor* CharacterOn(gametest::GameWorlds& w, GamePeer& p, int viewId) {
-    return w.In(p, [&]() -> CharacterMotor* {
-        for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>())
-            if (c->ViewId() == viewId) return c;
-        return nullptr;
-    });
-}
 
 std::string ShownGun(gametest::GameWorlds& w, GamePeer& p, CharacterMotor* c) {
     return w.In(p, [&]() -> std::string {
@@ -126,7 +115,7 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndB
     std::vector<Delivery> deliveries;
     const int annActor = w.In(a, [&] { return a.net->localActor(); });
     w.In(b, [&] {
-        CharacterOn(w, b, bobId)->GetComponent<CharacterSync>()->damageReceived.Subscribe(
+        CharacterOn(w, b, bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) {
                 deliveries.push_back({dmg, from, sender, CharacterOn(w, b, bobId)->playerInfo.hitPoints});
             });
@@ -228,7 +217,7 @@ struct Aimed : gametest::TwoPeerMatch {
     std::vector<int> Fire(const std::string& gun, const std::function<Vector3()>& at, std::size_t deliveries, float seconds) {
         std::vector<int> got;
         const auto id = w.In(b, [&] {
-            return bob->GetComponent<CharacterSync>()->damageReceived.Subscribe([&got](std::uint8_t dmg, int, int) {
+            return bob->GetComponent<CharacterDamage>()->damageArrived.Subscribe([&got](std::uint8_t dmg, int, int) {
                 got.push_back(dmg);
             });
         });
@@ -242,7 +231,7 @@ struct Aimed : gametest::TwoPeerMatch {
             w.Step();
         }
         w.In(a, [&] { ann->StopShooting(); });
-        w.In(b, [&] { bob->GetComponent<CharacterSync>()->damageReceived.Unsubscribe(id); });
+        w.In(b, [&] { bob->GetComponent<CharacterDamage>()->damageArrived.Unsubscribe(id); });
         return got;
     }
 };

@@ -1,7 +1,9 @@
-#include "game/data/GameMessageLogger.h"
+#include "game/ui/match/GameMessageLogger.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/character/JetPack.h"
+#include "game/modes/CaptureFlagModeManager.h"
 
 namespace game {
 
@@ -13,6 +15,8 @@ ENGINE_REGISTER(GameMessageLogger) {
 void GameMessageLogger::Awake() {
     instance = this;
     if (!logTest) logTest = GetComponent<engine::Text>();
+    JetPack::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
+    CaptureFlagModeManager::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
 }
 
 void GameMessageLogger::OnDestroy() {

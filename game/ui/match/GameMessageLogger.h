@@ -1,5 +1,5 @@
-// The match screen's one-line message area: any part of the game writes a short notice
-// there, and it clears itself 3 seconds after the last one.
+// The match screen's one-line message area: it shows the short notices the game raises
+// (the jetpack's "no fuel") and clears itself 3 seconds after the last one.
 #pragma once
 #include <string>
 

@@ -1,0 +1,7 @@
+#include "game/weapons/BoxingGloves.h"
+
+namespace game {
+
+ENGINE_REGISTER(BoxingGloves) {}
+
+}  // namespace game

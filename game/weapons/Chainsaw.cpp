@@ -1,0 +1,7 @@
+#include "game/weapons/Chainsaw.h"
+
+namespace game {
+
+ENGINE_REGISTER(Chainsaw) {}
+
+}  // namespace game
