@@ -32,6 +32,7 @@ constexpr auto B = ValueType::Byte;
 constexpr auto I = ValueType::Int;
 constexpr auto F = ValueType::Float;
 constexpr auto V3 = ValueType::Vector3;
+constexpr auto Q = ValueType::Quaternion;
 constexpr auto S = ValueType::String;
 
 const std::vector<WireCall>& CharacterCalls() {
@@ -60,6 +61,13 @@ const std::vector<WireCall>& CharacterCalls() {
         {"CreateWeaponRPC", {B}, "PlayerWeaponManager", RpcCaller::Owner},
         {"ReloadR", {}, "PlayerWeaponManager", RpcCaller::Owner},
         {"ReloadR", {}, "CharacterAnimation", RpcCaller::Owner},
+        // The sandbox's selection companion: creation asked of the master, removal, taking and
+        // letting go of items, and a newcomer told what is held ("UpdStateOnNew" by its parameters).
+        {"CreateSceneObj", {S, V3, Q}, "PlayerInventaryManager", RpcCaller::Owner},
+        {"RemoveObject", {I}, "PlayerInventaryManager", RpcCaller::Owner},
+        {"ItemSelectedRPC", {I, I, V3}, "PlayerInventaryManager", RpcCaller::Owner},
+        {"DecelectItemRPC", {I}, "PlayerInventaryManager", RpcCaller::Owner},
+        {"UpdStateOnNew", {I, V3}, "PlayerInventaryManager", RpcCaller::Owner},
     };
     return calls;
 }
