@@ -217,7 +217,7 @@ TEST(CaptureFlagProcess, AScriptedCarrierScoresAndEveryClientSeesTheScoreAndTheF
         const nlohmann::json rep = r.Report(name);
         EXPECT_EQ(rep["scene"], "Farm");
         EXPECT_EQ(rep["room"], "Flags");
-        EXPECT_EQ(rep["captures"], (nlohmann::json{{"TeamA", 1}, {"TeamB", 0}})) 
+        EXPECT_EQ(rep["captures"], (nlohmann::json{{"TeamA", 1}, {"TeamB", 0}}))
             << rep["captures"].dump() << "; Ann, who must start at team A's first spawn, ended at " << at.dump();
         ASSERT_TRUE(rep["flags"].is_array() && rep["flags"].size() == 2) << rep["flags"].dump();
         const std::pair<const char*, Point> homes[] = {{"TeamA", {-10, -26}}, {"TeamB", {-12, 23}}};
