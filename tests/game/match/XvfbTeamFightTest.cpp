@@ -1,13 +1,15 @@
 // A scripted team fight on Farm (team A against bots) drawn by the game client under a virtual X
-// server, frame 240 (4 s in), two shots fired into the ground in view: the run's report first (the map, our character on team A with the
-// pistol in hand, the bots, the first-person view, the controls' places), then the picture: no
-// near-black slab on the ground, the gun in hand at rest in the strip left of the buttons and
-// over none of them, and no edge of the joystick zone drawn across the view. The checks must
-// reject the gun held by the hand as before (the old pose put back in a copy of the assets), a
-// black slab and the zone's old tint painted into the good picture.
-//
-// The checks are one table (TeamFightChecks): the kill feed and the tag over a bot's head join it
-// as rows of their own, with a run that has a kill and a bot in view, once those land.
+// server, seed 16 on a new profile, four bots, frame 960 (16 s in), two shots fired into the ground in view at the
+// start: the run's report first (the map, our character on team A with the pistol in hand, the
+// bots, the first-person view, the controls' places, the kill feed's lines and the name tags with
+// their places), then the picture: no near-black slab on the ground, the gun in hand at rest in
+// the strip left of the buttons and over none of them, no edge of the joystick zone drawn across
+// the view, a kill line along the top in the killer's and the victim's team colours, and a bot's
+// name tag standing on his head. By then two bots have died (the feed's lines last 30 s) and our
+// team mate Bot Cobra, respawned, walks into view. The checks must reject the gun held by the
+// hand as before (the old pose put back in a copy of the assets), a black slab and the zone's old
+// tint painted into the good picture, the kill line wiped from its slot, and the tag moved down to
+// the bottom-left corner where it used to stand.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -137,10 +139,64 @@ std::string JoystickSeam(const Scene& s) {
     return "";
 }
 
+// Our side's names are drawn blue, the other's red; the kill line's " killed " is white.
+bool OurBlue(Rgb c) { return c.b > 190 && c.r < 110 && c.g > 80 && c.g < 170; }
+bool EnemyRed(Rgb c) { return c.r > 190 && c.g < 110 && c.b < 110; }
+bool White(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+Box BoxOf(const json& rect) {
+    const double x = rect[0].get<double>(), y = rect[1].get<double>();
+    return {int(x), int(y), int(x + rect[2].get<double>()), int(y + rect[3].get<double>())};
+}
+
+// The first shown kill line of the feed (a bot killed by another: one name of each side), along
+// the top, its letters in the killer's and the victim's colours and the white word between.
+std::string KillFeed(const Scene& s) {
+    for (const json& line : s.report["combatHud"]["killFeed"]) {
+        const std::string text = line.value("text", "");
+        if (!line.value("shown", false) || text.find(" killed ") == std::string::npos || !line["rect"].is_array()) continue;
+        const Box b = BoxOf(line["rect"]);
+        if (b.y0 > H / 3) return "the kill line \"" + text + "\" is not along the top";
+        const int blue = CountIn(s.image, b, OurBlue, 1), red = CountIn(s.image, b, EnemyRed, 1),
+                  white = CountIn(s.image, b, White, 1);
+        if (blue < 40 || red < 40 || white < 40)
+            return "the line \"" + text + "\" is not drawn in its slot (" + std::to_string(blue) + " blue, " +
+                   std::to_string(red) + " red, " + std::to_string(white) + " white)";
+        return "";
+    }
+    return "no kill line shown in the report: " + s.report["combatHud"]["killFeed"].dump();
+}
+
+// A bot's shown tag whose head point lies in the view: the tag's rectangle stands on that point
+// (centred over it, its foot on it) and holds his name and health line in his side's colour.
+std::string TagOverABot(const Scene& s) {
+    const json& bots = s.report["bots"];
+    for (const json& m : s.report["combatHud"]["markers"]) {
+        if (!m.value("shown", false) || !m["head"].is_array() || !m["rect"].is_array()) continue;
+        const double hx = m["head"][0].get<double>(), hy = m["head"][1].get<double>(), depth = m["head"][2].get<double>();
+        if (depth <= 0 || hx < 0 || hx >= W || hy < 0 || hy >= H) continue;
+        const json* bot = nullptr;
+        for (const json& b : bots)
+            if (b.value("viewId", -1) == m.value("viewId", -2)) bot = &b;
+        if (!bot) continue;
+        const Box b = BoxOf(m["rect"]);
+        if (std::abs((b.x0 + b.x1) / 2.0 - hx) > 3 || std::abs(b.y1 - hy) > 3)
+            return "the tag of " + m.value("name", "") + " does not stand on his head: " + m.dump();
+        const bool mate = bot->value("team", "") == s.report["ourPlayer"].value("team", "");
+        const int coloured = CountIn(s.image, b, mate ? OurBlue : EnemyRed, 1);
+        if (coloured < 150)
+            return "the tag of " + m.value("name", "") + " is not drawn over his head (" + std::to_string(coloured) +
+                   " pixels of his side's colour)";
+        return "";
+    }
+    return "no bot's tag shown over a head in the view: " + s.report["combatHud"]["markers"].dump();
+}
+
 const PictureCheck kTeamFightChecks[] = {
     {"no black slab", BlackSlab},
     {"the gun in hand at rest", GunAtRest},
     {"no joystick seam", JoystickSeam},
+    {"the kill feed", KillFeed},
+    {"a tag over a bot's head", TagOverABot},
 };
 
 std::vector<std::string> Failures(const Scene& s) {
@@ -162,7 +218,7 @@ std::string Joined(const std::vector<std::string>& v) {
 
 // Turned to the east and a little down, two pistol shots into the ground ahead (the holes lie
 // there, where a stretched one would cross the field), then level again, a little further right,
-// so the holes lie left of the gun; from 3 s on the gun rests.
+// so the holes lie left of the gun; from 3 s on the gun rests and the player stands and looks.
 const char* const kScript =
     "phone\n"
     "at 0.8 drag 1 50% 50% 79% 44% 0.4\n"
@@ -170,8 +226,10 @@ const char* const kScript =
     "at 2.1 touch down 0 1109 253\nat 2.2 touch up 0 1109 253\n"
     "at 2.6 drag 1 50% 44% 53.5% 50% 0.3\n";
 
+// A seed for which, by frame 960, bots killed each other twice and our team mate stands in view.
 GameRun FightOnFarm(const std::string& name, const std::string& assets = {}) {
-    std::vector<std::string> args = {"--offline", "--map", "Farm", "--team", "A", "--bots", "4", "--frames", "240"};
+    std::vector<std::string> args = {"--offline", "--map", "Farm", "--team", "A", "--bots", "4", "--seed", "16",
+                                     "--frames", "960"};
     if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
     const testsupport::XvfbScreen screen{W, H};
     return testsupport::RunGame(GAME_PATH, name, args, kScript, &screen);
@@ -193,11 +251,28 @@ void CheckReport(const GameRun& s) {
     ASSERT_TRUE(s.report["bots"].is_array());
     EXPECT_EQ(s.report["bots"].size(), 4u);
     ASSERT_TRUE(s.report["matchScreen"].value("mainUI", false)) << "the match screen is not up";
+    // A bot killed by another, in the lives and in the feed, and a bot's tag with its head in view.
+    std::vector<std::string> killLines;
+    for (const json& b : s.report["bots"])
+        for (const json& life : b["lives"])
+            if (life["killer"].is_string()) killLines.push_back(life["killer"].get<std::string>() + " killed " + b.value("name", ""));
+    ASSERT_FALSE(killLines.empty()) << "no bot died: " << s.report["bots"].dump();
+    bool lineShown = false;
+    for (const json& line : s.report["combatHud"]["killFeed"])
+        lineShown = lineShown || (line.value("shown", false) &&
+                                  std::find(killLines.begin(), killLines.end(), line.value("text", "")) != killLines.end());
+    EXPECT_TRUE(lineShown) << s.report["combatHud"]["killFeed"].dump();
+    bool tagInView = false;
+    for (const json& m : s.report["combatHud"]["markers"])
+        tagInView = tagInView || (m.value("shown", false) && m["head"].is_array() && m["head"][2].get<double>() > 0 &&
+                                  m["head"][0].get<double>() > 0 && m["head"][0].get<double>() < W &&
+                                  m["head"][1].get<double>() > 0 && m["head"][1].get<double>() < H);
+    EXPECT_TRUE(tagInView) << s.report["combatHud"]["markers"].dump();
     ASSERT_EQ(s.image.width, W);
     ASSERT_EQ(s.image.height, H);
 }
 
-TEST(TeamFightPicture, FarmShowsNoSlabTheGunAtRestAndNoSeam) {
+TEST(TeamFightPicture, FarmShowsNoSlabTheGunAtRestNoSeamTheKillFeedAndATagOverABot) {
     if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     GameRun s = FightOnFarm("teamfight-farm");
     CheckReport(s);
@@ -224,6 +299,35 @@ TEST(TeamFightPicture, FarmShowsNoSlabTheGunAtRestAndNoSeam) {
             for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(p[c] + (255 - p[c]) * 8 / 255);
         }
     EXPECT_TRUE(Fails(Failures({s.report, tinted}), "no joystick seam")) << "the old tint passed";
+
+    // Every kill line's slot wiped to its panel's colour: the feed must be missed.
+    engine::Image wiped = s.image;
+    for (const json& line : s.report["combatHud"]["killFeed"]) {
+        if (!line["rect"].is_array()) continue;
+        const Box b = BoxOf(line["rect"]);
+        const Rgb panel = At(s.image, b.x1 - 3, b.y0 + 2);
+        for (int y = b.y0; y < b.y1; ++y)
+            for (int x = b.x0; x < b.x1; ++x) {
+                std::uint8_t* p = Pixel(wiped, x, y);
+                p[0] = std::uint8_t(panel.r), p[1] = std::uint8_t(panel.g), p[2] = std::uint8_t(panel.b);
+            }
+    }
+    EXPECT_TRUE(Fails(Failures({s.report, wiped}), "the kill feed")) << "a feed with no line passed";
+
+    // The tags drawn in the bottom-left corner as they were, the view behind them where they stood.
+    engine::Image cornered = s.image;
+    for (const json& m : s.report["combatHud"]["markers"]) {
+        if (!m.value("shown", false) || !m["rect"].is_array()) continue;
+        const Box b = BoxOf(m["rect"]);
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (b.x0 + x < 0 || b.x0 + x >= W || b.y0 + y < 0 || b.y0 + y >= H) continue;
+                std::copy_n(Pixel(cornered, b.x0 + x, b.y0 + y), 3, Pixel(cornered, x, H - h + y));
+                std::copy_n(Pixel(cornered, b.x0 + x, std::max(0, b.y0 - h) + y), 3, Pixel(cornered, b.x0 + x, b.y0 + y));
+            }
+    }
+    EXPECT_TRUE(Fails(Failures({s.report, cornered}), "a tag over a bot's head")) << "a tag in the corner passed";
 }
 
 // The pistol held by the hand again (no pose of its own in the view): the same run must fail the
