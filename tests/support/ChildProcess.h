@@ -95,6 +95,22 @@ struct Child {
         waitpid(pid, nullptr, 0);
         pid = -1;
     }
+    // Waits for the child to end by itself; killed (and -1) if it has not within `seconds`.
+    int Wait(int seconds) {
+        if (pid <= 0) return -1;
+        const auto until = Clock::now() + std::chrono::seconds(seconds);
+        while (Clock::now() < until) {
+            Drain(20);
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                Drain(0);
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+        }
+        Kill(SIGKILL);
+        return -1;
+    }
     int Stop(int seconds) {
         if (pid <= 0) return -1;
         kill(pid, SIGTERM);

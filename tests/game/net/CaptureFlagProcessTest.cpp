@@ -26,90 +26,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "../../support/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A child process whose output comes back through one pipe, kept line by line.
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-    std::string pending;
-    std::vector<std::string> lines;
-
-    bool Start(const std::vector<std::string>& args) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            dup2(fds[1], 2);
-            close(fds[0]);
-            close(fds[1]);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fds[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        return pid > 0;
-    }
-    void Drain(int ms) {
-        pollfd p{out, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(out, buf, sizeof buf)) > 0) {
-            pending.append(buf, size_t(n));
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-                lines.push_back(pending.substr(0, nl));
-                pending.erase(0, nl + 1);
-            }
-        }
-    }
-    std::string WaitForLine(const std::string& part, int seconds) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        size_t seen = 0;
-        while (true) {
-            for (; seen < lines.size(); ++seen)
-                if (lines[seen].find(part) != std::string::npos) return lines[seen];
-            if (Clock::now() >= until) return {};
-            Drain(50);
-        }
-    }
-    bool Said(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int Wait(int seconds) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            Drain(20);
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                Drain(0);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-        return -1;
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0) close(out);
-    }
-};
+using testsupport::Child;
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("capture-flag-process-" + std::to_string(::getpid()));
@@ -190,7 +114,7 @@ TEST(CaptureFlagProcess, AScriptedCarrierScoresAndEveryClientSeesTheScoreAndTheF
     const double seconds = walkEnds + 4;
     Child server;
     ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "info"}));
-    const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
+    const std::string listening = server.WaitFor("listening on 127.0.0.1:", 10);
     ASSERT_FALSE(listening.empty()) << "the room server did not start";
     r.address = "127.0.0.1:" + listening.substr(listening.find("127.0.0.1:") + 10);
 
@@ -198,7 +122,7 @@ TEST(CaptureFlagProcess, AScriptedCarrierScoresAndEveryClientSeesTheScoreAndTheF
     ASSERT_TRUE(r.Client(ann, "Ann", "ann.json", seconds,
                          {"--autoplay", "create", "--mode", "CaptureFlag", "--map", "Farm", "--room-title", "Flags",
                           "--team", "A", "--script", (r.tmp.path / "walk.txt").string()}));
-    ASSERT_FALSE(ann.WaitForLine("JoinedRoom Flags", 30).empty()) << "Ann never made her room";
+    ASSERT_FALSE(ann.WaitFor("JoinedRoom Flags", 30).empty()) << "Ann never made her room";
     ASSERT_TRUE(r.Client(bob, "Bob", "bob.json", seconds, {"--autoplay", "join", "--room", "Flags", "--team", "B"}));
     ASSERT_TRUE(r.Client(cat, "Cat", "cat.json", seconds, {"--autoplay", "join", "--room", "Flags", "--team", "B"}));
     EXPECT_EQ(ann.Wait(int(seconds) + 30), 0);

@@ -18,90 +18,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "../../support/ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-// A child process whose output comes back through one pipe, kept line by line.
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-    std::string pending;
-    std::vector<std::string> lines;
-
-    bool Start(const std::vector<std::string>& args) {
-        int fds[2];
-        if (pipe(fds) != 0) return false;
-        pid = fork();
-        if (pid == 0) {
-            dup2(fds[1], 1);
-            dup2(fds[1], 2);
-            close(fds[0]);
-            close(fds[1]);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        out = fds[0];
-        fcntl(out, F_SETFL, O_NONBLOCK);
-        return pid > 0;
-    }
-    void Drain(int ms) {
-        pollfd p{out, POLLIN, 0};
-        if (poll(&p, 1, ms) <= 0) return;
-        char buf[4096];
-        ssize_t n;
-        while ((n = read(out, buf, sizeof buf)) > 0) {
-            pending.append(buf, size_t(n));
-            for (size_t nl; (nl = pending.find('\n')) != std::string::npos;) {
-                lines.push_back(pending.substr(0, nl));
-                pending.erase(0, nl + 1);
-            }
-        }
-    }
-    std::string WaitForLine(const std::string& part, int seconds) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        size_t seen = 0;
-        while (true) {
-            for (; seen < lines.size(); ++seen)
-                if (lines[seen].find(part) != std::string::npos) return lines[seen];
-            if (Clock::now() >= until) return {};
-            Drain(50);
-        }
-    }
-    bool Said(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int Wait(int seconds) {
-        const auto until = Clock::now() + std::chrono::seconds(seconds);
-        while (Clock::now() < until) {
-            Drain(20);
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                Drain(0);
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-        }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-        return -1;
-    }
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (out >= 0) close(out);
-    }
-};
+using testsupport::Child;
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("chat-kick-process-" + std::to_string(::getpid()));
@@ -151,7 +75,7 @@ TEST(ChatAndKickProcess, ALineReachesEveryoneAndTheMastersKickKeepsThePlayerOut)
     ASSERT_TRUE(r.assets);
     Child server;
     ASSERT_TRUE(server.Start({ROOMSERVER_PATH, "--port", "0", "--log", "info"}));
-    const std::string listening = server.WaitForLine("listening on 127.0.0.1:", 10);
+    const std::string listening = server.WaitFor("listening on 127.0.0.1:", 10);
     ASSERT_FALSE(listening.empty()) << "the room server did not start";
     r.address = "127.0.0.1:" + listening.substr(listening.find("127.0.0.1:") + 10);
 
@@ -159,17 +83,17 @@ TEST(ChatAndKickProcess, ALineReachesEveryoneAndTheMastersKickKeepsThePlayerOut)
     ASSERT_TRUE(r.Client(ann, "Ann", "ann", "ann.json", 40,
                          {"--autoplay", "create", "--mode", "PvP", "--map", "Farm", "--room-title", "Ridge", "--say",
                           "hello", "--say-at", "12", "--kick", "Cat", "--kick-at", "22"}));
-    ASSERT_FALSE(ann.WaitForLine("JoinedRoom Ridge", 30).empty()) << "Ann never made her room";
+    ASSERT_FALSE(ann.WaitFor("JoinedRoom Ridge", 30).empty()) << "Ann never made her room";
     ASSERT_TRUE(r.Client(bob, "Bob", "bob", "bob.json", 30, {"--autoplay", "join", "--room", "Ridge"}));
     // Cat's first visit ends after the line and before the kick; his second is kicked.
     ASSERT_TRUE(r.Client(cat1, "Cat", "cat", "cat1.json", 14, {"--autoplay", "join", "--room", "Ridge"}));
-    ASSERT_FALSE(ann.WaitForLine("autoplay: typed \"hello\" into the chat", 30).empty());
+    ASSERT_FALSE(ann.WaitFor("autoplay: typed \"hello\" into the chat", 30).empty());
     EXPECT_EQ(cat1.Wait(30), 0);
     ASSERT_TRUE(r.Client(cat2, "Cat", "cat", "cat2.json", 14, {"--autoplay", "join", "--room", "Ridge"}));
-    ASSERT_FALSE(cat2.WaitForLine("removed from the room by its master", 40).empty()) << "Cat was never kicked";
+    ASSERT_FALSE(cat2.WaitFor("removed from the room by its master", 40).empty()) << "Cat was never kicked";
     EXPECT_EQ(cat2.Wait(30), 0);
     ASSERT_TRUE(r.Client(cat3, "Cat", "cat", "cat3.json", 8, {"--autoplay", "join", "--room", "Ridge"}));
-    EXPECT_FALSE(cat3.WaitForLine("JoinRoom refused: removed from this room by its master", 30).empty());
+    EXPECT_FALSE(cat3.WaitFor("JoinRoom refused: removed from this room by its master", 30).empty());
     EXPECT_EQ(cat3.Wait(30), 0);
     EXPECT_EQ(bob.Wait(40), 0);
     EXPECT_EQ(ann.Wait(40), 0);
@@ -182,7 +106,7 @@ TEST(ChatAndKickProcess, ALineReachesEveryoneAndTheMastersKickKeepsThePlayerOut)
     EXPECT_EQ(c2["scene"], "MainMenu");
     EXPECT_EQ(c3["scene"], "MainMenu");
     EXPECT_EQ(c3["room"], "");
-    EXPECT_TRUE(server.WaitForLine("master 1 removed actor", 5).size() > 0);
+    EXPECT_TRUE(server.WaitFor("master 1 removed actor", 5).size() > 0);
 }
 
 }  // namespace
