@@ -4,6 +4,9 @@ the same objects as scene vehicles with fixed view ids. A vehicle's root is its 
 Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
 copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
 pivots of fire, explosion and the floating display.
+It also gives the templates their shop records in assets/scenes/MainMenu.json (the catalogue's
+Vehicles category, under DataModel/Entries/Inventory/Vehicles); the shop previews them on its car
+pivot. Ours: Moto1, 300 coins, from level 2, 15 experience; Car1, 600 coins, from level 3, 30.
 Run it after changing one of them: python3 tools/gen_vehicles.py (and then tools/gen_maps.py)
 """
 import json
@@ -11,6 +14,10 @@ import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
+MENU = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
+
+# template, kind, paint, price, opening level, experience
+SHOP = [("Car1", "Car", "#B03030", 600, 3, 30), ("Moto1", "Moto", "#2050C0", 300, 2, 15)]
 
 TYRE = "#1C1C1E"
 RIM = "#B8BCC4"
@@ -130,12 +137,34 @@ def scene_vehicle(i, pos, container, yaw=0, view_base=301):
                    scene_path=f"{container}/{name}")
 
 
+def write_shop_records():
+    """The shop's records only: these entries are no sandbox items (they carry no InventoryEntry)."""
+    with open(MENU) as f:
+        scene = json.load(f)
+    dm = next(o for o in scene["objects"] if o.get("name") == "DataModel")
+    data = next(c for c in dm["components"] if c["type"] == "DataModel")
+    entries = next(c for c in dm["children"] if c["name"] == "Entries")
+    inventory = next(c for c in entries["children"] if c["name"] == "Inventory")
+    records = [{"name": name, "components": [{"type": "ShopItem", "id": name, "price": price, "isFreeGood": False,
+                                              "openingLevel": level, "experience": exp}]}
+               for name, _, _, price, level, exp in SHOP]
+    inventory["children"] = [c for c in inventory["children"] if c["name"] != "Vehicles"]
+    inventory["children"].append({"name": "Vehicles", "children": records})
+    category = next(r for r in data["InventoryCategories"] if r["categoryType"] == "Vehicles")
+    category["items"] = [{"ref": "DataModel/Entries/Inventory/Vehicles/" + r["name"]} for r in records]
+    with open(MENU, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 def main():
-    for t in (vehicle("Car", "Car1", "#B03030"), vehicle("Moto", "Moto1", "#2050C0")):
+    for name, kind, paint, *_ in SHOP:
+        t = vehicle(kind, name, paint)
         with open(os.path.join(TEMPLATES, t["name"] + ".json"), "w") as f:
             json.dump(t, f, indent=1)
             f.write("\n")
         print("wrote", t["name"])
+    write_shop_records()
 
 
 if __name__ == "__main__":

@@ -136,7 +136,7 @@ void DataModel::CheckEntries() const {
     }
     for (const InventoryCategory& category : InventoryCategories)
         for (const auto& r : category.items)
-            if (r && !r->GetComponent<ICatalogueItem>())
+            if (r && !r->GetComponent<ICatalogueItem>() && !r->GetComponent<ShopItem>())
                 engine::Log::Warning("catalogue: sandbox item \"", r->name, "\" carries no catalogue item component");
 }
 

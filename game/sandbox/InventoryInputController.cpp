@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "game/data/ArenaScript.h"
+#include "game/data/InventoryEntry.h"
 #include "game/data/DataModel.h"
 #include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventoryObject.h"
@@ -21,13 +22,23 @@ ENGINE_REGISTER(InventoryInputController) {
     t.Field("saveName", &InventoryInputController::saveName);
 }
 
+namespace {
+// A category may also hold shop records (the vehicles): only entries placed as room objects count.
+std::vector<std::string> SandboxItems(const InventoryCategory& c) {
+    std::vector<std::string> out;
+    for (const auto& r : c.items)
+        if (r && r->GetComponent<InventoryEntry>()) out.push_back(r->name);
+    return out;
+}
+}  // namespace
+
 std::vector<InventoryCategoryType> InventoryInputController::Categories() {
     std::vector<InventoryCategoryType> out;
     const DataModel* data = DataModel::instance;
     const ArenaScript* arena = ArenaScript::instance;
     if (!data) return out;
     for (const InventoryCategory& c : data->InventoryCategories)
-        if (!c.items.empty() && (!arena || arena->IsCategoryAllowed(c.categoryType))) out.push_back(c.categoryType);
+        if (!SandboxItems(c).empty() && (!arena || arena->IsCategoryAllowed(c.categoryType))) out.push_back(c.categoryType);
     return out;
 }
 
@@ -37,9 +48,7 @@ std::vector<std::string> InventoryInputController::CurrentItems() const {
     if (cats.empty() || !DataModel::instance) return out;
     const InventoryCategoryType want = cats[static_cast<std::size_t>(categoryIndex) % cats.size()];
     for (const InventoryCategory& c : DataModel::instance->InventoryCategories)
-        if (c.categoryType == want)
-            for (const auto& r : c.items)
-                if (r) out.push_back(r->name);
+        if (c.categoryType == want) out = SandboxItems(c);
     return out;
 }
 

@@ -6,6 +6,8 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheeledVehicle.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -19,10 +21,13 @@
 #include "game/data/StorageController.h"
 #include "game/localization/LocalizedLabel.h"
 #include "game/modes/Bodyguard.h"
+#include "game/movesync/SmoothMove.h"
 #include "game/shop/GunPropsWidget.h"
 #include "game/shop/ShopItemButton.h"
 #include "game/shop/ShopPurchase.h"
+#include "game/vehicles/CarController.h"
 #include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/NetworkView.h"
 
 namespace game {
 
@@ -151,6 +156,14 @@ engine::GameObject* ShopController::Preview(const std::string& templateName, eng
     for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
     for (auto* guard : figure->GetComponentsInChildren<Bodyguard>(true)) engine::DestroyImmediate(guard);
     for (auto* cc : figure->GetComponentsInChildren<engine::CharacterController>(true)) cc->SetEnabled(false);
+    // A vehicle stands still: no driving, wheels, body physics or room view of its own. The
+    // controllers go before the wheels and body they hold, the view last.
+    for (auto* v : figure->GetComponentsInChildren<Vehicle>(true)) engine::DestroyImmediate(v);
+    for (auto* a : figure->GetComponentsInChildren<CarCloneAssist>(true)) engine::DestroyImmediate(a);
+    for (auto* m : figure->GetComponentsInChildren<SmoothMove>(true)) engine::DestroyImmediate(m);
+    for (auto* w : figure->GetComponentsInChildren<engine::WheeledVehicle>(true)) engine::DestroyImmediate(w);
+    for (auto* b : figure->GetComponentsInChildren<engine::Rigidbody>(true)) engine::DestroyImmediate(b);
+    for (auto* n : figure->GetComponentsInChildren<netservice::NetworkView>(true)) engine::DestroyImmediate(n);
     if (auto* clothing = figure->GetComponent<PlayerClothingManager>()) clothing->SetUpBody(false, 0);
     figure->name = templateName;
     figure->transform()->SetParent(pivot, false);

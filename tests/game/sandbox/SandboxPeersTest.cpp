@@ -9,6 +9,8 @@
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/InventoryEntry.h"
@@ -77,6 +79,29 @@ struct SandboxPeers : ::testing::Test {
         return Items(a).empty() ? 0 : ViewIdOf(Items(a).back());
     }
 };
+
+// The catalogue's Vehicles category holds only shop records: B never stops on it, so the first
+// digit of every category the keys reach places an item.
+TEST_F(SandboxPeers, EveryCategoryTheKeysReachPlacesItsFirstItem) {
+    engine::ScriptedInputSource* keys = w.In(b, [&] {
+        engine::InputSystem* input = b.world->GetSystem<engine::InputSystem>();
+        if (!input) input = &b.world->AddSystem<engine::InputSystem>();
+        return &input->AddSource<engine::ScriptedInputSource>();
+    });
+    auto press = [&](engine::KeyCode k) {
+        w.In(b, [&] { keys->Push(engine::InputEvent::Key(k, true)); });
+        w.Step();
+        w.In(b, [&] { keys->Push(engine::InputEvent::Key(k, false)); });
+        w.Step();
+    };
+    for (int category = 0; category < 6; ++category) {
+        SCOPED_TRACE(category);
+        const std::size_t before = Items(a).size();
+        press(engine::KeyCode::Alpha1);
+        EXPECT_TRUE(w.RunUntil([&] { return Items(a).size() == before + 1; }, 3.0f));
+        press(engine::KeyCode::B);
+    }
+}
 
 TEST_F(SandboxPeers, AnItemAskedForByAnyPlayerIsMadeByTheMasterAndStandsAtOnePlaceEverywhere) {
     const int id = Place(b, "Crate");

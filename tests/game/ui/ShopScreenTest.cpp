@@ -1,12 +1,14 @@
 // The shop in the game's own "MainMenu" scene, pressed through the pointer door a player uses:
 // buying and applying, the balance, the lock by level, free goods, empty rows, each character's
-// own gun, and the guard's preview on the stage, gone with the screen.
+// own gun, the guard's preview on the stage, gone with the screen, and the vehicles' row.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/WheeledVehicle.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScriptedPointer.h"
@@ -19,7 +21,9 @@
 #include "game/shop/ShopItemButton.h"
 #include "game/ui/BaseScreen.h"
 #include "game/ui/ScreenManager.h"
+#include "game/vehicles/CarController.h"
 #include "game/weapons/PlayerWeaponManager.h"
+#include "netservice/client/NetworkView.h"
 
 using namespace game;
 using engine::GameObject;
@@ -211,6 +215,58 @@ TEST_F(ShopScreenTest, TheGuardStandsOnTheStageInsteadOfTheCharacterAndGoesWithT
     EXPECT_FALSE(c->guardHolder);
     EXPECT_FALSE(guard) << "destroyed";
     EXPECT_FALSE(Find(p, name)) << name;
+}
+
+// Moto1 costs 300 and opens at level 2, Car1 600 at level 3; 1000 experience opens both.
+TEST_F(ShopScreenTest, TheVehicleRowListsBothPreviewsTheVehicleStillOnTheCarPivotAndBuyingStoresNoChoice) {
+    SessionPeer& p = Shop(1000, 1000);
+    ShopController* c = Controller(p);
+    const std::string selected = Str(p, "SelectedPlayer");
+    const std::string gun = Str(p, "Ranger_gun");
+    Category(p, 6);
+    ASSERT_TRUE(Find(p, kItems + "Car1") && Find(p, kItems + "Moto1"));
+    EXPECT_EQ(c->shopItemButtons.size(), 2u);
+    struct Case {
+        std::string id;
+        int price;
+        int exp;
+    };
+    int coins = 1000, exp = 1000;
+    for (const Case& v : {Case{"Moto1", 300, 15}, Case{"Car1", 600, 30}}) {
+        SCOPED_TRACE(v.id);
+        Press(p, kItems + v.id);
+        ASSERT_TRUE(c->shopCarHolder);
+        GameObject* car = c->shopCarHolder.get();
+        EXPECT_EQ(car->name, v.id);
+        EXPECT_EQ(car->transform()->parent(), c->shopCarPivot.get());
+        EXPECT_TRUE(car->activeInHierarchy());
+        EXPECT_FALSE(c->playerShopPreview->activeSelf());
+        // Nothing that drives, rolls, falls or talks to the room.
+        EXPECT_TRUE(car->GetComponentsInChildren<Vehicle>(true).empty());
+        EXPECT_TRUE(car->GetComponentsInChildren<CarCloneAssist>(true).empty());
+        EXPECT_TRUE(car->GetComponentsInChildren<engine::WheeledVehicle>(true).empty());
+        EXPECT_TRUE(car->GetComponentsInChildren<engine::Rigidbody>(true).empty());
+        EXPECT_TRUE(car->GetComponentsInChildren<netservice::NetworkView>(true).empty());
+        const engine::Vector3 at = car->transform()->position();
+        W().Step();
+        W().Step();
+        EXPECT_EQ(car->transform()->position(), at) << "still";
+        EXPECT_EQ(Label(p, kShop + "/Price"), std::to_string(v.price));
+        Press(p, kShop + "/BuyButton");
+        coins -= v.price;
+        exp += v.exp;
+        EXPECT_EQ(Int(p, "Currency"), coins);
+        EXPECT_EQ(Int(p, v.id + "_"), 1);
+        EXPECT_EQ(Int(p, "PlayerExp"), exp);
+        EXPECT_EQ(Str(p, "SelectedPlayer"), selected) << "a vehicle is no choice to store";
+        EXPECT_EQ(Str(p, "Ranger_gun"), gun);
+        EXPECT_EQ(Shown(p, kShop + "/ApplyButton"), true);
+    }
+    engine::Ref<GameObject> car = c->shopCarHolder.get();
+    Press(p, kShop + "/BackButton");
+    EXPECT_EQ(Current(p), "MainMenuScreen");
+    EXPECT_FALSE(c->shopCarHolder);
+    EXPECT_FALSE(car) << "destroyed";
 }
 
 }  // namespace
