@@ -1,8 +1,9 @@
 #!/bin/sh
 # The sandbox over a real roomserver on loopback (about a minute; never part of make test):
 # Ann makes a sandbox room on the empty map and places six items of three categories by script,
-# throws one and saves; Bob joins and must list the same six within 0.5 m; Ann then loads her
-# save into a new room and must list the six again. Usage: tools/sandbox-acceptance.sh [BUILD_DIR]
+# throws one and saves once it has stopped sliding; Bob joins, stays until it rests and must list
+# the same six within 0.5 m; Ann then loads her save into a new room and must list the six again.
+# Usage: tools/sandbox-acceptance.sh [BUILD_DIR]
 set -e
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,10 +15,10 @@ trap 'kill $server 2>/dev/null; wait $server 2>/dev/null' EXIT
 sleep 1
 game="$build/bin/game --headless --server 127.0.0.1:$port"
 $game --profile "$work/ann" --name Ann --autoplay create --mode Sandbox --map Empty --room-title Yard \
-  --script "${SANDBOX_SCRIPT:-$root/tools/sandbox/place-six.txt}" --seconds 26 --report "$work/ann.json" >"$work/ann.log" 2>&1 &
+  --script "${SANDBOX_SCRIPT:-$root/tools/sandbox/place-six.txt}" --seconds 30 --report "$work/ann.json" >"$work/ann.log" 2>&1 &
 ann=$!
 sleep 6
-$game --profile "$work/bob" --name Bob --autoplay join --room Yard --seconds ${BOB_SECONDS:-17} --report "$work/bob.json" >"$work/bob.log" 2>&1
+$game --profile "$work/bob" --name Bob --autoplay join --room Yard --seconds ${BOB_SECONDS:-20} --report "$work/bob.json" >"$work/bob.log" 2>&1
 wait $ann
 title=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['sandbox']['savedGames'][-1])" "$work/ann.json")
 $game --profile "$work/ann" --name Ann --load-game "$title" --seconds 14 --report "$work/again.json" >"$work/again.log" 2>&1
