@@ -8,6 +8,8 @@
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RandomSeeds.h"
+#include "engine/core/World.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
 #include "game/modes/Bodyguard.h"
@@ -33,6 +35,9 @@ struct Bodyguards : TwoPeerMatch {
 };
 
 TEST_F(Bodyguards, AnnsGuardFollowsFightsWhoHurtHerFromCloseByAndDiesOnBothPeers) {
+    // Fixed draws: the steps below move Bob by fixed offsets from where Ann spawned, and from some
+    // spawn points Bob was dead before the guard's swing (one run in three with unfixed seeds).
+    for (gametest::GamePeer* p : {&a, &b}) w.In(*p, [] { engine::RandomSeeds::Fix(*engine::World::Current(), 5); });
     ASSERT_TRUE(Meet(1.0f));
     w.In(a, [&] { ann->CallBodyguard("Guard"); });
     ASSERT_TRUE(w.RunUntil([&] { return GuardOn(a) && GuardOn(b); }, 3));
