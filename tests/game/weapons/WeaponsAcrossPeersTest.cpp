@@ -92,7 +92,11 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndB
         return true;
     }));
     w.Run(0.5f);
-    for (GamePeer* p : {&a, &b, &c}) w.In(*p, [] { CamerasOff(); });
+    // Fixed draws: a copy's shot takes its own spread, and an unlucky draw missed Bob on one peer.
+    for (GamePeer* p : {&a, &b, &c}) w.In(*p, [] {
+        CamerasOff();
+        engine::RandomSeeds::Fix(*engine::World::Current(), 5);
+    });
 
     // Until the test is done the peers put Ann, Bob and Cid where it wants them: Ann looking
     // along +z, Bob 12 units ahead of her, Cid off to the side.
