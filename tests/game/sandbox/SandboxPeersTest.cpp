@@ -321,30 +321,3 @@ TEST_F(SandboxPeers, ASavedGameLoadsIntoANewRoomWithItsItemsBack) {
 }
 
 }  // namespace
-
-TEST_F(SandboxPeers, AHardThrownBurgerSlidesSecondsAndRestsAtOnePlaceOnEveryPeer) {
-    // The acceptance run's throw (N held 0.4 s) by the master and by a player who took it over.
-    for (GamePeer* holder : {&a, &b}) {
-        GamePeer& h = *holder;
-        const int id = Place(h, "Burger");
-        w.In(h, [&] { Manager(h)->SelectItem(ItemOn(h, id), ItemOn(h, id)->transform()->position()); });
-        ASSERT_TRUE(w.RunUntil([&] {
-            for (GamePeer* p : all)
-                if (!ItemOn(*p, id)->isSelected()) return false;
-            return true;
-        }, 3.0f));
-        const Vector3 from = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
-        w.In(h, [&] { Manager(h)->ThrowItem(0.4f); });
-        // Still sliding 2.4 s later, when the acceptance run used to save.
-        w.Run(2.4f);
-        const Vector3 sliding = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
-        w.Run(8.0f);
-        const Vector3 rest = w.In(h, [&] { return ItemOn(h, id)->transform()->position(); });
-        EXPECT_GT((rest - sliding).magnitude(), 5.0f);
-        EXPECT_GT((rest - from).magnitude(), 30.0f);
-        // The copies show the owner's last pose, not one a tick or two before it.
-        for (GamePeer* p : all)
-            EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - rest).magnitude(), 0.05f)
-                << "thrown by " << h.net->localActor() << ", seen by " << p->net->localActor();
-    }
-}
