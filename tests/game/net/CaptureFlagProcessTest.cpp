@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../support/ChildProcess.h"
+#include "../../support/TempFolder.h"
 
 namespace {
 
@@ -35,17 +36,7 @@ using Clock = std::chrono::steady_clock;
 
 using testsupport::Child;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("capture-flag-process-" + std::to_string(::getpid()));
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testsupport::TempFolder;
 
 nlohmann::json ReadReport(const fs::path& file) {
     std::ifstream in(file);
@@ -87,7 +78,7 @@ std::string WalkScript(double& ends) {
 }
 
 struct Clients {
-    TempDir tmp;
+    TempFolder tmp{"capture-flag-process"};
     std::string address;
     const char* assets = std::getenv("GAME_ASSETS");
 

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../../support/ChildProcess.h"
+#include "../../support/TempFolder.h"
 
 namespace {
 
@@ -27,17 +28,7 @@ using Clock = std::chrono::steady_clock;
 
 using testsupport::Child;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("chat-kick-process-" + std::to_string(::getpid()));
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testsupport::TempFolder;
 
 nlohmann::json ReadReport(const fs::path& file) {
     std::ifstream in(file);
@@ -52,7 +43,7 @@ bool Has(const nlohmann::json& lines, const std::string& line) {
 }
 
 struct Clients {
-    TempDir tmp;
+    TempFolder tmp{"chat-kick-process"};
     std::string address;
     const char* assets = std::getenv("GAME_ASSETS");
 

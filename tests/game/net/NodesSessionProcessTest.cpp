@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/NodeCluster.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -24,17 +25,7 @@ using testsupport::After;
 using testsupport::Child;
 using testsupport::NodeCluster;
 
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("nodes-session-" + std::to_string(::getpid()));
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
+using testsupport::TempFolder;
 
 bool StartGame(Child& c, const fs::path& dir, const std::string& name, const std::string& address) {
     const fs::path profile = dir / name;
@@ -69,7 +60,7 @@ bool StartBrowser(Child& browser, uint16_t port) {
 TEST(NodesSession, AQuickTeamFightOnNode3JoinsTheRoomOnNode1AndNode2sBrowserListsBothPlayers) {
     if (!NodeCluster::RedisInstalled()) GTEST_SKIP() << NodeCluster::kMissing;
     ASSERT_TRUE(std::getenv("GAME_ASSETS"));
-    TempDir tmp;
+    TempFolder tmp{"nodes-session"};
     NodeCluster cluster(ROOMSERVER_PATH);
     ASSERT_NO_FATAL_FAILURE(cluster.StartAll());
 
@@ -123,7 +114,7 @@ TEST(NodesSession, AQuickTeamFightOnNode3JoinsTheRoomOnNode1AndNode2sBrowserList
 TEST(NodesSession, ANodeKilledLeavesTheOtherNodesLobbiesAndItsPlayerIsToldWhy) {
     if (!NodeCluster::RedisInstalled()) GTEST_SKIP() << NodeCluster::kMissing;
     ASSERT_TRUE(std::getenv("GAME_ASSETS"));
-    TempDir tmp;
+    TempFolder tmp{"nodes-session"};
     NodeCluster cluster(ROOMSERVER_PATH);
     ASSERT_NO_FATAL_FAILURE(cluster.StartAll());
     Child alpha, browser;
