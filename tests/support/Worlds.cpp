@@ -44,9 +44,11 @@ std::uint64_t LinkSeed() {
     const char* v = std::getenv("GAME_TEST_LINK_SEED");
     return v && *v ? std::strtoull(v, nullptr, 10) : 1;
 }
+bool Perfect(const netservice::LinkConditions& c) {
+    return c.delayMs == 0 && c.jitterMs == 0 && c.lossRate == 0 && c.duplicateRate == 0;
+}
 netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
-    const bool perfect = asked.delayMs == 0 && asked.jitterMs == 0 && asked.lossRate == 0 && asked.duplicateRate == 0;
-    if (!perfect || !LossyRun()) return asked;
+    if (!Perfect(asked) || !LossyRun()) return asked;
     netservice::LinkConditions bad;
     bad.delayMs = 40;
     bad.jitterMs = 25;
@@ -60,7 +62,10 @@ Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
     : clock(5'000'000),
       hub(clock, LinkSeed()),
       serverEnd((hub.SetConditions(Chosen(link)), hub.CreateServer())),
-      server(*serverEnd, clock, std::move(config)) {}
+      server(*serverEnd, clock, std::move(config)) {
+    // Room for about ten resends (140 ms apart on this link) of frames lost on the way.
+    if (Perfect(link) && LossyRun()) slack = 1.5f;
+}
 
 // Worlds go first: their objects talk to their Network while being torn down.
 Worlds::~Worlds() { peers.clear(); }

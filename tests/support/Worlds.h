@@ -52,6 +52,10 @@ public:
     void Step(float seconds = 1.0f / 60);
     bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10);
     void Run(float seconds);
+    // How much longer than a perfect link's round trips a copy may take to hear of a change:
+    // none on a perfect link, a few retransmissions on the bad one. For waits on other peers
+    // only: RunUntil(copyCaughtUp, LinkSlack()) checks at once on a perfect link.
+    float LinkSlack() const { return slack; }
     // Runs `fn` inside the world, as its own code would.
     template <class F> auto In(WorldPeer& p, F&& fn) {
         engine::WorldScope scope(*p.world);
@@ -63,6 +67,7 @@ public:
     // Plain sessions (no world) serviced with every step, for peers that are not the game.
     std::vector<netservice::ClientSession*> plainSessions;
 
+    float slack = 0;
     netservice::ManualClock clock;
     netservice::LoopbackHub hub;
     std::unique_ptr<netservice::ServerTransport> serverEnd;

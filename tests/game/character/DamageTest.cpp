@@ -136,7 +136,7 @@ struct ThreePeers : gametest::PeersMatch {
         const int by = fromWhom == -1 ? bob->ViewId() : fromWhom;
         w.In(b, [&] { target->GetComponent<DamageReciver2>()->Damage(dmg, by); });
     }
-    void Settle() { w.Run(0.4f); }  // past the receiver's period and the round trips
+    void Settle() { w.Run(0.4f + w.LinkSlack()); }  // past the receiver's period and the round trips
 };
 
 TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {

@@ -257,7 +257,7 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
         view->RPC("SynsPropsR", RpcTarget::Others, u8, u8, u8, u8);
         view->RPC("DamageRPC", RpcTarget::Others, std::uint8_t(9), 1234);
     });
-    w.Run(0.2f);
+    w.Run(0.2f + w.LinkSlack());
     EXPECT_EQ(a.net->refusedCalls() - refused, 8u);
     // The hit is anyone's to report; it names an attacker only its owner may name.
     EXPECT_EQ(ann->playerInfo.hitPoints, hp - 9);
@@ -275,7 +275,7 @@ TEST_F(TwoPeers, TheOwnersCallsReachTheCopy) {
         v->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
         v->RPC("SynsPropsR", RpcTarget::Others, std::uint8_t(4), std::uint8_t(3), std::uint8_t(2), std::uint8_t(1));
     });
-    w.Run(0.2f);
+    w.Run(0.2f + w.LinkSlack());
     EXPECT_EQ(annOnBob->playerInfo.hitPoints, 33);
     EXPECT_EQ(ann->playerInfo.hitPoints, 33);
     EXPECT_TRUE(annOnBob->isJetFlying);
@@ -286,6 +286,7 @@ TEST_F(TwoPeers, TheOwnersCallsReachTheCopy) {
 }
 
 TEST_F(TwoPeers, ANewcomersGunIndexGoesToTheGunListAndOneItDoesNotKnowIsLogged) {
+    w.Run(w.LinkSlack());  // Ann's own greeting to Bob is in before the forged ones
     std::vector<int> asked;
     copy->createWeapon = [&](std::uint8_t gun) {
         asked.push_back(gun);
@@ -296,7 +297,7 @@ TEST_F(TwoPeers, ANewcomersGunIndexGoesToTheGunListAndOneItDoesNotKnowIsLogged) 
             ann->photonView()->RPC("UpdStateOnNew", RpcTarget::Others, std::uint8_t(60), std::uint8_t(1),
                                    std::uint8_t(2), gun);
         });
-    w.Run(0.2f);
+    w.Run(0.2f + w.LinkSlack());
     EXPECT_EQ(asked, (std::vector<int>{2, 9}));
     EXPECT_EQ(annOnBob->playerInfo.hitPoints, 60);
     int warned = 0;
@@ -354,13 +355,13 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereMarksTheRiderAndIsLogged) {
     GamePeer& b = w.AddPeer("Bob");
     for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && CopyOn(w, b) && CopyOn(w, a); }));
-    w.Run(0.3f);  // the states each sent the other on meeting are in
+    w.Run(0.3f + w.LinkSlack());  // the states each sent the other on meeting are in
     CharacterMotor* ann = Ours(w, a);
     w.In(a, [&] {
         ann->photonView()->RPC("UpdStateOnNew2", RpcTarget::Others, std::uint8_t(50), std::uint8_t(0), std::uint8_t(0),
                                555, std::uint8_t(0));
     });
-    w.Run(0.2f);
+    w.Run(0.2f + w.LinkSlack());
     CharacterMotor* annOnBob = CopyOn(w, b);
     EXPECT_TRUE(annOnBob->isInCar);
     EXPECT_EQ(annOnBob->transform()->parent(), nullptr);
