@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/RandomSeeds.h"
+
 namespace testsupport {
 
 namespace {
@@ -76,6 +78,9 @@ WorldPeer& Worlds::Add(const WorldSetup& setup) {
     o.assetRoot = setup.assetRoot;
     if (setup.profile) o.profileDir = p->profile.emplace("world-profile").root();
     p->world = std::make_unique<engine::World>(o);
+    // Each peer's random draws repeat from run to run (a test may fix its own instead), so that a
+    // failure on one machine repeats on the next with the same link seed.
+    engine::RandomSeeds::Fix(*p->world, 9000 + std::uint32_t(peers.size()));
     WorldPeer* raw = p.get();
     if (setup.keepLog) {
         const bool all = setup.logAll;
