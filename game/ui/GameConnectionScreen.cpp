@@ -1,5 +1,7 @@
 #include "game/ui/GameConnectionScreen.h"
 
+#include "game/shop/AdsController.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -370,6 +372,7 @@ void GameConnectionScreen::OnConnectionToNetworkFailed() {
 void GameConnectionScreen::OnBackButtonClick() {
     BaseScreen::OnBackButtonClick();
     SetBusy(false);
+    AdsController::ShowAdsOnMenuBtnsClick();
 }
 
 bool GameConnectionScreen::FailedToJoinShown() const { return FailedToJoinRoomWindow && FailedToJoinRoomWindow->activeSelf(); }
