@@ -51,7 +51,11 @@ double AdsController::pauseLeft() {
 
 void AdsController::ShowAds() {
     if (StorageController* s = StorageController::instance; s && s->isDevelopmentBuild) return;
-    if (engine::Time::timeAsDouble() - lastAdsShownTime.get() < AdsPauseTime.get()) return;
+    ++counters->asked;
+    if (engine::Time::timeAsDouble() - lastAdsShownTime.get() < AdsPauseTime.get()) {
+        ++counters->paused;
+        return;
+    }
     if (IsLowEndCrashableDevice()) return;
     if (VideoAdsController* v = Adapter()) v->ShowInterstitialAd([] {});
 }

@@ -27,6 +27,8 @@ class AdsController : public engine::Behaviour {
 
     // What happened in this process, for the run's report.
     struct Counters {
+        int asked = 0;      // interstitials asked for at the breaks
+        int paused = 0;     // of those, refused by the pause
         int requested = 0;  // shows asked of the network
         int shown = 0;      // shows that started
         int completed = 0;  // watched to the end

@@ -35,6 +35,8 @@ nlohmann::json Ads() {
     engine::AdsNetwork* n = engine::AdsNetwork::current.get().get();
     return {{"pauseLeft", AdsController::pauseLeft()},
             {"lastShownTime", AdsController::lastAdsShownTime.get()},
+            {"asked", c.asked},
+            {"paused", c.paused},
             {"requested", c.requested},
             {"shown", c.shown},
             {"completed", c.completed},

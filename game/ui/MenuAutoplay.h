@@ -19,7 +19,7 @@ class InputField;
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop, FreeCoins };
 
 struct AutoplayPlan {
     AutoplayButton what = AutoplayButton::TeamFight;
@@ -30,6 +30,8 @@ struct AutoplayPlan {
     std::string password;          // Create: the room's password; Join: typed into the password window
     std::string room;              // Join: the room's name
     std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
+    bool closeVideo = false;       // FreeCoins: the video closed 2 s in (else left to run to its end)
+    bool shopAfterMatch = false;   // Offline: back in the menu after the match, the shop button
 };
 
 class MenuAutoplay final : public engine::WorldSystem {
@@ -52,12 +54,16 @@ private:
     // The shop opened, the item's row found and the item pressed, bought (and applied) when it
     // can be; then back to the main menu unless `stay`.
     void AddShopping(bool stay);
+    // From the shop to the free-coins screen, its watch button, then the video's Close 2 s in or
+    // its end.
+    void AddFreeCoins();
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
 
     AutoplayPlan plan_;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    bool leftMenu_ = false;
 };
 
 }  // namespace game
