@@ -286,7 +286,7 @@ std::string AppUsage() {
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
            "                    --room-password for a private one), shop (open the shop and stay;\n"
            "                    with --buy ID the item is shown and bought when it can be), freecoins\n"
-           "                    (the shop's free-coins screen and its video: --watch full|close)\n"
+           "                    (the shop's free-coins screen; with --watch full|close its video)\n"
            "  --mode MODE       PvP, TeamFight, CaptureFlag, ZombieSurvival or Sandbox\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"

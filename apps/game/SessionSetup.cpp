@@ -100,7 +100,7 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.password = options.roomPassword;
         plan.room = options.roomName;
         plan.buy = options.buy;
-        plan.closeVideo = options.watch == "close";
+        plan.watch = options.watch;
         plan.shopAfterMatch = options.afterTable == "shop";
         world.AddSystem<game::MenuAutoplay>(plan);
     }

@@ -222,12 +222,13 @@ void MenuAutoplay::AddFreeCoins() {
         VideoAdsController* v = VideoAdsController::instance;
         return FreeCoins() && ++frames > 3 && HouseAd() && v && HouseAd()->IsLoaded(v->currentRewardedAdUnitId);
     });
+    if (plan_.watch.empty()) return;  // the screen as it is before the press
     steps_.push_back([this] {
         engine::Transform* t = FreeCoins() ? FreeCoins()->transform()->Find("MainWindow/WatchButton") : nullptr;
         return t && Press(t->gameObject()->GetComponent<engine::Button>());
     });
     steps_.push_back([] { return HouseAd() && !HouseAd()->showing().empty(); });
-    if (!plan_.closeVideo) return;
+    if (plan_.watch != "close") return;
     steps_.push_back([this, since = -1.0]() mutable {
         HouseAds* ad = HouseAd();
         if (!ad || ad->showing().empty()) return true;  // over already

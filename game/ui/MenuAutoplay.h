@@ -30,7 +30,7 @@ struct AutoplayPlan {
     std::string password;          // Create: the room's password; Join: typed into the password window
     std::string room;              // Join: the room's name
     std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
-    bool closeVideo = false;       // FreeCoins: the video closed 2 s in (else left to run to its end)
+    std::string watch;             // FreeCoins: "full" (the video to its end), "close" (closed 2 s in), "" (not pressed)
     bool shopAfterMatch = false;   // Offline: back in the menu after the match, the shop button
 };
 
