@@ -22,8 +22,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
 OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "FreeMoneyScreen",
-        "MessagePanel", "RemoteConfig", "RatePrompt", "AdConsent"]
-MENU_OURS = ["HighscoresButton", "NewGameBanner", "LevelWidget", "DailyReward", "AppLinks"]  # ours on the main menu screen
+        "MessagePanel", "RemoteConfig", "RatePrompt",
+        "AdConsent"]  # the consent window stood here before it moved onto the main menu screen
+MENU_OURS = ["HighscoresButton", "NewGameBanner", "LevelWidget", "DailyReward", "AppLinks", "AdConsent"]  # ours on the main menu screen
 ADS = "AdsController"  # the advertising controller and adapter, kept across scene loads
 HOUSE_AD = os.path.join(HERE, "..", "assets", "templates", "HouseAd.json")
 APP_ID = "org.example.pocketarena"  # the game's identifier (engine/platform/device)
@@ -581,18 +582,22 @@ def rate_prompt():
 
 
 def ad_consent():
-    p = f"{CANVAS}/AdConsent"
-    return obj("AdConsent", [stretch(), {"type": "AdConsentWindow", "window": {"ref": p + "/Shade"}, "adNetworkPrivacyUrl": ""}], [
-        window("Shade", p + "/Shade", (700, 340), [
-            label("Title", rect((0.5, 1), (0, -44), (660, 50)), L("consent_title"), 32, bold=True),
-            label("Text", rect((0.5, 0.5), (0, 30), (640, 100)), L("consent_text"), 24, "#D8E0EC"),
-            button("YesButton", p + "/Shade/Window/YesButton", rect((0.5, 0), (-110, 70), (200, 64), pivot=(0.5, 0)), GREEN,
-                   L("yes"), p, "OnYesBtn", 28),
-            button("NoButton", p + "/Shade/Window/NoButton", rect((0.5, 0), (110, 70), (200, 64), pivot=(0.5, 0)), GREY,
-                   L("no"), p, "OnNoBtn", 28),
-            button("PrivacyButton", p + "/Shade/Window/PrivacyButton", rect((0.5, 0), (0, 14), (240, 40), pivot=(0.5, 0)),
-                   "#00000000", L("privacy"), p, "OpenMyGamePrivacy", 20),
-        ], shade="#000000C8"),
+    """The consent question on the main menu, right of the stage's figure: asked once, and it
+    leaves the menu usable while it waits (no shade over the screen)."""
+    p = f"{CANVAS}/MainMenuScreen/AdConsent"
+    win = p + "/Window"
+    return obj("AdConsent", [rect((0.5, 0.5), (30, -30), (340, 310)),
+                             {"type": "AdConsentWindow", "window": {"ref": win}, "adNetworkPrivacyUrl": ""}], [
+        obj("Window", [stretch(), image(PANEL)], [
+            label("Title", rect((0.5, 1), (0, -30), (320, 44)), L("consent_title"), 22, bold=True),
+            label("Text", rect((0.5, 0.5), (0, 30), (316, 120)), L("consent_text"), 19, "#D8E0EC"),
+            button("YesButton", win + "/YesButton", rect((0.5, 0), (-78, 56), (144, 56), pivot=(0.5, 0)), GREEN, L("yes"), p,
+                   "OnYesBtn", 26),
+            button("NoButton", win + "/NoButton", rect((0.5, 0), (78, 56), (144, 56), pivot=(0.5, 0)), GREY, L("no"), p,
+                   "OnNoBtn", 26),
+            button("PrivacyButton", win + "/PrivacyButton", rect((0.5, 0), (0, 10), (220, 36), pivot=(0.5, 0)), "#00000000",
+                   L("privacy"), p, "OpenMyGamePrivacy", 18),
+        ], active=False),
     ])
 
 
@@ -656,7 +661,6 @@ def main():
     kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen(),
                                      shop_screen(), free_money_screen()]
     kids.append(rate_prompt())
-    kids.append(ad_consent())
     kids.append(message_panel())  # over every screen and panel
     # The remote configuration's loader: on while the menu is, whatever screen is up.
     kids.append(obj("RemoteConfig", [{"type": "RectTransform"}, {"type": "NetworkManager"}]))
@@ -682,7 +686,7 @@ def main():
     buttons.insert(at, button("HighscoresButton", hp, rect((1, 0.5), (-56, -250), (380, 60), pivot=(1, 0.5)), GREY,
                               L("high_scores"), hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
     buttons.append(new_game_banner())
-    buttons += [level_widget(), daily_reward(), app_links()]
+    buttons += [level_widget(), daily_reward(), app_links(), ad_consent()]
     menu["children"] = buttons
 
     # The rating prompt's store page on Android; the iPhone's stays configuration (no id there yet).

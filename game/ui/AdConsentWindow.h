@@ -1,6 +1,7 @@
 // The advertising consent question, on the main menu: asked once (0.3 s after the menu is up,
 // while no answer is stored), the answer stored and handed to the advertising adapter, which
-// starts the network only once it knows it. A low-end device shows no advertisement and is not asked.
+// starts the network only once it knows it. A low-end device shows no advertisement and is not
+// asked. The window leaves the rest of the menu usable while it waits.
 #pragma once
 #include <string>
 

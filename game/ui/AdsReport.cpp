@@ -66,9 +66,7 @@ nlohmann::json FreeMoney() {
 nlohmann::json Consent() {
     auto* w = engine::FindObjectOfType<AdConsentWindow>(true);
     if (!w) return nullptr;
-    engine::RectTransform* box = nullptr;
-    if (w->window)
-        if (engine::Transform* t = w->window->Find("Window")) box = t->gameObject()->GetComponent<engine::RectTransform>();
+    engine::RectTransform* box = w->window ? w->window->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
     return {{"shown", w->windowShown()}, {"answer", AdConsentWindow::AdConsent()}, {"rect", PixelRect(box)}};
 }
 

@@ -288,6 +288,14 @@ void MenuAutoplay::AddTyping(std::function<engine::InputField*()> field, std::st
     });
 }
 
+bool MenuAutoplay::AnswerQuestion(const char* window, const char* button) {
+    engine::Transform* w = Manager()->transform()->Find(window);
+    if (!w || !w->gameObject()->activeInHierarchy()) return false;
+    engine::Transform* b = w->Find(button);
+    if (b) Press(b->gameObject()->GetComponent<engine::Button>());
+    return true;
+}
+
 bool MenuAutoplay::Press(engine::Button* button) {
     if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
     engine::UiEventSystem& events = engine::UiEventSystem::Of(*engine::World::Current());
@@ -306,6 +314,9 @@ bool MenuAutoplay::Press(engine::Button* button) {
 void MenuAutoplay::OnDraw() {
     if (!Manager()) leftMenu_ = true;  // a match scene has no menu
     if (step_ >= steps_.size() || !Manager()) return;
+    // The questions over the menu get a player's answer first: consent given, rating later.
+    if (AnswerQuestion("MainMenuScreen/AdConsent/Window", "YesButton") || AnswerQuestion("RatePrompt/Shade", "Window/LaterButton"))
+        return;
     if (steps_[step_]()) ++step_;
 }
 

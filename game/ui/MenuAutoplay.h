@@ -2,7 +2,8 @@
 // menu with a scripted pointer and keyboard, through the same raycast, click and typing path as
 // a player's finger: a quick team fight, an offline game of a mode on a map, the room browser,
 // a room created with a mode, map, size, title and password, or a named room joined with its
-// password. Each press waits until its button is shown and nothing covers it.
+// password. Each press waits until its button is shown and nothing covers it. The consent
+// question is answered yes and the rating prompt later, as they come up.
 #pragma once
 #include <functional>
 #include <optional>
@@ -59,6 +60,8 @@ private:
     void AddFreeCoins();
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
+    // A question window up over the menu (under the canvas at `window`) gets `button` pressed.
+    bool AnswerQuestion(const char* window, const char* button);
 
     AutoplayPlan plan_;
     std::vector<Step> steps_;

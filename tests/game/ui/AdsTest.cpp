@@ -41,7 +41,7 @@ namespace {
 const std::string kMenu = "MenuCanvas/MainMenuScreen";
 const std::string kShop = "MenuCanvas/ShopScreen";
 const std::string kFree = "MenuCanvas/FreeMoneyScreen";
-const std::string kConsent = "MenuCanvas/AdConsent/Shade";
+const std::string kConsent = "MenuCanvas/MainMenuScreen/AdConsent/Window";
 const std::string kRate = "MenuCanvas/RatePrompt/Shade";
 const std::string kAdClose = "HouseAd/Window/CloseButton";
 
@@ -235,7 +235,7 @@ TEST_F(AdsTest, ALowEndDeviceAsksForNoAdvertisementAndIsNotAskedForConsent) {
         // The consent window's visibility is left as it was on a low-end device (hidden).
         EXPECT_EQ(Shown(p, kConsent), !c.lowEnd);
         if (!c.lowEnd) {
-            Press(p, kConsent + "/Window/YesButton");
+            Press(p, kConsent + "/YesButton");
             Wait(1);
         }
         EXPECT_EQ(House(p) && House(p)->isInitialized(), !c.lowEnd);
@@ -280,7 +280,7 @@ TEST_F(AdsTest, TheConsentIsAskedOnceStoredAndGivenToTheNetworkBeforeItStarts) {
         ASSERT_TRUE(Shown(p, kConsent));
         // Not started before the player answered.
         EXPECT_FALSE(House(p) && House(p)->isInitialized());
-        Press(p, kConsent + "/Window/" + std::string(c.button));
+        Press(p, kConsent + "/" + std::string(c.button));
         EXPECT_FALSE(Shown(p, kConsent));
         EXPECT_EQ(Int(p, "AdsGDPRConsent"), c.answer);
         Wait(1);
