@@ -587,10 +587,11 @@ def ad_consent():
     p = f"{CANVAS}/MainMenuScreen/AdConsent"
     win = p + "/Window"
     return obj("AdConsent", [rect((0.5, 0.5), (30, -30), (340, 310)),
-                             {"type": "AdConsentWindow", "window": {"ref": win}, "adNetworkPrivacyUrl": ""}], [
+                             {"type": "AdConsentWindow", "window": {"ref": win}, "adNetworkPrivacyUrl": "",
+                              "privacyButton": {"ref": win + "/PrivacyButton"}}], [
         obj("Window", [stretch(), image(PANEL)], [
-            label("Title", rect((0.5, 1), (0, -30), (320, 44)), L("consent_title"), 22, bold=True),
-            label("Text", rect((0.5, 0.5), (0, 30), (316, 120)), L("consent_text"), 19, "#D8E0EC"),
+            label("Title", rect((0.5, 1), (0, -38), (320, 64)), L("consent_title"), 22, bold=True),
+            label("Text", rect((0.5, 0.5), (0, 18), (316, 110)), L("consent_text"), 19, "#D8E0EC"),
             button("YesButton", win + "/YesButton", rect((0.5, 0), (-78, 56), (144, 56), pivot=(0.5, 0)), GREEN, L("yes"), p,
                    "OnYesBtn", 26),
             button("NoButton", win + "/NoButton", rect((0.5, 0), (78, 56), (144, 56), pivot=(0.5, 0)), GREY, L("no"), p,

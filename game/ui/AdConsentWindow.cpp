@@ -10,6 +10,7 @@ namespace game {
 ENGINE_REGISTER(AdConsentWindow) {
     t.Field("window", &AdConsentWindow::window);
     t.Field("adNetworkPrivacyUrl", &AdConsentWindow::adNetworkPrivacyUrl);
+    t.Field("privacyButton", &AdConsentWindow::privacyButton);
     t.Method("OnYesBtn", &AdConsentWindow::OnYesBtn);
     t.Method("OnNoBtn", &AdConsentWindow::OnNoBtn);
     t.Method("OpenAdNetworkPrivacy", &AdConsentWindow::OpenAdNetworkPrivacy);
@@ -20,6 +21,8 @@ int AdConsentWindow::AdConsent() { return static_cast<int>(game::AdConsent::Get(
 void AdConsentWindow::SetAdConsent(int answer) { game::AdConsent::Set(answer); }
 
 void AdConsentWindow::Start() {
+    DataModel* d = DataModel::instance;
+    if (privacyButton && !(d && LinkOpener::IsOpenableUrl(d->privacyPolicyUrl))) privacyButton->SetActive(false);
     if (!AdsController::IsLowEndCrashableDevice()) StartRoutine(AskLater());
 }
 

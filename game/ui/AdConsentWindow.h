@@ -18,6 +18,7 @@ class AdConsentWindow : public engine::Behaviour {
 
     engine::Ref<engine::Transform> window;
     std::string adNetworkPrivacyUrl;
+    engine::Ref<engine::GameObject> privacyButton;  // ours: not offered while the game's page is not set
 
     // Before the first frame: the question shown or hidden after the delay.
     void Start() override;
