@@ -1,7 +1,5 @@
 #include "game/ui/GameConnectionScreen.h"
 
-#include "game/shop/AdsController.h"
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -12,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizedLabel.h"
+#include "game/shop/AdsController.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/GameModes.h"
