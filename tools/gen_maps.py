@@ -315,6 +315,19 @@ def tree(name, pos, h=6.0, crown="#3F7A32"):
     ])
 
 
+def billboard(name, pos, yaw, url="https://www.example.org/pocket-arena"):
+    """A board on two posts that opens its link when our player shoots it (AdsCanvas). Only the
+    board, high over the heads, collides: the ground below stays as it was for the navigation."""
+    board = solid("Board", (0, 4.2, 0), (6, 3, 0.2), {"color": "#E8A317"})
+    board["components"].append({"type": "AdsCanvas", "url": url})
+    return group(name, pos, yaw, [
+        board,
+        solid("Band", (0, 4.2, 0.11), (6, 1, 0.02), {"color": "#3C78FF"}, collide=False),
+        solid("PostL", (-2.6, 1.4, 0), (0.2, 2.8, 0.2), WOOD, collide=False),
+        solid("PostR", (2.6, 1.4, 0), (0.2, 2.8, 0.2), WOOD, collide=False),
+    ])
+
+
 def crate(name, pos, s=1.2, yaw=0):
     return solid(name, (pos[0], pos[1] + s / 2, pos[2]), (s, s, s), mat("wood", "#D8B890", metres=s), rot=(0, yaw, 0))
 
@@ -618,6 +631,7 @@ def farm():
         m.add(tree(f"Edge{k}", (x, 0, z), h=8 + k % 3))
         m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=8)
     m.add(fence("FenceSouth", (-38, -38.5), (38, -38.5), h=1.3))
+    m.add(billboard("Billboard", (-16, 0, -40.5), 0))
     # Team A in the track between the southern fields, team B in the orchard's shade.
     for x in (-5.5, -3.5, 3.5, 5.5):
         m.spawn("TeamASpawnPoints", x, -34, toward=(x, 0))

@@ -2,7 +2,10 @@
 """Writes the menu's screens behind the main menu into assets/scenes/MainMenu.json: the game type
 screen (modes, maps, room size, title, password), the room browser (17 rows a page, paging, the
 password window, the busy and failure panels, its own two creation panels), the settings and the
-high-scores screens, and the message panel over them all. It replaces only these objects of
+high-scores screens, the shop and its free-coins screen, and the message panel over them all; on
+the main menu the level widget, the daily reward and the links to our other games; over it the
+rating prompt and the advertising consent window; the advertising controller; and the house
+advertisement's panel (assets/templates/HouseAd.json). It replaces only these objects of
 "MenuCanvas" and the references to them, so the rest of the scene stays as it is.
 
 The canvas is scaled from 1280x720 (half by width, half by height), so a wide phone sees as few as
@@ -18,8 +21,13 @@ from l10n import L, attach_labels, localized, set_key
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
-OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "MessagePanel",
-        "RemoteConfig"]
+OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "FreeMoneyScreen",
+        "MessagePanel", "RemoteConfig", "RatePrompt",
+        "AdConsent"]  # the consent window stood here before it moved onto the main menu screen
+MENU_OURS = ["HighscoresButton", "NewGameBanner", "LevelWidget", "DailyReward", "AppLinks", "AdConsent"]  # ours on the main menu screen
+ADS = "AdsController"  # the advertising controller and adapter, kept across scene loads
+HOUSE_AD = os.path.join(HERE, "..", "assets", "templates", "HouseAd.json")
+APP_ID = "org.example.pocketarena"  # the game's identifier (engine/platform/device)
 SHOP_STAGE = "ShopStage"  # the shop's own 3-D stage, away from the main menu's
 SHOP_AT = (30.0, 0.0, 0.0)
 ROWS = 17
@@ -428,6 +436,8 @@ def shop_screen():
                header(L("shop"), p) + [
         label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), L("balance"), 24, "#B8C4D8", "MiddleRight"),
         label("Balance", rect((1, 1), (-24, -36), (120, 40), pivot=(1, 0.5)), "0", 30, ORANGE, "MiddleRight", True),
+        button("FreeCoinsButton", p + "/FreeCoinsButton", rect((1, 1), (-290, -12), (150, 54), pivot=(1, 1)), GREEN,
+               L("free_coins_title"), p, "OnFreeCoinsBtn", 18, extra=[{"type": "ScreenSlotButton", "slot": "FreeMoney"}]),
         categories, gun_props, items,
         label("PriceLabel", rect((1, 0), (-250, 290), (110, 40), pivot=(1, 0.5)), L("price"), 24, "#B8C4D8", "MiddleRight"),
         label("Price", rect((1, 0), (-120, 290), (110, 40), pivot=(1, 0.5)), "", 30, ORANGE, "MiddleRight", True),
@@ -475,6 +485,147 @@ def shop_stage():
         pose("GuardCamPos", (-0.6, 2.4, -5.3), (17, 0, 0)),
         pose("VehicleCamPos", (-1.2, 2.6, -8.5), (12, 0, 0)),
     ]}
+# ---- free coins, advertising, the menu's small rewards ----
+
+def free_money_screen():
+    p = f"{CANVAS}/FreeMoneyScreen"
+    main = p + "/MainWindow"
+    return screen("FreeMoneyScreen", {"type": "FreeMoneyScreen", "rewardCoins": 5, "mainWindow": {"ref": main},
+                                      "RewardWindow": {"ref": p + "/RewardWindow"},
+                                      "FailedLoadWindow": {"ref": p + "/FailedLoadWindow"},
+                                      "balanceLabel": {"ref": p + "/Balance"}, "rewardLabel": {"ref": main + "/Reward"},
+                                      "rewardLabelSuccess": {"ref": p + "/RewardWindow/Reward"}},
+                  header(L("free_coins_title"), p) + [
+        label("CoinsLabel", rect((1, 1), (-150, -36), (120, 40), pivot=(1, 0.5)), L("balance"), 24, "#B8C4D8", "MiddleRight"),
+        label("Balance", rect((1, 1), (-24, -36), (120, 40), pivot=(1, 0.5)), "0", 30, ORANGE, "MiddleRight", True),
+        obj("MainWindow", [rect((0.5, 0.5), (0, -20), (620, 380)), image(PANEL)], [
+            label("Message", rect((0.5, 1), (0, -60), (580, 60)), L("watch_clips_msg"), 30, bold=True),
+            obj("Coin", [rect((0.5, 0.5), (-70, 20), (96, 96)), image(ORANGE, False)]),
+            label("Reward", rect((0.5, 0.5), (60, 20), (160, 96)), "+5", 54, ORANGE, bold=True, rich=False),
+            button("WatchButton", main + "/WatchButton", rect((0.5, 0), (0, 40), (320, 84), pivot=(0.5, 0)), GREEN,
+                   L("watch_video"), p, "OnWatchVideoBtnClick", 32),
+        ]),
+        obj("RewardWindow", [rect((0.5, 0.5), (0, -20), (620, 380)), image(PANEL)], [
+            label("Message", rect((0.5, 0.5), (0, 70), (580, 60)), L("reward_received"), 34, bold=True),
+            label("Reward", rect((0.5, 0.5), (0, -40), (300, 110)), "+5", 72, ORANGE, bold=True, rich=False),
+        ], active=False),
+        obj("FailedLoadWindow", [rect((0.5, 0.5), (0, -20), (620, 380)), image(PANEL)], [
+            label("Message", rect((0.5, 0.5), (0, 0), (580, 160)), L("failed_to_load_video"), 32, RED, bold=True),
+        ], active=False),
+    ])
+
+
+def level_widget():
+    """The level and a bar towards the next: the fill slides inside a mask (full at x = 0)."""
+    p = f"{CANVAS}/MainMenuScreen/LevelWidget"
+    return obj("LevelWidget", [rect((0, 1), (40, -190), (470, 36), pivot=(0, 1)), image("#00000080", False),
+                               {"type": "PlayerLevelWidget", "playerLevelLabel": {"ref": p + "/Level"},
+                                "progressLine": {"ref": p + "/Bar/Fill"}}], [
+        label("Caption", rect((0, 0.5), (10, 0), (110, 36), pivot=(0, 0.5)), L("level"), 22, "#B8C4D8", "MiddleLeft"),
+        label("Level", rect((0, 0.5), (120, 0), (50, 36), pivot=(0, 0.5)), "1", 26, ORANGE, "MiddleLeft", True, rich=False),
+        obj("Bar", [rect((0, 0.5), (180, 0), (280, 18), pivot=(0, 0.5)), image("#2A3142", False), {"type": "RectMask2D"}], [
+            obj("Fill", [rect((0, 0.5), (0, 0), (280, 18), pivot=(0, 0.5)), image(GREEN, False)])]),
+    ])
+
+
+def daily_reward():
+    p = f"{CANVAS}/MainMenuScreen/DailyReward"
+    return obj("DailyReward", [rect((1, 1), (-56, -24), (380, 110), pivot=(1, 1)), image("#00000080", False),
+                               {"type": "DaillyRewardWidget", "rewardCoins": 10, "takeButton": {"ref": p + "/TakeButton"},
+                                "takenLabel": {"ref": p + "/Taken"}, "rewardLabel": {"ref": p + "/Reward"}}], [
+        label("Title", rect((0, 1), (14, -8), (240, 40), pivot=(0, 1)), L("daily_reward"), 24, bold=True, align="MiddleLeft"),
+        label("Reward", rect((1, 1), (-14, -8), (110, 40), pivot=(1, 1)), "+10", 28, ORANGE, "MiddleRight", True, rich=False),
+        button("TakeButton", p + "/TakeButton", rect((0.5, 0), (0, 8), (352, 50), pivot=(0.5, 0)), GREEN, L("take"), p,
+               "OnTakeBtn", 26),
+        label("Taken", rect((0.5, 0), (0, 8), (352, 50), pivot=(0.5, 0)), L("come_back_tomorrow"), 22, "#B8C4D8", active=False),
+    ])
+
+
+def app_links():
+    """Our other games from the remote configuration; off until a document has them."""
+    p = f"{CANVAS}/MainMenuScreen/AppLinks"
+    win = p + "/Window"
+    tpl = win + "/Apps/AppTemplate"
+    template = obj("AppTemplate", [rect((0, 1), (0, 0), (170, 52), pivot=(0, 1)), image("#34506E"),
+                                   {"type": "Button", "targetGraphic": {"ref": tpl}}], [
+        obj("Icon", [rect((0, 0.5), (4, 0), (44, 44), pivot=(0, 0.5)), image("#4A6D8F", False)]),
+        label("Name", stretch(0.3, 0, 1, 1), "", 16, bold=True, rich=False),
+    ], active=False)
+    return obj("AppLinks", [rect((0, 0), (40, 86), (560, 92), pivot=(0, 0)),
+                            {"type": "AdsWidget", "adsButtonTemplate": {"ref": tpl}, "container": {"ref": win + "/Apps"},
+                             "window": {"ref": win}}], [
+        obj("Window", [stretch(), image("#00000080")], [
+            label("Title", rect((0, 1), (10, -2), (300, 28), pivot=(0, 1)), L("our_games"), 18, "#B8C4D8", "MiddleLeft"),
+            button("CloseButton", p + "/Window/CloseButton", rect((1, 1), (-4, -4), (90, 26), pivot=(1, 1)), GREY, L("close"),
+                   p, "Close", 16),
+            obj("Apps", [rect((0, 0), (6, 6), (548, 52), pivot=(0, 0)),
+                         {"type": "GridLayoutGroup", "cellSize": [170, 52], "spacing": [8, 0], "childAlignment": "UpperLeft"}],
+                [template]),
+        ], active=False),
+    ])
+
+
+def rate_prompt():
+    p = f"{CANVAS}/RatePrompt"
+    return obj("RatePrompt", [stretch(), {"type": "ReviewGameWidget", "window": {"ref": p + "/Shade"}, "askingLauchPeriod": 5}], [
+        window("Shade", p + "/Shade", (620, 300), [
+            label("Title", rect((0.5, 1), (0, -44), (580, 50)), L("rate_title"), 32, bold=True),
+            label("Text", rect((0.5, 0.5), (0, 20), (580, 60)), L("rate_text"), 24, "#B8C4D8"),
+            button("YesButton", p + "/Shade/Window/YesButton", rect((0.5, 0), (-190, 24), (180, 64), pivot=(0.5, 0)), GREEN,
+                   L("rate_yes"), p, "OnBtnYes", 26),
+            button("LaterButton", p + "/Shade/Window/LaterButton", rect((0.5, 0), (0, 24), (180, 64), pivot=(0.5, 0)), BLUE,
+                   L("later"), p, "OnBtnLater", 26),
+            button("NeverButton", p + "/Shade/Window/NeverButton", rect((0.5, 0), (190, 24), (180, 64), pivot=(0.5, 0)), GREY,
+                   L("never"), p, "OnBtnNever", 26),
+        ]),
+    ])
+
+
+def ad_consent():
+    """The consent question on the main menu, right of the stage's figure: asked once, and it
+    leaves the menu usable while it waits (no shade over the screen)."""
+    p = f"{CANVAS}/MainMenuScreen/AdConsent"
+    win = p + "/Window"
+    return obj("AdConsent", [rect((0.5, 0.5), (30, -30), (340, 310)),
+                             {"type": "AdConsentWindow", "window": {"ref": win}, "adNetworkPrivacyUrl": "",
+                              "privacyButton": {"ref": win + "/PrivacyButton"}}], [
+        obj("Window", [stretch(), image(PANEL)], [
+            label("Title", rect((0.5, 1), (0, -38), (320, 64)), L("consent_title"), 22, bold=True),
+            label("Text", rect((0.5, 0.5), (0, 18), (316, 110)), L("consent_text"), 19, "#D8E0EC"),
+            button("YesButton", win + "/YesButton", rect((0.5, 0), (-78, 56), (144, 56), pivot=(0.5, 0)), GREEN, L("yes"), p,
+                   "OnYesBtn", 26),
+            button("NoButton", win + "/NoButton", rect((0.5, 0), (78, 56), (144, 56), pivot=(0.5, 0)), GREY, L("no"), p,
+                   "OnNoBtn", 26),
+            button("PrivacyButton", win + "/PrivacyButton", rect((0.5, 0), (0, 10), (220, 36), pivot=(0.5, 0)), "#00000000",
+                   L("privacy"), p, "OpenMyGamePrivacy", 18),
+        ], active=False),
+    ])
+
+
+def ads_controller():
+    return {"name": ADS, "components": [{"type": "AdsController", "videoAds": {"ref": ADS}}, {"type": "VideoAdsController"}]}
+
+
+def house_ad():
+    """The house advertisement's panel: on its own canvas over every other, kept across scenes."""
+    win = "Window"
+    return {"name": "HouseAd", "components": [
+        {"type": "RectTransform"},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 900},
+        {"type": "HouseAdPanel", "window": {"ref": win}, "countdownLabel": {"ref": win + "/Countdown"}}], "children": [
+        obj("Window", [stretch(), image("#0B0F18")], [
+            label("Title", rect((0.5, 1), (0, -40), (600, 50)), L("ad_title"), 26, "#8A93A6"),
+            obj("Poster", [rect((0.5, 0.5), (0, 10), (900, 420)), image("#E8A317", False)], [
+                obj("Band", [rect((0.5, 0.5), (0, 0), (900, 140)), image("#3C78FF", False)]),
+                label("Text", rect((0.5, 0.5), (0, 0), (860, 120)), L("ad_house_text"), 40, bold=True),
+            ]),
+            label("Countdown", rect((0, 1), (40, -40), (80, 60), pivot=(0, 0.5)), "", 40, ORANGE, "MiddleLeft", True, rich=False),
+            button("CloseButton", win + "/CloseButton", rect((1, 1), (-24, -16), (160, 56), pivot=(1, 1)), GREY, L("close"),
+                   "", "OnCloseBtn", 24),
+        ], active=False),
+    ]}
+
+
 # The hand-made parts of the scene (the main menu screen, the loading window, the small panels):
 # their texts by what they read in English before they had a key.
 HAND_MADE_KEYS = {"POCKET ARENA": "game_title", "Name": "name", "Your name": "toch_to_enter_name",
@@ -509,7 +660,8 @@ def main():
     kids = [c for c in canvas["children"] if c["name"] not in OURS]
     menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
     kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen(),
-                                     shop_screen()]
+                                     shop_screen(), free_money_screen()]
+    kids.append(rate_prompt())
     kids.append(message_panel())  # over every screen and panel
     # The remote configuration's loader: on while the menu is, whatever screen is up.
     kids.append(obj("RemoteConfig", [{"type": "RectTransform"}, {"type": "NetworkManager"}]))
@@ -521,7 +673,7 @@ def main():
     manager = next(c for c in canvas["components"] if c["type"] == "ScreenManager")
     for field, name in [("gameTypeSelectScreen", "GameTypeSelectScreen"), ("gameConnectionScreen", "GameConnectionScreen"),
                         ("settingsScreen", "SettingsScreen"), ("highscoresScreen", "HighscoresScreen"),
-                        ("shopScreen", "ShopScreen"),
+                        ("shopScreen", "ShopScreen"), ("freeMoneyScreen", "FreeMoneyScreen"),
                         ("messagePanel", "MessagePanel")]:
         manager[field] = {"ref": f"{CANVAS}/{name}"}
     manager["messageText"] = {"ref": f"{CANVAS}/MessagePanel/Window/Message"}
@@ -529,13 +681,21 @@ def main():
     menu = kids[menu_at]
     menu_c = next(c for c in menu["components"] if c["type"] == "MainMenuScreen")
     menu_c["roomsButton"] = {"ref": f"{CANVAS}/MainMenuScreen/RoomsButton"}
-    buttons = [c for c in menu["children"] if c["name"] not in ("HighscoresButton", "NewGameBanner")]
+    buttons = [c for c in menu["children"] if c["name"] not in MENU_OURS]
     at = next(i for i, c in enumerate(buttons) if c["name"] == "SettingsButton") + 1
     hp = f"{CANVAS}/MainMenuScreen/HighscoresButton"
     buttons.insert(at, button("HighscoresButton", hp, rect((1, 0.5), (-56, -250), (380, 60), pivot=(1, 0.5)), GREY,
                               L("high_scores"), hp, "Open", 24, extra=[{"type": "ScreenSlotButton", "slot": "Highscores"}]))
     buttons.append(new_game_banner())
+    buttons += [level_widget(), daily_reward(), app_links(), ad_consent()]
     menu["children"] = buttons
+
+    # The rating prompt's store page on Android; the iPhone's stays configuration (no id there yet).
+    data = next(c for o in scene["objects"] if o["name"] == "DataModel" for c in o["components"] if c["type"] == "DataModel")
+    data["gameUrlAndroid"] = "market://details?id=" + APP_ID
+    scene["objects"] = [o for o in scene["objects"] if o["name"] != ADS]
+    at_ads = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "LocalStore") + 1
+    scene["objects"].insert(at_ads, ads_controller())
 
     scene["objects"] = [o for o in scene["objects"] if o["name"] != SHOP_STAGE]
     at_stage = next(i for i, o in enumerate(scene["objects"]) if o["name"] == "Stage") + 1
@@ -544,6 +704,9 @@ def main():
     attach_labels(scene)
     with open(SCENE, "w") as f:
         json.dump(scene, f, indent=2, ensure_ascii=False)
+        f.write("\n")
+    with open(HOUSE_AD, "w") as f:
+        json.dump(attach_labels(house_ad()), f, indent=1, ensure_ascii=False)
         f.write("\n")
 
 

@@ -117,8 +117,9 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--autoplay") {
             if (!value(o.autoplay)) return false;
             if (o.autoplay != "offline" && o.autoplay != "teamfight" && o.autoplay != "browser" && o.autoplay != "create" &&
-                o.autoplay != "join" && o.autoplay != "shop")
-                return error = "--autoplay needs offline, teamfight, browser, create, join or shop, not \"" + o.autoplay + "\"",
+                o.autoplay != "join" && o.autoplay != "shop" && o.autoplay != "freecoins")
+                return error = "--autoplay needs offline, teamfight, browser, create, join, shop or freecoins, not \"" + o.autoplay +
+                               "\"",
                        false;
         } else if (a == "--mode") {
             if (!value(o.mode)) return false;
@@ -156,6 +157,13 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         } else if (a == "--kick") {
             if (!value(o.kick)) return false;
             if (!ValidName(o.kick)) return error = "--kick needs a player's name", false;
+        } else if (a == "--watch") {
+            if (!value(o.watch)) return false;
+            if (o.watch != "full" && o.watch != "close") return error = "--watch needs full or close, not \"" + o.watch + "\"", false;
+        } else if (a == "--after-table") {
+            if (!value(o.afterTable)) return false;
+            if (o.afterTable != "menu" && o.afterTable != "shop")
+                return error = "--after-table needs menu or shop, not \"" + o.afterTable + "\"", false;
         } else if (a == "--buy") {
             if (!value(o.buy)) return false;
             if (!ValidName(o.buy)) return error = "--buy needs 1 to 64 bytes of printable text", false;
@@ -232,6 +240,8 @@ bool ParseAppOptions(const std::vector<std::string>& args, AppOptions& o, std::s
         return error = "--room-title and --room-size are for --autoplay create", false;
     if (!o.roomPassword.empty() && o.autoplay != "create" && o.autoplay != "join")
         return error = "--room-password is for --autoplay create or join", false;
+    if (!o.watch.empty() && o.autoplay != "freecoins") return error = "--watch is for --autoplay freecoins", false;
+    if (!o.afterTable.empty() && o.autoplay != "offline") return error = "--after-table is for --autoplay offline", false;
     if (!o.buy.empty() && o.autoplay != "offline" && o.autoplay != "shop")
         return error = "--buy is for --autoplay offline or shop", false;
     if (!o.loadGame.empty() && (o.offline || !o.autoplay.empty()))
@@ -275,7 +285,8 @@ std::string AppUsage() {
            "                    create (a room from the browser: --mode, --map, --room-size,\n"
            "                    --room-title, --room-password), join (the browser's room --room, with\n"
            "                    --room-password for a private one), shop (open the shop and stay;\n"
-           "                    with --buy ID the item is shown and bought when it can be)\n"
+           "                    with --buy ID the item is shown and bought when it can be), freecoins\n"
+           "                    (the shop's free-coins screen; with --watch full|close its video)\n"
            "  --mode MODE       PvP, TeamFight, CaptureFlag, ZombieSurvival or Sandbox\n"
            "                    for --offline and --autoplay offline|create; the map must suit it\n"
            "                    (default with --offline: PvP, TeamFight with --team, ZombieSurvival on a\n"
@@ -286,6 +297,10 @@ std::string AppUsage() {
            "  --room NAME       the room to join (--autoplay join)\n"
            "  --buy ID          --autoplay offline opens the shop first, buys the weapon or\n"
            "                    character ID (or applies it when owned), then starts the game\n"
+           "  --watch full|close --autoplay freecoins lets the video run to its end, or closes it\n"
+           "                    2 s in\n"
+           "  --after-table menu|shop  --autoplay offline: once the first final table can be pressed,\n"
+           "                    its menu button; with shop, the main menu's shop button then\n"
            "  --load-game TITLE a saved sandbox game of the profile, loaded into a new room from the menu\n"
            "  --name NAME       store NAME as the player's name first (cut to 13 characters)\n"
            "  --config-url URL  the remote configuration's https address (default: GAME_CONFIG_URL,\n"

@@ -31,6 +31,8 @@ struct AppOptions {
     std::string roomPassword;  // --room-password: typed for --autoplay create or join
     std::string roomName;      // --room: the room --autoplay join presses in the browser
     std::string buy;           // --buy: the shop item --autoplay offline buys (or applies) first
+    std::string watch;         // --watch full|close: the free-coins video of --autoplay freecoins
+    std::string afterTable;    // --after-table menu|shop: --autoplay offline leaves the first final table
     std::string loadGame;      // --load-game: a saved sandbox game's title, loaded into a new room from the menu
     std::string playerName;  // --name: stored as the player's name before the menu starts
     std::string configUrl;   // --config-url: the remote configuration's https address (else the settings)

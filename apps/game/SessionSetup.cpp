@@ -71,8 +71,9 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
     game::NetworkManager::settings =
         game::RemoteConfigSettings::Resolve(options.profileDir, options.configUrl, options.configCa, configProblems);
     for (const std::string& p : configProblems) engine::Log::Warning("remote configuration: ", p, "; not used");
-    if (!options.say.empty() || !options.kick.empty())
-        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt});
+    if (!options.say.empty() || !options.kick.empty() || !options.afterTable.empty())
+        world.AddSystem<game::MatchAutoplay>(game::MatchAutoplayPlan{options.say, options.sayAt, options.kick, options.kickAt,
+                                                                     !options.afterTable.empty()});
     game::DevicePose& pose = game::Device::pose;
     if (options.deviceMemoryMB) pose.systemMemorySize = *options.deviceMemoryMB;
     if (!options.deviceChip.empty()) pose.graphicsDeviceName = options.deviceChip;
@@ -99,6 +100,8 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.password = options.roomPassword;
         plan.room = options.roomName;
         plan.buy = options.buy;
+        plan.watch = options.watch;
+        plan.shopAfterMatch = options.afterTable == "shop";
         world.AddSystem<game::MenuAutoplay>(plan);
     }
     if (!options.loadGame.empty()) world.AddSystem<CommandLineLoad>(options.loadGame);
@@ -109,8 +112,10 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
 // Simulated frames against a real room server, whose clock is wall time: one frame per frame
 // time of wall time, so the run stays in step with the room.
 OnlinePacer::OnlinePacer(const AppOptions& o)
-    : active_(o.headless ? (!o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop") || !o.loadGame.empty()
-                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop") {}
+    : active_(o.headless ? (!o.autoplay.empty() && o.autoplay != "offline" && o.autoplay != "shop" && o.autoplay != "freecoins") ||
+                               !o.loadGame.empty()
+                         : o.UsesFixedStep() && !o.offline && o.autoplay != "offline" && o.autoplay != "shop" &&
+                               o.autoplay != "freecoins") {}
 
 bool OnlinePacer::BeforeFrame(float frameTime, const volatile std::sig_atomic_t& stop, bool waitingForWeb) {
     const auto now = std::chrono::steady_clock::now();

@@ -1,5 +1,7 @@
 #include "game/shop/ShopController.h"
 
+#include "game/shop/AdsController.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -256,7 +258,10 @@ void ShopController::UpdateScrollViewContent() {
         auto* button = o->GetComponent<ShopItemButton>();
         if (!button) continue;
         button->SetData(item);
-        if (auto* b = o->GetComponent<engine::Button>()) b->onClick.AddListener(this, [this, item] { OnShopItemButtonClick(item); });
+        if (auto* b = o->GetComponent<engine::Button>()) b->onClick.AddListener(this, [this, item] {
+                AdsController::ShowAdsOnMenuBtnsClick();
+                OnShopItemButtonClick(item);
+            });
         shopItemButtons.emplace_back(button);
     }
     ShowBuyApply(false, false);
@@ -295,6 +300,7 @@ void ShopController::OnShopItemButtonClick(ShopItem* item) {
 
 void ShopController::OnBtnChangeMode(int mode) {
     if (mode < 0 || mode > static_cast<int>(ProductMode::Horses)) return;
+    AdsController::ShowAdsOnMenuBtnsClick();
     productMode = static_cast<ProductMode>(mode);
     UpdateScrollViewContent();
     if (PlayerWeaponManager* w = PreviewWeapons()) w->EquipSelectedGun();

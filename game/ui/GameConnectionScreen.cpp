@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/localization/LocalizedLabel.h"
+#include "game/shop/AdsController.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/GameModes.h"
@@ -370,6 +371,7 @@ void GameConnectionScreen::OnConnectionToNetworkFailed() {
 void GameConnectionScreen::OnBackButtonClick() {
     BaseScreen::OnBackButtonClick();
     SetBusy(false);
+    AdsController::ShowAdsOnMenuBtnsClick();
 }
 
 bool GameConnectionScreen::FailedToJoinShown() const { return FailedToJoinRoomWindow && FailedToJoinRoomWindow->activeSelf(); }

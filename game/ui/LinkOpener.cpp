@@ -23,7 +23,8 @@ bool LinkOpener::IsOpenableUrl(std::string_view url) {
     if (url.size() > 2048) return false;
     std::size_t rest;
     if (StartsWithNoCase(url, "https://")) rest = 8;
-    else if (StartsWithNoCase(url, "http://")) rest = 7;
+    else if (StartsWithNoCase(url, "market://")) rest = 9;
+    else if (StartsWithNoCase(url, "itms-apps://")) rest = 12;
     else return false;
     if (rest >= url.size() || url[rest] == '/' || url[rest] == '.' || url[rest] == ':') return false;  // no host
     for (unsigned char c : url)
@@ -34,7 +35,7 @@ bool LinkOpener::IsOpenableUrl(std::string_view url) {
 
 bool LinkOpener::Open(std::string_view url) {
     if (!IsOpenableUrl(url)) {
-        engine::Log::Warning("link not opened: \"", url.substr(0, 80), "\" is not an http(s) address");
+        engine::Log::Warning("link not opened: \"", url.substr(0, 80), "\" is neither https nor a store link");
         return false;
     }
     const std::string address(url);

@@ -11,6 +11,7 @@
 #include "game/data/DataModel.h"
 #include "game/data/StorageController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/shop/AdsController.h"
 #include "game/ui/GameTypeSelectScreen.h"
 #include "game/ui/LinkOpener.h"
 #include "game/ui/MenuPlayerStage.h"
@@ -120,19 +121,21 @@ void MainMenuScreen::ShowScreenOf(BaseScreen* screen) {
     if (m && screen) m->ShowScreen(screen);
 }
 
-// The menu-click advertisement rule joins these buttons when the advertising lands.
 void MainMenuScreen::OnShopBtnClick() {
+    AdsController::ShowAdsOnMenuBtnsClick();
     if (ScreenManager* m = ScreenManager::instance) ShowScreenOf(m->shopScreen.get());
 }
 
 void MainMenuScreen::OnMultiplayerBtnClick() {
     ScreenManager* m = ScreenManager::instance;
     if (!m || !m->gameConnectionScreen) return;
+    AdsController::ShowAdsOnMenuBtnsClick();
     MultiplayerController::gameType = GameMode::TeamFight;
     ShowScreenOf(m->gameConnectionScreen.get());
 }
 
 void MainMenuScreen::OnTeamFightBtnClick() {
+    AdsController::ShowAdsOnMenuBtnsClick();
     autoJoinGameAfterConnection = true;
     if (ScreenManager* m = ScreenManager::instance) m->ShowLoading(true);
     MultiplayerController::gameType = GameMode::TeamFight;

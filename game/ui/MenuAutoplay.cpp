@@ -22,6 +22,10 @@
 #include "game/shop/ShopController.h"
 #include "game/shop/ShopItemButton.h"
 #include "game/ui/ShopScreen.h"
+#include "engine/core/Time.h"
+#include "game/shop/HouseAds.h"
+#include "game/shop/VideoAdsController.h"
+#include "game/ui/FreeMoneyScreen.h"
 
 namespace game {
 
@@ -49,6 +53,12 @@ ShopScreen* Shop() {
     ScreenManager* m = Manager();
     return m ? Showing<ShopScreen>(m->shopScreen.get()) : nullptr;
 }
+FreeMoneyScreen* FreeCoins() {
+    ScreenManager* m = Manager();
+    return m ? Showing<FreeMoneyScreen>(m->freeMoneyScreen.get()) : nullptr;
+}
+HouseAds* HouseAd() { return dynamic_cast<HouseAds*>(engine::AdsNetwork::current.get().get()); }
+constexpr double CloseVideoAfterSeconds = 2.0;
 engine::Button* ButtonOn(engine::Component* c) { return c ? c->GetComponent<engine::Button>() : nullptr; }
 }  // namespace
 
@@ -59,6 +69,7 @@ std::optional<AutoplayButton> MenuAutoplay::Parse(const std::string& text) {
     if (text == "create") return AutoplayButton::Create;
     if (text == "join") return AutoplayButton::Join;
     if (text == "shop") return AutoplayButton::Shop;
+    if (text == "freecoins") return AutoplayButton::FreeCoins;
     return std::nullopt;
 }
 
@@ -72,6 +83,17 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         steps_.push_back([this] { return Menu() && Press(Menu()->offlineButton.get()); });
         AddModeAndMap();
         steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        if (plan_.shopAfterMatch) {
+            steps_.push_back([this] { return leftMenu_; });
+            steps_.push_back([this] {
+                engine::Transform* t = Menu() ? Menu()->transform()->Find("ShopButton") : nullptr;
+                return t && Press(t->gameObject()->GetComponent<engine::Button>());
+            });
+        }
+        break;
+    case AutoplayButton::FreeCoins:
+        AddShopping(true);
+        AddFreeCoins();
         break;
     case AutoplayButton::Shop:
         AddShopping(true);
@@ -189,6 +211,36 @@ void MenuAutoplay::AddShopping(bool stay) {
     });
 }
 
+void MenuAutoplay::AddFreeCoins() {
+    steps_.push_back([this] {
+        engine::Transform* t = Shop() ? Shop()->transform()->Find("FreeCoinsButton") : nullptr;
+        return t && Press(t->gameObject()->GetComponent<engine::Button>());
+    });
+    // The screen listens from its second frame on; the video is pressed for once it has loaded
+    // (a press before that shows the screen's failure window).
+    steps_.push_back([this, frames = 0]() mutable {
+        VideoAdsController* v = VideoAdsController::instance;
+        return FreeCoins() && ++frames > 3 && HouseAd() && v && HouseAd()->IsLoaded(v->currentRewardedAdUnitId);
+    });
+    if (plan_.watch.empty()) return;  // the screen as it is before the press
+    steps_.push_back([this] {
+        engine::Transform* t = FreeCoins() ? FreeCoins()->transform()->Find("MainWindow/WatchButton") : nullptr;
+        return t && Press(t->gameObject()->GetComponent<engine::Button>());
+    });
+    steps_.push_back([] { return HouseAd() && !HouseAd()->showing().empty(); });
+    if (plan_.watch != "close") return;
+    steps_.push_back([this, since = -1.0]() mutable {
+        HouseAds* ad = HouseAd();
+        if (!ad || ad->showing().empty()) return true;  // over already
+        const double now = engine::Time::timeAsDouble();
+        if (since < 0) since = now;
+        if (now - since < CloseVideoAfterSeconds) return false;
+        engine::GameObject* panel = engine::GameObject::Find(HouseAds::PanelTemplate);
+        engine::Transform* close = panel ? panel->transform()->Find("Window/CloseButton") : nullptr;
+        return close && Press(close->gameObject()->GetComponent<engine::Button>());
+    });
+}
+
 void MenuAutoplay::AddModeAndMap() {
     if (plan_.mode)
         steps_.push_back([this] {
@@ -236,6 +288,14 @@ void MenuAutoplay::AddTyping(std::function<engine::InputField*()> field, std::st
     });
 }
 
+bool MenuAutoplay::AnswerQuestion(const char* window, const char* button) {
+    engine::Transform* w = Manager()->transform()->Find(window);
+    if (!w || !w->gameObject()->activeInHierarchy()) return false;
+    engine::Transform* b = w->Find(button);
+    if (b) Press(b->gameObject()->GetComponent<engine::Button>());
+    return true;
+}
+
 bool MenuAutoplay::Press(engine::Button* button) {
     if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
     engine::UiEventSystem& events = engine::UiEventSystem::Of(*engine::World::Current());
@@ -252,7 +312,11 @@ bool MenuAutoplay::Press(engine::Button* button) {
 }
 
 void MenuAutoplay::OnDraw() {
+    if (!Manager()) leftMenu_ = true;  // a match scene has no menu
     if (step_ >= steps_.size() || !Manager()) return;
+    // The questions over the menu get a player's answer first: consent given, rating later.
+    if (AnswerQuestion("MainMenuScreen/AdConsent/Window", "YesButton") || AnswerQuestion("RatePrompt/Shade", "Window/LaterButton"))
+        return;
     if (steps_[step_]()) ++step_;
 }
 

@@ -2,7 +2,8 @@
 // menu with a scripted pointer and keyboard, through the same raycast, click and typing path as
 // a player's finger: a quick team fight, an offline game of a mode on a map, the room browser,
 // a room created with a mode, map, size, title and password, or a named room joined with its
-// password. Each press waits until its button is shown and nothing covers it.
+// password. Each press waits until its button is shown and nothing covers it. The consent
+// question is answered yes and the rating prompt later, as they come up.
 #pragma once
 #include <functional>
 #include <optional>
@@ -19,7 +20,7 @@ class InputField;
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop, FreeCoins };
 
 struct AutoplayPlan {
     AutoplayButton what = AutoplayButton::TeamFight;
@@ -30,6 +31,8 @@ struct AutoplayPlan {
     std::string password;          // Create: the room's password; Join: typed into the password window
     std::string room;              // Join: the room's name
     std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
+    std::string watch;             // FreeCoins: "full" (the video to its end), "close" (closed 2 s in), "" (not pressed)
+    bool shopAfterMatch = false;   // Offline: back in the menu after the match, the shop button
 };
 
 class MenuAutoplay final : public engine::WorldSystem {
@@ -52,12 +55,18 @@ private:
     // The shop opened, the item's row found and the item pressed, bought (and applied) when it
     // can be; then back to the main menu unless `stay`.
     void AddShopping(bool stay);
+    // From the shop to the free-coins screen, its watch button, then the video's Close 2 s in or
+    // its end.
+    void AddFreeCoins();
     void AddTyping(std::function<engine::InputField*()> field, std::string text);
     bool Press(engine::Button* button);
+    // A question window up over the menu (under the canvas at `window`) gets `button` pressed.
+    bool AnswerQuestion(const char* window, const char* button);
 
     AutoplayPlan plan_;
     std::vector<Step> steps_;
     std::size_t step_ = 0;
+    bool leftMenu_ = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/MenuReport.h"
 
+#include "game/ui/AdsReport.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -143,6 +145,7 @@ void AddMenuReport(nlohmann::json& r) {
     r["map"] = RoomByteName(room, RoomProps::Map, false);
     r["profile"] = ProfileReport();
     r["shop"] = Shop();
+    AddAdsReport(r);
 }
 
 }  // namespace game

@@ -44,14 +44,7 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 
 std::string NewGameBanner::TriedKey(const std::string& id) { return RemoteConfig::TriedKey(id); }
 
-bool NewGameBanner::IsAllowedLink(const std::string& url) {
-    if (url.rfind("market://", 0) == 0 || url.rfind("itms-apps://", 0) == 0) {
-        for (unsigned char c : url)
-            if (c <= 0x20 || c == 0x7F || c == '"' || c == '\'' || c == '\\') return false;
-        return url.size() <= 2048;
-    }
-    return url.rfind("https://", 0) == 0 && LinkOpener::IsOpenableUrl(url);
-}
+bool NewGameBanner::IsAllowedLink(const std::string& url) { return LinkOpener::IsOpenableUrl(url); }
 
 void NewGameBanner::Awake() {
     if (window) window->SetActive(false);

@@ -1,12 +1,16 @@
 #include "game/ui/ShopScreen.h"
 
 #include "engine/render/Camera.h"
+#include "game/shop/AdsController.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/ScreenManager.h"
 
 namespace game {
 
-ENGINE_REGISTER(ShopScreen) { t.Field("CameraPosForThisScreen", &ShopScreen::CameraPosForThisScreen); }
+ENGINE_REGISTER(ShopScreen) {
+    t.Field("CameraPosForThisScreen", &ShopScreen::CameraPosForThisScreen);
+    t.Method("OnFreeCoinsBtn", &ShopScreen::OnFreeCoinsBtn);
+}
 
 void ShopScreen::OnShow() {
     BaseScreen::OnShow();
@@ -25,6 +29,20 @@ void ShopScreen::OnShow() {
 void ShopScreen::OnHide() {
     BaseScreen::OnHide();
     if (ShopController* shop = ShopController::instance) shop->OnLeaveShop();
+}
+
+}  // namespace game
+
+namespace game {
+
+void ShopScreen::OnBackButtonClick() {
+    BaseScreen::OnBackButtonClick();
+    AdsController::ShowAdsOnMenuBtnsClick();
+}
+
+void ShopScreen::OnFreeCoinsBtn() {
+    ScreenManager* m = ScreenManager::instance;
+    if (m && m->freeMoneyScreen) m->ShowScreen(m->freeMoneyScreen.get());
 }
 
 }  // namespace game

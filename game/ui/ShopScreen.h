@@ -13,6 +13,10 @@ class ShopScreen : public BaseScreen {
 
     void OnShow() override;
     void OnHide() override;
+    // Back: the menu-click advertisement rule, then the screen it came from.
+    void OnBackButtonClick() override;
+    // The free-coins screen.
+    void OnFreeCoinsBtn();
 };
 
 }  // namespace game

@@ -43,7 +43,16 @@ bool MatchAutoplay::Press(engine::GameObject* o) {
 void MatchAutoplay::OnDraw() {
     GameController* gc = GameController::instance;
     GameWindow* window = GameWindow::instance;
-    if (!gc || !window || !gc->OurPlayer) return;
+    if (!gc || !window) return;
+    if (plan_.leaveAfterTable && !left_) {
+        // Whichever table is up; an advertisement over it keeps the press waiting.
+        for (const char* table : {"FinalTable/Menu", "TeamFightFinalTable/Menu"})
+            if (Press(OnScreen(table))) {
+                left_ = true;
+                return;
+            }
+    }
+    if (!gc->OurPlayer) return;
     // The pointer panels (team panel, killer window) come first; a press waits until nothing covers it.
     if (!plan_.say.empty() && sayStep_ < 3) {
         if (engine::Time::time() < plan_.sayAt) return;

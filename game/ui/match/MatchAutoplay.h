@@ -1,6 +1,6 @@
 // For end-to-end runs: in the match, the chat line and the kick a player would make, through
 // the match screen's own buttons with a scripted finger: CHAT, the text typed and sent; KICK,
-// then the named player's row. Each happens once, when it can.
+// then the named player's row; the first final table's menu button. Each happens once, when it can.
 #pragma once
 #include <string>
 
@@ -17,6 +17,7 @@ struct MatchAutoplayPlan {
     double sayAt = 0;
     std::string kick;  // the player whose row is pressed once he is in the match, after `kickAt`
     double kickAt = 0;  // seconds of game time (and after the line is sent)
+    bool leaveAfterTable = false;  // the first final table's menu button, once nothing covers it
 };
 
 class MatchAutoplay final : public engine::WorldSystem {
@@ -30,6 +31,7 @@ private:
     bool Press(engine::GameObject* o);
     MatchAutoplayPlan plan_;
     int sayStep_ = 0, kickStep_ = 0;
+    bool left_ = false;
 };
 
 }  // namespace game

@@ -113,9 +113,9 @@ TEST_F(MainMenuTest, TheMenuShowsNameVersionStageAndOnlyTheButtonsThisBuildCanSe
     for (const char* shown : {"TeamFightButton", "OfflineButton", "RoomsButton", "SettingsButton", "HighscoresButton",
                               "ShopButton", "NamePanel/NameInput", "VersionLabel"})
         EXPECT_TRUE(Shown(p, shown)) << shown;
-    // No publisher links are set.
-    for (const char* hidden : {"Links/RateButton", "Links/SocialButton", "Links/PrivacyButton"})
-        EXPECT_FALSE(Shown(p, hidden)) << hidden;
+    // Of the publisher's links only the store page is set (the Android store's own link).
+    EXPECT_TRUE(Shown(p, "Links/RateButton"));
+    for (const char* hidden : {"Links/SocialButton", "Links/PrivacyButton"}) EXPECT_FALSE(Shown(p, hidden)) << hidden;
     EXPECT_FALSE(Busy(p));
 
     // The camera stands at the screen's pose, looking at the selected character on the stage.

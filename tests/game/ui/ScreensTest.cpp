@@ -69,7 +69,7 @@ TEST(ScreenManagerTest, SharedPanelsSwitchOnAndOff) {
     EXPECT_FALSE(busy->activeSelf() || coins->activeSelf());
 }
 
-TEST(LinkOpenerTest, OnlyPlainWebAddressesReachTheOpener) {
+TEST(LinkOpenerTest, OnlyHttpsAndStoreLinksReachTheOpener) {
     engine::World world;
     engine::WorldScope scope(world);
     std::vector<std::string> opened;
@@ -79,8 +79,14 @@ TEST(LinkOpenerTest, OnlyPlainWebAddressesReachTheOpener) {
     };
     const std::pair<const char*, bool> cases[] = {
         {"https://example.org/privacy", true},
-        {"HTTP://example.org", true},
-        {"http://example.org/a?b=c&d=e#f", true},
+        {"HTTPS://example.org", true},
+        {"https://example.org/a?b=c&d=e#f", true},
+        {"market://details?id=org.example.game", true},
+        {"itms-apps://apps.example.org/app/id123", true},
+        {"http://example.org", false},
+        {"market://", false},
+        {"market://details?id=a\"b", false},
+        {"intent://details#Intent;end", false},
         {"", false},
         {"file:///etc/passwd", false},
         {"javascript:alert(1)", false},
