@@ -172,6 +172,10 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"chat", "Chat"},
         {"remove_a_player", "Remove a player"},
         {"master_removed_you", "The room's master removed you from the match"},
+        {"lift_up", "Up"},
+        {"lift_down", "Down"},
+        {"engine_up", "Engine\nup"},
+        {"engine_down", "Engine\ndown"},
     };
     return table;
 }
@@ -344,6 +348,10 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"chat", "Чат"},
         {"remove_a_player", "Удалить игрока"},
         {"master_removed_you", "Хозяин комнаты удалил тебя из матча"},
+        {"lift_up", "Вверх"},
+        {"lift_down", "Вниз"},
+        {"engine_up", "Мотор\nсильнее"},
+        {"engine_down", "Мотор\nслабее"},
     };
     return table;
 }
