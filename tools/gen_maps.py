@@ -1168,7 +1168,7 @@ def empty_map():
 # kept in the menu scene as they are).
 MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
                          "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]},
-               "PolygonWar": {"mapID": "PolygonWar", "name": "Airfield", "order": 45, "isZombie": False,
+               "PolygonWar": {"mapID": "PolygonWar", "name": "Airfield", "order": 15, "isZombie": False,
                               "teamFightCompatible": True, "captureFlagCompatible": False,
                               "compModes": ["PvP", "TeamFight"]}}
 
