@@ -268,6 +268,7 @@ nlohmann::json DescribeVehicles() {
                                 {"position", {p.x, p.y, p.z}},
                                 {"speed", speed},
                                 {"hitPoints", v->hp()},
+                                {"highest", v->highest()},
                                 {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}};
         if (const auto* heli = dynamic_cast<const HelicopterController*>(v)) entry["liftForce"] = heli->liftForce;
         if (const auto* plane = dynamic_cast<const PlaneController*>(v)) {
