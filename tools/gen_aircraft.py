@@ -196,7 +196,7 @@ def plane(name, paint, view_id=0):
 
 
 KINDS = {"Heli": helicopter, "Plane": plane}
-PAINTS = {"Heli": ["#2F5A3A", "#C8A030", "#30507A", "#8A2E2E"], "Plane": ["#E0E0DA", "#C83C30", "#3C64B4", "#E8B830"]}
+PAINTS = {"Heli": ["#D2462D", "#2F5A3A", "#30507A", "#C8A030"], "Plane": ["#E0E0DA", "#C83C30", "#3C64B4", "#E8B830"]}
 
 
 def scene_aircraft(kind, i, view_id, pos, yaw, container):
