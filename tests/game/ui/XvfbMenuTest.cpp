@@ -93,7 +93,7 @@ bool ShowsSeventeenRows(const engine::Image& im, const std::vector<engine::Rect>
 
 bool ShowsGameTypeScreen(const engine::Image& im, const std::vector<engine::Rect>& tiles,
                          const std::vector<engine::Rect>& modes, const engine::Rect& highlight) {
-    if (tiles.size() != 3 || modes.size() != 3) return false;
+    if (tiles.size() != 4 || modes.size() != 3) return false;
     for (const engine::Rect& t : tiles) {
         engine::Rect picture = t;  // the upper part of a tile: the map's picture
         picture.y = t.y + t.height * 0.45f;

@@ -181,6 +181,19 @@ TEST_P(AircraftPanels, EngineButtonsGiveTheirSignAndNoneWhenReleased) {
     EXPECT_EQ(lift(), c.down) << "engine down";
     press(false, false);
     EXPECT_EQ(lift(), 0);
+    // The legend's keys do the same on a desktop; Space does not jump out of the seat.
+    Key(engine::KeyCode::Space, true);
+    w.Run(0.1f);
+    EXPECT_EQ(lift(), c.up) << "Space";
+    EXPECT_TRUE(bob->isInCar);
+    EXPECT_FALSE(w.In(b, [] { return GameInputController::instance->IsActionAvailable(ControlAction::Jump); }));
+    Key(engine::KeyCode::Space, false);
+    Key(engine::KeyCode::LeftShift, true);
+    w.Run(0.1f);
+    EXPECT_EQ(lift(), c.down) << "Left Shift";
+    Key(engine::KeyCode::LeftShift, false);
+    w.Run(0.1f);
+    EXPECT_EQ(lift(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AircraftPanels,
