@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +15,9 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/cameras/HeliCamera.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/DamageReciver2.h"
+#include "game/data/DataModel.h"
+#include "engine/render/Camera.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "game/controls/CanvasInputFeed.h"
 #include "game/controls/GameInputController.h"
@@ -211,9 +215,11 @@ TEST_F(Aircraft, APlaneTakesOffAndNeverPassesFortyFiveThenStopsItsEngineWhenLeft
     PlaneInputController* panel = PlanePanel();
     const float ground = Y(b, plane);
     float fastest = 0, highest = 0;
+    std::vector<Vector3> track;  // where Bob's plane was, frame by frame
     auto fly = [&](float seconds) {
         for (int frame = 0; frame < int(seconds * 60); ++frame) {
             w.Step();
+            track.push_back(w.In(b, [&] { return plane->transform()->position(); }));
             fastest = std::max(fastest, w.In(b, [&] { return plane->rb()->velocity().magnitude(); }));
             highest = std::max(highest, Y(b, plane) - ground);
         }
@@ -228,11 +234,14 @@ TEST_F(Aircraft, APlaneTakesOffAndNeverPassesFortyFiveThenStopsItsEngineWhenLeft
     Key(engine::KeyCode::S, false);
     fly(3);
     EXPECT_GT(highest, 10) << "airborne";
-    // Ann's copy is up there too, a few metres behind at this speed.
-    const Vector3 flying = w.In(b, [&] { return plane->transform()->position(); });
+    // Ann's copy is up there too, on Bob's track within the last second (the link's delay and
+    // the synchroniser's easing keep it behind).
     const Vector3 copy = w.In(a, [&] { return Plane(a)->transform()->position(); });
     EXPECT_GT(copy.y - ground, 10);
-    EXPECT_LT((copy - flying).magnitude(), 12);
+    float offTrack = 1e9f;
+    for (std::size_t i = track.size() > 60 ? track.size() - 60 : 0; i < track.size(); ++i)
+        offTrack = std::min(offTrack, (copy - track[i]).magnitude());
+    EXPECT_LT(offTrack, 3.0f);
     Key(engine::KeyCode::W, true);  // nose down, flat out
     fly(1.5f);
     Key(engine::KeyCode::W, false);
@@ -279,6 +288,39 @@ TEST_F(Aircraft, AnEmptyHelicopterComesDownAndIsLevelledAndAsleepSevenSecondsAft
     EXPECT_NEAR(std::remainder(model->eulerAngles().x, 360.0f), 0, 1e-3f);
     EXPECT_NEAR(std::remainder(model->eulerAngles().z, 360.0f), 0, 1e-3f);
     EXPECT_TRUE(w.In(a, [&] { return Heli(a)->rb()->isKinematic; }));
+}
+
+// Ann shoots Bob's helicopter down at 10 m: it crashes once, Bob is out, Ann is credited once, the
+// camera that rode on it is off it before it goes, and 2.7 s later it is gone on both peers.
+TEST_F(Aircraft, AHelicopterShotDownCrashesOnceAndTheCameraThatRodeOnItSurvives) {
+    HelicopterController* heli = Heli(b);
+    BobBoards(heli, {3.3f, 0, 0});
+    HeliInputController* panel = HeliPanel();
+    w.In(b, [&] { panel->OnEngineUpBtnDown(); });
+    w.Run(2);
+    w.In(b, [&] { panel->OnEngineUpBtnUp(); });
+    CharacterMotor* ann = gametest::peers::Ours(w, a);
+    const int annExp = w.In(a, [] { return DataModel::PlayerExp(); });
+    const int bobExp = w.In(b, [] { return DataModel::PlayerExp(); });
+    auto hit = [&](float dmg) {
+        w.In(a, [&] { Heli(a)->GetComponent<DamageReciver2>()->Damage(dmg, ann->ViewId()); });
+        w.Run(0.5f);
+    };
+    hit(200);
+    EXPECT_FLOAT_EQ(w.In(b, [&] { return heli->hp(); }), heli->maxHP - 200);
+    hit(200);
+    hit(200);  // a wreck takes no more
+    EXPECT_TRUE(heli->crashed);
+    EXPECT_EQ(heli->hp(), 0);
+    EXPECT_FALSE(bob->isInCar) << "thrown out";
+    CarOrPlayerSwitcher* sw = w.In(b, [] { return CarOrPlayerSwitcher::instance.get(); });
+    EXPECT_FALSE(sw->heliCamera->enabled());
+    EXPECT_FALSE(sw->heliCamera->transform()->IsChildOf(heli->transform()));
+    EXPECT_EQ(w.In(a, [] { return DataModel::PlayerExp(); }) - annExp, heli->expPoints) << "credited once";
+    EXPECT_EQ(w.In(b, [] { return DataModel::PlayerExp(); }), bobExp);
+    w.Run(3);
+    for (GamePeer* p : {&a, &b}) EXPECT_EQ(w.In(*p, [] { return Vehicle::Find(HeliView); }), nullptr);
+    EXPECT_NE(w.In(b, [] { return engine::Camera::main(); }), nullptr) << "Bob's main camera is still there";
 }
 
 }  // namespace
