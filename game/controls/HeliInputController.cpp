@@ -1,10 +1,7 @@
 #include "game/controls/HeliInputController.h"
 
-#include "engine/input/Input.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/AircraftKeys.h"
-#include "game/controls/ControlAction.h"
-#include "game/controls/GameInputController.h"
 #include "game/controls/JoystickController.h"
 #include "game/match/GameController.h"
 #include "game/vehicles/HelicopterController.h"
@@ -20,14 +17,6 @@ ENGINE_REGISTER(HeliInputController) {
     t.Method("OnEngineDownBtnUp", &HeliInputController::OnEngineDownBtnUp);
     t.Method("ShootBtnDown", &HeliInputController::ShootBtnDown);
     t.Method("ShootBtnUp", &HeliInputController::ShootBtnUp);
-}
-
-float AircraftLiftKeys() {
-    if (GameController::isMobile.get() || GameInputController::TextKeyboardOpen()) return 0;
-    float lift = 0;
-    if (engine::Input::GetKey(KeyOf(ControlAction::LiftUp))) lift += 1;
-    if (engine::Input::GetKey(KeyOf(ControlAction::LiftDown))) lift -= 1;
-    return lift;
 }
 
 void HeliInputController::OnEnable() {

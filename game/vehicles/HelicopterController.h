@@ -3,6 +3,8 @@
 // with no input it holds its height exactly. Its pose reaches the other peers through the
 // transform synchroniser on its template (SyncMove); it writes no stream of its own.
 #pragma once
+#include <vector>
+
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector2.h"

@@ -31,7 +31,7 @@ class PlaneController : public Vehicle {
     engine::Ref<engine::AudioSource> engineAudio;
     std::vector<engine::Ref<RotateObjest>> propellers;
 
-    engine::Transform* CamTarget() const { return const_cast<engine::Transform*>(transform()); }
+    engine::Transform* CamTarget() const { return transform(); }
     void SetDelta(engine::Vector2 d) { delta = d; }
     void SetAccel(float force) { liftForce = force; }
     engine::Rigidbody* rb() const { return rb_.get(); }
