@@ -23,6 +23,7 @@ import math
 import os
 
 import ctf_content
+import gen_aircraft
 import gen_explosives
 import gen_vehicles
 from arena_content import kill_zone, pickup_generator
@@ -520,9 +521,11 @@ class MapBuilder:
                          {"type": "TPSCamera", "enabled": False},
                          {"type": "KillerCamera", "enabled": False},
                          {"type": "CarCamera", "enabled": False},
+                         {"type": "HeliCamera", "enabled": False},
                          {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
-                          "carCamera": {"ref": "Main Camera"}, "cam": {"ref": "Main Camera"}}]})
+                          "carCamera": {"ref": "Main Camera"}, "heliCamera": {"ref": "Main Camera"},
+                          "cam": {"ref": "Main Camera"}}]})
         objs.append({"template": "MatchScreen"})
         objs.append({"template": "CombatHUD"})
         objs.append({"template": "KillerWindow"})
@@ -1055,6 +1058,94 @@ def ruined_city():
 
 
 # ---------------------------------------------------------------------------------------------
+# PolygonWar: an airfield in open country to fly from. A runway along the east side with two
+# planes at its north end, a row of helipads with helicopters in the south, hangars, a tower and
+# fuel tanks between them, and open grass all round. Team A starts beside the helicopters, team B
+# beside the planes; the sky above is free.
+
+AIRFIELD_HELIS = [(-14, -62), (0, -62), (14, -62), (-48, 10)]  # helipads, facing north
+AIRFIELD_PLANES = [(34, 88), (50, 88)]                          # the runway's north end, facing south
+
+
+def airfield_hangar(name, pos, yaw):
+    w, d, h = 18, 14, 7
+    wall = mat("metal", "#8A9098", metres=1.5, variation=0.1)
+    return group(name, pos, yaw, [
+        solid("Back", (0, h / 2, -d / 2), (w, h, 0.4), wall),
+        solid("Left", (-w / 2, h / 2, 0), (0.4, h, d), wall),
+        solid("Right", (w / 2, h / 2, 0), (0.4, h, d), wall),
+        solid("Roof", (0, h + 0.2, 0), (w + 0.6, 0.4, d + 0.6), mat("metal", "#5C626A", metres=2)),
+        solid("Lintel", (0, h - 0.6, d / 2), (w, 1.2, 0.4), wall),
+        solid("Sign", (0, h - 0.6, d / 2 + 0.22), (6, 0.8, 0.05), {"color": "#E8C040"}, collide=False),
+    ])
+
+
+def polygon_war():
+    h = 110
+    m = MapBuilder("PolygonWar", h)
+    m.nav_mesh = True
+    ground(m, GRASS, h)
+    # The runway: 20 m of asphalt from south to north with its centre line and end markings.
+    rx = 42
+    decal(m, "Runway", (rx, 0), (20, 2 * h - 6), ASPHALT)
+    for k in range(-9, 10):
+        decal(m, f"RunwayLine{k + 9}", (rx, k * 10.5), (0.5, 5), {"color": "#F0F0E8"})
+    for end in (-1, 1):
+        for j in range(-3, 4):
+            if j:
+                decal(m, f"Threshold{end + 1}{j + 3}", (rx + j * 2.4, end * (h - 12)), (1.0, 7), {"color": "#F0F0E8"})
+    decal(m, "Taxiway", (14, 40), (36, 8), ASPHALT)
+    decal(m, "Apron", (-6, 40), (40, 26), CONCRETE)
+    # Helipads: a square of concrete with an H each.
+    for i, (x, z) in enumerate(AIRFIELD_HELIS):
+        decal(m, f"Helipad{i}", (x, z), (11, 11), CONCRETE)
+        for dx in (-1.6, 1.6):
+            decal(m, f"HelipadH{i}{int(dx > 0)}", (x + dx, z), (0.7, 4.6), {"color": "#F0F0E8"})
+        decal(m, f"HelipadBar{i}", (x, z), (3.2, 0.7), {"color": "#F0F0E8"})
+    # Hangars on the apron, the tower between them and the runway, fuel tanks and a fence of crates.
+    m.add(airfield_hangar("HangarA", (-16, 0, 54), 180))
+    m.block_rect(-16, 54, 18, 14, top=7.5)
+    m.add(airfield_hangar("HangarB", (6, 0, 54), 180))
+    m.block_rect(6, 54, 18, 14, top=7.5)
+    m.add(group("Tower", (22, 0, 10), 0, [
+        solid("Shaft", (0, 6, 0), (4, 12, 4), mat("concrete", "#C8C8C0", metres=2, variation=0.15)),
+        solid("Cab", (0, 13.2, 0), (6, 2.4, 6), {"color": "#3A5068"}),
+        solid("CabRoof", (0, 14.6, 0), (6.6, 0.4, 6.6), mat("metal", "#5C626A", metres=2)),
+        solid("Mast", (0, 16.5, 0), (0.2, 3.4, 0.2), mat(tint="#D0D0D0"), primitive="Cylinder", collide=False),
+        solid("Beacon", (0, 18.3, 0), (0.5, 0.5, 0.5), {"color": "#FF3020", "lit": False}, primitive="Sphere",
+              collide=False)]))
+    m.block(19.5, 7.5, 24.5, 12.5, top=15)
+    for i, (x, z) in enumerate([(-40, 60), (-46, 66), (-34, 68)]):
+        m.add(solid(f"FuelTank{i}", (x, 2.5, z), (5, 2.5, 5), mat("metal", "#D8D8D0", metres=2), primitive="Cylinder"))
+        m.block(x - 2.5, z - 2.5, x + 2.5, z + 2.5, top=5)
+    for i, (x, z, yaw) in enumerate([(-20, -20, 0), (-4, -8, 30), (10, 24, 15), (-30, 30, 0), (-60, -40, 45),
+                                     (-70, 40, 0), (0, -90, 0), (-86, -4, 20)]):
+        m.add(crate(f"Crate{i}", (x, 0, z), 1.4, yaw))
+        m.add(crate(f"CrateTop{i}", (x + 0.2, 1.4, z), 1.2, yaw + 10))
+        m.block_rect(x, z, 2.0, 2.0, top=2.6)
+    for i, (x, z) in enumerate([(-96, -96), (-96, 96), (-80, -60), (-90, 30), (-70, 90), (80, -100), (-20, -100),
+                                (-60, -90), (96, 0), (80, 100)]):
+        m.add(tree(f"Tree{i}", (x, 0, z), h=7 + i % 4))
+        m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=7)
+    # Team A beside the helicopters (inside their sensing zones), team B beside the planes.
+    for x, z in AIRFIELD_HELIS[:3]:
+        m.spawn("TeamASpawnPoints", x + 3.3, z, yaw=0, clear=6)
+    for x, z in AIRFIELD_PLANES:
+        m.spawn("TeamBSpawnPoints", x + (-6.6 if x < rx else 6.6), z, yaw=180, clear=6)
+    for x, z in [(-30, -30), (-10, 10), (-60, 0), (-30, 80), (10, -40), (-80, -80), (-74, 64), (20, 80)]:
+        m.spawn("SpawnPoints", x, z)
+    m.hooks["pickups"] = [(-20, 0), (0, 20), (-50, -50), (20, -20)]
+    scene = m.scene({"sunPitch": 48, "sunYaw": 35, "sunColor": "#FFF6E6", "sunIntensity": 1.1, "ambient": "#9CAAC2",
+                     "groundAmbient": "#5A6450", "sky": "#5E92D2", "horizon": "#CADCEC", "fog": 0.003,
+                     "shadowDistance": 60})
+    aircraft = [gen_aircraft.scene_aircraft("Heli", i, 350 + i, p, 0, "Aircraft") for i, p in enumerate(AIRFIELD_HELIS)]
+    aircraft += [gen_aircraft.scene_aircraft("Plane", i, 360 + i, p, 180, "Aircraft") for i, p in enumerate(AIRFIELD_PLANES)]
+    # The container carries the device tier; every peer keeps the same components on the aircraft.
+    scene["objects"].append({"name": "Aircraft", "components": [{"type": "ContentOptimizer"}], "children": aircraft})
+    return scene
+
+
+# ---------------------------------------------------------------------------------------------
 # Empty: the sandbox's open ground. A wide flat lawn with a paved square in the middle, a grid of
 # paths to measure by, a few low hills at the edges and nothing else: the players build the map.
 
@@ -1090,7 +1181,10 @@ def empty_map():
 # The catalogue's record of each map this script adds to the menu (the older maps' records are
 # kept in the menu scene as they are).
 MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
-                         "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]}}
+                         "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]},
+               "PolygonWar": {"mapID": "PolygonWar", "name": "Airfield", "order": 15, "isZombie": False,
+                              "teamFightCompatible": True, "captureFlagCompatible": False,
+                              "compModes": ["PvP", "TeamFight"]}}
 
 
 def write_map_records():
@@ -1108,7 +1202,8 @@ def write_map_records():
         f.write("\n")
 
 
-MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city, "Empty": empty_map}
+MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city, "Empty": empty_map,
+        "PolygonWar": polygon_war}
 
 
 def main():

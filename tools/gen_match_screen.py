@@ -180,6 +180,37 @@ def car_controls():
     ], active=False)
 
 
+def flight_joystick(path):
+    """A flight panel's own joystick on the left, the on-foot one's twin."""
+    area = path + "/JoystickArea"
+    return {"name": "JoystickArea", "components": [
+        stretch(0, 0, 0.38, 0.62), image("#FFFFFF00"),
+        {"type": "JoystickController", "joystickPoint": {"ref": area + "/JoystickBase/Knob"},
+         "joystickRect": {"ref": area + "/JoystickBase"}, "joystickSensestiveArea": {"ref": area}, "canvas": {"ref": ""}},
+        relay("OnTouchDown", "OnTouchUp", target=area, tint=False)],
+        "children": [{"name": "JoystickBase", "components": [rect((0.5, 0.5), (0, 0), (220, 220)),
+                                                             image("#FFFFFF70", "ring", raycast=False)],
+                      "children": [{"name": "Knob", "components": [rect((0.5, 0.5), (0, 0), (96, 96)),
+                                                                   image("#FFFFFFB0", "circle", raycast=False)]}]}]}
+
+
+def flight_controls(name, controller, up, down):
+    """The helicopter's and the plane's panel: the stick on the left, the engine buttons and the
+    mounted gun (shown only for an armed aircraft) on the right."""
+    panel = "MainUI/" + name
+    hold = lambda d, u: relay(d, u, target=panel)
+    return group(name, [stretch(), {"type": controller, "myJoystick": {"ref": panel + "/JoystickArea"},
+                                    "shootBtn": {"ref": panel + "/Shoot"}}], [
+        flight_joystick(panel),
+        round_button("EngineUp", (-90, 250), 130, "#3CA07AC0", up, [hold("OnEngineUpBtnDown", "OnEngineUpBtnUp")],
+                     text_size=18),
+        round_button("EngineDown", (-90, 90), 130, "#A0503CC0", down,
+                     [hold("OnEngineDownBtnDown", "OnEngineDownBtnUp")], text_size=18),
+        round_button("Shoot", (-250, 110), 110, "#C83C3CC0", L("fire"), [hold("ShootBtnDown", "ShootBtnUp")],
+                     active=False, text_size=20),
+    ], active=False)
+
+
 def placeholder(name):
     """A place of the screen whose contents come with their features: off until then."""
     return group(name, [stretch()], [], active=False)
@@ -513,7 +544,8 @@ def screen():
         chat,
         message_line,
         legend,
-        car_controls(), placeholder("HeliControls"), placeholder("PlaneControls"),
+        car_controls(), flight_controls("HeliControls", "HeliInputController", L("lift_up"), L("lift_down")),
+        flight_controls("PlaneControls", "PlaneInputController", L("engine_up"), L("engine_down")),
         placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
         chat_widget(),
         bar_button("ChatButton", (271, -46), (90, 60), L("chat"), [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),

@@ -35,6 +35,10 @@
 #include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/cameras/CarCamera.h"
+#include "game/cameras/HeliCamera.h"
+#include "game/vehicles/HelicopterController.h"
+#include "game/vehicles/PlaneController.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KickOutWindow.h"
@@ -234,7 +238,12 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
     if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
     const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
-    if (carCam && carCam->enabled() && carCam->target) return {{"object", cam->gameObject()->name}, {"view", "Car"}};
+    if (carCam && carCam->enabled() && carCam->target) {
+        const bool plane = carCam->target->GetComponent<PlaneController>() != nullptr;
+        return {{"object", cam->gameObject()->name}, {"view", plane ? "Plane" : "Car"}};
+    }
+    const HeliCamera* heliCam = cam->gameObject()->GetComponent<HeliCamera>();
+    if (heliCam && heliCam->enabled() && heliCam->Target) return {{"object", cam->gameObject()->name}, {"view", "Heli"}};
     if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
@@ -250,12 +259,23 @@ nlohmann::json DescribeVehicles() {
         std::string kind = "Car";
         for (const auto& [name, value] : engine::EnumNames<VehicleType>::get())
             if (value == static_cast<int>(v->vehicleType)) kind = name;
-        out.push_back({{"kind", kind},
-                       {"viewId", v->ViewId()},
-                       {"position", {p.x, p.y, p.z}},
-                       {"speed", car ? car->speed() : 0.0f},
-                       {"hitPoints", v->hp()},
-                       {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}});
+        // The aircraft's speed is their body's (on a copy, kinematic, that is 0: read the owner's).
+        float speed = car ? car->speed() : 0.0f;
+        if (!car)
+            if (auto* rb = v->GetComponent<engine::Rigidbody>(); rb && !rb->isKinematic) speed = rb->velocity().magnitude();
+        nlohmann::json entry = {{"kind", kind},
+                                {"viewId", v->ViewId()},
+                                {"position", {p.x, p.y, p.z}},
+                                {"speed", speed},
+                                {"hitPoints", v->hp()},
+                                {"highest", v->highest()},
+                                {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}};
+        if (const auto* heli = dynamic_cast<const HelicopterController*>(v)) entry["liftForce"] = heli->liftForce;
+        if (const auto* plane = dynamic_cast<const PlaneController*>(v)) {
+            entry["liftForce"] = plane->liftForce;
+            entry["throttle"] = plane->throttle();
+        }
+        out.push_back(entry);
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/FPSCamera.h"
+#include "game/cameras/HeliCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterDamage.h"
@@ -10,6 +11,8 @@
 #include "game/character/CharacterMotor.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
+#include "game/vehicles/HelicopterController.h"
+#include "game/vehicles/PlaneController.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace game {
@@ -19,6 +22,7 @@ ENGINE_REGISTER(CarOrPlayerSwitcher) {
     t.Field("tpsCam", &CarOrPlayerSwitcher::tpsCam);
     t.Field("killerCamera", &CarOrPlayerSwitcher::killerCamera);
     t.Field("carCamera", &CarOrPlayerSwitcher::carCamera);
+    t.Field("heliCamera", &CarOrPlayerSwitcher::heliCamera);
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar);
     t.Field("cam", &CarOrPlayerSwitcher::cam);
     t.Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras);
@@ -85,23 +89,48 @@ void CarOrPlayerSwitcher::EnterCar() {
     if (!me->isInCar) return;  // refused
     if (fpsCam) fpsCam->Disable();
     if (tpsCam) tpsCam->Disable();
+    auto chase = [this](engine::Transform* target) {
+        if (heliCamera) heliCamera->Disable();
+        if (!carCamera) return;
+        carCamera->SetTarget(target);
+        carCamera->Enable();
+        activeCamera = carCamera.get();
+    };
     switch (car->vehicleType) {
         case VehicleType::Car:
-        case VehicleType::Moto:
-            if (carCamera) {
-                carCamera->SetTarget(car->transform());
-                carCamera->Enable();
-                activeCamera = carCamera.get();
+        case VehicleType::Moto: chase(car->transform()); break;
+        case VehicleType::Heli:
+            if (carCamera) carCamera->Disable();
+            if (auto* heli = dynamic_cast<HelicopterController*>(car); heli && heliCamera) {
+                heliCamera->SeTarget(heli->CamTarget());
+                heliCamera->Enable();
+                activeCamera = heliCamera.get();
             }
             break;
-        default: break;  // their cameras come with those vehicles
+        // The plane brings no camera of its own: the car camera chases it from behind and above.
+        case VehicleType::Plane:
+            if (auto* plane = dynamic_cast<PlaneController*>(car)) chase(plane->CamTarget());
+            break;
+        default: break;  // the horse's camera comes with the horse
     }
     VehicleModeEntered->Raise(car->vehicleType);
 }
 
 // The vehicle under our character goes: the camera lets go of it first, back on foot.
 void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
-    if (!v || !carCamera || carCamera->target.get() != v->transform()) return;
+    if (!v) return;
+    // The helicopter camera rides on the vehicle: it comes off before it goes with it.
+    engine::Transform* riding = heliCamera ? heliCamera->Target.get() : nullptr;
+    if (riding && (riding == v->transform() || riding->IsChildOf(v->transform()))) {
+        heliCamera->SeTarget(nullptr);
+        heliCamera->Disable();
+        if (IsActiveCamera(heliCamera.get())) {
+            activeCamera = fpsCam.get();
+            if (fpsCam) fpsCam->Enable();
+            PlayerModeEntered->Raise();
+        }
+    }
+    if (!carCamera || carCamera->target.get() != v->transform()) return;
     carCamera->SetTarget(nullptr);
     carCamera->Disable();
     if (IsActiveCamera(carCamera.get())) {
@@ -118,6 +147,10 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
     if (carCamera) {
         carCamera->Disable();
         carCamera->SetTarget(nullptr);
+    }
+    if (heliCamera) {
+        heliCamera->Disable();
+        heliCamera->SeTarget(nullptr);
     }
     if (fpsCam) fpsCam->Enable();
     if (tpsCam) tpsCam->Disable();
@@ -142,6 +175,10 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform* target) {
     if (fpsCam) fpsCam->Disable();
     if (carCamera) carCamera->Disable();
+    if (heliCamera) {
+        heliCamera->Disable();
+        heliCamera->SeTarget(nullptr);
+    }
     if (tpsCam) tpsCam->Disable();
     if (!killerCamera) return;
     killerCamera->SetTarget(target);

@@ -1,5 +1,6 @@
 // Keeps one camera in charge on this peer: the on-foot cameras, the car camera while our
-// character drives a car or a motorbike, and the killer camera while it is dead. The match
+// character drives a car or a motorbike (and chases the plane), the helicopter camera, and the
+// killer camera while it is dead. The match
 // screen sits beside the cameras, so what it must show is raised as events.
 #pragma once
 #include <vector>
@@ -20,6 +21,7 @@ class Camera;
 namespace game {
 
 class CarCamera;
+class HeliCamera;
 class CharacterMotor;
 class FPSCamera;
 class Vehicle;
@@ -40,6 +42,7 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
     engine::Ref<TPSCamera> tpsCam;
     engine::Ref<KillerCamera> killerCamera;
     engine::Ref<CarCamera> carCamera;
+    engine::Ref<HeliCamera> heliCamera;
     engine::Ref<BaseCamera> activeCamera;
     engine::Ref<engine::Camera> cam;
 

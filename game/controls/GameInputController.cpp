@@ -398,9 +398,16 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         case ControlAction::SniperZoom: return sniperModeBtn && sniperModeBtn->activeSelf() && offer.sniperZoom;
         case ControlAction::Shoot: return MouseCapture::captured.get() || IsMobile();
         case ControlAction::ReleaseMouse: return MouseCapture::captured.get();
+        case ControlAction::Fly:
+        case ControlAction::LiftUp:
+        case ControlAction::LiftDown: {
+            CharacterMotor* p = OurPlayer();
+            Vehicle* v = p && p->isInCar ? p->myCar.get() : nullptr;
+            return v && (v->vehicleType == VehicleType::Heli || v->vehicleType == VehicleType::Plane);
+        }
+        case ControlAction::Jump: return OurPlayer() != nullptr && !IsActionAvailable(ControlAction::LiftUp);
         case ControlAction::Walk:
-        case ControlAction::Look:
-        case ControlAction::Jump: return OurPlayer() != nullptr;
+        case ControlAction::Look: return OurPlayer() != nullptr;
     }
     return false;
 }
@@ -414,7 +421,8 @@ bool GameInputController::TextKeyboardOpen() {
 void GameInputController::ReadDesktopKeys() {
     auto down = [](ControlAction a) { return Input::GetKeyDown(KeyOf(a)); };
     auto up = [](ControlAction a) { return Input::GetKeyUp(KeyOf(a)); };
-    if (down(ControlAction::Jump)) OnJumpBtn();
+    // In an aircraft Space lifts it (the panel reads it): no jump, no jetpack.
+    if (down(ControlAction::Jump) && IsActionAvailable(ControlAction::Jump)) OnJumpBtn();
     if (up(ControlAction::Jump)) OnJumpBtnUp();
     // Mouse buttons are keys only while captured; otherwise they press the screen's buttons.
     if (MouseCapture::captured.get()) {

@@ -191,6 +191,10 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"take", "Take"},
         {"come_back_tomorrow", "Come back tomorrow"},
         {"our_games", "Our games"},
+        {"lift_up", "Up"},
+        {"lift_down", "Down"},
+        {"engine_up", "Engine\nup"},
+        {"engine_down", "Engine\ndown"},
     };
     return table;
 }
@@ -382,6 +386,10 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"take", "Забрать"},
         {"come_back_tomorrow", "Приходи завтра"},
         {"our_games", "Наши игры"},
+        {"lift_up", "Вверх"},
+        {"lift_down", "Вниз"},
+        {"engine_up", "Мотор\nсильнее"},
+        {"engine_down", "Мотор\nслабее"},
     };
     return table;
 }

@@ -123,6 +123,7 @@ bool Vehicle::FromOwnerOrRider(const NetworkMessageInfo& info) const {
 }
 
 void Vehicle::LateUpdate() {
+    highest_ = std::max(highest_, transform()->position().y);
     if (!isBusyByPlayer) return;
     engine::GameObject* d = driverObject();
     engine::Transform* seat = PlayerPlacePivot.get();

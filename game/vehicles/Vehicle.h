@@ -53,6 +53,8 @@ class Vehicle : public netservice::NetworkBehaviour, public IDestroyable, public
     std::string carName;
     float maxSpeed = 20;
 
+    // The highest its origin has been on this peer (metres), for reports of flights.
+    float highest() const { return highest_; }
     float hp() const { return hp_; }
     bool Alive() const { return hp_ > 0; }
     bool IsMine() const { return isMine(); }
@@ -117,6 +119,7 @@ protected:
 private:
     void OnOwnershipAsked(netservice::NetworkView* view, int32_t actor);
     float hp_ = 0;
+    float highest_ = -1e9f;
     bool hpSet_ = false;
     bool crashStarted_ = false;
     bool physicsOn_ = false;
