@@ -209,6 +209,7 @@ TEST_F(ThreePeers, NoFriendlyFireInATeamFight) {
 TEST_F(ThreePeers, TeamMatesHurtEachOtherInCaptureTheFlag) {
     Enter(GameMode::CaptureFlag, {TeamID::TeamA, TeamID::TeamA, TeamID::TeamB});
     BobHitsAnn(10);
+    EXPECT_TRUE(w.RunUntil([&] { return std::all_of(anns.begin(), anns.end(), [](CharacterMotor* m) { return m->HP() == 60; }); }, 3.0f));
     Settle();
     EXPECT_EQ(damageBytes, std::vector<int>{10});
     for (CharacterMotor* m : anns) EXPECT_FLOAT_EQ(m->HP(), 60);

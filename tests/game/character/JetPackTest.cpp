@@ -74,9 +74,7 @@ TEST_F(JetPackPeers, TheOwnerRisesAtConstantSpeedWhileEveryPeerSeesTheFlames) {
     // Gravity takes over from the lift speed.
     EXPECT_LT(ann->vertVelocity, JetPack::LiftSpeed);
     EXPECT_GT(ann->vertVelocity, JetPack::LiftSpeed - 1);
-    w.Run(0.3f);
-    EXPECT_FALSE(ann->isJetFlying || annOnBob->isJetFlying);
-    EXPECT_TRUE(Quiet(jet) && Quiet(copyJet));
+    EXPECT_TRUE(w.RunUntil([&] { return !ann->isJetFlying && !annOnBob->isJetFlying && Quiet(jet) && Quiet(copyJet); }, 3.0f));
 }
 
 TEST_F(JetPackPeers, AnEmptyTankSaysSoForThreeSecondsAndARefusalWithinThemStartsThemAgain) {

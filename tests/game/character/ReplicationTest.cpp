@@ -257,7 +257,8 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
         view->RPC("SynsPropsR", RpcTarget::Others, u8, u8, u8, u8);
         view->RPC("DamageRPC", RpcTarget::Others, std::uint8_t(9), 1234);
     });
-    w.Run(0.2f);
+    // One reliable, ordered stream: once the report is in, so are the eight before it.
+    EXPECT_TRUE(w.RunUntil([&] { return damaged == 9; }, 3.0f));
     EXPECT_EQ(a.net->refusedCalls() - refused, 8u);
     // The hit is anyone's to report; it names an attacker only its owner may name.
     EXPECT_EQ(ann->playerInfo.hitPoints, hp - 9);

@@ -268,7 +268,7 @@ TEST_F(PickupPeers, AnAmmoBoxGivesTheGunAmmunitionAndFillsTheGrenadesAndACopyTou
     WalkAnnTo(0);
     EXPECT_EQ(gun->ammo(), 3 + gun->findedAmmoBonusCount);
     EXPECT_EQ(guns->grenadesCount, guns->MAX_GRENADES);
-    EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));
+    EXPECT_TRUE(w.RunUntil([&] { return !onAnn->BonusAt(0) && !onBob->BonusAt(0); }, 3.0f));
 }
 
 TEST_F(PickupPeers, OnlyTheMasterSaysWhatAppearsAndPointsOffTheMapAreIgnored) {
@@ -333,7 +333,8 @@ TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
     w.Run(0.5f);
     AmmoGenerator* onCid = mapGenerator(c);
     ASSERT_TRUE(onCid);
-    ASSERT_TRUE(onCid->BonusAt(2));
+    // The master's list of what stands comes to the newcomer by a round trip.
+    ASSERT_TRUE(w.RunUntil([&] { return onCid->BonusAt(2) != nullptr; }, 3.0f));
     EXPECT_EQ(onCid->BonusAt(2)->bonusType, BonusType::Ammo);
     EXPECT_FALSE(onCid->BonusAt(1));
     EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));

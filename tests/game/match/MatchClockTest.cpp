@@ -363,6 +363,16 @@ TEST(MatchEnd, ThreePeersEndTogetherShowOneRankingAndPlayAgain) {
         }
         w.Run(0.5f);
         for (GamePeer* p : all) w.In(*p, [] { GameController::instance->OnClickPlayAgain(); });
+        // The copies hear of the fresh counters from their owners.
+        auto cleared = [](const CharacterMotor* m) {
+            return m->fragsCount() == 0 && m->playerInfo.deathCount == 0 && m->playerInfo.score == 0;
+        };
+        EXPECT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                for (auto& o : Controller(w, *p)->OtherPlayers)
+                    if (!cleared(o.get())) return false;
+            return true;
+        }, 3.0f));
         w.Run(0.3f);
         for (GamePeer* p : all)
             w.In(*p, [&] {

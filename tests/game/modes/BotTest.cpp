@@ -243,9 +243,9 @@ TEST(Bot, TheNewMasterTakesTheBotOverWithItsHitPointsAndTarget) {
     const int id = m.SpawnZombie(Yard, 1.0f);
     ASSERT_TRUE(m.w.RunUntil([&] { return m.Bot(1, id)->targetPlayer.get() == m.Our(1); }, 2.5f));
     m.w.In(*m.peers[1], [&] { m.Bot(1, id)->Damage(25, 0); });
-    m.w.Run(0.3f);
+    // The master decides and tells everyone: a round trip, longer when the link loses.
+    ASSERT_TRUE(m.w.RunUntil([&] { return m.Bot(1, id)->hp == 35; }, 3.0f)) << m.Bot(1, id)->hp;
     const float hp = m.Bot(1, id)->hp;
-    ASSERT_FLOAT_EQ(hp, 35);
 
     m.peers[0]->net->LeaveRoom();
     ASSERT_TRUE(m.w.RunUntil([&] { return m.peers[1]->net->isMasterClient(); }));

@@ -110,6 +110,8 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
     });
     Place(ann, bot->motor(), Yard);
     w.Run(0.3f);
+    // Bob's copy where his stream puts him, however late it comes.
+    ASSERT_TRUE(w.RunUntil([&] { return (bobThere->transform()->position() - (Yard + Vector3{0, 0, 10})).magnitude() < 0.2f; }, 3.0f));
     EXPECT_TRUE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     engine::GameObject* wall = w.In(ann, [&] {
         auto* o = engine::GameObject::Create("Wall");
@@ -117,7 +119,9 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
         o->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
         return o;
     });
+    // Into the physics world now: a frame of 1/60 s need not hold a fixed step.
     w.Step();
+    w.In(ann, [] { engine::Physics::SyncTransforms(); });
     EXPECT_FALSE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     // A wall beside the line hides nothing.
     w.In(ann, [&] {
@@ -127,6 +131,7 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
         o->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
     });
     w.Step();
+    w.In(ann, [] { engine::Physics::SyncTransforms(); });
     EXPECT_TRUE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     // Nor does another character in the way.
     Place(ann, Ours(w, ann), Yard + Vector3{0, 0, 5});
