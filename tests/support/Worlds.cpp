@@ -57,10 +57,7 @@ netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
 }  // namespace
 
 Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
-    : clock(5'000'000),
-      hub(clock, LinkSeed()),
-      serverEnd((hub.SetConditions(Chosen(link)), hub.CreateServer())),
-      server(*serverEnd, clock, std::move(config)) {}
+    : RoomService(Chosen(link), std::move(config), LinkSeed()) {}
 
 // Worlds go first: their objects talk to their Network while being torn down.
 Worlds::~Worlds() { peers.clear(); }
@@ -84,7 +81,9 @@ WorldPeer& Worlds::Add(const WorldSetup& setup) {
         const netservice::Clock* own = &clock;
         if (setup.clockSkewMicros != 0) own = (p->skewedClock = std::make_unique<SkewedClock>(clock, setup.clockSkewMicros)).get();
         p->net = &p->world->AddSystem<netservice::Network>(own);
-        if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
+        if (setup.online && setup.wrapTransport)
+            p->net->SetTransportFactory([this, wrap = setup.wrapTransport] { return wrap(hub.CreateClient()); });
+        else if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
         else p->net->SetTransportFactory([] { return std::unique_ptr<netservice::ClientTransport>(); });
         if (!setup.nickname.empty()) p->net->SetNickname(setup.nickname);
         if (setup.beforeScene) setup.beforeScene();
@@ -106,6 +105,14 @@ void Worlds::Step(float seconds) {
     if (serverRunning) server.Service();
     for (auto* s : plainSessions) s->Service();
     for (auto& p : peers) p->world->Step(seconds);
+    if (serverRunning) server.Service();
+}
+
+void Worlds::StepOnly(WorldPeer& p, float seconds) {
+    clock.AdvanceMs(seconds * 1000.0);
+    if (serverRunning) server.Service();
+    for (auto* s : plainSessions) s->Service();
+    p.world->Step(seconds);
     if (serverRunning) server.Service();
 }
 
