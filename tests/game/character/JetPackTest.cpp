@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/JetPack.h"
 #include "game/ui/match/GameMessageLogger.h"
@@ -143,8 +144,8 @@ TEST_F(JetPackPeers, DeathPauseAndTheEndOfTheMatchStopTheFlightOnEveryPeer) {
         std::function<void(JetPackPeers&)> end, undo;
     };
     const Case cases[] = {
-        {"death", [](JetPackPeers& t) { t.ann->playerInfo.hitPoints = 0; },
-         [](JetPackPeers& t) { t.ann->playerInfo.hitPoints = static_cast<float>(t.ann->playerInfo.max_hp); }},
+        {"death", [](JetPackPeers& t) { t.ann->GetComponent<CharacterDamage>()->hitPoints = 0; },
+         [](JetPackPeers& t) { t.ann->GetComponent<CharacterDamage>()->hitPoints = static_cast<float>(t.ann->playerInfo.max_hp); }},
         {"pause", [](JetPackPeers& t) { t.ann->EnterPauseMode(); }, [](JetPackPeers& t) { t.ann->OutFromPauseMode(); }},
         {"match end", [](JetPackPeers&) { GameController::MatchFinidhed->Raise(); }, [](JetPackPeers&) {}},
     };

@@ -6,6 +6,7 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/InvZombie.h"
@@ -66,7 +67,7 @@ struct Match {
     }
     void SetAlive(int who, bool alive) {
         for (size_t on = 0; on < peers.size(); ++on)
-            w.In(*peers[on], [&] { Seen(static_cast<int>(on), who)->playerInfo.hitPoints = alive ? 70.0f : 0.0f; });
+            w.In(*peers[on], [&] { Seen(static_cast<int>(on), who)->GetComponent<CharacterDamage>()->hitPoints = alive ? 70.0f : 0.0f; });
     }
     // The master's zombie, standing still at `at` (no walking: distances stay as placed).
     int SpawnZombie(Vector3 at, float attackDist = 2) {
