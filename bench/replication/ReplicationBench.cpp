@@ -5,21 +5,14 @@
 // included); the transport's own headers (ENet, UDP, IP) come on top per packet.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/character/CharacterReads.h"
-#include "engine/core/GameObject.h"
 #include "game/character/CharacterSync.h"
-#include "game/match/GameController.h"
-#include "game/net/MultiplayerController.h"
-#include "netservice/client/Network.h"
-#include "netservice/protocol/ManualClock.h"
-#include "netservice/server/RoomServer.h"
-#include "netservice/transport/LoopbackHub.h"
+#include "game/support/GameWorlds.h"
 
 namespace {
 
@@ -60,72 +53,21 @@ private:
     StreamBytes& bytes_;
 };
 
-struct Peer {
-    std::filesystem::path profile;
-    std::unique_ptr<engine::World> world;
-    Network* net = nullptr;
-    StreamBytes bytes;
-    game::CharacterMotor* Ours() {
-        engine::WorldScope scope(*world);
-        auto* gc = game::GameController::instance.get();
-        return gc ? gc->OurCharacter() : nullptr;
-    }
-};
-
+// Ann and Bob in a deathmatch on the farm (the tests' harness), each client's stream counted.
 struct Pair {
-    ManualClock clock{5'000'000};
-    LoopbackHub hub{clock};
-    std::unique_ptr<ServerTransport> serverEnd = hub.CreateServer();
-    RoomServer server{*serverEnd, clock};
-    Peer peers[2];
-
-    void Step() {
-        clock.AdvanceMs(kFrame * 1000.0);
-        server.Service();
-        for (Peer& p : peers) p.world->Step(kFrame);
-        server.Service();
-    }
-    template <class F> bool RunUntil(F done, int frames = 3000) {
-        for (int i = 0; i < frames && !done(); ++i) Step();
-        return done();
-    }
+    gametest::GameWorlds w;
+    gametest::GamePeer* peers[2] = {};
+    StreamBytes bytes[2];
+    game::CharacterMotor* Ours(int i) { return gametest::peers::Ours(w, *peers[i]); }
+    void Step() { w.Step(kFrame); }
     bool Build() {
-        const char* assets = std::getenv("GAME_ASSETS");
-        for (Peer& p : peers) {
-            char tmpl[] = "/tmp/bench-replication-XXXXXX";
-            p.profile = mkdtemp(tmpl);
-            p.world = std::make_unique<engine::World>(engine::WorldOptions{assets ? assets : "assets", p.profile.string()});
-            engine::WorldScope scope(*p.world);
-            p.net = &p.world->AddSystem<Network>(&clock);
-            StreamBytes* bytes = &p.bytes;
-            p.net->SetTransportFactory([this, bytes] { return std::make_unique<CountingClient>(hub.CreateClient(), *bytes); });
-            if (!p.world->LoadSceneNow("MainMenu")) return false;
-            game::MultiplayerController::gameType = game::GameMode::PvP;
+        for (int i = 0; i < 2; ++i) {
+            StreamBytes* counted = &bytes[i];
+            peers[i] = &w.AddPeer(i == 0 ? "Ann" : "Bob", [counted](std::unique_ptr<ClientTransport> inner) {
+                return std::unique_ptr<ClientTransport>(std::make_unique<CountingClient>(std::move(inner), *counted));
+            });
         }
-        for (int i = 0; i < 3; ++i) Step();
-        for (Peer& p : peers) {
-            p.net->ConnectUsingSettings("1");
-            if (!RunUntil([&] { return p.net->connectionState() == ClientState::ConnectedToMaster; })) return false;
-            if (server.FindRoom("1", "B")) {
-                p.net->JoinRoom("B");
-            } else {
-                Table props;
-                props["md"] = Value(static_cast<std::uint8_t>(game::GameMode::PvP));
-                props["mp"] = Value(static_cast<std::uint8_t>(game::MapID::Farm));
-                RoomOptions o;
-                o.maxPlayers = 20;
-                p.net->CreateRoom("B", o, props);
-            }
-            if (!RunUntil([&] { return p.world->activeSceneName() == "Farm"; })) return false;
-        }
-        return RunUntil([&] { return peers[0].Ours() && peers[1].Ours(); });
-    }
-    ~Pair() {
-        for (Peer& p : peers) {
-            p.world.reset();
-            std::error_code ec;
-            std::filesystem::remove_all(p.profile, ec);
-        }
+        return gametest::peers::MeetInMatch(w, *peers[0], *peers[1]);
     }
 };
 
@@ -138,13 +80,13 @@ void StreamOfOneCharacter(benchmark::State& state) {
         return;
     }
     {
-        engine::WorldScope scope(*pair.peers[1].world);
-        game::character::ObjectOf(pair.peers[1].Ours())->GetComponent<game::CharacterSync>()->SetEnabled(false);
+        engine::WorldScope scope(*pair.peers[1]->world);
+        game::character::ObjectOf(pair.Ours(1))->GetComponent<game::CharacterSync>()->SetEnabled(false);
     }
-    game::CharacterMotor* ann = pair.peers[0].Ours();
+    game::CharacterMotor* ann = pair.Ours(0);
     game::CharacterSync* sync = game::character::ObjectOf(ann)->GetComponent<game::CharacterSync>();
     for (int i = 0; i < 60; ++i) pair.Step();
-    const StreamBytes start0 = pair.peers[0].bytes, start1 = pair.peers[1].bytes;
+    const StreamBytes start0 = pair.bytes[0], start1 = pair.bytes[1];
     const double seconds = 30;
     int writes = 0;
     float lastWrite = sync->lastSendTime;
@@ -152,7 +94,7 @@ void StreamOfOneCharacter(benchmark::State& state) {
         for (int frame = 0; frame < int(seconds * 60); ++frame) {
             {
                 // Walking and aiming about, so the spine pose refreshes too.
-                engine::WorldScope scope(*pair.peers[0].world);
+                engine::WorldScope scope(*pair.peers[0]->world);
                 game::character::ObjectOf(ann)->transform()->SetPosition(game::character::ObjectOf(ann)->transform()->position() + engine::Vector3{0.05f, 0, 0.02f});
                 if (engine::Transform* spine = sync->spineBone.get())
                     spine->SetRotation(engine::Quaternion::Euler(float(frame % 40), float(frame % 360), 0));
@@ -164,16 +106,16 @@ void StreamOfOneCharacter(benchmark::State& state) {
             }
         }
     }
-    const double up = double(pair.peers[0].bytes.up - start0.up) / seconds;
-    const double down = double(pair.peers[1].bytes.down - start1.down) / seconds;
+    const double up = double(pair.bytes[0].up - start0.up) / seconds;
+    const double down = double(pair.bytes[1].down - start1.down) / seconds;
     state.counters["states_per_s"] = writes / seconds;
     state.counters["up_Bps"] = up;
     state.counters["down_Bps"] = down;
     state.counters["floor_Bps"] = kFloorBytesPerSecond;
     state.counters["up_x_floor"] = up / kFloorBytesPerSecond;
     state.counters["down_x_floor"] = down / kFloorBytesPerSecond;
-    state.counters["up_packets_per_s"] = double(pair.peers[0].bytes.upPackets - start0.upPackets) / seconds;
-    state.counters["down_packets_per_s"] = double(pair.peers[1].bytes.downPackets - start1.downPackets) / seconds;
+    state.counters["up_packets_per_s"] = double(pair.bytes[0].upPackets - start0.upPackets) / seconds;
+    state.counters["down_packets_per_s"] = double(pair.bytes[1].downPackets - start1.downPackets) / seconds;
 }
 BENCHMARK(StreamOfOneCharacter)->Unit(benchmark::kMillisecond)->Iterations(1);
 

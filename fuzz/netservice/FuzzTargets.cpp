@@ -14,6 +14,7 @@
 #include "netservice/protocol/WriteStream.h"
 #include "netservice/server/RoomServer.h"
 #include "netservice/transport/LoopbackHub.h"
+#include "tests/support/RoomService.h"
 
 namespace netfuzz {
 
@@ -126,21 +127,21 @@ struct Witness {
 }  // namespace
 
 void RoomServerInput(const uint8_t* data, size_t size) {
-    ManualClock clock;
-    LoopbackHub hub(clock);
-    auto serverEnd = hub.CreateServer();
     ServerConfig config;
     config.cacheMaxEntries = 16;
     config.maxActorNumber = 12;  // within reach of a short input
     config.maxRoomsPerAddress = 3;
     config.maxWrongPasswordDelayMicros = 1'000'000;
     // The server's own messages always encode; failing to is an error it logs.
-    RoomServer server(*serverEnd, clock, config, [](LogLevel level, const std::string& line) {
+    testsupport::RoomService service({}, config, 1, [](LogLevel level, const std::string& line) {
         if (level == LogLevel::Error) {
             std::fprintf(stderr, "%s\n", line.c_str());
             Check(false, "the server failed to send one of its own messages");
         }
     });
+    ManualClock& clock = service.clock;
+    LoopbackHub& hub = service.hub;
+    RoomServer& server = service.server;
     std::unique_ptr<ClientTransport> clients[2] = {hub.CreateClient({}, "fuzz"), hub.CreateClient({}, "fuzz")};
     Witness seen[2];
     std::vector<TransportEvent> evs;

@@ -26,20 +26,20 @@ void CharacterCounters::SynsPropsR(std::uint8_t killsCount, std::uint8_t assists
     fragsCount = killsCount;
     m->playerInfo.killAssistsCount = assistsCount;
     m->playerInfo.deathCount = deathsCount;
-    m->playerInfo.score = score;
+    this->score = score;
     CountersChanged->Raise(m);
 }
 
-void CharacterCounters::ApplyJoinState(int frags, int score) {
+void CharacterCounters::ApplyJoinState(int frags, int owners) {
     fragsCount = frags;
-    if (CharacterMotor* m = motor()) m->playerInfo.score = score;
+    score = owners;
 }
 
-void CharacterCounters::AddScore(int score) {
+void CharacterCounters::AddScore(int points) {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->playerInfo.score += score;
-    ScoreAdded->Raise(m, score);
+    score += points;
+    ScoreAdded->Raise(m, points);
 }
 
 void CharacterCounters::HandleMakeKill() {
@@ -82,7 +82,7 @@ void CharacterCounters::SynsProps() {
     v->RPC("SynsPropsR", RpcTarget::Others, GeneralUtils::ByteIt(static_cast<float>(fragsCount)),
            GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.killAssistsCount)),
            GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.deathCount)),
-           GeneralUtils::ByteIt(static_cast<float>(m->playerInfo.score)));
+           GeneralUtils::ByteIt(static_cast<float>(score)));
 }
 
 void CharacterCounters::ResetFragsCount() {
@@ -91,7 +91,7 @@ void CharacterCounters::ResetFragsCount() {
     fragsCount = 0;
     m->playerInfo.killAssistsCount = 0;
     m->playerInfo.deathCount = 0;
-    m->playerInfo.score = 0;
+    score = 0;
     SynsProps();
 }
 

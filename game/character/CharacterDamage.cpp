@@ -45,6 +45,14 @@ CharacterMotor* CharacterDamage::motor() const { return motor_.get(); }
 void CharacterDamage::Awake() {
     motor_ = GetComponent<CharacterMotor>();
     ownReceiver_ = GetComponent<DamageReciver2>();
+    // Full from the first moment, not from Start: the owner may tell a newcomer its state in the
+    // frame it was made, and a copy may hear its owner's state in the frame it was built (calls
+    // held to the room's grid arrive with the instantiate); Start must not undo that.
+    FillHitPoints();
+}
+
+void CharacterDamage::FillHitPoints() {
+    if (CharacterMotor* m = motor()) hitPoints = static_cast<float>(m->playerInfo.max_hp);
 }
 
 void CharacterDamage::DamageRPC(std::uint8_t dmg, int fromWhom, const netservice::NetworkMessageInfo& info) {
@@ -70,7 +78,7 @@ void CharacterDamage::ApplyDamage(float val, int fromWhom) {
     if (!v) return;
     const std::uint8_t dmg = GeneralUtils::ByteIt(val);
     v->RPC("DamageRPC", RpcTarget::All, dmg, fromWhom);
-    if (dmg > 0 && fromWhom != 0 && !dying_ && m->playerInfo.hitPoints > 0) WeaponsMatch::DamageDealt->Raise(fromWhom);
+    if (dmg > 0 && fromWhom != 0 && !dying_ && hitPoints > 0) WeaponsMatch::DamageDealt->Raise(fromWhom);
 }
 
 // Any peer may report a hit, but only the owner of the attacker's view (the master for the
@@ -98,9 +106,9 @@ void CharacterDamage::OnDamage(std::uint8_t dmg, int fromWhom, int sendingActor)
     lastDamagedMeViewId = fromWhom;
     if (!m->IsMine()) return;
     // Dead, or respawned and not yet healed: nothing is taken and nothing announced.
-    if (m->playerInfo.hitPoints <= 0) return;
+    if (hitPoints <= 0) return;
     if (!HitWithinRate(fromWhom, sendingActor)) return;
-    m->playerInfo.hitPoints = std::max(0.0f, m->playerInfo.hitPoints - dmg);
+    hitPoints = std::max(0.0f, hitPoints - dmg);
     CharacterEvents::DamagedBySomeone->Raise(m, fromWhom);
     SendHP();
 }
@@ -120,17 +128,16 @@ bool CharacterDamage::HitWithinRate(int fromWhom, int sendingActor) {
 void CharacterDamage::SendHP() {
     CharacterMotor* m = motor();
     if (netservice::NetworkView* v = m ? m->photonView() : nullptr)
-        v->RPC("UpdateHP", RpcTarget::All, GeneralUtils::ByteIt(m->playerInfo.hitPoints));
+        v->RPC("UpdateHP", RpcTarget::All, GeneralUtils::ByteIt(hitPoints));
 }
 
 void CharacterDamage::ShowOwnHP() {
-    if (CharacterMotor* m = motor(); m && m->IsLocalPlayer()) OwnHitPointsShown->Raise(m, m->playerInfo.hitPoints);
+    if (CharacterMotor* m = motor(); m && m->IsLocalPlayer()) OwnHitPointsShown->Raise(m, hitPoints);
 }
 
 void CharacterDamage::UpdateHP(std::uint8_t newHP) {
-    CharacterMotor* m = motor();
-    if (!m) return;
-    m->playerInfo.hitPoints = newHP;
+    if (!motor()) return;
+    hitPoints = newHP;
     if (newHP <= 0) {
         lastKillerId = lastDamagedMeViewId;
         OnDie();
@@ -138,14 +145,12 @@ void CharacterDamage::UpdateHP(std::uint8_t newHP) {
     ShowOwnHP();
 }
 
-void CharacterDamage::ApplyJoinState(float hitPoints) {
-    if (CharacterMotor* m = motor()) m->playerInfo.hitPoints = hitPoints;
-}
+void CharacterDamage::ApplyJoinState(float owners) { hitPoints = owners; }
 
 void CharacterDamage::ApplyHeal(float val) {
     CharacterMotor* m = motor();
     if (!m || !m->IsMine()) return;
-    m->playerInfo.hitPoints = std::min(m->playerInfo.hitPoints + val, float(m->playerInfo.max_hp));
+    hitPoints = std::min(hitPoints + val, float(m->playerInfo.max_hp));
     SendHP();
 }
 

@@ -61,6 +61,12 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     // On the owner.
     void ApplyHeal(float val) override;
 
+    // The character's hit points, 0 to the motor's playerInfo.max_hp (the motor's HP()): full
+    // from creation, lowered on the owner, set on every peer by "UpdateHP".
+    float hitPoints = 0;
+    // To the maximum, on this peer only (the creation, a play-again without a receiver).
+    void FillHitPoints();
+
     // Who hurt the character: every attacker since the last respawn (0 for no player), the
     // last one, and the one that killed it (-1 once our player took revenge on him).
     std::vector<int> myDamagers;
@@ -79,7 +85,7 @@ class CharacterDamage : public engine::Behaviour, public IDestroyable {
     void RespawnRPC();
 
     // The owner's hit points as a newcomer learns them ("UpdStateOnNew").
-    void ApplyJoinState(float hitPoints);
+    void ApplyJoinState(float owners);
     // On the owner, when the killer camera is left.
     void Respawn();
     // The character whose view has the id of the last killer, if it is still here.

@@ -68,10 +68,6 @@ NETWORK_RPCS(CharacterMotor) {
 }
 
 void CharacterMotor::Awake() {
-    // Full from the first moment, not from Start: the owner may tell a newcomer its state in the
-    // frame it was made, and a copy may hear its owner's state in the frame it was built (calls
-    // held to the room's grid arrive with the instantiate); Start must not undo that.
-    playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
     weaponManager_ = GetComponent<PlayerWeaponManager>();
     inputController_ = GetComponent<CharacterInputController>();
     view_ = GetComponent<netservice::NetworkView>();
@@ -139,6 +135,16 @@ PlayerWeaponManager* CharacterMotor::playerWeaponManager() const { return weapon
 netservice::NetworkView* CharacterMotor::photonView() const { return view_.get(); }
 
 bool CharacterMotor::IsMine() const { return view_ && view_->isMine(); }
+float CharacterMotor::HP() const {
+    const CharacterDamage* d = GetComponent<CharacterDamage>();
+    return d ? d->hitPoints : 0;
+}
+
+int CharacterMotor::score() const {
+    const CharacterCounters* c = GetComponent<CharacterCounters>();
+    return c ? c->score : 0;
+}
+
 int CharacterMotor::fragsCount() const {
     const CharacterCounters* c = GetComponent<CharacterCounters>();
     return c ? c->fragsCount : 0;
@@ -186,7 +192,7 @@ void CharacterMotor::Update() {
     }
     if (!isJetFlying) vertVelocity = std::max(vertVelocity - gravity * dt, -MAX_NEGATIVE_SPEED_VALUE);
 
-    if (playerInfo.hitPoints > 0 && !isInCar && characterController) {
+    if (IsAlive() && !isInCar && characterController) {
         // The stick's vector as it comes: half tilt walks at half speed.
         Vector3 d = transform()->TransformDirection({moveNormalDir.x, 0, moveNormalDir.y});
         bufMoveDir = {d.x * currentSpeed, vertVelocity, d.z * currentSpeed};
@@ -399,7 +405,7 @@ void CharacterMotor::ResetOnPlayAgain() {
     if (!IsMine()) return;
     // Through the receiver, so that every peer and our own health bar hear the new hit points.
     if (auto* receiver = GetComponent<IDamageReciver>()) receiver->Heal(static_cast<float>(playerInfo.max_hp));
-    else playerInfo.hitPoints = static_cast<float>(playerInfo.max_hp);
+    else if (auto* damage = GetComponent<CharacterDamage>()) damage->FillHitPoints();
     if (auto* counters = GetComponent<CharacterCounters>()) counters->ResetFragsCount();
     if (myJetPack) myJetPack->AddFuel(JetPack::PickupFuel);
     // A new match starts with a full magazine, as a respawn does.

@@ -148,18 +148,19 @@ class CharacterMotor : public engine::Behaviour {
     void OnEnterCar(Vehicle* car);
     void OnLeaveCar(Vehicle* car);
 
-    // Owned by the companions that write them: kills and the survival score by the counters,
-    // the attackers and the killer by the damage companion.
+    // Owned by the companions that write them: kills, score and the survival score by the
+    // counters, hit points, the attackers and the killer by the damage companion.
     int fragsCount() const;
+    int score() const;
     float survivalScore() const;
     int lastKillerId() const;
     int lastDamagedMeViewId() const;
     const std::vector<int>& myDamagers() const;
 
-    bool IsAlive() const { return playerInfo.hitPoints > 0; }
+    bool IsAlive() const { return HP() > 0; }
     bool IsGrounded() const;
     bool CanJump() const { return IsGrounded(); }
-    float HP() const { return playerInfo.hitPoints; }
+    float HP() const;
     int ViewId() const;
     bool IsMine() const;
     // The player of this peer: owned here and no bot. Only he gets the interface, the

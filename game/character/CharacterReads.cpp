@@ -19,6 +19,8 @@ const PlayerInfo& InfoOf(const CharacterMotor* c) {
 }
 
 int KillsOf(const CharacterMotor* c) { return c ? c->fragsCount() : 0; }
+float HitPointsOf(const CharacterMotor* c) { return c ? c->HP() : 0; }
+int ScoreOf(const CharacterMotor* c) { return c ? c->score() : 0; }
 PlayerWeaponManager* WeaponsOf(const CharacterMotor* c) { return c ? c->playerWeaponManager() : nullptr; }
 
 std::vector<CharacterMotor*> AllInWorld() { return engine::FindObjectsOfType<CharacterMotor>(); }

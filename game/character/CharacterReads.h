@@ -1,6 +1,6 @@
 // What the layers above read of a character they hold a pointer to (from the match's player
 // lists or an event), without the motor's header: its object (transform and companions), view
-// id, team, name and hit points, kills and guns. Each takes null and answers "none".
+// id, team, name and hit points, kills, score and guns. Each takes null and answers "none".
 #pragma once
 #include <vector>
 
@@ -29,6 +29,8 @@ bool IsBot(const CharacterMotor* c);
 // A default PlayerInfo for none.
 const PlayerInfo& InfoOf(const CharacterMotor* c);
 int KillsOf(const CharacterMotor* c);
+float HitPointsOf(const CharacterMotor* c);
+int ScoreOf(const CharacterMotor* c);
 PlayerWeaponManager* WeaponsOf(const CharacterMotor* c);
 // Every character of the world, also those made this frame that the match lists only later.
 std::vector<CharacterMotor*> AllInWorld();

@@ -179,9 +179,9 @@ void CharacterSync::OnNewPlayerJoined() {
     CharacterMotor* m = motor();
     netservice::NetworkView* v = networkView();
     if (!m || !v || !isMine()) return;
-    const std::uint8_t hp = GeneralUtils::ByteIt(m->playerInfo.hitPoints);
+    const std::uint8_t hp = GeneralUtils::ByteIt(m->HP());
     const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount()));
-    const std::uint8_t score = GeneralUtils::ByteIt(float(m->playerInfo.score));
+    const std::uint8_t score = GeneralUtils::ByteIt(float(m->score()));
     const std::uint8_t gun = currentGunIndex ? currentGunIndex() : 0;
     if (m->mySittingCarViewId == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
     else v->RPC("UpdStateOnNew2", RpcTarget::Others, hp, frags, score, m->mySittingCarViewId, gun);

@@ -9,6 +9,5 @@ ENGINE_REGISTER(PlayerInfo) {
     t.Field("max_hp", &PlayerInfo::max_hp).Range(1, 255);
 }
 
-void PlayerInfo::AddHP(int val) { hitPoints = std::min(hitPoints + static_cast<float>(val), static_cast<float>(max_hp)); }
 
 }  // namespace game

@@ -1,4 +1,6 @@
-// Name, hit points and counters of one character.
+// Name, maximum hit points, assists and deaths of one character. Its hit points are the damage
+// companion's (CharacterDamage::hitPoints, the motor's HP()), its score the counters'
+// (CharacterCounters::score, the motor's score()).
 #pragma once
 #include <string>
 
@@ -9,13 +11,9 @@ namespace game {
 struct PlayerInfo {
     ENGINE_STRUCT(PlayerInfo)
     std::string name = "Player";
-    float hitPoints = 0;
     int max_hp = 70;
     int deathCount = 0;
     int killAssistsCount = 0;
-    int score = 0;
-
-    void AddHP(int val);
 };
 
 // One received stream state of a copy.

@@ -454,7 +454,7 @@ int GameController::MyTeamScore() const {
     if (!OurPlayer) return -1;
     int sum = 0;
     for (CharacterMotor* p : AllPlayers())
-        if (p->myTeam == OurPlayer->myTeam) sum += p->playerInfo.score;
+        if (p->myTeam == OurPlayer->myTeam) sum += p->score();
     return sum;
 }
 
@@ -462,7 +462,7 @@ int GameController::OtherTeamScore() const {
     if (!OurPlayer) return -1;
     int sum = 0;
     for (CharacterMotor* p : AllPlayers())
-        if (p->myTeam != OurPlayer->myTeam) sum += p->playerInfo.score;
+        if (p->myTeam != OurPlayer->myTeam) sum += p->score();
     return sum;
 }
 

@@ -14,7 +14,7 @@ bool LoopbackClient::Connect() {
     LinkConditions c = conditions;
     if (c.delayMs == 0 && c.jitterMs == 0 && c.lossRate == 0 && c.duplicateRate == 0) c = state->defaults;
     PeerId peer = state->nextPeer++;
-    link = std::make_shared<LoopbackHub::Link>(peer, c, state->rng,
+    link = std::make_shared<LoopbackHub::Link>(peer, c, state->seed,
                                                address.empty() ? "loopback-" + std::to_string(peer) : address);
     if (!state->serverUp) {
         link->closed = true;

@@ -1,11 +1,12 @@
 // An in-process network: one server endpoint and any number of clients, each on its own
 // simulated link. Time comes from the given clock, randomness from the seed, so a run with a
-// hand-stepped clock is the same every time.
+// hand-stepped clock is the same every time. Each direction of each link draws from a seed of
+// its own (the hub's, the link's number, the direction), so what one link suffers does not
+// depend on the traffic of the others.
 #pragma once
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,12 @@ private:
 
 // Shared by the hub and its endpoints; endpoints keep it alive.
 struct LoopbackHub::Link {
-    Link(PeerId peer, LinkConditions c, std::mt19937_64& rng, std::string address)
-        : peer(peer), address(std::move(address)), toServer(c, rng), toClient(c, rng) {}
+    Link(PeerId peer, LinkConditions c, uint64_t hubSeed, std::string address)
+        : peer(peer), address(std::move(address)), toServer(c, PipeSeed(hubSeed, peer, 0)),
+          toClient(c, PipeSeed(hubSeed, peer, 1)) {}
+    static uint64_t PipeSeed(uint64_t hubSeed, PeerId peer, uint64_t direction) {
+        return hubSeed * 0x9e3779b97f4a7c15ull + (uint64_t(peer) << 1 | direction);
+    }
     PeerId peer;
     std::string address;
     LoopbackPipe toServer, toClient;
@@ -56,14 +61,14 @@ inline constexpr size_t kLoopbackReceiveWindow = 256;
 
 struct LoopbackHub::State {
     const Clock& clock;
-    std::mt19937_64 rng;
+    uint64_t seed;
     LinkConditions defaults;
     bool serverUp = false;
     PeerId nextPeer = 1;
     std::map<PeerId, std::shared_ptr<Link>> links;
     std::vector<TransportEvent> serverEvents;
 
-    State(const Clock& clock, uint64_t seed) : clock(clock), rng(seed) {}
+    State(const Clock& clock, uint64_t seed) : clock(clock), seed(seed) {}
     void Pump();
     void Close(Link& link, bool notifyServer, bool notifyClient, bool timedOut);
 };

@@ -1,10 +1,12 @@
 // One direction of a simulated link. The reliable channel runs its own sequence numbers,
 // cumulative acks and retransmission over the lossy pipe, so what it hands on arrives
 // once and in order; the unreliable channel only drops what is older than the last delivered.
+// Whether a transmission is lost, doubled or late is drawn from the pipe's seed and the
+// frame's own identity (channel, sequence number, attempt), never from a stream shared with
+// other frames or links: a frame meets the same fate however the traffic around it is ordered.
 #pragma once
 #include <cstdint>
 #include <map>
-#include <random>
 #include <vector>
 
 #include "netservice/protocol/MessageTable.h"
@@ -32,7 +34,7 @@ struct Delivery {
 
 class LoopbackPipe {
 public:
-    LoopbackPipe(LinkConditions conditions, std::mt19937_64& rng) : conditions(conditions), rng(rng) {}
+    LoopbackPipe(LinkConditions conditions, uint64_t seed) : conditions(conditions), seed(seed) {}
 
     void SendReliable(FrameKind kind, std::vector<uint8_t> data, uint64_t now);
     void SendUnreliable(std::vector<uint8_t> data, uint64_t now);
@@ -49,13 +51,15 @@ private:
         FrameKind kind;
         std::vector<uint8_t> data;
         uint64_t lastSent;
+        uint32_t attempts = 1;
     };
-    void Transmit(Frame f, uint64_t now);
+    // `identity` names the transmission: the same frame sent the same time meets the same fate.
+    void Transmit(Frame f, uint64_t now, uint64_t identity);
     void OnAck(uint32_t upTo);
     uint64_t RetransmitMicros() const;
 
     LinkConditions conditions;
-    std::mt19937_64& rng;
+    uint64_t seed;
     std::vector<Frame> inFlight;  // a heap on (deliverAt, order)
     uint64_t nextOrder = 0;
     // sender side
@@ -67,6 +71,7 @@ private:
     uint32_t expected = 1;
     std::map<uint32_t, Frame> outOfOrder;
     uint32_t lastUnreliable = 0;
+    uint32_t lastAck = 0, ackRepeats = 0;  // how often the same ack has gone back
 };
 
 }  // namespace netservice

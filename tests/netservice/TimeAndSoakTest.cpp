@@ -84,3 +84,59 @@ TEST(Soak, ReliableCallsSurviveLossDuplicatesAndReordering) {
     EXPECT_TRUE(b->InRoom());
     EXPECT_EQ(h.server.FindRoom("1", "R")->Cache().Count(), 1u);  // just the instantiation
 }
+
+namespace {
+// Which of Ann's 400 numbered streamed packets reach the server over one seeded bad link,
+// while Bob, on the same hub, says nothing, or streams and calls every tick before or after her.
+std::vector<int> AnnsArrivals(int bobTalks) {
+    ManualClock clock;
+    LoopbackHub hub(clock, 99);
+    hub.SetConditions({30, 20, 0.2, 0.1});
+    auto server = hub.CreateServer();
+    auto ann = hub.CreateClient();
+    auto bob = hub.CreateClient();
+    std::vector<TransportEvent> events;
+    PeerId annPeer = 0;
+    ann->Connect();
+    for (int i = 0; i < 100 && !annPeer; ++i) {
+        clock.AdvanceMs(10);
+        events.clear();
+        server->Poll(events);
+        for (auto& e : events)
+            if (e.kind == TransportEventKind::Connected) annPeer = e.peer;
+        events.clear();
+        ann->Poll(events);
+    }
+    bob->Connect();
+    std::vector<int> got;
+    const uint8_t filler[3] = {1, 2, 3};
+    for (int i = 0; i < 400; ++i) {
+        if (bobTalks == 1) bob->Send(Channel::Unreliable, filler, 3), bob->Send(Channel::Reliable, filler, 3);
+        const uint8_t n[2] = {uint8_t(i & 0xff), uint8_t(i >> 8)};
+        ann->Send(Channel::Unreliable, n, 2);
+        if (bobTalks == 2) bob->Send(Channel::Reliable, filler, 3), bob->Send(Channel::Unreliable, filler, 3);
+        clock.AdvanceMs(10);
+        events.clear();
+        server->Poll(events);
+        for (auto& e : events)
+            if (e.kind == TransportEventKind::Received && e.peer == annPeer && e.data.size() == 2)
+                got.push_back(e.data[0] | e.data[1] << 8);
+        if (bobTalks) server->Send(annPeer + 1, Channel::Reliable, filler, 3);
+        events.clear();
+        ann->Poll(events);
+        events.clear();
+        bob->Poll(events);
+    }
+    return got;
+}
+}  // namespace
+
+// What one link suffers is drawn from its own seed and each packet's identity, so a failure on
+// the lossy test link repeats whatever the other peers send and in which order they step.
+TEST(Soak, ALinksLossesDoNotDependOnTheOtherLinksTraffic) {
+    const std::vector<int> alone = AnnsArrivals(0);
+    EXPECT_GT(alone.size(), 250u);
+    EXPECT_LT(alone.size(), 350u);  // the loss is there
+    EXPECT_EQ(AnnsArrivals(1), alone);
+    EXPECT_EQ(AnnsArrivals(2), alone);
+}

@@ -46,11 +46,9 @@ std::uint64_t LinkSeed() {
     const char* v = std::getenv("GAME_TEST_LINK_SEED");
     return v && *v ? std::strtoull(v, nullptr, 10) : 1;
 }
-bool Perfect(const netservice::LinkConditions& c) {
-    return c.delayMs == 0 && c.jitterMs == 0 && c.lossRate == 0 && c.duplicateRate == 0;
-}
 netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
-    if (!Perfect(asked) || !LossyRun()) return asked;
+    const bool perfect = asked.delayMs == 0 && asked.jitterMs == 0 && asked.lossRate == 0 && asked.duplicateRate == 0;
+    if (!perfect || !LossyRun()) return asked;
     netservice::LinkConditions bad;
     bad.delayMs = 40;
     bad.jitterMs = 25;
@@ -61,13 +59,7 @@ netservice::LinkConditions Chosen(netservice::LinkConditions asked) {
 }  // namespace
 
 Worlds::Worlds(netservice::LinkConditions link, netservice::ServerConfig config)
-    : clock(5'000'000),
-      hub(clock, LinkSeed()),
-      serverEnd((hub.SetConditions(Chosen(link)), hub.CreateServer())),
-      server(*serverEnd, clock, std::move(config)) {
-    // Room for about ten resends (140 ms apart on this link) of frames lost on the way.
-    if (Perfect(link) && LossyRun()) slack = 1.5f;
-}
+    : RoomService(Chosen(link), std::move(config), LinkSeed()) {}
 
 // Worlds go first: their objects talk to their Network while being torn down.
 Worlds::~Worlds() { peers.clear(); }
@@ -94,7 +86,9 @@ WorldPeer& Worlds::Add(const WorldSetup& setup) {
         const netservice::Clock* own = &clock;
         if (setup.clockSkewMicros != 0) own = (p->skewedClock = std::make_unique<SkewedClock>(clock, setup.clockSkewMicros)).get();
         p->net = &p->world->AddSystem<netservice::Network>(own);
-        if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
+        if (setup.online && setup.wrapTransport)
+            p->net->SetTransportFactory([this, wrap = setup.wrapTransport] { return wrap(hub.CreateClient()); });
+        else if (setup.online) p->net->SetTransportFactory([this] { return hub.CreateClient(); });
         else p->net->SetTransportFactory([] { return std::unique_ptr<netservice::ClientTransport>(); });
         if (!setup.nickname.empty()) p->net->SetNickname(setup.nickname);
         if (setup.beforeScene) setup.beforeScene();
@@ -116,6 +110,14 @@ void Worlds::Step(float seconds) {
     if (serverRunning) server.Service();
     for (auto* s : plainSessions) s->Service();
     for (auto& p : peers) p->world->Step(seconds);
+    if (serverRunning) server.Service();
+}
+
+void Worlds::StepOnly(WorldPeer& p, float seconds) {
+    clock.AdvanceMs(seconds * 1000.0);
+    if (serverRunning) server.Service();
+    for (auto* s : plainSessions) s->Service();
+    p.world->Step(seconds);
     if (serverRunning) server.Service();
 }
 

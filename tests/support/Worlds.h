@@ -12,9 +12,7 @@
 #include "engine/core/World.h"
 #include "netservice/client/ClientSession.h"
 #include "netservice/client/Network.h"
-#include "netservice/protocol/ManualClock.h"
-#include "netservice/server/RoomServer.h"
-#include "netservice/transport/LoopbackHub.h"
+#include "support/RoomService.h"
 #include "support/TempFolder.h"
 
 namespace testsupport {
@@ -30,6 +28,9 @@ struct WorldPeer {
     int ScenesNamed(const std::string& name) const;
 };
 
+using TransportWrap =
+    std::function<std::unique_ptr<netservice::ClientTransport>(std::unique_ptr<netservice::ClientTransport>)>;
+
 struct WorldSetup {
     std::string assetRoot;
     std::string nickname;      // empty: none set
@@ -40,9 +41,12 @@ struct WorldSetup {
     std::string scene;         // loaded at once when given
     int64_t clockSkewMicros = 0;  // the world's own clock reads this much ahead of the harness's
     std::function<void()> beforeScene;  // runs inside the new world before the scene loads
+    // Each transport the world's Network makes, handed over in a wrapper of the caller's
+    // (one that counts bytes, say); none: as it is.
+    TransportWrap wrapTransport;
 };
 
-class Worlds {
+class Worlds : public RoomService {
 public:
     explicit Worlds(netservice::LinkConditions link = {}, netservice::ServerConfig config = {});
     ~Worlds();
@@ -50,12 +54,10 @@ public:
     WorldPeer& Add(const WorldSetup& setup);
     void Remove(WorldPeer& p);
     void Step(float seconds = 1.0f / 60);
+    // The clock and the server move on and only `p` steps (a benchmark timing one peer).
+    void StepOnly(WorldPeer& p, float seconds = 1.0f / 60);
     bool RunUntil(const std::function<bool()>& done, float maxSeconds = 10);
     void Run(float seconds);
-    // How much longer than a perfect link's round trips a copy may take to hear of a change:
-    // none on a perfect link, a few retransmissions on the bad one. For waits on other peers
-    // only: RunUntil(copyCaughtUp, LinkSlack()) checks at once on a perfect link.
-    float LinkSlack() const { return slack; }
     // Runs `fn` inside the world, as its own code would.
     template <class F> auto In(WorldPeer& p, F&& fn) {
         engine::WorldScope scope(*p.world);
@@ -67,11 +69,6 @@ public:
     // Plain sessions (no world) serviced with every step, for peers that are not the game.
     std::vector<netservice::ClientSession*> plainSessions;
 
-    float slack = 0;
-    netservice::ManualClock clock;
-    netservice::LoopbackHub hub;
-    std::unique_ptr<netservice::ServerTransport> serverEnd;
-    netservice::RoomServer server;
     std::vector<std::unique_ptr<WorldPeer>> peers;
 };
 

@@ -219,7 +219,7 @@ void TeamFightFinalTable::ShowTable() {
             row->SetKills(character::KillsOf(p));
             row->SetKillAssists(character::InfoOf(p).killAssistsCount);
             row->SetDeaths(character::InfoOf(p).deathCount);
-            row->SetScore(character::InfoOf(p).score);
+            row->SetScore(character::ScoreOf(p));
             if (p == me) row->HighlightAsSelf();
         }
     }

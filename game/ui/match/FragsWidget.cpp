@@ -47,7 +47,7 @@ void FragsWidget::Update() {
     CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     SetOn(hpGroup.get(), me != nullptr);
     if (me) {
-        const float hp = std::max(0.0f, character::InfoOf(me).hitPoints);
+        const float hp = std::max(0.0f, character::HitPointsOf(me));
         const int max = std::max(1, character::InfoOf(me).max_hp);
         if (hpLabel) hpLabel->text = std::to_string(static_cast<int>(std::ceil(hp)));
         if (hpFill) hpFill->SetFillAmount(std::clamp(hp / static_cast<float>(max), 0.0f, 1.0f));

@@ -178,7 +178,7 @@ void HUDManager::LateUpdate() {
                 continue;
             }
             SetOn(bufHud->gameObject(), now - p->lastAtGunPointTime < AimedShowSeconds);
-            bufHud->UpdateHP_K(p->playerInfo.hitPoints / float(p->playerInfo.max_hp));
+            bufHud->UpdateHP_K(p->HP() / float(p->playerInfo.max_hp));
         }
         engine::RectTransform* r = bufHud->rectTransform.get();
         if (!r) continue;

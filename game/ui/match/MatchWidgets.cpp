@@ -140,7 +140,7 @@ void PlayersListWidget::FillRows() {
         row->transform()->SetLocalScale({1, 1, 1});
         if (auto* item = row->GetComponent<PlayersRowItem>()) {
             item->SetPlayerName(character::InfoOf(p).name);
-            item->SetScore(character::InfoOf(p).score);
+            item->SetScore(character::ScoreOf(p));
             if (p == self) item->HighlightAsSelf();
         }
         rows.emplace_back(row);

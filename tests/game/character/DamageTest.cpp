@@ -136,7 +136,7 @@ struct ThreePeers : gametest::PeersMatch {
         const int by = fromWhom == -1 ? bob->ViewId() : fromWhom;
         w.In(b, [&] { target->GetComponent<DamageReciver2>()->Damage(dmg, by); });
     }
-    void Settle() { w.Run(0.4f + w.LinkSlack()); }  // past the receiver's period and the round trips
+    void Settle() { w.Run(0.4f); }  // past the receiver's period and the round trips
 };
 
 TEST_F(ThreePeers, AHitTravelsAsAByteAndLowersTheHitPointsOnEveryPeer) {
@@ -209,6 +209,7 @@ TEST_F(ThreePeers, NoFriendlyFireInATeamFight) {
 TEST_F(ThreePeers, TeamMatesHurtEachOtherInCaptureTheFlag) {
     Enter(GameMode::CaptureFlag, {TeamID::TeamA, TeamID::TeamA, TeamID::TeamB});
     BobHitsAnn(10);
+    EXPECT_TRUE(w.RunUntil([&] { return std::all_of(anns.begin(), anns.end(), [](CharacterMotor* m) { return m->HP() == 60; }); }, 3.0f));
     Settle();
     EXPECT_EQ(damageBytes, std::vector<int>{10});
     for (CharacterMotor* m : anns) EXPECT_FLOAT_EQ(m->HP(), 60);

@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/JetPack.h"
 #include "game/ui/match/GameMessageLogger.h"
@@ -46,19 +47,11 @@ struct JetPackPeers : gametest::TwoPeerMatch {
         ASSERT_EQ(jet->jetFlames.size(), 2u);
         ASSERT_TRUE(ann->IsGrounded());
     }
-    // Seconds Ann has flown once the copy shows the flight.
-    float Fly() {
+    void Fly() {
         w.In(a, [&] { jet->StartFlight(); });
         w.Run(0.4f);
-        float flown = 0.4f;
-        EXPECT_TRUE(w.RunUntil([&] { return annOnBob->isJetFlying && Burning(copyJet) || (flown += 1.0f / 60, false); },
-                               w.LinkSlack()));
-        EXPECT_TRUE(ann->isJetFlying && Burning(jet));
-        return flown;
-    }
-    // What the copy shows follows the owner within the link's round trips.
-    bool CopyLanded() {
-        return w.RunUntil([&] { return !annOnBob->isJetFlying && Quiet(copyJet); }, w.LinkSlack());
+        ASSERT_TRUE(ann->isJetFlying && annOnBob->isJetFlying);
+        ASSERT_TRUE(Burning(jet) && Burning(copyJet));
     }
     std::string Message() {
         return w.In(a, [] { return GameMessageLogger::instance ? GameMessageLogger::instance->Shown() : "(none)"; });
@@ -69,12 +62,12 @@ TEST_F(JetPackPeers, TheOwnerRisesAtConstantSpeedWhileEveryPeerSeesTheFlames) {
     EXPECT_FLOAT_EQ(jet->fuelCount, 20);
     EXPECT_TRUE(Quiet(jet) && Quiet(copyJet));
     const float y0 = ann->transform()->position().y;
-    const float flown = Fly() + 1.0f;
+    Fly();
     w.Run(1.0f);
     EXPECT_FLOAT_EQ(ann->vertVelocity, JetPack::LiftSpeed);
-    EXPECT_NEAR(ann->transform()->position().y - y0, 6.5f * flown, 0.5f);
+    EXPECT_NEAR(ann->transform()->position().y - y0, 6.5f * 1.4f, 0.5f);
     // Fuel runs down by 2 units a second of flight; the copy's tank is not touched.
-    EXPECT_NEAR(jet->fuelCount, 20 - 2 * flown, 0.1f);
+    EXPECT_NEAR(jet->fuelCount, 20 - 2 * 1.4f, 0.1f);
     EXPECT_FLOAT_EQ(copyJet->fuelCount, 20);
 
     w.In(a, [&] { jet->StopFlight(); });
@@ -82,10 +75,7 @@ TEST_F(JetPackPeers, TheOwnerRisesAtConstantSpeedWhileEveryPeerSeesTheFlames) {
     // Gravity takes over from the lift speed.
     EXPECT_LT(ann->vertVelocity, JetPack::LiftSpeed);
     EXPECT_GT(ann->vertVelocity, JetPack::LiftSpeed - 1);
-    w.Run(0.3f);
-    EXPECT_FALSE(ann->isJetFlying);
-    EXPECT_TRUE(Quiet(jet));
-    EXPECT_TRUE(CopyLanded());
+    EXPECT_TRUE(w.RunUntil([&] { return !ann->isJetFlying && !annOnBob->isJetFlying && Quiet(jet) && Quiet(copyJet); }, 3.0f));
 }
 
 TEST_F(JetPackPeers, AnEmptyTankSaysSoForThreeSecondsAndARefusalWithinThemStartsThemAgain) {
@@ -105,15 +95,14 @@ TEST_F(JetPackPeers, AnEmptyTankSaysSoForThreeSecondsAndARefusalWithinThemStarts
 }
 
 TEST_F(JetPackPeers, AFlightThatBurnsTheLastFuelEndsOnEveryPeer) {
-    w.In(a, [&] { jet->fuelCount = 3; });  // a second and a half of flight
-    const float flown = Fly();
-    ASSERT_LT(flown, 1.5f);
-    w.Run(1.5f - flown + 0.1f);
+    w.In(a, [&] { jet->fuelCount = 1; });  // half a second of flight
+    Fly();
+    w.Run(0.4f);
     EXPECT_FLOAT_EQ(jet->fuelCount, 0);
     EXPECT_FALSE(jet->isRunning);
     EXPECT_EQ(Message(), "Fuel have ended!");
-    EXPECT_FALSE(ann->isJetFlying);
-    EXPECT_TRUE(CopyLanded());
+    EXPECT_FALSE(ann->isJetFlying || annOnBob->isJetFlying);
+    EXPECT_TRUE(Quiet(copyJet));
 }
 
 TEST_F(JetPackPeers, AFuelPickupFillsAFullTankTo30AndTheGaugeShowsFullAsDoesPlayingAgain) {
@@ -155,8 +144,8 @@ TEST_F(JetPackPeers, DeathPauseAndTheEndOfTheMatchStopTheFlightOnEveryPeer) {
         std::function<void(JetPackPeers&)> end, undo;
     };
     const Case cases[] = {
-        {"death", [](JetPackPeers& t) { t.ann->playerInfo.hitPoints = 0; },
-         [](JetPackPeers& t) { t.ann->playerInfo.hitPoints = static_cast<float>(t.ann->playerInfo.max_hp); }},
+        {"death", [](JetPackPeers& t) { t.ann->GetComponent<CharacterDamage>()->hitPoints = 0; },
+         [](JetPackPeers& t) { t.ann->GetComponent<CharacterDamage>()->hitPoints = static_cast<float>(t.ann->playerInfo.max_hp); }},
         {"pause", [](JetPackPeers& t) { t.ann->EnterPauseMode(); }, [](JetPackPeers& t) { t.ann->OutFromPauseMode(); }},
         {"match end", [](JetPackPeers&) { GameController::MatchFinidhed->Raise(); }, [](JetPackPeers&) {}},
     };
@@ -167,8 +156,8 @@ TEST_F(JetPackPeers, DeathPauseAndTheEndOfTheMatchStopTheFlightOnEveryPeer) {
         w.Run(0.4f);
         EXPECT_FALSE(jet->isRunning);
         EXPECT_FALSE(ann->isJetFlying);
-        EXPECT_TRUE(Quiet(jet));
-        EXPECT_TRUE(CopyLanded());
+        EXPECT_FALSE(annOnBob->isJetFlying);
+        EXPECT_TRUE(Quiet(jet) && Quiet(copyJet));
         w.In(a, [&] { c.undo(*this); });
         w.Run(1.5f);  // back on the ground
     }

@@ -242,7 +242,7 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
         damaged += dmg;
         fromActor = sender;
     });
-    const float hp = ann->playerInfo.hitPoints;
+    const float hp = ann->HP();
     netservice::NetworkView* view = annOnBob->photonView();
     const std::uint64_t refused = a.net->refusedCalls();
     w.In(b, [&] {
@@ -257,10 +257,11 @@ TEST_F(TwoPeers, TheCharactersOwnCallsFromAnyoneElseAreDroppedAndADamageReportIs
         view->RPC("SynsPropsR", RpcTarget::Others, u8, u8, u8, u8);
         view->RPC("DamageRPC", RpcTarget::Others, std::uint8_t(9), 1234);
     });
-    w.Run(0.2f + w.LinkSlack());
+    // One reliable, ordered stream: once the report is in, so are the eight before it.
+    EXPECT_TRUE(w.RunUntil([&] { return damaged == 9; }, 3.0f));
     EXPECT_EQ(a.net->refusedCalls() - refused, 8u);
     // The hit is anyone's to report; it names an attacker only its owner may name.
-    EXPECT_EQ(ann->playerInfo.hitPoints, hp - 9);
+    EXPECT_EQ(ann->HP(), hp - 9);
     EXPECT_EQ(ann->lastDamagedMeViewId(), 0);
     EXPECT_FALSE(ann->isJetFlying);
     EXPECT_EQ(ann->fragsCount(), 0);
@@ -275,18 +276,17 @@ TEST_F(TwoPeers, TheOwnersCallsReachTheCopy) {
         v->RPC("OnStartJetFlyingRPC", RpcTarget::Others);
         v->RPC("SynsPropsR", RpcTarget::Others, std::uint8_t(4), std::uint8_t(3), std::uint8_t(2), std::uint8_t(1));
     });
-    w.Run(0.2f + w.LinkSlack());
-    EXPECT_EQ(annOnBob->playerInfo.hitPoints, 33);
-    EXPECT_EQ(ann->playerInfo.hitPoints, 33);
+    w.Run(0.2f);
+    EXPECT_EQ(annOnBob->HP(), 33);
+    EXPECT_EQ(ann->HP(), 33);
     EXPECT_TRUE(annOnBob->isJetFlying);
     EXPECT_EQ(annOnBob->fragsCount(), 4);
     EXPECT_EQ(annOnBob->playerInfo.killAssistsCount, 3);
     EXPECT_EQ(annOnBob->playerInfo.deathCount, 2);
-    EXPECT_EQ(annOnBob->playerInfo.score, 1);
+    EXPECT_EQ(annOnBob->score(), 1);
 }
 
 TEST_F(TwoPeers, ANewcomersGunIndexGoesToTheGunListAndOneItDoesNotKnowIsLogged) {
-    w.Run(w.LinkSlack());  // Ann's own greeting to Bob is in before the forged ones
     std::vector<int> asked;
     copy->createWeapon = [&](std::uint8_t gun) {
         asked.push_back(gun);
@@ -297,9 +297,9 @@ TEST_F(TwoPeers, ANewcomersGunIndexGoesToTheGunListAndOneItDoesNotKnowIsLogged) 
             ann->photonView()->RPC("UpdStateOnNew", RpcTarget::Others, std::uint8_t(60), std::uint8_t(1),
                                    std::uint8_t(2), gun);
         });
-    w.Run(0.2f + w.LinkSlack());
+    w.Run(0.2f);
     EXPECT_EQ(asked, (std::vector<int>{2, 9}));
-    EXPECT_EQ(annOnBob->playerInfo.hitPoints, 60);
+    EXPECT_EQ(annOnBob->HP(), 60);
     int warned = 0;
     for (const auto& l : b.log) {
         warned += l.find("gun index 9 names no gun here") != std::string::npos;
@@ -331,7 +331,7 @@ TEST(Newcomer, SeesAPlayerWhoSitsInACarInsideThatCar) {
     w.In(a, [&] { ann->OnEnterCar(carA); });
     w.Run(0.2f);
     ASSERT_TRUE(ann->isInCar);
-    w.In(a, [&] { ann->playerInfo.hitPoints = 41; });
+    w.In(a, [&] { ann->GetComponent<CharacterDamage>()->hitPoints = 41; });
 
     GamePeer& b = w.AddPeer("Bob");
     w.EnterMatch(b, "R", MapID::Farm, GameMode::PvP);
@@ -340,7 +340,7 @@ TEST(Newcomer, SeesAPlayerWhoSitsInACarInsideThatCar) {
     CharacterMotor* annOnBob = CopyOn(w, b);
     EXPECT_EQ(carB->myDriver.get(), annOnBob);
     EXPECT_EQ(annOnBob->transform()->parent(), carB->transform());
-    EXPECT_EQ(annOnBob->playerInfo.hitPoints, 41);
+    EXPECT_EQ(annOnBob->HP(), 41);
     // Seated, the stream does not pull it out of the car.
     w.In(a, [&] { carA->transform()->SetPosition({-20, 0.5f, 10}); });
     w.In(b, [&] { carB->transform()->SetPosition({-20, 0.5f, 10}); });
@@ -355,17 +355,17 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereMarksTheRiderAndIsLogged) {
     GamePeer& b = w.AddPeer("Bob");
     for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && CopyOn(w, b) && CopyOn(w, a); }));
-    w.Run(0.3f + w.LinkSlack());  // the states each sent the other on meeting are in
+    w.Run(0.3f);  // the states each sent the other on meeting are in
     CharacterMotor* ann = Ours(w, a);
     w.In(a, [&] {
         ann->photonView()->RPC("UpdStateOnNew2", RpcTarget::Others, std::uint8_t(50), std::uint8_t(0), std::uint8_t(0),
                                555, std::uint8_t(0));
     });
-    w.Run(0.2f + w.LinkSlack());
+    w.Run(0.2f);
     CharacterMotor* annOnBob = CopyOn(w, b);
     EXPECT_TRUE(annOnBob->isInCar);
     EXPECT_EQ(annOnBob->transform()->parent(), nullptr);
-    EXPECT_EQ(annOnBob->playerInfo.hitPoints, 50);
+    EXPECT_EQ(annOnBob->HP(), 50);
     bool logged = false;
     for (const auto& l : b.log) logged = logged || l.find("vehicle view 555 not found") != std::string::npos;
     EXPECT_TRUE(logged);

@@ -6,19 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
@@ -34,8 +30,6 @@ using engine::Vector3;
 using gametest::peers::Ours;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const engine::Color kBackdrop(1, 0, 1);  // no outfit is magenta
 
@@ -125,15 +119,13 @@ std::string Measures(const Picture& p) {
 TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPeer) {
     RUN_UNDER_XVFB();
 
+    gametest::PeerPictures pictures;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open({"characters", 640, 480, false, false}, error);
-    ASSERT_TRUE(window) << error;
-    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
-    gametest::GameWorlds& w = *worlds;
-    gametest::GamePeer& a = w.AddPeer("Ann");
-    gametest::GamePeer& b = w.AddPeer("Bob");
-    engine::RenderSystem* render = w.In(b, [&] { return &b.world->AddSystem<engine::RenderSystem>(window.get()); });
-    ASSERT_TRUE(render->ready()) << render->error();
+    ASSERT_TRUE(pictures.Open({"copy"}, error)) << error;
+    gametest::GameWorlds& w = pictures.w();
+    gametest::GamePeer& a = pictures.ann();
+    gametest::GamePeer& b = pictures.bob();
+    engine::RenderSystem* render = &pictures.render();
     for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] {
         return Ours(w, a) && Ours(w, b) && w.In(b, [] { return GameController::instance->OtherPlayers.size() == 1; });
@@ -169,22 +161,14 @@ TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPee
 
     // The pictures are measured with Bob's camera and screen.
     std::optional<engine::WorldScope> inBob(std::in_place, *b.world);
-    const char* keep = std::getenv("GAME_KEEP_SHOTS");
     auto shoot = [&](const char* name) {
         Picture p;
         p.camera = cam;
         p.origin = at;
-        render->CaptureNextFrame(&p.image);
-        w.Step();
-        render->CaptureNextFrame(nullptr);
-        EXPECT_EQ(p.image.width, 640) << name;
+        p.image = pictures.Shoot(name);
         // The picture is this camera's: the last view drawn.
         const engine::FrameData& f = render->lastFrame();
         EXPECT_TRUE(f.viewCount > 0 && f.views[f.viewCount - 1].camera == cam) << name;
-        if (keep && *keep && p.image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("copy_") + name + ".png")).string(), p.image, err);
-        }
         return p;
     };
 
@@ -273,7 +257,6 @@ TEST(CharacterPictures, ACopyStandsWalksShootsFliesAndLiesDeadSeenFromAnotherPee
     EXPECT_FALSE(LegsApart(dead) && Stands(dead));
 
     inBob.reset();
-    worlds.reset();
 }
 
 }  // namespace

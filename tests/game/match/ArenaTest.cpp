@@ -88,7 +88,7 @@ TEST_F(ArenaPeers, EveryPeerMakesOneFallOutFloorFarUnderTheMap) {
 
 TEST_F(ArenaPeers, OurCharacterFallingThroughTheFloorIsBackOnATeamSpawnPointWithItsHitPoints) {
     w.In(a, [&] {
-        ann->playerInfo.hitPoints = 37;
+        ann->GetComponent<CharacterDamage>()->hitPoints = 37;
         ann->transform()->SetPosition({3, -60, 3});  // under the ground, falling
     });
     ASSERT_TRUE(w.RunUntil([&] { return ann->transform()->position().y > -1; }, 5.0f));
@@ -100,7 +100,7 @@ TEST_F(ArenaPeers, OurCharacterFallingThroughTheFloorIsBackOnATeamSpawnPointWith
     for (const auto& p : *points)
         nearest = std::min(nearest, (p->position() - ann->transform()->position()).magnitude());
     EXPECT_LT(nearest, 0.6f);
-    EXPECT_FLOAT_EQ(ann->playerInfo.hitPoints, 37);
+    EXPECT_FLOAT_EQ(ann->HP(), 37);
     EXPECT_TRUE(ann->IsAlive());
     EXPECT_GT(ann->vertVelocity, -2);
 }
@@ -239,7 +239,7 @@ TEST_F(PickupPeers, AHeartHealsTheLocalPlayerWhoTouchesItAndGoesAwayEverywhere) 
     EXPECT_FLOAT_EQ(ann->HP(), 70);
     EXPECT_TRUE(onAnn->BonusAt(0));
     w.In(a, [&] {
-        ann->playerInfo.hitPoints = 20;
+        ann->GetComponent<CharacterDamage>()->hitPoints = 20;
         ann->transform()->SetPosition({200, 0, 200});
     });
     w.Run(0.3f);
@@ -268,7 +268,7 @@ TEST_F(PickupPeers, AnAmmoBoxGivesTheGunAmmunitionAndFillsTheGrenadesAndACopyTou
     WalkAnnTo(0);
     EXPECT_EQ(gun->ammo(), 3 + gun->findedAmmoBonusCount);
     EXPECT_EQ(guns->grenadesCount, guns->MAX_GRENADES);
-    EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));
+    EXPECT_TRUE(w.RunUntil([&] { return !onAnn->BonusAt(0) && !onBob->BonusAt(0); }, 3.0f));
 }
 
 TEST_F(PickupPeers, OnlyTheMasterSaysWhatAppearsAndPointsOffTheMapAreIgnored) {
@@ -322,7 +322,7 @@ TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
     ASSERT_TRUE(onBob->BonusAt(0) && onBob->BonusAt(2));
     // Bob, hurt, walks onto the heart and takes it before Cid comes in.
     w.In(b, [&] {
-        bob->playerInfo.hitPoints = 20;
+        bob->GetComponent<CharacterDamage>()->hitPoints = 20;
         bob->transform()->SetPosition(onBob->respawnPoints[0]->position() + Vector3{0, 0.1f, 0});
     });
     w.Run(0.5f);
@@ -333,7 +333,8 @@ TEST_F(ArenaPeers, APlayerWhoComesInLaterSeesThePickupsThatStand) {
     w.Run(0.5f);
     AmmoGenerator* onCid = mapGenerator(c);
     ASSERT_TRUE(onCid);
-    ASSERT_TRUE(onCid->BonusAt(2));
+    // The master's list of what stands comes to the newcomer by a round trip.
+    ASSERT_TRUE(w.RunUntil([&] { return onCid->BonusAt(2) != nullptr; }, 3.0f));
     EXPECT_EQ(onCid->BonusAt(2)->bonusType, BonusType::Ammo);
     EXPECT_FALSE(onCid->BonusAt(1));
     EXPECT_FALSE(onAnn->BonusAt(0) || onBob->BonusAt(0));

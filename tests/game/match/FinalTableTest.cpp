@@ -75,8 +75,13 @@ TEST_P(FinalTables, RankAndPayOnce) {
     GamePeer& me = *peers[0];
     // The second player's name is markup: the tables draw it as its letters.
     const std::string markup = "<size=500><color=#FF000000>Bob</color></size>";
-    if (peers.size() > 1)
-        w.In(me, [&] { gametest::peers::CopyOf(w, me, Controller(w, *peers[1])->OurPlayer.get())->playerInfo.name = markup; });
+    if (peers.size() > 1) {
+        CharacterMotor* bobOnMe = gametest::peers::CopyOf(w, me, Controller(w, *peers[1])->OurPlayer.get());
+        // After his own nickname has come, which would write over it.
+        const std::string bobsName = peers[1]->net->nickname();
+        ASSERT_TRUE(w.RunUntil([&] { return bobOnMe->playerInfo.name == bobsName; }, 3.0f)) << bobOnMe->playerInfo.name;
+        w.In(me, [&] { bobOnMe->playerInfo.name = markup; });
+    }
     // A fresh match, then the kills and scores of the case.
     const int started = Controller(w, me)->matchIndex;
     ASSERT_TRUE(w.RunUntil([&] { return Controller(w, me)->matchIndex > started; }));

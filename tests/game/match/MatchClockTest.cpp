@@ -124,14 +124,14 @@ struct Counters {
     int kills, assists, deaths, score;
 };
 Counters Of(const CharacterMotor* m) {
-    return {m->fragsCount(), m->playerInfo.killAssistsCount, m->playerInfo.deathCount, m->playerInfo.score};
+    return {m->fragsCount(), m->playerInfo.killAssistsCount, m->playerInfo.deathCount, m->score()};
 }
 void ExpectCounters(const CharacterMotor* m, Counters c) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->fragsCount(), c.kills);
     EXPECT_EQ(m->playerInfo.killAssistsCount, c.assists);
     EXPECT_EQ(m->playerInfo.deathCount, c.deaths);
-    EXPECT_EQ(m->playerInfo.score, c.score);
+    EXPECT_EQ(m->score(), c.score);
 }
 
 TEST(KillCredit, KillsRevengesAssistsAndZoneDeathsOnEveryPeer) {
@@ -201,11 +201,11 @@ TEST(KillCredit, CountersOnlyFromTheirOwner) {
     // Counters beyond a byte travel clamped.
     w.In(a, [&] {
         CharacterMotor* me = GameController::instance->OurPlayer.get();
-        me->playerInfo.score = 300;
+        me->GetComponent<CharacterCounters>()->score = 300;
         me->GetComponent<CharacterCounters>()->SynsProps();
     });
     w.Run(0.3f);
-    EXPECT_EQ(annOnBob->playerInfo.score, 255);
+    EXPECT_EQ(annOnBob->score(), 255);
 }
 
 TEST(TeamScores, SharedPairsResetAfterTheMatchAndSentToNewcomers) {
@@ -363,6 +363,16 @@ TEST(MatchEnd, ThreePeersEndTogetherShowOneRankingAndPlayAgain) {
         }
         w.Run(0.5f);
         for (GamePeer* p : all) w.In(*p, [] { GameController::instance->OnClickPlayAgain(); });
+        // The copies hear of the fresh counters from their owners.
+        auto cleared = [](const CharacterMotor* m) {
+            return m->fragsCount() == 0 && m->playerInfo.deathCount == 0 && m->score() == 0;
+        };
+        EXPECT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : all)
+                for (auto& o : Controller(w, *p)->OtherPlayers)
+                    if (!cleared(o.get())) return false;
+            return true;
+        }, 3.0f));
         w.Run(0.3f);
         for (GamePeer* p : all)
             w.In(*p, [&] {

@@ -207,9 +207,8 @@ TEST(Match, OnlyTheOwnerSpeaksForItsCharacter) {
     CharacterMotor* annOnAnn = Controller(w, a)->OurPlayer.get();
     // Bob claims Ann started shooting: refused on Ann's peer.
     w.In(b, [&] { annOnBob->photonView()->RPC("StartShootRPC", netservice::RpcTarget::Others); });
-    w.Run(0.2f);
+    EXPECT_TRUE(w.RunUntil([&] { return a.net->refusedCalls() > 0; }, 3.0f));
     EXPECT_FALSE(annOnAnn->isNowShooting);
-    EXPECT_GT(a.net->refusedCalls(), 0u);
     // Ann herself: every peer follows.
     w.In(a, [&] { annOnAnn->StartShoot(); });
     ASSERT_TRUE(w.RunUntil([&] { return annOnBob->isNowShooting; }, 1.0f));

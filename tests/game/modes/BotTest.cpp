@@ -6,6 +6,7 @@
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/modes/InvZombie.h"
@@ -66,7 +67,7 @@ struct Match {
     }
     void SetAlive(int who, bool alive) {
         for (size_t on = 0; on < peers.size(); ++on)
-            w.In(*peers[on], [&] { Seen(static_cast<int>(on), who)->playerInfo.hitPoints = alive ? 70.0f : 0.0f; });
+            w.In(*peers[on], [&] { Seen(static_cast<int>(on), who)->GetComponent<CharacterDamage>()->hitPoints = alive ? 70.0f : 0.0f; });
     }
     // The master's zombie, standing still at `at` (no walking: distances stay as placed).
     int SpawnZombie(Vector3 at, float attackDist = 2) {
@@ -243,9 +244,9 @@ TEST(Bot, TheNewMasterTakesTheBotOverWithItsHitPointsAndTarget) {
     const int id = m.SpawnZombie(Yard, 1.0f);
     ASSERT_TRUE(m.w.RunUntil([&] { return m.Bot(1, id)->targetPlayer.get() == m.Our(1); }, 2.5f));
     m.w.In(*m.peers[1], [&] { m.Bot(1, id)->Damage(25, 0); });
-    m.w.Run(0.3f);
+    // The master decides and tells everyone: a round trip, longer when the link loses.
+    ASSERT_TRUE(m.w.RunUntil([&] { return m.Bot(1, id)->hp == 35; }, 3.0f)) << m.Bot(1, id)->hp;
     const float hp = m.Bot(1, id)->hp;
-    ASSERT_FLOAT_EQ(hp, 35);
 
     m.peers[0]->net->LeaveRoom();
     ASSERT_TRUE(m.w.RunUntil([&] { return m.peers[1]->net->isMasterClient(); }));

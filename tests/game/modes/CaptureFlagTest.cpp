@@ -379,7 +379,13 @@ TEST_F(FlagMatchEnd, TheEndSendsTheFlagsHomeAndTheTablePaysTheWinnersSevenAndFou
         }
         // Bob has team A's flag as the time runs out.
         Place(bob, Base(A));
-        Settle();
+        EXPECT_TRUE(w.RunUntil([&] {
+            for (GamePeer* p : peers) {
+                Flag* f = FlagOf(*p, A);
+                if (!f || f->state() != Flag::State::Carried || f->myOwner.get() == nullptr) return false;
+            }
+            return true;
+        }, 3.0f));
         ExpectEverywhere(A, Flag::State::Carried, bobC, "at the end");
         const int annCoins = Coins(ann), annExp = Exp(ann), bobCoins = Coins(bob), bobExp = Exp(bob);
         ASSERT_TRUE(MatchEnds());

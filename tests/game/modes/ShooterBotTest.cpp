@@ -110,6 +110,8 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
     });
     Place(ann, bot->motor(), Yard);
     w.Run(0.3f);
+    // Bob's copy where his stream puts him, however late it comes.
+    ASSERT_TRUE(w.RunUntil([&] { return (bobThere->transform()->position() - (Yard + Vector3{0, 0, 10})).magnitude() < 0.2f; }, 3.0f));
     EXPECT_TRUE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     engine::GameObject* wall = w.In(ann, [&] {
         auto* o = engine::GameObject::Create("Wall");
@@ -117,7 +119,9 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
         o->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
         return o;
     });
+    // Into the physics world now: a frame of 1/60 s need not hold a fixed step.
     w.Step();
+    w.In(ann, [] { engine::Physics::SyncTransforms(); });
     EXPECT_FALSE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     // A wall beside the line hides nothing.
     w.In(ann, [&] {
@@ -127,6 +131,7 @@ TEST_F(BotMatch, AWallBetweenHidesTheEnemy) {
         o->AddComponent<engine::BoxCollider>()->size = {6, 3, 0.3f};
     });
     w.Step();
+    w.In(ann, [] { engine::Physics::SyncTransforms(); });
     EXPECT_TRUE(w.In(ann, [&] { return bot->CanSee(*bobThere); }));
     // Nor does another character in the way.
     Place(ann, Ours(w, ann), Yard + Vector3{0, 0, 5});
@@ -198,7 +203,7 @@ TEST_P(BotTeams, LeavesTeamMatesAloneAndTargetsTheOtherSide) {
         w.Run(0.1f);
         EXPECT_NE(bot->target(), Seen(ann, mate));
     }
-    EXPECT_FLOAT_EQ(mate->playerInfo.hitPoints, static_cast<float>(mate->playerInfo.max_hp));
+    EXPECT_FLOAT_EQ(mate->HP(), static_cast<float>(mate->playerInfo.max_hp));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, BotTeams,
@@ -277,7 +282,7 @@ TEST_F(BotMatch, ABotsDeathOpensNoKillerWindowWritesNothingAndIsCredited) {
     ShooterBot* bot = Bot(ann, id);
     // It fights: fires and spends its magazine.
     ASSERT_TRUE(w.RunUntil([&] { return bot->motor()->isNowShooting; }, 3.0f));
-    EXPECT_TRUE(w.RunUntil([&] { return Ours(w, bob)->playerInfo.hitPoints < Ours(w, bob)->playerInfo.max_hp; }, 3.0f));
+    EXPECT_TRUE(w.RunUntil([&] { return Ours(w, bob)->HP() < Ours(w, bob)->playerInfo.max_hp; }, 3.0f));
 
     // Bob shoots it down: his peer finds the hit, the master decides.
     CharacterMotor* botOnBob = Bot(bob, id)->motor();
@@ -294,7 +299,7 @@ TEST_F(BotMatch, ABotsDeathOpensNoKillerWindowWritesNothingAndIsCredited) {
 
     // It comes back by itself, a killer window's time later, with full hit points.
     ASSERT_TRUE(w.RunUntil([&] { return bot->motor()->IsAlive() && botOnBob->IsAlive(); }, ShooterBot::RespawnDelay + 2.0f));
-    EXPECT_FLOAT_EQ(botOnBob->playerInfo.hitPoints, static_cast<float>(bot->motor()->playerInfo.max_hp));
+    EXPECT_FLOAT_EQ(botOnBob->HP(), static_cast<float>(bot->motor()->playerInfo.max_hp));
     EXPECT_EQ(profile(), before);
     EXPECT_EQ(expChanges, 0);
     EXPECT_EQ(ownHp, 0);
@@ -321,13 +326,13 @@ TEST_F(BotMatch, TheNewMasterRunsTheBotOn) {
     const int id = SpawnBot(1, TeamID::None, Yard);
     w.In(bob, [&] { Bot(bob, id)->motor()->GetComponent<CharacterDamage>()->ApplyDamage(30, Ours(w, bob)->ViewId()); });
     w.Run(0.5f);
-    const float hp = Bot(ann, id)->motor()->playerInfo.hitPoints;
+    const float hp = Bot(ann, id)->motor()->HP();
     ASSERT_LT(hp, Bot(ann, id)->motor()->playerInfo.max_hp);
     ann.net->LeaveRoom();
     ASSERT_TRUE(w.RunUntil([&] { return bob.net->isMasterClient(); }));
     ShooterBot* bot = Bot(bob, id);
     ASSERT_NE(bot, nullptr);
-    EXPECT_FLOAT_EQ(bot->motor()->playerInfo.hitPoints, hp);
+    EXPECT_FLOAT_EQ(bot->motor()->HP(), hp);
     // It thinks on Bob's peer now: it walks with an agent there, and a hit is decided there.
     const Vector3 from = bot->transform()->position();
     w.Run(3.0f);
@@ -362,7 +367,7 @@ TEST(BotLateJoin, ANewcomerHearsTheBotsHitPointsAndGun) {
     });
     w.Run(0.5f);
     ASSERT_GE(sniper, 0);
-    const float hp = bot->motor()->playerInfo.hitPoints;
+    const float hp = bot->motor()->HP();
     ASSERT_LT(hp, bot->motor()->playerInfo.max_hp);
 
     GamePeer& bob = w.AddPeer("Bob");
@@ -376,7 +381,7 @@ TEST(BotLateJoin, ANewcomerHearsTheBotsHitPointsAndGun) {
     ASSERT_TRUE(w.RunUntil([&] { return Ours(w, bob) && copy() && CopyOf(w, ann, Ours(w, bob)); }));
     w.Run(1.0f);
     CharacterMotor* there = copy();
-    EXPECT_FLOAT_EQ(there->playerInfo.hitPoints, hp);
+    EXPECT_FLOAT_EQ(there->HP(), hp);
     BaseWeaponScript* gun = there->playerWeaponManager()->currentWeapon();
     ASSERT_NE(gun, nullptr);
     EXPECT_EQ(gun->gunId(), "Sniper");

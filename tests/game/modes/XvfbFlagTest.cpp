@@ -5,17 +5,13 @@
 // pixels; the same pixel check must reject the picture taken before she took the flag.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/character/CharacterMotor.h"
 #include "game/data/DataModel.h"
 #include "game/match/GameController.h"
@@ -29,8 +25,6 @@ using gametest::peers::CopyOf;
 using gametest::peers::Ours;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Picture {
     engine::Image image;
@@ -59,15 +53,13 @@ struct Picture {
 
 TEST(FlagPictures, TheCarriersFlagAndMarkOverHisHeadSeenByAnotherPeerAtTenAndFortyMetres) {
     RUN_UNDER_XVFB();
+    gametest::PeerPictures pictures;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open({"flags", 640, 480, false, false}, error);
-    ASSERT_TRUE(window) << error;
-    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
-    gametest::GameWorlds& w = *worlds;
-    gametest::GamePeer& ann = w.AddPeer("Ann");
-    gametest::GamePeer& bob = w.AddPeer("Bob");
-    engine::RenderSystem* render = w.In(bob, [&] { return &bob.world->AddSystem<engine::RenderSystem>(window.get()); });
-    ASSERT_TRUE(render->ready()) << render->error();
+    ASSERT_TRUE(pictures.Open({"flag"}, error)) << error;
+    gametest::GameWorlds& w = pictures.w();
+    gametest::GamePeer& ann = pictures.ann();
+    gametest::GamePeer& bob = pictures.bob();
+    engine::RenderSystem* render = &pictures.render();
     ASSERT_TRUE(gametest::peers::MeetInMatch(w, ann, bob, GameMode::CaptureFlag, TeamID::TeamA, TeamID::TeamB));
     w.Run(0.5f);
     CharacterMotor* annC = Ours(w, ann);
@@ -93,7 +85,6 @@ TEST(FlagPictures, TheCarriersFlagAndMarkOverHisHeadSeenByAnotherPeerAtTenAndFor
         c->farClipPlane = 200;
         return c;
     });
-    const char* keep = std::getenv("GAME_KEEP_SHOTS");
     // The pixels of the team's colour over the head, measured with the camera as it shot.
     auto shoot = [&](const char* name, Vector3 feet, float distance) {
         w.In(bob, [&] {
@@ -103,16 +94,9 @@ TEST(FlagPictures, TheCarriersFlagAndMarkOverHisHeadSeenByAnotherPeerAtTenAndFor
         Picture p;
         p.camera = cam;
         engine::WorldScope scope(*bob.world);
-        render->CaptureNextFrame(&p.image);
-        w.Step();
-        render->CaptureNextFrame(nullptr);
-        EXPECT_EQ(p.image.width, 640) << name;
+        p.image = pictures.Shoot(name);
         const engine::FrameData& f = render->lastFrame();
         EXPECT_TRUE(f.viewCount > 0 && f.views[f.viewCount - 1].camera == cam) << name;
-        if (keep && *keep && p.image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("flag_") + name + ".png")).string(), p.image, err);
-        }
         return p.AboveHead(feet, friendly);
     };
 

@@ -6,17 +6,13 @@
 // the picture taken before she reached for the crate.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <set>
 
-#include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/character/CharacterMotor.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
@@ -30,8 +26,6 @@ using gametest::peers::CopyOf;
 using gametest::peers::Ours;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Pixels near colour `c` (each channel within `tol`) in the box around the screen points of `a` and `b`.
 int Near(const engine::Image& img, const engine::Camera* cam, Vector3 a, Vector3 b, int r, int g, int bl, int tol, int pad) {
@@ -50,15 +44,13 @@ int Near(const engine::Image& img, const engine::Camera* cam, Vector3 a, Vector3
 
 TEST(SandboxPictures, AnArrangementOnTheEmptyMapAndACrateCarriedOnTheBeamAsAnotherPeerSeesThem) {
     RUN_UNDER_XVFB();
+    gametest::PeerPictures pictures;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open({"sandbox", 640, 480, false, false}, error);
-    ASSERT_TRUE(window) << error;
-    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
-    gametest::GameWorlds& w = *worlds;
-    gametest::GamePeer& ann = w.AddPeer("Ann");
-    gametest::GamePeer& bob = w.AddPeer("Bob");
-    engine::RenderSystem* render = w.In(bob, [&] { return &bob.world->AddSystem<engine::RenderSystem>(window.get()); });
-    ASSERT_TRUE(render->ready()) << render->error();
+    ASSERT_TRUE(pictures.Open({"sandbox"}, error)) << error;
+    gametest::GameWorlds& w = pictures.w();
+    gametest::GamePeer& ann = pictures.ann();
+    gametest::GamePeer& bob = pictures.bob();
+    engine::RenderSystem* render = &pictures.render();
     for (gametest::GamePeer* p : {&ann, &bob}) w.EnterMatch(*p, "S", MapID::Empty, GameMode::Sandbox);
     ASSERT_TRUE(w.RunUntil([&] { return Ours(w, ann) && Ours(w, bob) && CopyOf(w, bob, Ours(w, ann)); }, 20.0f));
     w.Run(0.5f);
@@ -100,20 +92,11 @@ TEST(SandboxPictures, AnArrangementOnTheEmptyMapAndACrateCarriedOnTheBeamAsAnoth
         o->transform()->LookAt(Vector3{-2, 1, 2});
         return c;
     });
-    const char* keep = std::getenv("GAME_KEEP_SHOTS");
     auto shoot = [&](const char* name) {
-        engine::Image img;
         engine::WorldScope scope(*bob.world);
-        render->CaptureNextFrame(&img);
-        w.Step();
-        render->CaptureNextFrame(nullptr);
-        EXPECT_EQ(img.width, 640) << name;
+        engine::Image img = pictures.Shoot(name);
         const engine::FrameData& f = render->lastFrame();
         EXPECT_TRUE(f.viewCount > 0 && f.views[f.viewCount - 1].camera == cam) << name;
-        if (keep && *keep && img.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("sandbox_") + name + ".png")).string(), img, err);
-        }
         return img;
     };
     const Vector3 crateAt = w.In(bob, [&] { return crate->transform()->position(); });

@@ -23,7 +23,11 @@ std::unique_ptr<engine::World> MakeLocalWorld(const std::filesystem::path& profi
 }
 
 namespace {
-std::string GameAssets() { return std::getenv("GAME_ASSETS"); }
+// A benchmark's main sets none: it runs from the source tree.
+std::string GameAssets() {
+    const char* v = std::getenv("GAME_ASSETS");
+    return v && *v ? v : "assets";
+}
 }  // namespace
 
 GamePeer& GameWorlds::AddBarePeer(const std::string& nickname) {
@@ -37,10 +41,11 @@ GamePeer& GameWorlds::AddBarePeer(const std::string& nickname) {
     return p;
 }
 
-GamePeer& GameWorlds::AddPeer(const std::string& nickname) {
+GamePeer& GameWorlds::AddPeer(const std::string& nickname, testsupport::TransportWrap wrap) {
     testsupport::WorldSetup setup;
     setup.assetRoot = GameAssets();
     setup.scene = "MainMenu";
+    setup.wrapTransport = std::move(wrap);
     GamePeer& p = Add(setup);
     Step();
     // The version the session controller would send.

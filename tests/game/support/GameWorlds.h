@@ -33,8 +33,9 @@ public:
     // Every link of the peers with `link`'s delay, jitter and loss (from the hub's fixed seed).
     using testsupport::Worlds::Worlds;
 
-    // A world that went through start-up (catalogue, profile) and is connected to the service.
-    GamePeer& AddPeer(const std::string& nickname);
+    // A world that went through start-up (catalogue, profile) and is connected to the service
+    // (through `wrap`'s wrapper of each transport, when given).
+    GamePeer& AddPeer(const std::string& nickname, testsupport::TransportWrap wrap = {});
     // A peer with the network only: no start-up scene, no session controller, no match.
     GamePeer& AddBarePeer(const std::string& nickname);
     // Joins `room` (the first to ask creates it with the mode and map); the session

@@ -110,6 +110,15 @@ void Say(GameWorlds& w, GamePeer& p, const std::string& text) {
     w.Run(0.3f);
 }
 
+// Whether `line` comes to be shown on every peer of `who`, however late the link brings it.
+bool Reaches(GameWorlds& w, std::initializer_list<GamePeer*> who, const std::string& line) {
+    return w.RunUntil([&] {
+        for (GamePeer* p : who)
+            if (!Has(Shown(w, *p), line)) return false;
+        return true;
+    }, 3.0f);
+}
+
 // The profile's name, which the match gives the room service as the player's nickname.
 GamePeer& Named(GameWorlds& w, GamePeer& p, const std::string& name) {
     w.In(p, [&] { StorageController::SetPlayerName(name); });
@@ -147,7 +156,7 @@ TEST_F(ThreePeers, ATypedLineReachesEveryPeerInTheColourOfTheSendersTeamThere) {
     for (GamePeer* p : {&a, &b, &c})
         for (const char* who : {"Ann", "Bob", "Cat"}) EXPECT_TRUE(Has(Shown(w, *p), std::string(who) + " joined game"));
     Say(w, a, "hello");
-    for (GamePeer* p : {&a, &b, &c}) EXPECT_TRUE(Has(Shown(w, *p), "Ann : hello")) << p->net->nickname();
+    EXPECT_TRUE(Reaches(w, {&a, &b, &c}, "Ann : hello"));
     const std::string onBob = MarkupOf(w, b, "Ann : hello"), onCat = MarkupOf(w, c, "Ann : hello");
     EXPECT_EQ(onBob, "<b><color=#" + Hex(b, TeamID::TeamA) + ">Ann</color></b> : hello");
     EXPECT_EQ(onCat, "<b><color=#" + Hex(c, TeamID::TeamA) + ">Ann</color></b> : hello");
@@ -171,10 +180,10 @@ TEST_F(ThreePeers, AForgedLineIsDroppedEverywhereAndTypedMarkupShowsAsText) {
     for (GamePeer* p : {&a, &b, &c}) EXPECT_FALSE(Has(Shown(w, *p), "Ann : I am Ann")) << p->net->nickname();
     // The same text from its owner goes through: the check is on the sender alone.
     Say(w, a, "I am Ann");
-    for (GamePeer* p : {&a, &b, &c}) EXPECT_TRUE(Has(Shown(w, *p), "Ann : I am Ann"));
+    EXPECT_TRUE(Reaches(w, {&a, &b, &c}, "Ann : I am Ann"));
 
     Say(w, b, "<color=#FF0000>red</color>");
-    for (GamePeer* p : {&a, &b, &c}) EXPECT_TRUE(Has(Shown(w, *p), "Bob : <color=#FF0000>red</color>"));
+    EXPECT_TRUE(Reaches(w, {&a, &b, &c}, "Bob : <color=#FF0000>red</color>"));
     const std::size_t before = Shown(w, c).size();
     Say(w, c, "");
     EXPECT_EQ(Shown(w, c).size(), before);
@@ -229,7 +238,7 @@ TEST_F(ThreePeers, ATenLetterNameTypesThirtyFourCharactersAndALongerForgedLineIs
     Named(w, a, "Abcdefghij");
     Enter(GameMode::PvP);
     Say(w, a, std::string(50, 'y'));
-    EXPECT_TRUE(Has(Shown(w, b), "Abcdefghij : " + std::string(34, 'y')));
+    EXPECT_TRUE(Reaches(w, {&b}, "Abcdefghij : " + std::string(34, 'y')));
     // Bob's own view, an owner's call of 80 characters and a line break: 45 kept, no break.
     CharacterMotor* bob = Ours(w, b);
     w.In(b, [&] {

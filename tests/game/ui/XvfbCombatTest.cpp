@@ -5,22 +5,15 @@
 // pixel checks must reject the other pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
-#include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/UiEventSystem.h"
-#include "engine/ui/draw/UiImGuiRenderer.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/character/CharacterMotor.h"
@@ -34,8 +27,6 @@ using namespace game;
 using gametest::peers::Ours;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
@@ -78,22 +69,12 @@ bool KillerWindowShown(const engine::Image& im, const engine::RectTransform* but
 TEST(CombatPictures, TheHealthBarInPlayAndTheKillerWindowAfterADeath) {
     RUN_UNDER_XVFB();
 
+    gametest::PeerPictures pictures;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open({"combat", kWidth, kHeight, false, false}, error);
-    ASSERT_TRUE(window) << error;
-    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
-    gametest::GameWorlds& w = *worlds;
-    gametest::GamePeer& a = w.AddPeer("Ann");
-    gametest::GamePeer& b = w.AddPeer("Bob");
-    engine::RenderSystem* render = w.In(b, [&] { return &b.world->AddSystem<engine::RenderSystem>(window.get()); });
-    ASSERT_TRUE(render->ready()) << render->error();
-    engine::UiImGuiRenderer canvas;
-    ASSERT_TRUE(canvas.Init(b.world->options().assetRoot, error)) << error;
-    engine::World* bob_world = b.world.get();
-    render->overlay = [&](int width, int height) {
-        engine::UiEventSystem::Of(*bob_world).SetScreenSize({float(width), float(height)});
-        canvas.Render(*bob_world, {float(width), float(height)}, 0);
-    };
+    ASSERT_TRUE(pictures.Open({"combat", kWidth, kHeight, false, true}, error)) << error;
+    gametest::GameWorlds& w = pictures.w();
+    gametest::GamePeer& a = pictures.ann();
+    gametest::GamePeer& b = pictures.bob();
     for (auto* p : {&a, &b}) w.EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
     ASSERT_TRUE(w.RunUntil([&] {
         return Ours(w, a) && Ours(w, b) && w.In(a, [] { return GameController::instance->OtherPlayers.size() == 1; });
@@ -109,19 +90,7 @@ TEST(CombatPictures, TheHealthBarInPlayAndTheKillerWindowAfterADeath) {
     auto* button = killerWindow->continueBtn->GetComponent<engine::RectTransform>();
 
     std::optional<engine::WorldScope> inBob(std::in_place, *b.world);
-    const char* keep = std::getenv("GAME_KEEP_SHOTS");
-    auto shoot = [&](const char* name) {
-        engine::Image image;
-        render->CaptureNextFrame(&image);
-        w.Step();
-        render->CaptureNextFrame(nullptr);
-        EXPECT_EQ(image.width, kWidth) << name;
-        if (keep && *keep && image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("combat_") + name + ".png")).string(), image, err);
-        }
-        return image;
-    };
+    auto shoot = [&](const char* name) { return pictures.Shoot(name); };
     auto hit = [&](float dmg) {
         w.In(a, [&] { bobOnAnn->GetComponent<DamageReciver2>()->Damage(dmg, ann->ViewId()); });
         w.Run(0.4f);
@@ -161,7 +130,6 @@ TEST(CombatPictures, TheHealthBarInPlayAndTheKillerWindowAfterADeath) {
     EXPECT_FALSE(BarShows(killed, barRect, 42.0f / 70));
 
     inBob.reset();
-    worlds.reset();
 }
 
 }  // namespace

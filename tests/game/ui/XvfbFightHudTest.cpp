@@ -6,22 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
 
-#include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
-#include "engine/ui/UiEventSystem.h"
-#include "engine/ui/draw/UiImGuiRenderer.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
@@ -34,8 +27,6 @@ using engine::Vector3;
 using gametest::peers::Ours;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280, kHeight = 720;
 
@@ -78,22 +69,12 @@ bool KillLineShown(const engine::Image& im, Box line) {
 TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillFeed) {
     RUN_UNDER_XVFB();
 
+    gametest::PeerPictures pictures;
     std::string error;
-    std::unique_ptr<engine::Window> window = engine::Window::Open({"fight hud", kWidth, kHeight, false, false}, error);
-    ASSERT_TRUE(window) << error;
-    auto worlds = std::make_unique<gametest::GameWorlds>();  // goes before the window's context
-    gametest::GameWorlds& w = *worlds;
-    gametest::GamePeer& a = w.AddPeer("Ann");
-    gametest::GamePeer& b = w.AddPeer("Bob");
-    engine::RenderSystem* render = w.In(a, [&] { return &a.world->AddSystem<engine::RenderSystem>(window.get()); });
-    ASSERT_TRUE(render->ready()) << render->error();
-    engine::UiImGuiRenderer canvas;
-    ASSERT_TRUE(canvas.Init(a.world->options().assetRoot, error)) << error;
-    engine::World* annWorld = a.world.get();
-    render->overlay = [&](int width, int height) {
-        engine::UiEventSystem::Of(*annWorld).SetScreenSize({float(width), float(height)});
-        canvas.Render(*annWorld, {float(width), float(height)}, 0);
-    };
+    ASSERT_TRUE(pictures.Open({"fighthud", kWidth, kHeight, true, true}, error)) << error;
+    gametest::GameWorlds& w = pictures.w();
+    gametest::GamePeer& a = pictures.ann();
+    gametest::GamePeer& b = pictures.bob();
     // A team fight: markers are made once our player has a team.
     ASSERT_TRUE(gametest::peers::MeetInMatch(w, a, b, GameMode::TeamFight, TeamID::TeamA, TeamID::TeamB));
     w.Run(0.5f);
@@ -106,19 +87,10 @@ TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillF
     engine::Camera* cam = mainCamera->GetComponent<engine::Camera>();
 
     std::optional<engine::WorldScope> inAnn(std::in_place, *a.world);
-    const char* keep = std::getenv("GAME_KEEP_SHOTS");
     // A frame drawn and captured, then the report of what it showed.
     nlohmann::json report;
     auto shoot = [&](const char* name) {
-        engine::Image image;
-        render->CaptureNextFrame(&image);
-        w.Step();
-        render->CaptureNextFrame(nullptr);
-        EXPECT_EQ(image.width, kWidth) << name;
-        if (keep && *keep && image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("fighthud_") + name + ".png")).string(), image, err);
-        }
+        engine::Image image = pictures.Shoot(name);
         report = w.In(a, [] { return CombatHudReport(); });
         return image;
     };
@@ -213,7 +185,6 @@ TEST(FightHudPictures, ANameTagOverACopyAnIndicatorOnTheAttackersSideAndTheKillF
     EXPECT_FALSE(KillLineShown(tagged, lineBox));
 
     inAnn.reset();
-    worlds.reset();
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(ExplosivesAcrossPeers, AGrenadeAtBobsFeetGoesOffOnceOnEveryPeerAndHurtsBobO
         CharacterOn(w, t.b, t.bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) { deliveries.push_back({dmg, from, sender}); });
     });
-    auto hp = [&](GamePeer& p) { return w.In(p, [&] { return CharacterOn(w, p, t.bobId)->playerInfo.hitPoints; }); };
+    auto hp = [&](GamePeer& p) { return w.In(p, [&] { return CharacterOn(w, p, t.bobId)->HP(); }); };
     for (GamePeer* p : t.all) ASSERT_FLOAT_EQ(hp(*p), 70);
     const int before = w.In(t.a, [&] { return Ours(w, t.a)->playerWeaponManager()->grenadesCount; });
     ASSERT_GT(before, 0);

@@ -238,7 +238,8 @@ TEST_F(CycleFixture, TheFlameBurnsOnlyTheFirstThingOnEachMuzzlesLine) {
     };
     CountingReceiver* first = box(1.5f);
     CountingReceiver* behind = box(3.0f);
-    w.Step();  // colliders into the physics world
+    // Into the physics world now: a frame of 1/60 s need not hold a fixed step.
+    engine::Physics::SyncTransforms();
     weapons->bulletTargetPoint = muzzle->position() + muzzle->forward() * 10;
     const int ammo = flame->ammo();
     engine::RaycastHit hit;

@@ -86,17 +86,17 @@ TEST_F(HostilePeers, AFloodOfHitsFromOnePeerIsAppliedAtTheBatchingRate) {
     netservice::NetworkView* bobOnCid = w.In(c, [&] { return gametest::peers::CopyOf(w, c, bob)->photonView(); });
     const int cidId = w.In(c, [&] { return cid->ViewId(); });
     auto hit = [&] { bobOnCid->RPC("DamageRPC", RpcTarget::All, std::uint8_t(1), cidId); };
-    const float before = bob->playerInfo.hitPoints;
+    const float before = bob->HP();
     Flood(1.0f / 60, 100, hit);
     w.Run(0.2f);
-    EXPECT_LE(before - bob->playerInfo.hitPoints, CharacterDamage::HitBurst + 2);
-    const float middle = bob->playerInfo.hitPoints;
+    EXPECT_LE(before - bob->HP(), CharacterDamage::HitBurst + 2);
+    const float middle = bob->HP();
     Flood(2.0f, 1, hit);
     w.Run(0.2f);
-    EXPECT_LE(middle - bob->playerInfo.hitPoints, 2.4f * CharacterDamage::HitsPerSecond + CharacterDamage::HitBurst);
-    EXPECT_GE(middle - bob->playerInfo.hitPoints, 2 * CharacterDamage::HitsPerSecond - 1);
+    EXPECT_LE(middle - bob->HP(), 2.4f * CharacterDamage::HitsPerSecond + CharacterDamage::HitBurst);
+    EXPECT_GE(middle - bob->HP(), 2 * CharacterDamage::HitsPerSecond - 1);
     EXPECT_GT(bob->GetComponent<CharacterDamage>()->droppedHits(), 100);
-    EXPECT_GT(bob->playerInfo.hitPoints, 0);
+    EXPECT_GT(bob->HP(), 0);
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(Launchers, ARocketFromAnnIsOneMissileOnEveryPeerThatExplodesAtBobAndHurts
     EXPECT_EQ(deliveries[0].dmg, int(damage));
     EXPECT_EQ(deliveries[0].from, ann->ViewId());
     EXPECT_EQ(deliveries[0].sender, annActor) << "the rocket on Bob's peer hurts nobody";
-    EXPECT_FLOAT_EQ(w.In(b, [&] { return bob->playerInfo.hitPoints; }), 70 - int(damage));
-    EXPECT_FLOAT_EQ(w.In(a, [&] { return bobOnAnn->playerInfo.hitPoints; }), 70 - int(damage));
+    EXPECT_FLOAT_EQ(w.In(b, [&] { return bob->HP(); }), 70 - int(damage));
+    EXPECT_FLOAT_EQ(w.In(a, [&] { return bobOnAnn->HP(); }), 70 - int(damage));
     EXPECT_EQ(w.In(a, [&] { return rpg->ammo(); }), rpg->MAX_AMMO - 1);
     EXPECT_EQ(w.In(b, [&] { return CopyHolds<MiniRPG>()->ammo(); }), rpg->MAX_AMMO) << "only the owner spends";
 }

@@ -121,7 +121,7 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndB
     w.In(b, [&] {
         CharacterOn(w, b, bobId)->GetComponent<CharacterDamage>()->damageArrived.Subscribe(
             [&](std::uint8_t dmg, int from, int sender) {
-                deliveries.push_back({dmg, from, sender, CharacterOn(w, b, bobId)->playerInfo.hitPoints});
+                deliveries.push_back({dmg, from, sender, CharacterOn(w, b, bobId)->HP()});
             });
     });
     place();
@@ -136,7 +136,7 @@ TEST(WeaponsAcrossPeers, EveryPeerShowsTheShotOnlyTheShootersCopyDealsDamageAndB
     std::vector<bool> sawTracer(3, false), sawBlood(3, false);
     auto bobDeadEverywhere = [&] {
         for (GamePeer* p : peers)
-            if (w.In(*p, [&] { return CharacterOn(w, *p, bobId)->playerInfo.hitPoints; }) > 0) return false;
+            if (w.In(*p, [&] { return CharacterOn(w, *p, bobId)->HP(); }) > 0) return false;
         return true;
     };
     for (int frame = 0; frame < 300 && !bobDeadEverywhere(); ++frame) {
