@@ -33,9 +33,11 @@ for src in "${sources[@]}"; do
 done
 touch "$stamp"
 
-# The game's own readers of outside text (the remote configuration), on nlohmann's headers alone.
+# The game's own readers of outside text (the remote configuration, saved games), on
+# nlohmann's headers alone.
 game_objects=()
-for src in "$root/game/net/RemoteConfig.cpp" "$root/fuzz/game/RemoteConfigTarget.cpp"; do
+for src in "$root/game/net/RemoteConfig.cpp" "$root/fuzz/game/RemoteConfigTarget.cpp" \
+           "$root/game/sandbox/SavedGameText.cpp" "$root/fuzz/game/SavedGameFuzz.cpp"; do
   obj="$out/obj/$(echo "${src#$root/}" | tr / _).o"
   "$cxx" "${flags[@]}" -c "$src" -o "$obj"
   game_objects+=("$obj")
