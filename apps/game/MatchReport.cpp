@@ -35,12 +35,16 @@
 #include "game/ui/NewGameBanner.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/cameras/CarCamera.h"
+#include "game/cameras/HorseCamera.h"
+#include "game/cameras/MiniMapCamera.h"
+#include "game/cameras/MouseOrbit2.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/vehicles/CarController.h"
+#include "game/vehicles/HorseController.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
@@ -235,9 +239,32 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
     const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
     if (carCam && carCam->enabled() && carCam->target) return {{"object", cam->gameObject()->name}, {"view", "Car"}};
+    const HorseCamera* horseCam = cam->gameObject()->GetComponent<HorseCamera>();
+    if (horseCam && horseCam->enabled() && horseCam->target)
+        return {{"object", cam->gameObject()->name}, {"view", "Horse"}, {"distance", horseCam->distance}};
+    const MouseOrbit2* orbit = cam->gameObject()->GetComponent<MouseOrbit2>();
+    if (orbit && orbit->enabled() && orbit->target && !ours)
+        return {{"object", cam->gameObject()->name}, {"view", "Orbit"}, {"distance", orbit->shownDistance},
+                {"yaw", orbit->x}, {"pitch", orbit->y}};
     if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
     else if (ours && tps && tps->enabled()) view = "ThirdPerson";
     return {{"object", cam->gameObject()->name}, {"view", view}};
+}
+// The overhead map's camera: on or off, whom it follows, where it stands and its place on the
+// screen (fractions, from the bottom left).
+nlohmann::json DescribeMiniMap() {
+    const MiniMapCamera* m = MiniMapCamera::instance;
+    if (!m) return nullptr;
+    const engine::Camera* c = m->GetComponent<engine::Camera>();
+    const auto* targetView = m->target ? m->target->GetComponent<netservice::NetworkView>() : nullptr;
+    const engine::Vector3 p = m->transform()->position();
+    nlohmann::json out = {{"object", m->gameObject()->name},
+                          {"on", m->enabled() && m->gameObject()->activeInHierarchy() && c && c->enabled()},
+                          {"target", targetView ? nlohmann::json(targetView->ViewId()) : nlohmann::json()},
+                          {"height", m->height},
+                          {"position", {p.x, p.y, p.z}}};
+    if (c) out["rect"] = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};
+    return out;
 }
 // Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none).
 nlohmann::json DescribeVehicles() {
@@ -245,6 +272,7 @@ nlohmann::json DescribeVehicles() {
     for (Vehicle* v : engine::FindObjectsOfType<Vehicle>()) {
         const engine::Vector3 p = v->transform()->position();
         const auto* car = dynamic_cast<const CarController*>(v);
+        const auto* horse = dynamic_cast<const HorseController*>(v);
         engine::GameObject* d = v->driverObject();
         const auto* dv = d ? d->GetComponent<netservice::NetworkView>() : nullptr;
         std::string kind = "Car";
@@ -253,7 +281,8 @@ nlohmann::json DescribeVehicles() {
         out.push_back({{"kind", kind},
                        {"viewId", v->ViewId()},
                        {"position", {p.x, p.y, p.z}},
-                       {"speed", car ? car->speed() : 0.0f},
+                       {"speed", car ? car->speed() : horse ? horse->speed() : 0.0f},
+                       {"heading", v->transform()->eulerAngles().y},
                        {"hitPoints", v->hp()},
                        {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}});
     }
@@ -334,6 +363,7 @@ std::string MatchReportJson() {
     r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
     r["vehicles"] = DescribeVehicles();
+    r["miniMap"] = DescribeMiniMap();
     r["bodyguards"] = DescribeBodyguards();
     if (BodyguardsWidget* w = BodyguardsWidget::instance) r["bodyguardPicker"] = w->listed();
     r["match"] = DescribeMatch(gc);

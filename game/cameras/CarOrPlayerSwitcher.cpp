@@ -3,6 +3,8 @@
 #include "engine/render/Camera.h"
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/FPSCamera.h"
+#include "game/cameras/HorseCamera.h"
+#include "game/cameras/MouseOrbit2.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterDamage.h"
@@ -19,6 +21,7 @@ ENGINE_REGISTER(CarOrPlayerSwitcher) {
     t.Field("tpsCam", &CarOrPlayerSwitcher::tpsCam);
     t.Field("killerCamera", &CarOrPlayerSwitcher::killerCamera);
     t.Field("carCamera", &CarOrPlayerSwitcher::carCamera);
+    t.Field("horseCamera", &CarOrPlayerSwitcher::horseCamera);
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar);
     t.Field("cam", &CarOrPlayerSwitcher::cam);
     t.Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras);
@@ -62,6 +65,8 @@ CharacterMotor* CarOrPlayerSwitcher::OurPlayer() const {
 
 engine::Routine CarOrPlayerSwitcher::StartUp() {
     co_await engine::Until([this] { return OurPlayer() != nullptr; });
+    // The overview's mouse orbit ends where our character's own view begins.
+    if (auto* orbit = GetComponent<MouseOrbit2>()) orbit->SetEnabled(false);
     CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c && c == OurPlayer()) OnOurPlayerCrashed();
     });
@@ -88,10 +93,19 @@ void CarOrPlayerSwitcher::EnterCar() {
     switch (car->vehicleType) {
         case VehicleType::Car:
         case VehicleType::Moto:
+            if (horseCamera) horseCamera->Disable();
             if (carCamera) {
                 carCamera->SetTarget(car->transform());
                 carCamera->Enable();
                 activeCamera = carCamera.get();
+            }
+            break;
+        case VehicleType::Horse:
+            if (carCamera) carCamera->Disable();
+            if (horseCamera) {
+                horseCamera->SeTarget(car->transform());
+                horseCamera->Enable();
+                activeCamera = horseCamera.get();
             }
             break;
         default: break;  // their cameras come with those vehicles
@@ -101,10 +115,14 @@ void CarOrPlayerSwitcher::EnterCar() {
 
 // The vehicle under our character goes: the camera lets go of it first, back on foot.
 void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
-    if (!v || !carCamera || carCamera->target.get() != v->transform()) return;
-    carCamera->SetTarget(nullptr);
-    carCamera->Disable();
-    if (IsActiveCamera(carCamera.get())) {
+    if (!v) return;
+    BaseCamera* following = nullptr;
+    if (carCamera && carCamera->target.get() == v->transform()) following = carCamera.get();
+    else if (horseCamera && horseCamera->target.get() == v->transform()) following = horseCamera.get();
+    if (!following) return;
+    following->SetTarget(nullptr);
+    following->Disable();
+    if (IsActiveCamera(following)) {
         activeCamera = fpsCam.get();
         if (fpsCam) fpsCam->Enable();
         PlayerModeEntered->Raise();
@@ -115,14 +133,22 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* me = OurPlayer();
     if (!me || !me->myCar) return;
     me->OnLeaveCar(me->myCar.get());
-    if (carCamera) {
-        carCamera->Disable();
-        carCamera->SetTarget(nullptr);
-    }
+    DisableVehicleCameras();
     if (fpsCam) fpsCam->Enable();
     if (tpsCam) tpsCam->Disable();
     activeCamera = fpsCam.get();
     PlayerModeEntered->Raise();
+}
+
+void CarOrPlayerSwitcher::DisableVehicleCameras() {
+    if (carCamera) {
+        carCamera->Disable();
+        carCamera->SetTarget(nullptr);
+    }
+    if (horseCamera) {
+        horseCamera->Disable();
+        horseCamera->SetTarget(nullptr);
+    }
 }
 
 void CarOrPlayerSwitcher::TottleCameras() {
@@ -141,7 +167,7 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
 
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform* target) {
     if (fpsCam) fpsCam->Disable();
-    if (carCamera) carCamera->Disable();
+    DisableVehicleCameras();
     if (tpsCam) tpsCam->Disable();
     if (!killerCamera) return;
     killerCamera->SetTarget(target);

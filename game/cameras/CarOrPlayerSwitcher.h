@@ -20,6 +20,7 @@ class Camera;
 namespace game {
 
 class CarCamera;
+class HorseCamera;
 class CharacterMotor;
 class FPSCamera;
 class Vehicle;
@@ -40,6 +41,7 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
     engine::Ref<TPSCamera> tpsCam;
     engine::Ref<KillerCamera> killerCamera;
     engine::Ref<CarCamera> carCamera;
+    engine::Ref<HorseCamera> horseCamera;
     engine::Ref<BaseCamera> activeCamera;
     engine::Ref<engine::Camera> cam;
 
@@ -67,6 +69,7 @@ private:
     void OnOurPlayerCrashed();
     void OnVehicleGoing(Vehicle* v);
     CharacterMotor* OurPlayer() const;
+    void DisableVehicleCameras();
 };
 
 }  // namespace game

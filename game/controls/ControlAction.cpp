@@ -15,6 +15,7 @@ constexpr KeyBinding Bindings[] = {
     {ControlAction::Reload, KeyCode::R, "R", "reload"},
     {ControlAction::NextWeapon, KeyCode::Q, "Q", "next weapon"},
     {ControlAction::Vehicle, KeyCode::E, "E", "get in / out"},
+    {ControlAction::Ride, KeyCode::None, "W S  A D", "ride: go, back, turn (on a horse)"},
     {ControlAction::CameraToggle, KeyCode::C, "C", "first / third person"},
     {ControlAction::CameraDistance, KeyCode::V, "V", "camera near / far"},
     {ControlAction::Jetpack, KeyCode::F, "F (hold)", "jetpack"},

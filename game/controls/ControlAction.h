@@ -9,7 +9,7 @@ namespace game {
 
 enum class ControlAction {
     Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, Vehicle, CameraToggle, CameraDistance,
-    Jetpack, SniperZoom, ReleaseMouse, NextWeapon
+    Jetpack, SniperZoom, ReleaseMouse, NextWeapon, Ride
 };
 
 struct KeyBinding {
