@@ -275,7 +275,7 @@ def horse(name, view_id=0, position=None, yaw=0, scene_path=None):
         dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {})),
         # Copies follow the position and the heading; the horse stays upright.
         {"type": "SyncMove", "syncRotX": False, "syncRotZ": False, "syncPeriod": 0.1, "SmoothingDelay": 8},
-        {"type": "CharacterController", "height": 1.7, "radius": 0.5, "center": [0, 0.77, 0], "stepOffset": 0.45,
+        {"type": "CharacterController", "height": 1.7, "radius": 0.5, "center": [0, 0.93, 0], "stepOffset": 0.45,
          "slopeLimit": 50},
         {"type": "Animator", "controller": CONTROLLER},
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 35},
@@ -295,7 +295,7 @@ def horse(name, view_id=0, position=None, yaw=0, scene_path=None):
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [3.8, 2.4, 3.8]}]},
     ]}
     if position is not None:
-        o["position"] = [position[0], position[1] + 0.1, position[2]]
+        o["position"] = [position[0], position[1] + 0.02, position[2]]
         o["rotation"] = [0, yaw, 0]
     if scene_path:
         o["components"] = with_prefix(o["components"], scene_path)

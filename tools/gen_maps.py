@@ -523,7 +523,7 @@ class MapBuilder:
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
                           "carCamera": {"ref": "Main Camera"}, "horseCamera": {"ref": "Main Camera"},
                           "cam": {"ref": "Main Camera"}}]})
-        objs.append({"name": "OverviewPivot"})
+        objs.append({"name": "OverviewPivot", "position": [0, 2, 0]})
         if self.minimap_height:
             objs.append(minimap_camera(self.minimap_height, look))
         objs.append({"template": "MatchScreen"})
