@@ -83,7 +83,7 @@ def head():
     ])
     return pivot("Neck", (0, 0.22, 0.8), [
         part("NeckMass", "Capsule", (0, 0.36, 0.06), (0.3, 0.42, 0.4), COAT, rot=(-32, 0, 0)),
-        part("Mane", "Cube", (0, 0.42, -0.12), (0.08, 0.72, 0.12), DARK, rot=(-32, 0, 0)),
+        part("Mane", "Cube", (0, 0.44, -0.06), (0.07, 0.62, 0.1), DARK, rot=(-32, 0, 0)),
         part("Forelock", "Cube", (0, 0.98, 0.14), (0.07, 0.1, 0.08), DARK),
         # The reins from the bit back to the saddle's pommel.
         part("ReinL", "Cube", (-0.13, 0.3, 0.12), (0.02, 0.02, 0.75), LEATHER, rot=(-48, 0, 0)),

@@ -232,23 +232,34 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return nullptr;
     const bool ours = gc && gc->OurPlayer;
+    const engine::Vector3 p = cam->transform()->position(), e = cam->transform()->eulerAngles();
+    // Where it stands and how it looks, so a picture's checks can find things in it.
+    nlohmann::json out = {{"object", cam->gameObject()->name}, {"position", {p.x, p.y, p.z}},
+                          {"euler", {e.x, e.y, e.z}}, {"fieldOfView", cam->fieldOfView}};
     const char* view = "Overview";
     const FPSCamera* fps = cam->gameObject()->GetComponent<FPSCamera>();
     const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
     const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
-    if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
     const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
-    if (carCam && carCam->enabled() && carCam->target) return {{"object", cam->gameObject()->name}, {"view", "Car"}};
     const HorseCamera* horseCam = cam->gameObject()->GetComponent<HorseCamera>();
-    if (horseCam && horseCam->enabled() && horseCam->target)
-        return {{"object", cam->gameObject()->name}, {"view", "Horse"}, {"distance", horseCam->distance}};
     const MouseOrbit2* orbit = cam->gameObject()->GetComponent<MouseOrbit2>();
-    if (orbit && orbit->enabled() && orbit->target && !ours)
-        return {{"object", cam->gameObject()->name}, {"view", "Orbit"}, {"distance", orbit->shownDistance},
-                {"yaw", orbit->x}, {"pitch", orbit->y}};
-    if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
-    else if (ours && tps && tps->enabled()) view = "ThirdPerson";
-    return {{"object", cam->gameObject()->name}, {"view", view}};
+    if (killer && killer->enabled() && killer->target) {
+        view = "Killer";
+    } else if (carCam && carCam->enabled() && carCam->target) {
+        view = "Car";
+    } else if (horseCam && horseCam->enabled() && horseCam->target) {
+        view = "Horse";
+        out["distance"] = horseCam->distance;
+    } else if (ours && fps && fps->enabled() && fps->ourPlayer) {
+        view = "FirstPerson";
+    } else if (ours && tps && tps->enabled()) {
+        view = "ThirdPerson";
+    } else if (orbit && orbit->enabled() && orbit->target) {
+        view = "Orbit";
+        out["distance"] = orbit->shownDistance;
+    }
+    out["view"] = view;
+    return out;
 }
 // The overhead map's camera: on or off, whom it follows, where it stands and its place on the
 // screen (fractions, from the bottom left).
