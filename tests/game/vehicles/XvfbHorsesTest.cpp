@@ -50,6 +50,15 @@ struct Shot {
         const Vector3 s = camera->WorldToScreenPoint(p);
         return {static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y)};
     }
+    // The width and height of the box holding the pixels passing `test` around where `p` is seen.
+    std::pair<int, int> Extent(Vector3 p, int half, bool (*test)(const std::uint8_t*)) const {
+        const auto [cx, cy] = Pixel(p);
+        int x0 = cx + half, x1 = cx - half, y0 = cy + half, y1 = cy - half;
+        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x)
+                if (test(image.At(x, y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        return {std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
+    }
     int Around(Vector3 p, int half, bool (*test)(const std::uint8_t*)) const {
         const auto [cx, cy] = Pixel(p);
         int n = 0;
@@ -210,6 +219,27 @@ TEST(HorsePictures, AnotherPeerSeesTheCopyGallopWithItsRiderFromTwoAndAHalfMetre
     EXPECT_LT(side.Around(head, 20, Coat), 200) << "no horse up there";
     // Rejected: above the rider's head is only sky.
     EXPECT_LT(side.Around(body + Vector3{0, 2.6f, 0}, 40, Coat), 20);
+
+    // From 40 m off its flank the horse is still a brown body over legs, its head up, as tall as long.
+    p.worlds->In(a, [&] { copy->SetSteer(0); });
+    auto far = [&] {
+        p.worlds->In(a, [&] {
+            const Vector3 at = copy->transform()->position() + Vector3{0, 1.2f, 0};
+            cam->fieldOfView = 40;
+            cam->transform()->SetPosition(at - copy->transform()->right() * 40 + Vector3{0, 1, 0});
+            cam->transform()->LookAt(at);
+        });
+    };
+    far();
+    const Shot distant = p.Take(a, cam, "forty_metres");
+    far();
+    const Vector3 there = copy->transform()->position() + Vector3{0, 1.1f, 0};
+    EXPECT_GT(distant.Around(there, 30, Coat), 45) << "the coat at 40 m";
+    const auto [wide, tall] = distant.Extent(there, 30, Coat);
+    EXPECT_GT(wide, 25) << "nose to tail";
+    EXPECT_GT(tall, 25) << "hooves to ears";
+    // Rejected: 8 m before it along its way there is no horse yet.
+    EXPECT_LT(distant.Around(there + copy->transform()->forward() * 8, 30, Coat), 15);
 }
 
 }  // namespace
