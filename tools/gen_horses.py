@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the rideable horse: assets/templates/Horse1.json, its gait clips and animator graph
+"""Writes the rideable horse (a chestnut): assets/templates/Horse1.json, its gait clips and animator graph
 under assets/anim/horse/, its hoof sound under assets/sounds/horse/, and gives tools/gen_maps.py
 the same horse as a scene horse with a fixed view id (380 up).
 
@@ -25,7 +25,7 @@ CONTROLLER = ANIM + "/Horse.json"
 HOOF_SOUND = "sounds/horse/hoof.wav"
 VIEW_BASE = 380  # scene horses take 380..399
 
-COAT = "#7A4A2A"
+COAT = "#8C4A22"  # a chestnut: redder than the fields' soil, so it stands out on it
 DARK = "#2A1A12"
 HOOF = "#1E1A18"
 LEATHER = "#4E2E16"
@@ -291,7 +291,9 @@ def horse(name, view_id=0, position=None, yaw=0, scene_path=None):
         # Bullets and blasts find the horse here, from nose to tail.
         {"name": "BodyHit", "layer": "Vehicle", "components": [
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.25, 0.1], "size": [0.7, 1.2, 2.5]}]},
-        {"name": "Sens", "layer": "Vehicle", "tag": "HorseSensTrigger", "components": [
+        # The zone that offers the horse lies on the layer bullets' rays leave out: a shot at
+        # someone beside the horse is not stopped by the air around it.
+        {"name": "Sens", "layer": "Bullet", "tag": "HorseSensTrigger", "components": [
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.0, 0], "size": [3.8, 2.4, 3.8]}]},
     ]}
     if position is not None:

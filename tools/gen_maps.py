@@ -663,9 +663,10 @@ def farm():
     m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
     # A car and a motorbike by the barn, off the yard's lines of fire.
     m.hooks["vehicleSpots"] = [(12, 3), (26, 2)]
-    # Horses: two before team A's spawns, whichever of them a player starts at, each turned a
-    # little towards the track so a ride north passes the trough; one by team B's way in.
-    m.hooks["horseSpots"] = [(-4.3, -30, 8), (4.3, -30, -8), (-4, 30, 180)]
+    # Horses: one beside each end of team A's row of spawns, out of the view of a player who
+    # starts there facing north, turned a little so a ride north passes the trough, the barn's
+    # corner, the trailer and the tractor; one by team B's way in.
+    m.hooks["horseSpots"] = [(-9, -33, 5), (9, -33, -12), (-10.5, 36.5, 180)]
     m.minimap_height = 36
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).

@@ -255,8 +255,8 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     } else if (ours && tps && tps->enabled()) {
         view = "ThirdPerson";
     } else if (orbit && orbit->enabled() && orbit->target) {
-        view = "Orbit";
-        out["distance"] = orbit->shownDistance;
+        // Still the scene's overview, turned by the mouse about its pivot.
+        out["orbit"] = {{"distance", orbit->shownDistance}, {"yaw", orbit->x}, {"pitch", orbit->y}};
     }
     out["view"] = view;
     return out;

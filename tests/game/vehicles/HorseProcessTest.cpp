@@ -1,6 +1,6 @@
 // The real thing: roomserver on a free loopback port and two headless clients in a team fight on
 // Farm. Ann (team A, the room's master) is played by a script of held keys: from her spawn a few
-// steps north into the sensing zone of the horse standing before it, E to get on, then W held for
+// steps to the left into the sensing zone of the horse standing beside it, E to get on, then W held for
 // three seconds up the farm track. Bob (team B) stands at his side. Ann's report must show her on
 // the horse 30 m on, and Bob's the same horse within 1.5 m of where Ann's has it, Ann its rider.
 #include <cmath>
@@ -22,12 +22,12 @@ namespace fs = std::filesystem;
 using testsupport::Child;
 using testsupport::TempFolder;
 
-// The farm's two horses before team A's spawns (tools/gen_maps.py), whichever one Ann starts by.
+// The farm's two horses beside team A's spawns (tools/gen_maps.py), whichever one Ann starts by.
 struct Spot {
     int view;
     double x, z;
 };
-constexpr Spot kHorses[] = {{380, -4.3, -30}, {381, 4.3, -30}};
+constexpr Spot kHorses[] = {{380, -9, -33}, {381, 9, -33}};
 constexpr double kStart = 10.0;  // game seconds: the room made and Bob in it
 
 const nlohmann::json* VehicleIn(const nlohmann::json& report, int view) {
@@ -65,7 +65,7 @@ TEST(HorseProcess, AnnRidesAHorseThirtyMetresAndBobSeesItWhereSheHasIt) {
     ASSERT_TRUE(r.assets);
     {
         std::ofstream script(r.tmp.path / "ride.txt");
-        script << "at " << kStart << " press w 0.8\n"
+        script << "at " << kStart << " press a 0.8\n"
                << "at " << kStart + 1.2 << " press e 0.1\n"
                << "at " << kStart + 2.0 << " press w 3.0\n";
     }

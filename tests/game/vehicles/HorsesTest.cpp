@@ -36,7 +36,7 @@ using gametest::GameWorlds;
 
 namespace {
 
-constexpr int HorseView = 380;  // the farm's first horse, before team A's spawns, heading 8 degrees
+constexpr int HorseView = 380;  // the farm's first horse, beside team A's spawns
 
 HorseController* Horse(GameWorlds& w, GamePeer& p, int view = HorseView) {
     return w.In(p, [&] { return dynamic_cast<HorseController*>(Vehicle::Find(view)); });

@@ -32,12 +32,16 @@ using engine::Vector3;
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int HorseView = 380;  // the farm's first horse, before team A's spawns
+constexpr int HorseView = 380;  // the farm's first horse, beside team A's spawns
 
-// The bay coat, lit or in shade: brown, red well above green, green above blue.
+// The chestnut coat, lit or in shade: redder than the farm's soil (green above 0.58 of red) and
+// track, darker than the barn's and the roofs' red paint (red above 200).
 bool Coat(const std::uint8_t* p) {
-    return p[0] > 60 && p[0] < 200 && p[1] > p[0] * 0.45 && p[1] < p[0] * 0.72 && p[2] < p[1] * 0.8;
+    return p[0] > 50 && p[0] < 170 && p[1] > p[0] * 0.4 && p[1] < p[0] * 0.58 && p[2] < p[0] * 0.36;
 }
+// The coat 40 m off, through the haze: a dull red-brown with the blue of the air in it, unlike
+// the soil and crops (green above 0.8 of red), the grass (greener) and the sky (bluer).
+bool Far(const std::uint8_t* p) { return p[0] > 40 && p[0] < 130 && p[1] < p[0] * 0.8 && p[2] > p[0] * 0.55 && p[2] < p[0]; }
 // The saddle blanket's red.
 bool Blanket(const std::uint8_t* p) { return p[0] > 100 && p[1] < p[0] * 0.35 && p[2] < p[0] * 0.35; }
 // Hooves, mane and tail: nearly black.
@@ -158,8 +162,8 @@ TEST(HorsePictures, TheHorseCameraFollowsTheRidersHorseAtAGallop) {
     EXPECT_GT(follow.Around(horse->PlayerPlacePivot->position() + Vector3{0, 0.9f, 0}, 30, Blanket), 20)
         << "the saddle's blanket";
     EXPECT_GT(follow.Around(body - horse->transform()->forward() * 1.0f, 25, Dark), 15) << "the tail";
-    // Rejected: 4 m to the horse's left, on the grass, there is none.
-    EXPECT_LT(follow.Around(body - horse->transform()->right() * 4, 40, Coat), 60);
+    // Rejected: 4 m to the horse's right, on the grass, there is none.
+    EXPECT_LT(follow.Around(body + horse->transform()->right() * 4, 40, Coat), 60);
 }
 
 TEST(HorsePictures, AnotherPeerSeesTheCopyGallopWithItsRiderFromTwoAndAHalfMetres) {
@@ -220,26 +224,24 @@ TEST(HorsePictures, AnotherPeerSeesTheCopyGallopWithItsRiderFromTwoAndAHalfMetre
     // Rejected: above the rider's head is only sky.
     EXPECT_LT(side.Around(body + Vector3{0, 2.6f, 0}, 40, Coat), 20);
 
-    // From 40 m off its flank the horse is still a brown body over legs, its head up, as tall as long.
-    p.worlds->In(a, [&] { copy->SetSteer(0); });
-    auto far = [&] {
-        p.worlds->In(a, [&] {
-            const Vector3 at = copy->transform()->position() + Vector3{0, 1.2f, 0};
-            cam->fieldOfView = 40;
-            cam->transform()->SetPosition(at - copy->transform()->right() * 40 + Vector3{0, 1, 0});
-            cam->transform()->LookAt(at);
-        });
-    };
-    far();
-    const Shot distant = p.Take(a, cam, "forty_metres");
-    far();
+    // From 40 m off its flank, through the haze, the horse is still a red-brown shape as tall as
+    // it is long; two seconds later it has galloped on and the same place is empty.
+    p.worlds->In(a, [&] {
+        const Vector3 at = copy->transform()->position() + Vector3{0, 1.2f, 0};
+        cam->fieldOfView = 40;
+        cam->transform()->SetPosition(at - copy->transform()->right() * 40 + Vector3{0, 1, 0});
+        cam->transform()->LookAt(at);
+    });
     const Vector3 there = copy->transform()->position() + Vector3{0, 1.1f, 0};
-    EXPECT_GT(distant.Around(there, 30, Coat), 45) << "the coat at 40 m";
-    const auto [wide, tall] = distant.Extent(there, 30, Coat);
-    EXPECT_GT(wide, 25) << "nose to tail";
-    EXPECT_GT(tall, 25) << "hooves to ears";
-    // Rejected: 8 m before it along its way there is no horse yet.
-    EXPECT_LT(distant.Around(there + copy->transform()->forward() * 8, 30, Coat), 15);
+    const Shot distant = p.Take(a, cam, "forty_metres");
+    EXPECT_GT(distant.Around(there, 24, Far), 150) << "the horse at 40 m";
+    const auto [wide, tall] = distant.Extent(there, 24, Far);
+    EXPECT_GT(wide, 20) << "nose to tail";
+    EXPECT_GT(tall, 20) << "hooves to ears";
+    p.worlds->Run(2);
+    const Shot gone = p.Take(a, cam, "forty_metres_gone");
+    // Rejected: the same place once the horse has gone on.
+    EXPECT_LT(gone.Around(there, 24, Far), 20);
 }
 
 }  // namespace

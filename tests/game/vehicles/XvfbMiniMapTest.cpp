@@ -52,8 +52,8 @@ Shot Shoot(const std::string& name, const std::string& map, const std::string& s
 
 TEST(MiniMapPictures, TheFarmsMinimapShowsTheGroundAroundOurRiderAndDust2HasNone) {
     if (!testsupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    // From team A's spawn into the horse's zone, on, and a gallop up the track.
-    const Shot ride = Shoot("minimap_farm", "Farm", "at 2.0 press w 0.8\nat 3.2 press e 0.1\nat 4.0 press w 3.0\n", 330);
+    // From team A's spawn to the left into the horse's zone, on, and a gallop north.
+    const Shot ride = Shoot("minimap_farm", "Farm", "at 2.0 press a 0.8\nat 3.2 press e 0.1\nat 4.0 press w 3.0\n", 330);
     ASSERT_EQ(ride.rc, 0) << ride.log;
     const nlohmann::json& r = ride.report;
     ASSERT_TRUE(r["ourPlayer"].is_object()) << ride.log;
