@@ -26,6 +26,8 @@
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/vehicles/HorseController.h"
+#include "game/weapons/BaseBulletScript.h"
+#include "game/weapons/WeaponsPoolManager.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
@@ -140,6 +142,27 @@ TEST_F(HorseRide, AWreckedHorseThrowsBobOffFallsAndGoesAndAnnIsCreditedOnce) {
     EXPECT_EQ(w.In(a, [] { return DataModel::PlayerExp(); }) - before, copy->expPoints) << "once";
     w.Run(1.2f);
     for (GamePeer* p : {&a, &b}) EXPECT_EQ(Horse(w, *p), nullptr) << "gone 1.7 s after its fall";
+}
+
+// Bob stands in the horse's offering zone, beside its shoulder; Ann's rifle bullet from 12 m off
+// reaches him through the zone, and the horse, which it passes, is not hurt.
+TEST_F(HorseRide, AShotAtSomeoneBesideTheHorseIsNotStoppedByItsZone) {
+    HorseController* h = Horse(w, b);
+    w.In(b, [&] { bob->transform()->SetPosition(h->transform()->position() + h->transform()->right() * 1.5f); });
+    w.Run(0.5f);
+    const float before = bob->HP();
+    w.In(a, [&] {
+        HorseController* copy = Horse(w, a);
+        const Vector3 at = bobOnAnn->transform()->position() + Vector3{0, 1.3f, 0};
+        const Vector3 from = copy->transform()->position() + copy->transform()->right() * 12 + Vector3{0, 1.3f, 0};
+        BaseBulletScript* shot = WeaponsPoolManager::instance->Shoot(
+            BulletType::RifleBullet, from, engine::Quaternion::LookRotation((at - from).normalized()), ann->ViewId(), true);
+        ASSERT_NE(shot, nullptr);
+        shot->SetDamage(10);
+    });
+    w.Run(1);
+    EXPECT_LT(bob->HP(), before) << "the bullet reached Bob";
+    for (GamePeer* p : {&a, &b}) EXPECT_FLOAT_EQ(Horse(w, *p)->hp(), Horse(w, *p)->maxHP) << "the horse is untouched";
 }
 
 // One peer owns the farm's horses: the master.
