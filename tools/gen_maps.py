@@ -26,6 +26,7 @@ import ctf_content
 import gen_aircraft
 import gen_explosives
 import gen_vehicles
+import gen_horses
 from arena_content import kill_zone, pickup_generator
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -371,10 +372,13 @@ HOOK_BUILDERS = {
     "flagBases": ctf_content.flag_base,
     # Drivable vehicles (tools/gen_vehicles.py), scene views from 301 up.
     "vehicleSpots": lambda i, p: gen_vehicles.scene_vehicle(i, p, "VehicleSpots"),
+    # Horses to ride (tools/gen_horses.py), scene views from 380 up; (x, z, yaw).
+    "horseSpots": lambda i, p: gen_horses.scene_horse(i, p, "HorseSpots"),
 }
 
 HOOK_CONTAINERS = {"fuel": "FuelPickups", "barrels": "ExplosiveBarrels", "killZones": "KillZones",
-                   "pickups": "PickupPoints", "flagBases": "FlagBases", "vehicleSpots": "VehicleSpots"}
+                   "pickups": "PickupPoints", "flagBases": "FlagBases", "vehicleSpots": "VehicleSpots",
+                   "horseSpots": "HorseSpots"}
 
 
 # Small pieces that only dress a bigger one (fence posts, wheels, bare branches): a weak phone
@@ -418,6 +422,8 @@ class MapBuilder:
         # A map walked by bots and zombies: its arena asks for a navigation mesh, which
         # tools/bake_navmeshes.sh must bake beside the scene after every change.
         self.nav_mesh = False
+        # An overhead map on the match screen: the height its camera hovers above our character.
+        self.minimap_height = None
 
     def add(self, obj, footprint=None, top=3.0):
         self.objects.append(obj)
@@ -514,6 +520,7 @@ class MapBuilder:
         # Until the local character exists the main camera overlooks the map from a corner; then
         # the first-person camera takes it onto the character (the third-person one is switched
         # on by the controls); the switcher hands it to the killer camera while our character is dead.
+        orbit = round(math.sqrt(2 * (h * 0.95) ** 2 + (h * 0.75) ** 2), 2)
         objs.append({"name": "Main Camera", "tag": "MainCamera", "position": [-h * 0.95, h * 0.75, -h * 0.95],
                      "rotation": [34, 45, 0], "components": [
                          {"type": "Camera", "fieldOfView": 60, "farClipPlane": 400},
@@ -522,14 +529,36 @@ class MapBuilder:
                          {"type": "KillerCamera", "enabled": False},
                          {"type": "CarCamera", "enabled": False},
                          {"type": "HeliCamera", "enabled": False},
+                         {"type": "HorseCamera", "enabled": False},
+                         # On a desktop the overview turns about the map's centre while the right
+                         # mouse button is held, until our character's own view takes over.
+                         {"type": "MouseOrbit2", "target": {"ref": "OverviewPivot"}, "distance": orbit,
+                          "distanceMin": 10, "distanceMax": 2.5 * h, "yMinLimit": 10, "yMaxLimit": 80},
                          {"type": "CarOrPlayerSwitcher", "fpsCam": {"ref": "Main Camera"},
                           "tpsCam": {"ref": "Main Camera"}, "killerCamera": {"ref": "Main Camera"},
                           "carCamera": {"ref": "Main Camera"}, "heliCamera": {"ref": "Main Camera"},
+                          "horseCamera": {"ref": "Main Camera"},
                           "cam": {"ref": "Main Camera"}}]})
+        objs.append({"name": "OverviewPivot", "position": [0, 2, 0]})
+        if self.minimap_height:
+            objs.append(minimap_camera(self.minimap_height, look))
         objs.append({"template": "MatchScreen"})
         objs.append({"template": "CombatHUD"})
         objs.append({"template": "KillerWindow"})
         return {"objects": objs}
+
+
+# The overhead map's place on the screen (fractions from the bottom left): the upper right,
+# under the camera buttons; the match screen frames the same place (tools/gen_match_screen.py).
+MINIMAP_RECT = {"x": 0.852, "y": 0.512, "width": 0.133, "height": 0.236}
+
+
+def minimap_camera(height, look):
+    """Hovers above our character, north up; drawn after the main camera into its corner."""
+    return {"name": "MiniMapCamera", "position": [0, height, 0], "rotation": [90, 0, 0], "components": [
+        {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 1, "farClipPlane": height + 20, "depth": 1,
+         "clearFlags": "SolidColor", "backgroundColor": look["sky"], "rect": MINIMAP_RECT},
+        {"type": "MiniMapCamera", "height": height}]}
 
 
 def ground(m, material, half, name="Ground"):
@@ -651,6 +680,11 @@ def farm():
     m.hooks["flagBases"] = [(-10, -26), (-12, 23)]
     # A car and a motorbike by the barn, off the yard's lines of fire.
     m.hooks["vehicleSpots"] = [(12, 3), (26, 2)]
+    # Horses: one beside each end of team A's row of spawns, out of the view of a player who
+    # starts there facing north, turned a little so a ride north passes the trough, the barn's
+    # corner, the trailer and the tractor; one by team B's way in.
+    m.hooks["horseSpots"] = [(-9, -33, 5), (9, -33, -12), (-10.5, 36.5, 180)]
+    m.minimap_height = 36
     m.hooks["pickups"] = [(-12, -6), (12, 18), (-24, -12), (24, -12)]
     # The pond is deep: whoever walks in drowns (the map draws the water).
     m.hooks["killZones"] = [(22, 28, 13, 8, None)]

@@ -211,6 +211,39 @@ def flight_controls(name, controller, up, down):
     ], active=False)
 
 
+def horse_controls():
+    """The horse panel: turning on the left, forward and back on the right (no gun on a horse)."""
+    panel = "MainUI/HorseControls"
+    hold = lambda down, up: relay(down, up, target=panel)
+    return group("HorseControls", [stretch(), {"type": "HorseInputController", "shootBtn": {"ref": panel + "/HorseShoot"}}], [
+        round_button("SteerLeft", (-1160, 110), 130, "#1E2430C0", "<", [hold("OnLeftDown", "OnLeftUp")], text_size=40),
+        round_button("SteerRight", (-1010, 110), 130, "#1E2430C0", ">", [hold("OnRightDown", "OnRightUp")], text_size=40),
+        round_button("Accel", (-90, 110), 140, "#3CA07AC0", L("horse_go"), [hold("OnAccelDown", "OnAccelUp")]),
+        round_button("Brake", (-250, 90), 110, "#A0503CC0", L("horse_back"), [hold("OnBrakeDown", "OnBrakeUp")],
+                     text_size=18),
+        round_button("HorseShoot", (-120, 290), 110, "#C83C3CC0", L("fire"), [hold("ShootBtnDown", "ShootBtnUp")],
+                     active=False, text_size=20),
+    ], active=False)
+
+
+def minimap_frame():
+    """The overhead map's frame, our dot at its middle with a nose where we face, north marked; off
+    until a map's minimap camera is on (MiniMapWidget shows the parts over that camera's corner)."""
+    path = "MainUI/MiniMap"
+    edge = "#101418E0"
+    return group("MiniMap", [stretch(0.852, 0.512, 0.985, 0.748),
+                             {"type": "MiniMapWidget", "frame": {"ref": path}, "nose": {"ref": path + "/Arrow/Nose"}}], [
+        group("EdgeTop", [stretch(0, 1, 1, 1) | {"sizeDelta": [6, 3], "pivot": [0.5, 0]}, image(edge, raycast=False)], [], active=False),
+        group("EdgeBottom", [stretch(0, 0, 1, 0) | {"sizeDelta": [6, 3], "pivot": [0.5, 1]}, image(edge, raycast=False)], [], active=False),
+        group("EdgeLeft", [stretch(0, 0, 0, 1) | {"sizeDelta": [3, 0], "pivot": [1, 0.5]}, image(edge, raycast=False)], [], active=False),
+        group("EdgeRight", [stretch(1, 0, 1, 1) | {"sizeDelta": [3, 0], "pivot": [0, 0.5]}, image(edge, raycast=False)], [], active=False),
+        group("Arrow", [rect((0.5, 0.5), (0, 0), (18, 18)), image("#FFE040", "circle", raycast=False)], [
+            group("Nose", [rect((0.5, 0.5), (0, 11), (7, 7)), image("#FFE040", raycast=False)], [])], active=False),
+        group("North", [rect((0.5, 1), (0, -14), (24, 22)), image("#00000080", raycast=False)],
+              [label(L("north_short"), 16)], active=False),
+    ])
+
+
 def placeholder(name):
     """A place of the screen whose contents come with their features: off until then."""
     return group(name, [stretch()], [], active=False)
@@ -546,7 +579,7 @@ def screen():
         legend,
         car_controls(), flight_controls("HeliControls", "HeliInputController", L("lift_up"), L("lift_down")),
         flight_controls("PlaneControls", "PlaneInputController", L("engine_up"), L("engine_down")),
-        placeholder("HorseControls"), placeholder("SniperAim"), placeholder("InventaryWidget"),
+        horse_controls(), minimap_frame(), placeholder("SniperAim"), placeholder("InventaryWidget"),
         chat_widget(),
         bar_button("ChatButton", (271, -46), (90, 60), L("chat"), [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
     ])

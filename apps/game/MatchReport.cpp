@@ -39,12 +39,16 @@
 #include "game/vehicles/HelicopterController.h"
 #include "game/vehicles/PlaneController.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/cameras/HorseCamera.h"
+#include "game/cameras/MiniMapCamera.h"
+#include "game/cameras/MouseOrbit2.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"
 #include "game/weapons/ExplosionEffect.h"
 #include "game/vehicles/CarController.h"
+#include "game/vehicles/HorseController.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "netservice/client/Network.h"
 
@@ -232,21 +236,53 @@ nlohmann::json DescribeCamera(const GameController* gc) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return nullptr;
     const bool ours = gc && gc->OurPlayer;
+    const engine::Vector3 p = cam->transform()->position(), e = cam->transform()->eulerAngles();
+    // Where it stands and how it looks, so a picture's checks can find things in it.
+    nlohmann::json out = {{"object", cam->gameObject()->name}, {"position", {p.x, p.y, p.z}},
+                          {"euler", {e.x, e.y, e.z}}, {"fieldOfView", cam->fieldOfView}};
     const char* view = "Overview";
     const FPSCamera* fps = cam->gameObject()->GetComponent<FPSCamera>();
     const TPSCamera* tps = cam->gameObject()->GetComponent<TPSCamera>();
     const KillerCamera* killer = cam->gameObject()->GetComponent<KillerCamera>();
-    if (killer && killer->enabled() && killer->target) return {{"object", cam->gameObject()->name}, {"view", "Killer"}};
     const CarCamera* carCam = cam->gameObject()->GetComponent<CarCamera>();
-    if (carCam && carCam->enabled() && carCam->target) {
-        const bool plane = carCam->target->GetComponent<PlaneController>() != nullptr;
-        return {{"object", cam->gameObject()->name}, {"view", plane ? "Plane" : "Car"}};
-    }
     const HeliCamera* heliCam = cam->gameObject()->GetComponent<HeliCamera>();
-    if (heliCam && heliCam->enabled() && heliCam->Target) return {{"object", cam->gameObject()->name}, {"view", "Heli"}};
-    if (ours && fps && fps->enabled() && fps->ourPlayer) view = "FirstPerson";
-    else if (ours && tps && tps->enabled()) view = "ThirdPerson";
-    return {{"object", cam->gameObject()->name}, {"view", view}};
+    const HorseCamera* horseCam = cam->gameObject()->GetComponent<HorseCamera>();
+    const MouseOrbit2* orbit = cam->gameObject()->GetComponent<MouseOrbit2>();
+    if (killer && killer->enabled() && killer->target) {
+        view = "Killer";
+    } else if (carCam && carCam->enabled() && carCam->target) {
+        view = carCam->target->GetComponent<PlaneController>() ? "Plane" : "Car";
+    } else if (heliCam && heliCam->enabled() && heliCam->Target) {
+        view = "Heli";
+    } else if (horseCam && horseCam->enabled() && horseCam->target) {
+        view = "Horse";
+        out["distance"] = horseCam->distance;
+    } else if (ours && fps && fps->enabled() && fps->ourPlayer) {
+        view = "FirstPerson";
+    } else if (ours && tps && tps->enabled()) {
+        view = "ThirdPerson";
+    } else if (orbit && orbit->enabled() && orbit->target) {
+        // Still the scene's overview, turned by the mouse about its pivot.
+        out["orbit"] = {{"distance", orbit->shownDistance}, {"yaw", orbit->x}, {"pitch", orbit->y}};
+    }
+    out["view"] = view;
+    return out;
+}
+// The overhead map's camera: on or off, whom it follows, where it stands and its place on the
+// screen (fractions, from the bottom left).
+nlohmann::json DescribeMiniMap() {
+    const MiniMapCamera* m = MiniMapCamera::instance;
+    if (!m) return nullptr;
+    const engine::Camera* c = m->GetComponent<engine::Camera>();
+    const auto* targetView = m->target ? m->target->GetComponent<netservice::NetworkView>() : nullptr;
+    const engine::Vector3 p = m->transform()->position();
+    nlohmann::json out = {{"object", m->gameObject()->name},
+                          {"on", m->enabled() && m->gameObject()->activeInHierarchy() && c && c->enabled()},
+                          {"target", targetView ? nlohmann::json(targetView->ViewId()) : nlohmann::json()},
+                          {"height", m->height},
+                          {"position", {p.x, p.y, p.z}}};
+    if (c) out["rect"] = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};
+    return out;
 }
 // Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none).
 nlohmann::json DescribeVehicles() {
@@ -254,19 +290,21 @@ nlohmann::json DescribeVehicles() {
     for (Vehicle* v : engine::FindObjectsOfType<Vehicle>()) {
         const engine::Vector3 p = v->transform()->position();
         const auto* car = dynamic_cast<const CarController*>(v);
+        const auto* horse = dynamic_cast<const HorseController*>(v);
         engine::GameObject* d = v->driverObject();
         const auto* dv = d ? d->GetComponent<netservice::NetworkView>() : nullptr;
         std::string kind = "Car";
         for (const auto& [name, value] : engine::EnumNames<VehicleType>::get())
             if (value == static_cast<int>(v->vehicleType)) kind = name;
         // The aircraft's speed is their body's (on a copy, kinematic, that is 0: read the owner's).
-        float speed = car ? car->speed() : 0.0f;
-        if (!car)
+        float speed = car ? car->speed() : horse ? horse->speed() : 0.0f;
+        if (!car && !horse)
             if (auto* rb = v->GetComponent<engine::Rigidbody>(); rb && !rb->isKinematic) speed = rb->velocity().magnitude();
         nlohmann::json entry = {{"kind", kind},
                                 {"viewId", v->ViewId()},
                                 {"position", {p.x, p.y, p.z}},
                                 {"speed", speed},
+                                {"heading", v->transform()->eulerAngles().y},
                                 {"hitPoints", v->hp()},
                                 {"highest", v->highest()},
                                 {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}};
@@ -354,6 +392,7 @@ std::string MatchReportJson() {
     r["combatHud"] = CombatHudReport();
     r["explosions"] = DescribeExplosions();
     r["vehicles"] = DescribeVehicles();
+    r["miniMap"] = DescribeMiniMap();
     r["bodyguards"] = DescribeBodyguards();
     if (BodyguardsWidget* w = BodyguardsWidget::instance) r["bodyguardPicker"] = w->listed();
     r["match"] = DescribeMatch(gc);

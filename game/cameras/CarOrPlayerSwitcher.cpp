@@ -4,6 +4,8 @@
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/HeliCamera.h"
+#include "game/cameras/HorseCamera.h"
+#include "game/cameras/MouseOrbit2.h"
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterDamage.h"
@@ -23,6 +25,7 @@ ENGINE_REGISTER(CarOrPlayerSwitcher) {
     t.Field("killerCamera", &CarOrPlayerSwitcher::killerCamera);
     t.Field("carCamera", &CarOrPlayerSwitcher::carCamera);
     t.Field("heliCamera", &CarOrPlayerSwitcher::heliCamera);
+    t.Field("horseCamera", &CarOrPlayerSwitcher::horseCamera);
     t.Method("EnterCar", &CarOrPlayerSwitcher::EnterCar);
     t.Field("cam", &CarOrPlayerSwitcher::cam);
     t.Method("TottleCameras", &CarOrPlayerSwitcher::TottleCameras);
@@ -66,6 +69,8 @@ CharacterMotor* CarOrPlayerSwitcher::OurPlayer() const {
 
 engine::Routine CarOrPlayerSwitcher::StartUp() {
     co_await engine::Until([this] { return OurPlayer() != nullptr; });
+    // The overview's mouse orbit ends where our character's own view begins.
+    if (auto* orbit = GetComponent<MouseOrbit2>()) orbit->SetEnabled(false);
     CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c && c == OurPlayer()) OnOurPlayerCrashed();
     });
@@ -91,6 +96,7 @@ void CarOrPlayerSwitcher::EnterCar() {
     if (tpsCam) tpsCam->Disable();
     auto chase = [this](engine::Transform* target) {
         if (heliCamera) heliCamera->Disable();
+        if (horseCamera) horseCamera->Disable();
         if (!carCamera) return;
         carCamera->SetTarget(target);
         carCamera->Enable();
@@ -101,6 +107,7 @@ void CarOrPlayerSwitcher::EnterCar() {
         case VehicleType::Moto: chase(car->transform()); break;
         case VehicleType::Heli:
             if (carCamera) carCamera->Disable();
+            if (horseCamera) horseCamera->Disable();
             if (auto* heli = dynamic_cast<HelicopterController*>(car); heli && heliCamera) {
                 heliCamera->SeTarget(heli->CamTarget());
                 heliCamera->Enable();
@@ -111,7 +118,16 @@ void CarOrPlayerSwitcher::EnterCar() {
         case VehicleType::Plane:
             if (auto* plane = dynamic_cast<PlaneController*>(car)) chase(plane->CamTarget());
             break;
-        default: break;  // the horse's camera comes with the horse
+        case VehicleType::Horse:
+            if (carCamera) carCamera->Disable();
+            if (heliCamera) heliCamera->Disable();
+            if (horseCamera) {
+                horseCamera->SeTarget(car->transform());
+                horseCamera->Enable();
+                activeCamera = horseCamera.get();
+            }
+            break;
+        default: break;
     }
     VehicleModeEntered->Raise(car->vehicleType);
 }
@@ -130,10 +146,14 @@ void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
             PlayerModeEntered->Raise();
         }
     }
-    if (!carCamera || carCamera->target.get() != v->transform()) return;
-    carCamera->SetTarget(nullptr);
-    carCamera->Disable();
-    if (IsActiveCamera(carCamera.get())) {
+    auto follows = [v](engine::Transform* t) { return t && (t == v->transform() || t->IsChildOf(v->transform())); };
+    BaseCamera* following = nullptr;
+    if (carCamera && follows(carCamera->target.get())) following = carCamera.get();
+    else if (horseCamera && follows(horseCamera->target.get())) following = horseCamera.get();
+    if (!following) return;
+    following->SetTarget(nullptr);
+    following->Disable();
+    if (IsActiveCamera(following)) {
         activeCamera = fpsCam.get();
         if (fpsCam) fpsCam->Enable();
         PlayerModeEntered->Raise();
@@ -144,18 +164,26 @@ void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* me = OurPlayer();
     if (!me || !me->myCar) return;
     me->OnLeaveCar(me->myCar.get());
+    DisableVehicleCameras();
+    if (fpsCam) fpsCam->Enable();
+    if (tpsCam) tpsCam->Disable();
+    activeCamera = fpsCam.get();
+    PlayerModeEntered->Raise();
+}
+
+void CarOrPlayerSwitcher::DisableVehicleCameras() {
     if (carCamera) {
         carCamera->Disable();
         carCamera->SetTarget(nullptr);
+    }
+    if (horseCamera) {
+        horseCamera->Disable();
+        horseCamera->SetTarget(nullptr);
     }
     if (heliCamera) {
         heliCamera->Disable();
         heliCamera->SeTarget(nullptr);
     }
-    if (fpsCam) fpsCam->Enable();
-    if (tpsCam) tpsCam->Disable();
-    activeCamera = fpsCam.get();
-    PlayerModeEntered->Raise();
 }
 
 void CarOrPlayerSwitcher::TottleCameras() {
@@ -174,11 +202,7 @@ void CarOrPlayerSwitcher::SwitchCameraToSniperMode() {
 
 void CarOrPlayerSwitcher::ActivateKillercamera(engine::Transform* target) {
     if (fpsCam) fpsCam->Disable();
-    if (carCamera) carCamera->Disable();
-    if (heliCamera) {
-        heliCamera->Disable();
-        heliCamera->SeTarget(nullptr);
-    }
+    DisableVehicleCameras();
     if (tpsCam) tpsCam->Disable();
     if (!killerCamera) return;
     killerCamera->SetTarget(target);

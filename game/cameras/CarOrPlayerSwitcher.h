@@ -22,6 +22,7 @@ namespace game {
 
 class CarCamera;
 class HeliCamera;
+class HorseCamera;
 class CharacterMotor;
 class FPSCamera;
 class Vehicle;
@@ -43,6 +44,7 @@ class CarOrPlayerSwitcher : public engine::Behaviour {
     engine::Ref<KillerCamera> killerCamera;
     engine::Ref<CarCamera> carCamera;
     engine::Ref<HeliCamera> heliCamera;
+    engine::Ref<HorseCamera> horseCamera;
     engine::Ref<BaseCamera> activeCamera;
     engine::Ref<engine::Camera> cam;
 
@@ -70,6 +72,7 @@ private:
     void OnOurPlayerCrashed();
     void OnVehicleGoing(Vehicle* v);
     CharacterMotor* OurPlayer() const;
+    void DisableVehicleCameras();
 };
 
 }  // namespace game

@@ -62,7 +62,8 @@ void PlayerClothingManager::Update() {
     auto* motor = GetComponent<CharacterMotor>();
     if (!motor || !motor->IsLocalPlayer() || !wornSet()) return;
     const CharacterMatch* match = CharacterMatch::current.get();
-    const bool third = match && match->CurrentCameraMode() == CameraMode::TPS;
+    // A rider is seen from outside by every vehicle camera.
+    const bool third = (match && match->CurrentCameraMode() == CameraMode::TPS) || motor->isInCar;
     if (third != shownWhole_) ShowWorn(third);
 }
 

@@ -25,7 +25,7 @@ class PlayerClothingManager : public engine::Behaviour {
     // The worn set, or null before SetUpBody found one.
     const PlayerSet* wornSet() const;
 
-    // Each frame on the owner: the whole body while a third-person camera looks at it.
+    // Each frame on the owner: the whole body while a third-person or vehicle camera looks at it.
     void Update() override;
 
 private:

@@ -18,6 +18,7 @@ constexpr KeyBinding Bindings[] = {
     {ControlAction::Fly, KeyCode::None, "W S A D", "fly: helicopter ahead / back, turn; plane nose down / up, roll"},
     {ControlAction::LiftUp, KeyCode::Space, "Space", "helicopter up / plane engine up"},
     {ControlAction::LiftDown, KeyCode::LeftShift, "Left Shift", "helicopter down / plane engine down"},
+    {ControlAction::Ride, KeyCode::None, "W S  A D", "ride: go, back, turn (on a horse)"},
     {ControlAction::CameraToggle, KeyCode::C, "C", "first / third person"},
     {ControlAction::CameraDistance, KeyCode::V, "V", "camera near / far"},
     {ControlAction::Jetpack, KeyCode::F, "F (hold)", "jetpack"},

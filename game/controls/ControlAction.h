@@ -9,7 +9,7 @@ namespace game {
 
 enum class ControlAction {
     Walk, Look, Jump, Shoot, Grenade, SmokeGrenade, Reload, Vehicle, CameraToggle, CameraDistance,
-    Jetpack, SniperZoom, ReleaseMouse, NextWeapon, Fly, LiftUp, LiftDown
+    Jetpack, SniperZoom, ReleaseMouse, NextWeapon, Fly, LiftUp, LiftDown, Ride
 };
 
 struct KeyBinding {

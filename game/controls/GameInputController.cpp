@@ -385,6 +385,10 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
             CharacterSeat* seat = p->GetComponent<CharacterSeat>();
             return seat && seat->offered && p->myCar && p->myCar->AreFreeForSitting();
         }
+        case ControlAction::Ride: {
+            CharacterMotor* p = OurPlayer();
+            return p && p->isInCar && p->myCar && p->myCar->vehicleType == VehicleType::Horse;
+        }
         case ControlAction::Grenade:
         case ControlAction::SmokeGrenade: {
             CharacterMotor* p = OurPlayer();

@@ -33,4 +33,4 @@ private:
 ENGINE_ENUM_NAMES(game::ControlAction,
                   {{"Walk", 0}, {"Look", 1}, {"Jump", 2}, {"Shoot", 3}, {"Grenade", 4}, {"SmokeGrenade", 5},
                    {"Reload", 6}, {"Vehicle", 7}, {"CameraToggle", 8}, {"CameraDistance", 9}, {"Jetpack", 10},
-                   {"SniperZoom", 11}, {"ReleaseMouse", 12}, {"NextWeapon", 13}})
+                   {"SniperZoom", 11}, {"ReleaseMouse", 12}, {"NextWeapon", 13}, {"Ride", 14}})
