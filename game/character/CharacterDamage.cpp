@@ -56,7 +56,11 @@ CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
     if (viewId == 0) return nullptr;
     netservice::Network* net = netservice::Network::Current();
     netservice::NetworkView* v = net ? net->FindView(viewId) : nullptr;
-    return v ? v->GetComponent<CharacterMotor>() : nullptr;
+    if (!v) return nullptr;
+    if (CharacterMotor* m = v->GetComponent<CharacterMotor>()) return m;
+    // A vehicle's gun is its driver's.
+    Vehicle* car = v->GetComponent<Vehicle>();
+    return car ? car->myDriver.get() : nullptr;
 }
 
 void CharacterDamage::ApplyDamage(float val, int fromWhom) {
@@ -86,6 +90,10 @@ int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
                              " reported a hit by view ", fromWhom, " that is not its own; counted as nobody's");
         return 0;
     }
+    // A vehicle's gun hits for its driver.
+    if (Vehicle* car = attacker->GetComponent<Vehicle>())
+        if (engine::GameObject* d = car->driverObject())
+            if (auto* dv = d->GetComponent<netservice::NetworkView>()) return dv->ViewId();
     return fromWhom;
 }
 

@@ -54,6 +54,9 @@ void CarInputController::Update() {
         keyBrake = std::max(-v, 0.0f);
         keySteer = h;
         handbrakeHeld = engine::Input::GetKey(engine::KeyCode::Space);
+        // An armed vehicle fires with the left mouse button, as on foot.
+        if (engine::Input::GetMouseButtonDown(0)) ShootBtnDown();
+        if (engine::Input::GetMouseButtonUp(0)) ShootBtnUp();
     }
     CopyToCar();
 }

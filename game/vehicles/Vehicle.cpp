@@ -292,7 +292,8 @@ void Vehicle::StopShootRPC(const NetworkMessageInfo& info) {
 }
 
 void Vehicle::PushBulletRPC(Vector3 pos, Vector3 rot, float time, const NetworkMessageInfo& info) {
-    if (FromOwnerOrRider(info) && gunController) gunController->ShootFromRPC(pos, rot, time);
+    // A copy draws no more shots than the gun fires, however fast they come.
+    if (FromOwnerOrRider(info) && gunController && gunController->CopyShotAllowed()) gunController->ShootFromRPC(pos, rot, time);
 }
 
 }  // namespace game
