@@ -222,9 +222,8 @@ void Vehicle::OnPlayerSitMeCall(int playerViewId, const NetworkMessageInfo& info
     OnPlayerSitMeRPC(playerViewId);
 }
 
-void Vehicle::OnPlayerSitMeRPC(int) {
-    if (!isMine()) SeatChanged->Raise(this, true);
-}
+// On every peer: the ownership may still be on its way, so the HUD tells our own ride apart.
+void Vehicle::OnPlayerSitMeRPC(int) { SeatChanged->Raise(this, true); }
 
 void Vehicle::OnPlayerLeaveMe(CharacterMotor*) {
     if (NetworkView* v = networkView()) v->RPC("OnPlayerLeaveMeRPC", RpcTarget::All);

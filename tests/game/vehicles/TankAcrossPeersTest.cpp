@@ -1,16 +1,23 @@
-// The tank on the vehicle map over two peers: its driver's shell, relayed by the vehicle to
-// every peer, flies on both and hurts the player in front, credited to the driver.
+// The vehicle map over two peers: the tank's shell, relayed by the vehicle to every peer, flies
+// on both and hurts the player in front, credited to the driver; the marker over a car someone
+// else drives and the health of the car we drive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "../support/GameWorlds.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/CarInputController.h"
 #include "game/controls/GameInputController.h"
 #include "game/match/GameController.h"
+#include "game/character/DamageReciver2.h"
 #include "game/ui/match/GameWindow.h"
+#include "game/ui/match/HUDManager.h"
 #include "game/vehicles/CarController.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTurretGun.h"
@@ -24,6 +31,7 @@ using gametest::GameWorlds;
 
 namespace {
 
+constexpr int CarView = 301;   // BigParking's first car, on the aisle north of team A's spawn
 constexpr int TankView = 303;  // BigParking's first tank, in the west bays facing north
 
 struct TankPeers : ::testing::Test {
@@ -46,6 +54,23 @@ struct TankPeers : ::testing::Test {
         w.Run(1);
     }
     CarController* Tank(GamePeer& p) { return w.In(p, [] { return dynamic_cast<CarController*>(Vehicle::Find(TankView)); }); }
+    CarController* Car(GamePeer& p) { return w.In(p, [] { return dynamic_cast<CarController*>(Vehicle::Find(CarView)); }); }
+    PlayerUIHUD* Marker(GamePeer& p, int viewId) {
+        return w.In(p, [&] { return HUDManager::instance.get() ? HUDManager::instance->MarkerOf(viewId) : nullptr; });
+    }
+    HUDInfo* VehicleHealth(GamePeer& p) {
+        return w.In(p, [] {
+            auto all = engine::FindObjectsOfType<HUDInfo>();
+            return all.empty() ? nullptr : all.front();
+        });
+    }
+    bool Shown(HUDInfo* info) { return info->view && info->view->activeInHierarchy(); }
+    void Board(GamePeer& p, CharacterMotor* m, CarController* car) {
+        w.In(p, [&] { m->transform()->SetPosition(car->transform()->position() + Vector3{-1.9f, -0.5f, 0}); });
+        w.Run(0.3f);
+        w.In(p, [&] { GameInputController::instance->OnVehicleBtn(); });
+        w.Run(0.3f);
+    }
     int Missiles(GamePeer& p) {
         return w.In(p, [] {
             int n = 0;
@@ -107,6 +132,57 @@ TEST_F(TankPeers, NobodyButTheDriverFiresTheGun) {
     w.Run(1.5f);
     EXPECT_EQ(Missiles(a), 0);
     EXPECT_FLOAT_EQ(bob->HP(), hp0);
+}
+
+// Ann drives the car: Bob sees a marker over it with her name, she sees none over her own; her
+// screen shows the car's health, orange at 40 % and the bar shifted left by 60 % of its width.
+TEST_F(TankPeers, AnnsCarCarriesHerMarkerForBobAndItsHealthForHer) {
+    ASSERT_NE(Car(a), nullptr);
+    EXPECT_EQ(Marker(b, CarView), nullptr) << "nobody drives it: no marker";
+    HUDInfo* annInfo = VehicleHealth(a);
+    ASSERT_NE(annInfo, nullptr);
+    w.Run(0.1f);
+    EXPECT_FALSE(Shown(annInfo)) << "on foot: no vehicle health";
+    Board(a, ann, Car(a));
+    ASSERT_TRUE(ann->isInCar);
+    w.Run(0.3f);
+    PlayerUIHUD* m = Marker(b, CarView);
+    ASSERT_NE(m, nullptr) << "Bob sees a marker over Ann's car";
+    EXPECT_EQ(m->playerName->text, ann->playerInfo.name) << "the driver's name";
+    EXPECT_EQ(m->target.get(), Car(b)->hudPivot.get());
+    EXPECT_TRUE(m->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(m->hpLine->transform()->parent()->gameObject()->activeSelf()) << "a vehicle's marker has no health line";
+    EXPECT_EQ(Marker(a, CarView), nullptr) << "none over our own ride";
+    // Asked twice, still one marker.
+    w.In(b, [&] { HUDManager::instance->CreateCarTeamIndicator(Car(b)); });
+    w.Run(0.2f);
+    EXPECT_EQ(w.In(b, [] {
+        int n = 0;
+        for (auto& h : HUDManager::instance->huds) n += h && h->id == CarView;
+        return n;
+    }), 1);
+
+    EXPECT_TRUE(Shown(annInfo));
+    EXPECT_EQ(annInfo->item_name->text, Car(a)->carName);
+    EXPECT_FLOAT_EQ(annInfo->fraction(), 1);
+    // Bob's hits on the car, as a bullet's would land: down to 40 %.
+    const float full = Car(a)->maxHP;
+    w.In(b, [&] { Car(b)->GetComponent<DamageReciver2>()->Damage(full * 0.6f, bob->ViewId()); });
+    w.Run(0.5f);
+    ASSERT_FLOAT_EQ(Car(a)->hp(), full - std::trunc(full * 0.6f));
+    EXPECT_NEAR(annInfo->fraction(), Car(a)->hp() / full, 1e-4);
+    engine::Image* fill = annInfo->armorCountImage.get();
+    const auto* r = fill->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(r->anchoredPosition.x, -(1 - annInfo->fraction()) * WidthOf(r), 0.01f);
+    EXPECT_FLOAT_EQ(fill->color.r, 0.9f);
+    EXPECT_FLOAT_EQ(fill->color.g, 0.6f) << "orange under a half";
+
+    // She gets out: Bob's marker goes, her panel hides.
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    w.Run(0.5f);
+    EXPECT_FALSE(ann->isInCar);
+    EXPECT_EQ(Marker(b, CarView), nullptr);
+    EXPECT_FALSE(Shown(annInfo));
 }
 
 }  // namespace
