@@ -186,3 +186,48 @@ TEST_F(TankPeers, AnnsCarCarriesHerMarkerForBobAndItsHealthForHer) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bob drives Ann's car off the edge of the map: his own peer's fall-out floor wrecks it (no one
+// credited) and he comes out of it alive, put back on the map by the same floor; the car is
+// gone everywhere 2.7 s after the wreck.
+TEST_F(TankPeers, ACarThatFallsOffTheMapIsWreckedByItsOwnersFloorAndItsRiderComesBack) {
+    Board(b, bob, Car(b));
+    ASSERT_TRUE(bob->isInCar);
+    ASSERT_TRUE(w.RunUntil([&] {
+        return w.In(a, [&] { return Car(a)->networkView()->ownerActor(); }) ==
+               w.In(b, [] { return netservice::Network::Current()->localActor(); });
+    }, 3)) << "Bob owns it now";
+    const float hpBob = bob->HP();
+    int wreckedBy = -1;
+    w.In(a, [&] { Vehicle::Wrecked->Subscribe(Car(a), [&](Vehicle*, int from) { wreckedBy = from; }); });
+    // Past the map's bounds, over nothing.
+    w.In(b, [&] { Car(b)->transform()->SetPosition({0, 4, -80}); });
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(a, [&] { return Car(a) == nullptr || Car(a)->hp() == 0; }); }, 8))
+        << "the car reached the floor under the map";
+    EXPECT_EQ(wreckedBy, 0) << "nobody is credited";
+    w.Run(0.3f);
+    EXPECT_FALSE(bob->isInCar) << "out of the wreck";
+    ASSERT_TRUE(w.RunUntil([&] { return w.In(a, [] { return Vehicle::Find(CarView); }) == nullptr; }, 4))
+        << "gone everywhere after the wreck";
+    EXPECT_EQ(w.In(b, [] { return Vehicle::Find(CarView); }), nullptr);
+    ASSERT_TRUE(w.RunUntil([&] { return bob->transform()->position().y > -1; }, 8)) << "the floor puts Bob back";
+    EXPECT_FLOAT_EQ(bob->HP(), hpBob) << "alive, unhurt";
+}
+
+// A copy of someone else's car under the map is no business of this peer's floor.
+TEST_F(TankPeers, TheFloorLeavesACopyOfSomeoneElsesCarAlone) {
+    ASSERT_NE(Car(b), nullptr);
+    ASSERT_FALSE(w.In(b, [&] { return Car(b)->IsMine(); }));
+    const float full = Car(a)->maxHP;
+    // Bob's copy held in his floor trigger for half a second (the stream would bring it back).
+    for (int i = 0; i < 30; ++i) {
+        w.In(b, [&] { Car(b)->transform()->SetPosition({0, -90, 0}); });
+        w.Step();
+    }
+    w.Run(1);
+    for (GamePeer* p : {&a, &b}) EXPECT_FLOAT_EQ(Car(*p)->hp(), full);
+}
+
+}  // namespace
