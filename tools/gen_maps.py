@@ -1167,9 +1167,9 @@ def big_parking():
 
 # The catalogue's record of each map this script adds to the menu (the older maps' records are
 # kept in the menu scene as they are).
-MAP_RECORDS = {"BigParking": {"mapID": "BigParking", "name": "Big parking", "order": 50, "isZombie": False,
+MAP_RECORDS = {"BigParking": {"mapID": "BigParking", "name": "Big parking", "order": 15, "isZombie": False,
                               "teamFightCompatible": True, "captureFlagCompatible": False,
-                              "compModes": ["PvP", "TeamFight"]},
+                              "compModes": ["PvP", "TeamFight"], "icon": "ui/maps/BigParking.png"},
                "Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
                          "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]}}
 
