@@ -1,4 +1,4 @@
-// A deathmatch on the Farm map with one world per peer, all meeting on the in-process room
+// A deathmatch on the Farm map (or another) with one world per peer, all meeting on the in-process room
 // service under a manual clock; the benchmarks that need a full room share it.
 #pragma once
 
@@ -57,7 +57,7 @@ struct Arena {
         error = std::move(why);
         return false;
     }
-    bool Build(int count) {
+    bool Build(int count, game::MapID map = game::MapID::Farm, const std::string& scene = "Farm") {
         using namespace netservice;
         const char* assets = std::getenv("GAME_ASSETS");
         for (int i = 0; i < count; ++i) {
@@ -88,11 +88,11 @@ struct Arena {
                 o.maxPlayers = 20;
                 Table props;
                 props["md"] = Value(static_cast<std::uint8_t>(game::GameMode::PvP));
-                props["mp"] = Value(static_cast<std::uint8_t>(game::MapID::Farm));
+                props["mp"] = Value(static_cast<std::uint8_t>(map));
                 raw->net->CreateRoom("B", o, props);
             }
             // The session controller loads the room's map.
-            if (!RunUntil([&] { return raw->world->activeSceneName() == "Farm"; })) return Fail("a peer did not load the map");
+            if (!RunUntil([&] { return raw->world->activeSceneName() == scene; })) return Fail("a peer did not load the map");
         }
         return RunUntil([&] {
             engine::WorldScope scope(*peers[0]->world);
