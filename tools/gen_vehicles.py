@@ -70,7 +70,7 @@ def tank_gun():
                               "gunParams": [{"damage": 80, "damagePerSecond": 66, "firerate": 0.83, "accurancy": 1,
                                              "upgradePrice": 0}]}}],
         "children": [
-            part("Dome", "Cube", (0, 0, 0), (1.5, 0.55, 1.8), olive),
+            part("Dome", "Cube", (0, -0.05, 0), (1.5, 0.65, 1.8), olive),  # down onto the hull
             part("Hatch", "Cylinder", (0.3, 0.3, -0.3), (0.5, 0.05, 0.5), dark),
             part("Barrel", "Cylinder", (0, 0.05, 1.9), (0.18, 1.2, 0.18), dark, rot=(90, 0, 0)),
             part("Brake", "Cylinder", (0, 0.05, 3.05), (0.28, 0.12, 0.28), dark, rot=(90, 0, 0)),
@@ -102,8 +102,8 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
             part("TailL", "Cube", (-0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
             part("TailR", "Cube", (0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
         ]
-        # No sitting pose: the rider stands low in the cabin, his head under the roof.
-        seat = (-0.42, -0.95, -0.25)
+        # Where the seated driver's feet rest: his seat at the body's middle, his head under the roof.
+        seat = (-0.42, -0.48, -0.25)
     else:
         shell = [
             part("Frame", "Cube", (0, 0, 0), (0.22, 0.3, 1.3), "#2A2A2E"),
@@ -114,7 +114,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
             part("Light", "Cube", (0, 0.34, 0.8), (0.18, 0.14, 0.06), HEADLIGHT),
             part("Tail", "Cube", (0, 0.26, -0.64), (0.14, 0.08, 0.04), TAILLIGHT),
         ]
-        seat = (0, -0.45, -0.25)
+        seat = (0, -0.12, -0.3)  # astride the pad
     o = {"name": name, "layer": "Vehicle", "components": [
         dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {})),
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6,
@@ -177,7 +177,7 @@ def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
         if c["name"] == "Sens":
             c["components"][0]["size"] = [4.8, 2.6, 6.0]
         if c["name"] == "Seat":
-            c["position"] = [0, -0.9, 0.4]
+            c["position"] = [0, -0.55, 0.4]  # the driver's head inside the turret
     o["children"] = hull + keep + [with_prefix(tank_gun(), scene_path) if scene_path else tank_gun()]
     if scene_path:
         o["components"] = with_prefix(o["components"], scene_path)

@@ -1,8 +1,10 @@
 #include "game/character/CharacterSeat.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMotor.h"
@@ -108,8 +110,14 @@ void CharacterSeat::OnEnterCarRPC(int carViewId, const netservice::NetworkMessag
     Sit(car);
 }
 
+void CharacterSeat::SitPose(bool seated) {
+    auto* anim = GetComponent<CharacterAnimation>();
+    if (engine::Animator* a = anim ? anim->animator.get() : nullptr) a->SetBool("InCar_b", seated);
+}
+
 void CharacterSeat::Sit(Vehicle* car) {
     CharacterMotor* m = motor();
+    SitPose(true);
     m->myCar = car;
     car->myDriver = m;
     car->isBusyByPlayer = true;
@@ -157,6 +165,7 @@ void CharacterSeat::StepOff(Vehicle* car, bool placeAbove) {
     if (!m) return;
     m->isInCar = false;
     m->mySittingCarViewId = -1;
+    SitPose(false);
     transform()->SetParent(nullptr);
     if (car) {
         if (placeAbove) {

@@ -43,6 +43,8 @@ private:
     void Sit(Vehicle* car);
     // Off the vehicle here only: unparented, 2 units above it, upright, facing its heading.
     void StepOff(Vehicle* car, bool placeAbove);
+    // The legs sit while in a seat (the animator's "InCar_b"), on every peer.
+    void SitPose(bool seated);
     void OnVehicleGoing(Vehicle* car);
     void OnVehicleWrecked(Vehicle* car, int fromWho);
     void OnRiderMustLeave(Vehicle* car);

@@ -231,3 +231,35 @@ TEST_F(TankPeers, TheFloorLeavesACopyOfSomeoneElsesCarAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Transform* Bone(CharacterMotor* m, const char* path) {
+    engine::Transform* t = m->transform()->Find(path);
+    return t;
+}
+
+// Ann sits in the car on both peers (her hips down by a thigh, her head in the cabin under the
+// roof) and stands again once out.
+TEST_F(TankPeers, ARiderSitsInTheCabinOnEveryPeerAndStandsOnceOut) {
+    Board(a, ann, Car(a));
+    ASSERT_TRUE(ann->isInCar);
+    w.Run(0.5f);
+    CharacterMotor* annOnBob = gametest::peers::CopyOf(w, b, ann);
+    ASSERT_NE(annOnBob, nullptr);
+    for (auto [p, m] : {std::pair{&a, ann}, std::pair{&b, annOnBob}}) {
+        engine::Transform* hips = Bone(m, "Model/Hips");
+        engine::Transform* head = Bone(m, "Model/Hips/Spine/Chest/Neck/Head");
+        ASSERT_TRUE(hips && head);
+        EXPECT_LT(hips->localPosition().y, -0.35f) << "seated";
+        const float carY = Car(*p)->transform()->position().y;
+        EXPECT_GT(head->position().y, carY + 0.3f) << "seen through the windows";
+        EXPECT_LT(head->position().y, carY + 0.68f) << "the head under the roof";
+    }
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    w.Run(0.5f);
+    ASSERT_FALSE(ann->isInCar);
+    for (CharacterMotor* m : {ann, annOnBob}) EXPECT_GT(Bone(m, "Model/Hips")->localPosition().y, -0.1f) << "standing";
+}
+
+}  // namespace
