@@ -89,7 +89,12 @@ struct TankPeers : ::testing::Test {
         w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
         ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar; }, 3));
         w.In(b, [&] { bob->transform()->SetPosition(Tank(b)->transform()->position() + Vector3{0, -0.67f, ahead}); });
-        w.Run(0.5f);
+        // The shell is resolved on Ann's peer: Bob's copy there must have come to where he stands.
+        const Vector3 stands = bob->transform()->position();
+        ASSERT_TRUE(w.RunUntil([&] {
+            return (gametest::peers::CopyOf(w, a, bob)->transform()->position() - stands).magnitude() < 0.3f;
+        }, 3));
+        w.Run(0.2f);
     }
 };
 
@@ -108,9 +113,16 @@ TEST_F(TankPeers, TheDriversShellFliesOnEveryPeerAndHurtsBobForAnn) {
     w.In(a, [&] { panel->ShootBtnDown(); });
     w.Run(0.15f);
     w.In(a, [&] { panel->ShootBtnUp(); });
-    EXPECT_EQ(Missiles(a), 1);
-    EXPECT_EQ(Missiles(b), 1) << "the relayed shell flies on Bob's peer too";
-    w.Run(1.0f);
+    // Each peer's shell in flight, watched step by step until it has landed.
+    int mostOnA = 0, mostOnB = 0;
+    for (int i = 0; i < 90; ++i) {
+        mostOnA = std::max(mostOnA, Missiles(a));
+        mostOnB = std::max(mostOnB, Missiles(b));
+        w.Step();
+    }
+    EXPECT_EQ(mostOnA, 1);
+    EXPECT_EQ(mostOnB, 1) << "the relayed shell flies on Bob's peer too";
+    w.Run(0.5f);
     EXPECT_FLOAT_EQ(bob->HP(), std::max(hp0 - 80, 0.0f)) << "the gun's own record: 80 a shell";
     EXPECT_EQ(gun->ammo(), ammo0 - 1) << "one shell spent, on the driver's peer";
     EXPECT_EQ(Tank(b)->gunController->ammo(), Tank(b)->gunController->MAX_AMMO) << "a copy spends nothing";
@@ -195,9 +207,10 @@ namespace {
 TEST_F(TankPeers, ACarThatFallsOffTheMapIsWreckedByItsOwnersFloorAndItsRiderComesBack) {
     Board(b, bob, Car(b));
     ASSERT_TRUE(bob->isInCar);
+    const int32_t bobActor = w.In(b, [] { return netservice::Network::Current()->localActor(); });
     ASSERT_TRUE(w.RunUntil([&] {
-        return w.In(a, [&] { return Car(a)->networkView()->ownerActor(); }) ==
-               w.In(b, [] { return netservice::Network::Current()->localActor(); });
+        return w.In(a, [&] { return Car(a)->networkView()->ownerActor(); }) == bobActor &&
+               w.In(b, [&] { return Car(b)->IsMine(); });
     }, 3)) << "Bob owns it now";
     const float hpBob = bob->HP();
     int wreckedBy = -1;
@@ -261,5 +274,26 @@ TEST_F(TankPeers, ARiderSitsInTheCabinOnEveryPeerAndStandsOnceOut) {
     ASSERT_FALSE(ann->isInCar);
     for (CharacterMotor* m : {ann, annOnBob}) EXPECT_GT(Bone(m, "Model/Hips")->localPosition().y, -0.1f) << "standing";
 }
+
+}  // namespace
+
+namespace {
+
+// A phone's 30 frames a second: the shell flies 1.5 m a frame, further than its trigger and Bob
+// are deep together, and still meets him wherever he stands along its line.
+struct TankAtThirtyFrames : TankPeers, ::testing::WithParamInterface<float> {};
+
+TEST_P(TankAtThirtyFrames, TheShellMeetsBobWhereverTheFramesFall) {
+    AnnInTheTankAndBobAhead(GetParam());
+    const float hp0 = bob->HP();
+    w.In(a, [&] { Tank(a)->StartShoot(1); });
+    w.Step(1.0f / 30);
+    w.In(a, [&] { Tank(a)->StopShooting(); });
+    for (int i = 0; i < 30; ++i) w.Step(1.0f / 30);
+    w.Run(0.5f);
+    EXPECT_FLOAT_EQ(bob->HP(), std::max(hp0 - 80, 0.0f)) << "Bob " << GetParam() << " m ahead";
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, TankAtThirtyFrames, ::testing::Values(12.0f, 12.5f, 13.0f, 13.5f, 14.0f));
 
 }  // namespace
