@@ -78,6 +78,10 @@ def tank_gun():
             {"name": "Muzzle", "position": [0, 0.05, 3.35]}]}
 
 
+# The catalogue name of each kind (the driver's health panel names it, localized as "vehicle_" + name).
+CATALOGUE_NAME = {"Car": "Car1", "Moto": "Moto1", "Tank": "Tank1"}
+
+
 def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None):
     if kind == "Tank":
         return tank(name, colour, view_id, position, yaw, scene_path)
@@ -126,7 +130,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
          "maxSteerAngle": 32 if car else 26, "acceleration": 7 if car else 8, "maxSpeed": 26 if car else 24,
          "groundLayers": -1 ^ (1 << 8) ^ (1 << 9) ^ (1 << 12)},
         {"type": "SmoothMove"},
-        {"type": controller, "vehicleType": kind, "maxHP": hp, "expPoints": 10, "carName": name,
+        {"type": controller, "vehicleType": kind, "maxHP": hp, "expPoints": 10, "carName": CATALOGUE_NAME[kind],
          "maxSpeed": 26 if car else 24, "PlayerPlacePivot": {"ref": "Seat"}, "FumePivot": {"ref": "FumePivot"},
          "hudPivot": {"ref": "HudPivot"}, "FrontWheelPivots": [{"ref": "WheelFL"}, {"ref": "WheelFR"}],
          "BackWheelPivots": [{"ref": "WheelBL"}, {"ref": "WheelBR"}], "mainCollider": {"ref": ""},
@@ -160,7 +164,8 @@ def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
     comps["BoxCollider"]["size"] = [2.4, 0.8, 4.4]
     comps["WheeledVehicle"].update({"acceleration": 5, "maxSpeed": 14, "maxSteerAngle": 24, "rollInfluence": 0.02,
                                     "suspensionStiffness": 55})
-    comps["CarController"].update({"maxHP": 600, "expPoints": 40, "maxSpeed": 14, "gunController": {"ref": "Turret"}})
+    comps["CarController"].update({"maxHP": 600, "expPoints": 40, "maxSpeed": 14, "gunController": {"ref": "Turret"},
+                                   "carName": CATALOGUE_NAME["Tank"]})
     paint, dark = {"color": colour}, {"color": "#26282A"}
     hull = [part("Body", "Cube", (0, 0, 0), (2.4, 0.8, 4.4), paint),
             part("Glacis", "Cube", (0, 0.1, 2.25), (2.3, 0.5, 0.5), paint, rot=(-35, 0, 0)),

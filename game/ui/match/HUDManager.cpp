@@ -1,6 +1,7 @@
 #include "game/ui/match/HUDManager.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/ui/RichText.h"
 #include "engine/core/Time.h"
@@ -267,7 +268,10 @@ void HUDInfo::Update() {
     car_ = ride;
     Show(ride != nullptr);
     if (!ride) return;
-    SetName(ride->carName);
+    // The kind's name in the player's language, where the tables have it.
+    std::string key = "vehicle_" + ride->carName;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    SetName(LocalizatioManager::HasKey(key) ? LocalizatioManager::GetStringByKey(key) : ride->carName);
     UpdateView(ride->hp(), ride->maxHP);
 }
 

@@ -175,7 +175,7 @@ TEST_F(TankPeers, AnnsCarCarriesHerMarkerForBobAndItsHealthForHer) {
     }), 1);
 
     EXPECT_TRUE(Shown(annInfo));
-    EXPECT_EQ(annInfo->item_name->text, Car(a)->carName);
+    EXPECT_EQ(annInfo->item_name->text, "Car");
     EXPECT_FLOAT_EQ(annInfo->fraction(), 1);
     // Bob's hits on the car, as a bullet's would land: down to 40 %.
     const float full = Car(a)->maxHP;

@@ -197,7 +197,7 @@ TEST(VehicleHudPictures, AnnSeesHerTanksHealthGreenAtFullAndOrangeAtFortyPercent
     const nlohmann::json info = p.report["vehicleHealth"];
     ASSERT_TRUE(info["shown"].get<bool>()) << info.dump();
     EXPECT_EQ(info["vehicle"], TankView);
-    EXPECT_EQ(info["name"], p.Tank(*p.a)->carName);
+    EXPECT_EQ(info["name"], "Tank") << "the kind's name";
     EXPECT_FLOAT_EQ(info["fraction"].get<float>(), 1);
     ASSERT_TRUE(info["fill"].is_array()) << info.dump();
     const Box fullFill = BoxOf(info["fill"]);
