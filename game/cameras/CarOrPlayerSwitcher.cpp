@@ -44,7 +44,7 @@ void CarOrPlayerSwitcher::Start() {
     GameInputController::VehicleToggleRequested->Subscribe(this, [this] {
         CharacterMotor* me = OurPlayer();
         if (!me) return;
-        if (me->isInCar) GetOutFromCar();
+        if (me->isInCar()) GetOutFromCar();
         else EnterCar();
     });
     Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { OnVehicleGoing(v); });
@@ -79,10 +79,10 @@ void CarOrPlayerSwitcher::OnOurPlayerCrashed() {
 
 void CarOrPlayerSwitcher::EnterCar() {
     CharacterMotor* me = OurPlayer();
-    Vehicle* car = me ? me->myCar.get() : nullptr;
-    if (!car || me->isInCar || !car->AreFreeForSitting()) return;
+    Vehicle* car = me ? me->myCar() : nullptr;
+    if (!car || me->isInCar() || !car->AreFreeForSitting()) return;
     me->OnEnterCar(car);
-    if (!me->isInCar) return;  // refused
+    if (!me->isInCar()) return;  // refused
     if (fpsCam) fpsCam->Disable();
     if (tpsCam) tpsCam->Disable();
     switch (car->vehicleType) {
@@ -113,8 +113,8 @@ void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
 
 void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* me = OurPlayer();
-    if (!me || !me->myCar) return;
-    me->OnLeaveCar(me->myCar.get());
+    if (!me || !me->myCar()) return;
+    me->OnLeaveCar(me->myCar());
     if (carCamera) {
         carCamera->Disable();
         carCamera->SetTarget(nullptr);

@@ -67,7 +67,7 @@ void CharacterDamage::ApplyDamage(float val, int fromWhom) {
     CharacterMotor* m = motor();
     if (!m) return;
     // Riders of cars, helicopters, planes and horses are out of reach; motorbike riders are not.
-    if (m->isInCar && m->myCar && m->myCar->vehicleType != VehicleType::Moto) return;
+    if (m->isInCar() && m->myCar() && m->myCar()->vehicleType != VehicleType::Moto) return;
     if (MultiplayerController::gameType.get() == GameMode::TeamFight)
         if (CharacterMotor* attacker = CharacterOfView(fromWhom); attacker && attacker->myTeam == m->myTeam) return;
     netservice::NetworkView* v = m->photonView();
@@ -176,9 +176,9 @@ void CharacterDamage::OnDie() {
     if (!m) return;
     const bool mine = m->IsMine();
     dying_ = true;
-    if (mine && m->isInCar && m->myCar) {
+    if (mine && m->isInCar() && m->myCar()) {
         if (m->IsLocalPlayer() && GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
-        else m->OnLeaveCar(m->myCar.get());
+        else m->OnLeaveCar(m->myCar());
     }
     // Every peer writes the kill line, so the killer reads his kill on his own screen.
     if (const std::string line = KillLine(CharacterOfView(lastDamagedMeViewId), m); !line.empty()) {

@@ -36,7 +36,7 @@ void CarInputController::OnDisable() { StopAllActions(); }
 void CarInputController::TakeOurCar() {
     GameController* gc = GameController::instance;
     CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    carController = me ? dynamic_cast<CarController*>(me->myCar.get()) : nullptr;
+    carController = me ? dynamic_cast<CarController*>(me->myCar()) : nullptr;
     if (shootBtn) shootBtn->SetActive(carController && carController->Shootable());
 }
 

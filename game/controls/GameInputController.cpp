@@ -381,9 +381,9 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         case ControlAction::Vehicle: {
             CharacterMotor* p = OurPlayer();
             if (!p || !p->IsAlive()) return false;
-            if (p->isInCar) return true;
+            if (p->isInCar()) return true;
             CharacterSeat* seat = p->GetComponent<CharacterSeat>();
-            return seat && seat->offered && p->myCar && p->myCar->AreFreeForSitting();
+            return seat && seat->offered && p->myCar() && p->myCar()->AreFreeForSitting();
         }
         case ControlAction::Grenade:
         case ControlAction::SmokeGrenade: {

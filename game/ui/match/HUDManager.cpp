@@ -263,7 +263,7 @@ void HUDInfo::Start() {
 // Follows our player into and out of his vehicle.
 void HUDInfo::Update() {
     CharacterMotor* me = OurPlayer();
-    Vehicle* ride = me && me->isInCar && me->myCar && !me->myCar->crashed ? me->myCar.get() : nullptr;
+    Vehicle* ride = me && me->isInCar() && me->myCar() && !me->myCar()->crashed ? me->myCar() : nullptr;
     if (ride == car_.get()) return;
     car_ = ride;
     Show(ride != nullptr);

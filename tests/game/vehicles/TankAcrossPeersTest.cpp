@@ -84,10 +84,10 @@ struct TankPeers : ::testing::Test {
         ASSERT_NE(Tank(a), nullptr);
         w.In(a, [&] { ann->transform()->SetPosition(Tank(a)->transform()->position() + Vector3{-2.6f, -0.6f, 0}); });
         w.Run(0.3f);
-        ASSERT_EQ(ann->myCar.get(), Tank(a)) << "the sensing zone offers the tank";
+        ASSERT_EQ(ann->myCar(), Tank(a)) << "the sensing zone offers the tank";
         // E, or the get-in button: the switcher boards and the car panel comes up.
         w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
-        ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar; }, 3));
+        ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar(); }, 3));
         w.In(b, [&] { bob->transform()->SetPosition(Tank(b)->transform()->position() + Vector3{0, -0.67f, ahead}); });
         // The shell is resolved on Ann's peer: Bob's copy there must have come to where he stands.
         const Vector3 stands = bob->transform()->position();
@@ -156,7 +156,7 @@ TEST_F(TankPeers, AnnsCarCarriesHerMarkerForBobAndItsHealthForHer) {
     w.Run(0.1f);
     EXPECT_FALSE(Shown(annInfo)) << "on foot: no vehicle health";
     Board(a, ann, Car(a));
-    ASSERT_TRUE(ann->isInCar);
+    ASSERT_TRUE(ann->isInCar());
     w.Run(0.3f);
     PlayerUIHUD* m = Marker(b, CarView);
     ASSERT_NE(m, nullptr) << "Bob sees a marker over Ann's car";
@@ -192,7 +192,7 @@ TEST_F(TankPeers, AnnsCarCarriesHerMarkerForBobAndItsHealthForHer) {
     // She gets out: Bob's marker goes, her panel hides.
     w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
     w.Run(0.5f);
-    EXPECT_FALSE(ann->isInCar);
+    EXPECT_FALSE(ann->isInCar());
     EXPECT_EQ(Marker(b, CarView), nullptr);
     EXPECT_FALSE(Shown(annInfo));
 }
@@ -206,7 +206,7 @@ namespace {
 // gone everywhere 2.7 s after the wreck.
 TEST_F(TankPeers, ACarThatFallsOffTheMapIsWreckedByItsOwnersFloorAndItsRiderComesBack) {
     Board(b, bob, Car(b));
-    ASSERT_TRUE(bob->isInCar);
+    ASSERT_TRUE(bob->isInCar());
     const int32_t bobActor = w.In(b, [] { return netservice::Network::Current()->localActor(); });
     ASSERT_TRUE(w.RunUntil([&] {
         return w.In(a, [&] { return Car(a)->networkView()->ownerActor(); }) == bobActor &&
@@ -221,7 +221,7 @@ TEST_F(TankPeers, ACarThatFallsOffTheMapIsWreckedByItsOwnersFloorAndItsRiderCome
         << "the car reached the floor under the map";
     EXPECT_EQ(wreckedBy, 0) << "nobody is credited";
     w.Run(0.3f);
-    EXPECT_FALSE(bob->isInCar) << "out of the wreck";
+    EXPECT_FALSE(bob->isInCar()) << "out of the wreck";
     ASSERT_TRUE(w.RunUntil([&] { return w.In(a, [] { return Vehicle::Find(CarView); }) == nullptr; }, 4))
         << "gone everywhere after the wreck";
     EXPECT_EQ(w.In(b, [] { return Vehicle::Find(CarView); }), nullptr);
@@ -256,7 +256,7 @@ engine::Transform* Bone(CharacterMotor* m, const char* path) {
 // roof) and stands again once out.
 TEST_F(TankPeers, ARiderSitsInTheCabinOnEveryPeerAndStandsOnceOut) {
     Board(a, ann, Car(a));
-    ASSERT_TRUE(ann->isInCar);
+    ASSERT_TRUE(ann->isInCar());
     w.Run(0.5f);
     CharacterMotor* annOnBob = gametest::peers::CopyOf(w, b, ann);
     ASSERT_NE(annOnBob, nullptr);
@@ -271,7 +271,7 @@ TEST_F(TankPeers, ARiderSitsInTheCabinOnEveryPeerAndStandsOnceOut) {
     }
     w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
     w.Run(0.5f);
-    ASSERT_FALSE(ann->isInCar);
+    ASSERT_FALSE(ann->isInCar());
     for (CharacterMotor* m : {ann, annOnBob}) EXPECT_GT(Bone(m, "Model/Hips")->localPosition().y, -0.1f) << "standing";
 }
 

@@ -150,7 +150,7 @@ TEST(VehicleHudPictures, BobSeesAnnsNameOverTheTankSheDrivesAndNotOnceSheIsOut) 
     std::string error;
     ASSERT_TRUE(p.Open(true, error)) << error;
     p.AnnBoards();
-    ASSERT_TRUE(p.ann->isInCar);
+    ASSERT_TRUE(p.ann->isInCar());
     // Bob 15 m north of the tank and 4 m east, facing it past the lamp posts.
     const Vector3 tank = p.Tank(*p.b)->transform()->position();
     p.worlds->In(*p.b, [&] {
@@ -176,7 +176,7 @@ TEST(VehicleHudPictures, BobSeesAnnsNameOverTheTankSheDrivesAndNotOnceSheIsOut) 
 
     // Ann gets out and walks off out of Bob's aim: the marker is gone from the report and the picture.
     p.AnnPressesE();
-    ASSERT_FALSE(p.ann->isInCar);
+    ASSERT_FALSE(p.ann->isInCar());
     p.worlds->In(*p.a, [&] { p.ann->transform()->SetPosition(tank + Vector3{-12, -0.6f, 0}); });
     p.worlds->Run(0.6f);
     const engine::Image unmarked = p.Shoot("no_marker");
@@ -192,7 +192,7 @@ TEST(VehicleHudPictures, AnnSeesHerTanksHealthGreenAtFullAndOrangeAtFortyPercent
     engine::Image onFoot = p.Shoot("on_foot");
     EXPECT_FALSE(p.report["vehicleHealth"]["shown"].get<bool>());
     p.AnnBoards();
-    ASSERT_TRUE(p.ann->isInCar);
+    ASSERT_TRUE(p.ann->isInCar());
     const engine::Image full = p.Shoot("health_full");
     const nlohmann::json info = p.report["vehicleHealth"];
     ASSERT_TRUE(info["shown"].get<bool>()) << info.dump();
