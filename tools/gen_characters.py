@@ -713,6 +713,14 @@ def idle_legs():
                 hips_position=lambda t: (0, -0.006 * (1 - math.cos(2 * math.pi * t / 2.0)), 0))
 
 
+def sit_legs():
+    """A rider's legs: thighs forward, shins down, the hips lowered by a thigh's length, so the feet
+    stay at the character's origin (the vehicle's seat pivot is where they rest)."""
+    pose = {"LeftUpLeg": (-84, 0, -6), "RightUpLeg": (-84, 0, 6), "LeftLeg": (88, 0, 0), "RightLeg": (88, 0, 0),
+            "LeftFoot": (-4, 0, 0), "RightFoot": (-4, 0, 0)}
+    return clip("SitLegs", 1.0, True, lambda t: pose, LEG_BONES, 1, hips_position=lambda t: (0, -0.44, -0.1))
+
+
 # Upper body poses: the gun level in the right hand, the left hand under the barrel.
 # At the ready the gun points 35 degrees down in front of the hips; aiming, level at the shoulder.
 LOW_READY = {"Spine": (4, 12, 0), "Chest": (0, 6, 0), "Neck": (0, -10, 0), "Head": (-2, -8, 0),
@@ -889,6 +897,7 @@ def write_animations():
     clips = {
         "back": movement_clip("WalkBack", 1.0, 20, 30, 0.02, 2, backwards=True),
         "stand": idle_legs(),
+        "sit": sit_legs(),
         "walk": movement_clip("Walk", 1.0, 26, 38, 0.025, 3),
         "run": movement_clip("Run", 0.66, 38, 70, 0.045, 8),
         "idle": top_pose_clip("Idle", LOW_READY),
@@ -913,13 +922,19 @@ def write_animations():
         "parameters": [
             {"name": "Speed_f", "type": "float", "default": 0.5}, {"name": "IsAttack", "type": "bool"},
             {"name": "Death_b", "type": "bool"}, {"name": "DeathAnimIndex", "type": "float"},
-            {"name": "WeaponIndex", "type": "float"}],
+            {"name": "WeaponIndex", "type": "float"}, {"name": "InCar_b", "type": "bool"}],
         "layers": [
             # From backward or left at 0 through standing at 0.5 to forward or right at 1.
             {"name": "Movement", "defaultState": "Move", "states": [
                 {"name": "Move", "blendTree": {"parameter": "Speed_f", "motions": [
                     {"threshold": 0, "clip": c("back")}, {"threshold": 0.5, "clip": c("stand")},
                     {"threshold": 0.75, "clip": c("walk")}, {"threshold": 1, "clip": c("run")}]}}]},
+            # In a vehicle's seat the legs sit, whatever the movement says.
+            {"name": "Seat", "defaultState": "Off", "states": [
+                {"name": "Off", "clip": c("empty")}, {"name": "Sit", "clip": c("sit")}],
+             "transitions": [
+                 {"from": "Off", "to": "Sit", "conditions": [{"parameter": "InCar_b", "mode": "If"}]},
+                 {"from": "Sit", "to": "Off", "conditions": [{"parameter": "InCar_b", "mode": "IfNot"}]}]},
             # Only the spine and what hangs from it: the arms shoot and reload while the legs walk.
             {"name": "TopMovement", "defaultState": "Idle", "mask": ["Hips/Spine"], "states": [
                 {"name": "Idle", "clip": c("idle")},

@@ -3,7 +3,7 @@
 
 - assets/templates/CombatHUD.json: a canvas under the controls with the markers over the other
   players (HUDManager and its marker template), our health bar at the bottom edge
-  (HipPointsWidget), the damage indicators round the screen's centre (DamageFXWidget) and the
+  (HipPointsWidget), the health of the vehicle our player drives above it (HUDInfo), the damage indicators round the screen's centre (DamageFXWidget) and the
   crosshair's hit confirmation (HitMarker);
 - assets/templates/KillerWindow.json: a canvas over the controls with the window our player
   sees after dying (MyKillerWindow: who killed him, a countdown, Continue) and the kill pop-ups.
@@ -68,6 +68,17 @@ def combat_hud():
         "children": [{"name": "Line", "components": [
             rect((0, 0), (0, 0), (420, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#D83A3A")]},
             text("Label", rect((0, 0.5), (-8, 0), (40, 20), pivot=(1, 0.5)), L("hit_points"), 16)]}
+    # Above our own bar while we drive: the vehicle's name and its hit points, sliding left.
+    vehicle = {"name": "VehicleHealth", "components": [
+        rect((0.5, 0), (0, 44), (420, 40), pivot=(0.5, 0)),
+        {"type": "HUDInfo", "item_name": {"ref": "VehicleHealth/Panel/Name"},
+         "armorCountImage": {"ref": "VehicleHealth/Panel/Bar/Fill"}, "view": {"ref": "VehicleHealth/Panel"}}],
+        "children": [{"name": "Panel", "components": [stretch()], "children": [
+            text("Name", rect((0.5, 1), (0, 0), (420, 20), pivot=(0.5, 1)), "", 16),
+            {"name": "Bar", "components": [rect((0.5, 0), (0, 0), (300, 14), pivot=(0.5, 0)), image("#000000A0"),
+                                           {"type": "RectMask2D"}],
+             "children": [{"name": "Fill", "components": [
+                 rect((0, 0), (0, 0), (300, 0), pivot=(0, 0.5), anchor_max=(0, 1)), image("#1AE600")]}]}]}]}
     # An indicator stands on a circle of 150 units round the centre, in the attacker's direction.
     damage = {"name": "DamageFX", "components": [
         rect((0.5, 0.5), (0, 0), (0, 0)),
@@ -88,7 +99,7 @@ def combat_hud():
     return {"name": "CombatHUD", "components": [
         {"type": "RectTransform"},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
-        "children": [markers, damage, hit_marker, health]}
+        "children": [markers, damage, hit_marker, health, vehicle]}
 
 
 def killer_window():

@@ -417,6 +417,8 @@ class MapBuilder:
         self.blocks = []  # (x0, z0, x1, z1, top) footprints that block walking and the view
         self.spawns = {"SpawnPoints": [], "TeamASpawnPoints": [], "TeamBSpawnPoints": [], "ZombieSpawnPoints": []}
         self.hooks = {k: [] for k in HOOK_CONTAINERS}
+        # The vehicle spots' kinds in turn ("Car", "Moto", "Tank"); none: a motorbike every third.
+        self.vehicle_kinds = None
         self.decals = 0
         self.clear = {}
         # A map walked by bots and zombies: its arena asks for a navigation mesh, which
@@ -496,6 +498,9 @@ class MapBuilder:
             if not pts:
                 continue
             build = HOOK_BUILDERS.get(hook)
+            if hook == "vehicleSpots":
+                build = lambda i, p: gen_vehicles.scene_vehicle(i, p[:2], "VehicleSpots", yaw=p[2] if len(p) > 2 else 0,
+                                                                kinds=self.vehicle_kinds)
             children = [build(i, p) if build else {"name": f"{HOOK_CONTAINERS[hook]}{i}", "position": [p[0], 0, p[1]]}
                         for i, p in enumerate(pts)]
             container = {"name": HOOK_CONTAINERS[hook], "children": children}
@@ -1212,13 +1217,103 @@ def empty_map():
     return scene
 
 
+# ---------------------------------------------------------------------------------------------
+# BigParking: a shopping centre's car park in open country. A ring road runs round the park
+# and the fields; a straight aisle runs north from the south road between the parking bays to
+# the mall. Cars, motorbikes and two tanks stand ready: team A's first car waits on the aisle
+# just north of its spawn, facing up it. Long fights across open ground, close ones among the
+# parked vehicles and the mall's pillars.
+
+def big_parking():
+    h = 60
+    m = MapBuilder("BigParking", h)
+    m.nav_mesh = True
+    ground(m, GRASS, h)
+    line = {"color": "#E8E4D8"}
+    decal(m, "Lot", (0, -2), (64, 44), ASPHALT)
+    for z, w in [(-44, 2 * h - 10), (44, 2 * h - 10)]:
+        decal(m, f"RingRoad{'S' if z < 0 else 'N'}", (0, z), (w, 8), ASPHALT)
+    for x in (-44, 44):
+        decal(m, f"RingRoad{'W' if x < 0 else 'E'}", (x, 0), (8, 2 * h - 10), ASPHALT)
+    decal(m, "AisleSouth", (0, -32), (8, 16), ASPHALT)
+    decal(m, "AisleNorth", (0, 26), (8, 12), ASPHALT)
+    # Bay lines either side of the aisle, and the aisle's centre line.
+    for side in (-1, 1):
+        for k in range(9):
+            x = side * (8 + 2.8 * k)
+            for z in (-14, 10):
+                decal(m, f"Bay{'W' if side < 0 else 'E'}{k}{'S' if z < 0 else 'N'}", (x, z), (0.15, 5.2), line)
+    for k in range(-9, 8):
+        decal(m, f"CentreLine{k + 9}", (0, k * 5), (0.18, 2.4), {"color": "#E8C840"})
+    # The mall: a long low block on pillars along the north road, its front open to the park.
+    mall_wall = mat("plaster", "#D8D4CC", metres=2, variation=0.1)
+    m.add(group("Mall", (0, 0, 53), 0, [
+        solid("Back", (0, 3.5, 4.5), (44, 7, 1), mall_wall),
+        solid("EndW", (-21.5, 3.5, 0), (1, 7, 10), mall_wall),
+        solid("EndE", (21.5, 3.5, 0), (1, 7, 10), mall_wall),
+        solid("Roof", (0, 7.25, 0), (44, 0.5, 10), CONCRETE),
+        solid("Sign", (0, 6.2, -5.1), (14, 1.4, 0.2), {"color": "#C83A30"}, collide=False),
+        solid("Glass", (0, 2.4, 3.9), (40, 4.8, 0.1), GLASS, collide=False)] +
+        [solid(f"Pillar{i}", (x, 3.5, -4.4), (0.8, 7, 0.8), CONCRETE) for i, x in enumerate(range(-18, 19, 6))]))
+    m.block(-22, 57, 22, 58.5, top=7)
+    m.block(-22, 48, -21, 58, top=7)
+    m.block(21, 48, 22, 58, top=7)
+    for x in range(-18, 19, 6):
+        m.block(x - 0.4, 48.2, x + 0.4, 49, top=7)
+    # Lamp posts on islands in the park and along the aisle: thin cover.
+    for i, (x, z) in enumerate([(-20, -2), (20, -2), (-6, -22), (6, -22), (-6, 18), (6, 18), (-32, -2), (32, -2)]):
+        m.add(group(f"Lamp{i}", (x, 0, z), 0, [
+            solid("Island", (0, 0.1, 0), (1.6, 0.2, 1.6), CONCRETE, cast=False),
+            solid("Post", (0, 3.5, 0), (0.2, 3.5, 0.2), mat(tint="#303030"), primitive="Cylinder"),
+            solid("Head", (0, 7.1, 0), (0.7, 0.25, 0.7), {"color": "#F8F0C8", "lit": False}, collide=False)]))
+        m.block(x - 0.2, z - 0.2, x + 0.2, z + 0.2, top=7)
+    # Concrete barriers and a trolley shelter: cover at waist and head height.
+    for i, (x, z, yaw) in enumerate([(-26, -18, 0), (26, -18, 0), (-26, 14, 0), (26, 14, 0), (-14, 28, 90), (14, 28, 90)]):
+        m.add(solid(f"Barrier{i}", (x, 0.5, z), (4, 1.0, 0.6), CONCRETE, rot=(0, yaw, 0)))
+        m.block_rect(x, z, 4, 0.6, yaw, top=1.0)
+    m.add(group("Shelter", (-12, 0, -2), 0, [
+        solid("Roof", (0, 2.6, 0), (6, 0.15, 2.4), METAL),
+        solid("Back", (0, 1.3, 1.1), (6, 2.6, 0.1), GLASS, collide=True),
+        solid("PostW", (-2.9, 1.3, -1.1), (0.12, 2.6, 0.12), METAL),
+        solid("PostE", (2.9, 1.3, -1.1), (0.12, 2.6, 0.12), METAL)]))
+    m.block(-15, -1, -9, 1, top=2.6)
+    # Trees and hay bales in the fields between the park and the ring road.
+    for i, (x, z) in enumerate([(-52, -52), (52, -52), (-52, 52), (52, 52), (-36, -30), (36, 30), (-36, 30), (36, -30),
+                                (-52, 0), (52, 0), (-24, -52), (24, 52)]):
+        m.add(tree(f"Tree{i}", (x, 0, z), h=6 + i % 3))
+        m.block(x - 0.4, z - 0.4, x + 0.4, z + 0.4, top=6)
+    for i, (x, z) in enumerate([(-30, -30), (30, 32), (-30, 36), (30, -34)]):
+        m.add(solid(f"Bale{i}", (x, 0.7, z), (1.4, 1.4, 1.4), HAY, primitive="Cylinder", rot=(0, 0, 90)))
+        m.block_rect(x, z, 1.4, 1.4, top=1.4)
+    # Team A comes from the south field, team B from under the mall's front.
+    for x in (-1.5, -0.5, 0.5, 1.5):
+        m.spawn("TeamASpawnPoints", x, -54, yaw=0, clear=5)
+    for x in (-9, -3, 3, 9):
+        m.spawn("TeamBSpawnPoints", x, 40, yaw=180)
+    for x, z in [(-40, -20), (40, -20), (-40, 20), (40, 20), (-20, -30), (20, -30), (-20, 30), (20, 30)]:
+        m.spawn("SpawnPoints", x, z)
+    # Team A's car on the aisle facing north, then the bays west and east of it, then the ring road.
+    m.vehicle_kinds = ["Car", "Moto", "Tank", "Car", "Car", "Moto", "Car", "Tank", "Moto", "Car"]
+    m.hooks["vehicleSpots"] = [(0, -47, 0), (-10.8, -14, 0), (-19.2, -14, 0), (10.8, -14, 0), (16.4, 10, 180),
+                               (-13.6, 10, 180), (-44, -10, 0), (44, 10, 180), (-30, -44, 90), (-44, 24, 0)]
+    m.hooks["fuel"] = [(0, 2), (-40, -40), (40, 40)]
+    m.hooks["pickups"] = [(-20, -8), (20, 4), (0, 30), (0, -26)]
+    m.hooks["barrels"] = [(-24, -16), (24, 12)]
+    return m.scene({"sunPitch": 42, "sunYaw": 35, "sunColor": "#FFF6E8", "sunIntensity": 1.1, "ambient": "#9AA6BC",
+                    "groundAmbient": "#5C6052", "sky": "#6C98CC", "horizon": "#CCD8E4", "fog": 0.004,
+                    "shadowStrength": 0.75, "shadowDistance": 60})
+
+
 # The catalogue's record of each map this script adds to the menu (the older maps' records are
 # kept in the menu scene as they are).
 MAP_RECORDS = {"Empty": {"mapID": "Empty", "name": "Sandbox", "order": 10, "isZombie": False,
                          "teamFightCompatible": False, "captureFlagCompatible": False, "compModes": ["Sandbox", "PvP"]},
                "PolygonWar": {"mapID": "PolygonWar", "name": "Airfield", "order": 15, "isZombie": False,
                               "teamFightCompatible": True, "captureFlagCompatible": False,
-                              "compModes": ["PvP", "TeamFight"]}}
+                              "compModes": ["PvP", "TeamFight"]},
+               "BigParking": {"mapID": "BigParking", "name": "Big parking", "order": 16, "isZombie": False,
+                              "teamFightCompatible": True, "captureFlagCompatible": False,
+                              "compModes": ["PvP", "TeamFight"], "icon": "ui/maps/BigParking.png"}}
 
 
 def write_map_records():
@@ -1237,7 +1332,8 @@ def write_map_records():
 
 
 MAPS = {"Farm": farm, "Dust2": dust2, "SmallTown": smalltown, "House": house_map, "RuinedCity": ruined_city, "Empty": empty_map,
-        "PolygonWar": polygon_war}
+        "PolygonWar": polygon_war,
+        "BigParking": big_parking}
 
 
 def main():

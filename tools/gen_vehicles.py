@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the drivable vehicles under assets/templates/ (Car1, Moto1) and gives tools/gen_maps.py
+"""Writes the drivable vehicles under assets/templates/ (Car1, Moto1, Tank1) and gives tools/gen_maps.py
 the same objects as scene vehicles with fixed view ids. A vehicle's root is its body: a
 Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
 copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
-pivots of fire, explosion and the floating display.
+pivots of fire, explosion and the floating display. The tank is a car on four hidden wheels
+with a gun in its turret (TankGun): the driver fires the pool's missile where the hull points.
 It also gives the templates their shop records in assets/scenes/MainMenu.json (the catalogue's
 Vehicles category, under DataModel/Entries/Inventory/Vehicles); the shop previews them on its car
 pivot. Ours: Moto1, 300 coins, from level 2, 15 experience; Car1, 600 coins, from level 3, 30.
@@ -55,7 +56,35 @@ def with_prefix(node, prefix):
     return node
 
 
+def tank_gun():
+    """The turret on the hull's roof and its gun: one shell a 1.2 s while the button is held,
+    twelve to a load, three seconds to load again."""
+    olive, dark = {"color": "#4E5A34"}, {"color": "#2E3424"}
+    return {"name": "Turret", "layer": "Vehicle", "position": [0, 0.78, -0.2], "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 80},
+        {"type": "TankGun", "shootType": "SingleOne", "bulletPivots": [{"ref": "Turret/Muzzle"}], "MAX_AMMO": 12,
+         "shotInterval": 1.2, "reloadTime": 3, "isLoopShooting": True, "shootSound": {"ref": "Turret"},
+         "shootClip": "sounds/guns/launcher.wav", "reloadSound": "sounds/guns/reload.wav",
+         "dryFireClip": "sounds/guns/dry_fire.wav",
+         "gunInfoOverrided": {"gunId": "TankGun", "bulletType": "Missile1", "errorDelta": [0, 0, 0],
+                              "gunParams": [{"damage": 80, "damagePerSecond": 66, "firerate": 0.83, "accurancy": 1,
+                                             "upgradePrice": 0}]}}],
+        "children": [
+            part("Dome", "Cube", (0, -0.05, 0), (1.5, 0.65, 1.8), olive),  # down onto the hull
+            part("Hatch", "Cylinder", (0.3, 0.3, -0.3), (0.5, 0.05, 0.5), dark),
+            part("Barrel", "Cylinder", (0, 0.05, 1.9), (0.18, 1.2, 0.18), dark, rot=(90, 0, 0)),
+            part("Brake", "Cylinder", (0, 0.05, 3.05), (0.28, 0.12, 0.28), dark, rot=(90, 0, 0)),
+            # Past the brake, clear of the hull: the shell starts outside the tank.
+            {"name": "Muzzle", "position": [0, 0.05, 3.35]}]}
+
+
+# The catalogue name of each kind (the driver's health panel names it, localized as "vehicle_" + name).
+CATALOGUE_NAME = {"Car": "Car1", "Moto": "Moto1", "Tank": "Tank1"}
+
+
 def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None):
+    if kind == "Tank":
+        return tank(name, colour, view_id, position, yaw, scene_path)
     car = kind == "Car"
     if car:
         body, radius, width, track, base, wheel_y = (1.8, 0.7, 4.2), 0.36, 0.26, 0.82, 1.35, -0.39
@@ -77,8 +106,8 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
             part("TailL", "Cube", (-0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
             part("TailR", "Cube", (0.64, 0.1, -2.11), (0.3, 0.14, 0.04), TAILLIGHT),
         ]
-        # No sitting pose: the rider stands low in the cabin, his head under the roof.
-        seat = (-0.42, -0.95, -0.25)
+        # Where the seated driver's feet rest: his seat at the body's middle, his head under the roof.
+        seat = (-0.42, -0.48, -0.25)
     else:
         shell = [
             part("Frame", "Cube", (0, 0, 0), (0.22, 0.3, 1.3), "#2A2A2E"),
@@ -89,7 +118,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
             part("Light", "Cube", (0, 0.34, 0.8), (0.18, 0.14, 0.06), HEADLIGHT),
             part("Tail", "Cube", (0, 0.26, -0.64), (0.14, 0.08, 0.04), TAILLIGHT),
         ]
-        seat = (0, -0.45, -0.25)
+        seat = (0, -0.12, -0.3)  # astride the pad
     o = {"name": name, "layer": "Vehicle", "components": [
         dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {})),
         {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.6,
@@ -101,7 +130,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
          "maxSteerAngle": 32 if car else 26, "acceleration": 7 if car else 8, "maxSpeed": 26 if car else 24,
          "groundLayers": -1 ^ (1 << 8) ^ (1 << 9) ^ (1 << 12)},
         {"type": "SmoothMove"},
-        {"type": controller, "vehicleType": kind, "maxHP": hp, "expPoints": 10, "carName": name,
+        {"type": controller, "vehicleType": kind, "maxHP": hp, "expPoints": 10, "carName": CATALOGUE_NAME[kind],
          "maxSpeed": 26 if car else 24, "PlayerPlacePivot": {"ref": "Seat"}, "FumePivot": {"ref": "FumePivot"},
          "hudPivot": {"ref": "HudPivot"}, "FrontWheelPivots": [{"ref": "WheelFL"}, {"ref": "WheelFR"}],
          "BackWheelPivots": [{"ref": "WheelBL"}, {"ref": "WheelBR"}], "mainCollider": {"ref": ""},
@@ -126,14 +155,50 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
     return o
 
 
+def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
+    """A car's body, heavier and slower, with tracks over its road wheels and the turret's gun."""
+    o = vehicle("Car", name, colour, view_id, position, yaw)
+    o["name"] = name
+    comps = {c["type"]: c for c in o["components"]}
+    comps["Rigidbody"]["mass"] = 2600
+    comps["BoxCollider"]["size"] = [2.4, 0.8, 4.4]
+    comps["WheeledVehicle"].update({"acceleration": 5, "maxSpeed": 14, "maxSteerAngle": 24, "rollInfluence": 0.02,
+                                    "suspensionStiffness": 55})
+    comps["CarController"].update({"maxHP": 600, "expPoints": 40, "maxSpeed": 14, "gunController": {"ref": "Turret"},
+                                   "carName": CATALOGUE_NAME["Tank"]})
+    paint, dark = {"color": colour}, {"color": "#26282A"}
+    hull = [part("Body", "Cube", (0, 0, 0), (2.4, 0.8, 4.4), paint),
+            part("Glacis", "Cube", (0, 0.1, 2.25), (2.3, 0.5, 0.5), paint, rot=(-35, 0, 0)),
+            part("TrackL", "Cube", (-1.3, -0.3, 0), (0.5, 0.9, 4.6), dark),
+            part("TrackR", "Cube", (1.3, -0.3, 0), (0.5, 0.9, 4.6), dark),
+            part("LightL", "Cube", (-0.8, 0.2, 2.2), (0.3, 0.14, 0.04), HEADLIGHT),
+            part("LightR", "Cube", (0.8, 0.2, 2.2), (0.3, 0.14, 0.04), HEADLIGHT),
+            part("TailL", "Cube", (-0.9, 0.1, -2.21), (0.24, 0.12, 0.04), TAILLIGHT),
+            part("TailR", "Cube", (0.9, 0.1, -2.21), (0.24, 0.12, 0.04), TAILLIGHT)]
+    keep = [c for c in o["children"] if c["name"].startswith("Wheel") or c["name"] in ("Seat", "FumePivot", "HudPivot", "Sens")]
+    for c in keep:
+        if c["name"] == "HudPivot":
+            c["position"] = [0, 2.2, 0]
+        if c["name"] == "Sens":
+            c["components"][0]["size"] = [4.8, 2.6, 6.0]
+        if c["name"] == "Seat":
+            c["position"] = [0, -0.55, 0.4]  # the driver's head inside the turret
+    o["children"] = hull + keep + [with_prefix(tank_gun(), scene_path) if scene_path else tank_gun()]
+    if scene_path:
+        o["components"] = with_prefix(o["components"], scene_path)
+    return o
+
+
 COLOURS = ["#B03030", "#3060B0", "#E0C040", "#E8E8E8", "#308050", "#404048", "#8A4AA0"]
 
 
-def scene_vehicle(i, pos, container, yaw=0, view_base=301):
-    """A map's drivable vehicle in `container`: the second of every three a motorbike."""
-    kind = "Moto" if i % 3 == 1 else "Car"
+def scene_vehicle(i, pos, container, yaw=0, view_base=301, kinds=None):
+    """A map's drivable vehicle in `container`: the second of every three a motorbike, unless the
+    map names the kinds in turn."""
+    kind = kinds[i % len(kinds)] if kinds else ("Moto" if i % 3 == 1 else "Car")
     name = f"{kind}{i}"
-    return vehicle(kind, name, COLOURS[i % len(COLOURS)], view_base + i, (pos[0], 0, pos[1]), yaw,
+    colour = "#5A6638" if kind == "Tank" else COLOURS[i % len(COLOURS)]
+    return vehicle(kind, name, colour, view_base + i, (pos[0], 0, pos[1]), yaw,
                    scene_path=f"{container}/{name}")
 
 
@@ -158,7 +223,7 @@ def write_shop_records():
 
 
 def main():
-    for name, kind, paint, *_ in SHOP:
+    for name, kind, paint in [(n, k, c) for n, k, c, *_ in SHOP] + [("Tank1", "Tank", "#5A6638")]:
         t = vehicle(kind, name, paint)
         with open(os.path.join(TEMPLATES, t["name"] + ".json"), "w") as f:
             json.dump(t, f, indent=1)

@@ -86,7 +86,7 @@ nlohmann::json Describe(const CharacterMotor* c) {
             {"heading", c->transform()->eulerAngles().y},
             {"grounded", c->IsGrounded()},
             // The view id of what he rides, or none.
-            {"vehicle", c->isInCar && c->mySittingCarViewId != -1 ? nlohmann::json(c->mySittingCarViewId) : nlohmann::json()},
+            {"vehicle", c->isInCar() && c->mySittingCarViewId() != -1 ? nlohmann::json(c->mySittingCarViewId()) : nlohmann::json()},
             {"kills", c->fragsCount()},
             {"deaths", c->playerInfo.deathCount},
             {"assists", c->playerInfo.killAssistsCount},

@@ -1,4 +1,4 @@
-// A deathmatch on the Farm map with one world per peer, all meeting on the in-process room
+// A deathmatch on the Farm map (or another) with one world per peer, all meeting on the in-process room
 // service under a manual clock (the tests' harness, tests/game/support/GameWorlds.h); the
 // benchmarks that need a full room share it.
 #pragma once
@@ -32,11 +32,11 @@ struct Arena {
     }
 
     std::string error;
-    bool Build(int count) {
+    bool Build(int count, game::MapID map = game::MapID::Farm, const std::string& scene = "Farm") {
         for (int i = 0; i < count; ++i) peers.push_back(&w.AddPeer(tag + "-" + std::to_string(i)));
         for (auto* p : peers) {
-            w.EnterMatch(*p, "B", game::MapID::Farm, game::GameMode::PvP);
-            if (p->world->activeSceneName() != "Farm") {
+            w.EnterMatch(*p, "B", map, game::GameMode::PvP);
+            if (p->world->activeSceneName() != scene) {
                 error = "a peer did not load the map";
                 return false;
             }

@@ -1,15 +1,15 @@
-// One peer's frame with twenty characters (its own and nineteen copies) and ten cars driving
-// circles on the ray-cast wheels, beside the same frame without the cars: what the wheeled
-// simulation adds to a match.
+// One peer's frame on BigParking with twenty characters (its own and nineteen copies) and the
+// map's ten vehicles (cars, motorbikes and tanks of tools/gen_vehicles.py) driven in circles by
+// their CarController on the ray-cast wheels, streaming to the room; beside it the same frame
+// with the vehicles taken away: what driving adds to a match.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "bench/support/MatchArena.h"
 #include "engine/core/GameObject.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/WheeledVehicle.h"
+#include "game/vehicles/CarController.h"
 
 namespace {
 
@@ -17,57 +17,54 @@ using bench::Arena;
 constexpr int kCharacters = 20;
 constexpr int kCars = 10;
 
-// A car's body on its four wheels, as tools/gen_vehicles.py builds it, on a floor of its own
-// far below the map, driving a circle.
-engine::WheeledVehicle* Car(engine::Vector3 at) {
-    engine::GameObject* o = engine::GameObject::Create("BenchCar");
-    o->SetLayer(engine::LayerMask::NameToLayer("Vehicle"));
-    o->transform()->SetPosition(at);
-    o->AddComponent<engine::BoxCollider>()->size = {1.8f, 0.7f, 4.2f};
-    o->AddComponent<engine::Rigidbody>()->mass = 1200;
-    auto* v = o->AddComponent<engine::WheeledVehicle>();
-    for (float z : {1.35f, -1.35f})
-        for (float x : {-0.82f, 0.82f}) {
-            engine::GameObject* w = engine::GameObject::Create("Wheel", o->transform());
-            w->transform()->SetLocalPosition({x, -0.39f, z});
-            (z > 0 ? v->frontWheels : v->backWheels).push_back(w->transform());
-        }
-    v->wheelRadius = 0.36f;
-    v->suspensionRestLength = 0.25f;
-    v->suspensionStiffness = 40;
-    v->accelInput = 0.6f;
-    v->steerInput = 0.5f;
-    return v;
-}
-
 void TwentyCharactersAndTenDrivenCars(benchmark::State& state) {
     const bool cars = state.range(0) != 0;
     Arena arena("bench-vehicles");
-    if (!arena.Build(kCharacters)) {
+    if (!arena.Build(kCharacters, game::MapID::BigParking, "BigParking")) {
         state.SkipWithError(arena.error.c_str());
         return;
     }
-    std::vector<engine::WheeledVehicle*> driven;
+    std::vector<game::CarController*> driven;
     {
         engine::WorldScope scope(*arena.peers[0]->world);
-        engine::GameObject* floor = engine::GameObject::Create("BenchFloor");
-        floor->SetLayer(engine::LayerMask::NameToLayer("Ground"));
-        floor->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
-        floor->transform()->SetPosition({0, -40.5f, 0});
-        if (cars)
-            for (int i = 0; i < kCars; ++i) driven.push_back(Car({-90.0f + 20.0f * float(i), -39.2f, 0}));
+        const auto all = engine::FindObjectsOfType<game::CarController>();
+        if (all.size() != kCars) {
+            state.SkipWithError("BigParking has not its ten vehicles");
+            return;
+        }
+        for (game::CarController* c : all) {
+            if (!cars) {
+                engine::Destroy(c->gameObject());
+                continue;
+            }
+            if (!c->IsMine()) {
+                state.SkipWithError("peer 0, the room's master, does not own the map's vehicles");
+                return;
+            }
+            // As a seated driver's panel would: the simulation stays on, the inputs go in each step.
+            c->isBusyByPlayer = true;
+            c->EnablePhysics(true);
+            // Circling towards the map's middle, away from its bounds.
+            const engine::Vector3 toMiddle = -c->transform()->position();
+            c->accel = 0.4f, c->brake = 0, c->ebrake = 0;
+            c->steer = engine::Vector3::Dot(toMiddle, c->transform()->right()) > 0 ? 1.0f : -1.0f;
+            driven.push_back(c);
+        }
     }
     for (int i = 0; i < 240; ++i) arena.Step(0);
-    int grounded = 0;
-    for (engine::WheeledVehicle* v : driven) grounded += v->wheelGrounded(0) && v->speed() > 1 ? 1 : 0;
-    if (cars && grounded != kCars) {
-        state.SkipWithError("the cars are not driving on their floor");
+    int moving = 0;
+    {
+        engine::WorldScope scope(*arena.peers[0]->world);
+        for (game::CarController* c : driven) moving += c->physicsOn() && c->speed() > 1 ? 1 : 0;
+    }
+    if (cars && moving != kCars) {
+        state.SkipWithError("the vehicles are not all driving");
         return;
     }
     for (auto _ : state) arena.Step(0);
     state.counters["cars"] = double(driven.size());
 }
-// 1: ten cars driving; 0: the same match without them.
+// 1: the ten vehicles driving; 0: the same match without them.
 BENCHMARK(TwentyCharactersAndTenDrivenCars)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(600);
 
 }  // namespace

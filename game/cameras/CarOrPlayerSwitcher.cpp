@@ -51,7 +51,7 @@ void CarOrPlayerSwitcher::Start() {
     GameInputController::VehicleToggleRequested->Subscribe(this, [this] {
         CharacterMotor* me = OurPlayer();
         if (!me) return;
-        if (me->isInCar) GetOutFromCar();
+        if (me->isInCar()) GetOutFromCar();
         else EnterCar();
     });
     Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { OnVehicleGoing(v); });
@@ -88,10 +88,10 @@ void CarOrPlayerSwitcher::OnOurPlayerCrashed() {
 
 void CarOrPlayerSwitcher::EnterCar() {
     CharacterMotor* me = OurPlayer();
-    Vehicle* car = me ? me->myCar.get() : nullptr;
-    if (!car || me->isInCar || !car->AreFreeForSitting()) return;
+    Vehicle* car = me ? me->myCar() : nullptr;
+    if (!car || me->isInCar() || !car->AreFreeForSitting()) return;
     me->OnEnterCar(car);
-    if (!me->isInCar) return;  // refused
+    if (!me->isInCar()) return;  // refused
     if (fpsCam) fpsCam->Disable();
     if (tpsCam) tpsCam->Disable();
     auto chase = [this](engine::Transform* target) {
@@ -162,8 +162,8 @@ void CarOrPlayerSwitcher::OnVehicleGoing(Vehicle* v) {
 
 void CarOrPlayerSwitcher::GetOutFromCar() {
     CharacterMotor* me = OurPlayer();
-    if (!me || !me->myCar) return;
-    me->OnLeaveCar(me->myCar.get());
+    if (!me || !me->myCar()) return;
+    me->OnLeaveCar(me->myCar());
     DisableVehicleCameras();
     if (fpsCam) fpsCam->Enable();
     if (tpsCam) tpsCam->Disable();

@@ -17,7 +17,7 @@ void BlobShadow::LateUpdate() {
     if (!m || !m->shadowPlane || m->isPaused) return;
     engine::GameObject* shadow = m->shadowPlane.get();
     // Copies, bots and weak devices never show one; a rider's comes back once he is on foot again.
-    if (!m->IsLocalPlayer() || m->isInCar || Device::isWeakDevice()) {
+    if (!m->IsLocalPlayer() || m->isInCar() || Device::isWeakDevice()) {
         if (m->IsLocalPlayer() && Device::isWeakDevice()) Device::NoteSwitchedOff("blobShadow");
         shadow->SetActive(false);
         return;

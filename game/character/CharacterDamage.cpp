@@ -64,14 +64,18 @@ CharacterMotor* CharacterDamage::CharacterOfView(int viewId) {
     if (viewId == 0) return nullptr;
     netservice::Network* net = netservice::Network::Current();
     netservice::NetworkView* v = net ? net->FindView(viewId) : nullptr;
-    return v ? v->GetComponent<CharacterMotor>() : nullptr;
+    if (!v) return nullptr;
+    if (CharacterMotor* m = v->GetComponent<CharacterMotor>()) return m;
+    // A vehicle's gun is its driver's.
+    Vehicle* car = v->GetComponent<Vehicle>();
+    return car ? car->myDriver.get() : nullptr;
 }
 
 void CharacterDamage::ApplyDamage(float val, int fromWhom) {
     CharacterMotor* m = motor();
     if (!m) return;
     // Riders of cars, helicopters, planes and horses are out of reach; motorbike riders are not.
-    if (m->isInCar && m->myCar && m->myCar->vehicleType != VehicleType::Moto) return;
+    if (m->isInCar() && m->myCar() && m->myCar()->vehicleType != VehicleType::Moto) return;
     if (MultiplayerController::gameType.get() == GameMode::TeamFight)
         if (CharacterMotor* attacker = CharacterOfView(fromWhom); attacker && attacker->myTeam == m->myTeam) return;
     netservice::NetworkView* v = m->photonView();
@@ -94,6 +98,10 @@ int CharacterDamage::AttackerNamedBy(int fromWhom, int sendingActor) const {
                              " reported a hit by view ", fromWhom, " that is not its own; counted as nobody's");
         return 0;
     }
+    // A vehicle's gun hits for its driver.
+    if (Vehicle* car = attacker->GetComponent<Vehicle>())
+        if (engine::GameObject* d = car->driverObject())
+            if (auto* dv = d->GetComponent<netservice::NetworkView>()) return dv->ViewId();
     return fromWhom;
 }
 
@@ -173,9 +181,9 @@ void CharacterDamage::OnDie() {
     if (!m) return;
     const bool mine = m->IsMine();
     dying_ = true;
-    if (mine && m->isInCar && m->myCar) {
+    if (mine && m->isInCar() && m->myCar()) {
         if (m->IsLocalPlayer() && GetOutOfCarRequested->count() > 0) GetOutOfCarRequested->Raise(m);
-        else m->OnLeaveCar(m->myCar.get());
+        else m->OnLeaveCar(m->myCar());
     }
     // Every peer writes the kill line, so the killer reads his kill on his own screen.
     if (const std::string line = KillLine(CharacterOfView(lastDamagedMeViewId), m); !line.empty()) {

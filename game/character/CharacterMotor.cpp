@@ -192,7 +192,7 @@ void CharacterMotor::Update() {
     }
     if (!isJetFlying) vertVelocity = std::max(vertVelocity - gravity * dt, -MAX_NEGATIVE_SPEED_VALUE);
 
-    if (IsAlive() && !isInCar && characterController) {
+    if (IsAlive() && !isInCar() && characterController) {
         // The stick's vector as it comes: half tilt walks at half speed.
         Vector3 d = transform()->TransformDirection({moveNormalDir.x, 0, moveNormalDir.y});
         bufMoveDir = {d.x * currentSpeed, vertVelocity, d.z * currentSpeed};
@@ -356,7 +356,7 @@ void CharacterMotor::ThrowGrenadeRPC(std::uint8_t grenadeType) {
 void CharacterMotor::EnterPauseMode() {
     isPaused = true;
     if (IsMine()) {
-        if (!isInCar)
+        if (!isInCar())
             if (ArenaScript* arena = ArenaScript::instance)
                 if (engine::Transform* hidden = arena->GetHiddedRespawnPoint())
                     transform()->SetPosition(hidden->position());
@@ -382,7 +382,7 @@ void CharacterMotor::OnMatchEndedAt(double endInstant) {
 
 void CharacterMotor::OutFromPauseMode() {
     isPaused = false;
-    if (!isInCar && IsMine()) {
+    if (!isInCar() && IsMine()) {
         // Placed as the respawn places it: a general point outside the team modes.
         if (engine::Transform* p = SpawnSight::Choose(this, myTeam)) {
             transform()->SetPosition(p->position());
@@ -507,6 +507,14 @@ Vehicle* CharacterMotor::FindVehicle(int viewId) const { return Vehicle::Find(vi
 void CharacterMotor::SetBodyCollision(bool on) {
     if (characterController) characterController->SetEnabled(on);
 }
+
+CharacterSeat* CharacterMotor::seat() const {
+    if (!seat_) seat_ = GetComponent<CharacterSeat>();
+    return seat_.get();
+}
+bool CharacterMotor::isInCar() const { return seat() && seat()->isInCar; }
+Vehicle* CharacterMotor::myCar() const { return seat() ? seat()->myCar.get() : nullptr; }
+int CharacterMotor::mySittingCarViewId() const { return seat() ? seat()->mySittingCarViewId : -1; }
 
 // Boarding is the seat's (CharacterSeat); these keep the motor's names.
 void CharacterMotor::OnEnterCar(Vehicle* car) { if (auto* s = GetComponent<CharacterSeat>()) s->OnEnterCar(car); }

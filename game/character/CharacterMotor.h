@@ -30,6 +30,7 @@ class PlayerWeaponManager;
 class BaseWeaponScript;
 class CharacterInputController;
 class Vehicle;
+class CharacterSeat;
 class CharacterAnimation;
 class PlayerClothingManager;
 class CharacterAudioController;
@@ -69,9 +70,6 @@ class CharacterMotor : public engine::Behaviour {
     float lastActTime = 0;
     TeamID myTeam = TeamID::None;
     bool isNowShooting = false;
-    engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded
-    int mySittingCarViewId = -1;
-    bool isInCar = false;
     float lastAtGunPointTime = 0;
     engine::Ref<engine::Transform> hudPivot;
     engine::Vector3 bufMoveDir;
@@ -84,6 +82,7 @@ class CharacterMotor : public engine::Behaviour {
     engine::Ref<engine::Transform> grenagePivot;
     BulletType curGrenadeType = BulletType::Grenade;
     engine::Ref<CharacterAnimation> characterAnimation;
+    mutable engine::Ref<CharacterSeat> seat_;
     engine::Ref<PlayerClothingManager> playerClothingManager;        // found on the object
     engine::Ref<CharacterAudioController> characterAudioController;  // found on the object
     engine::Ref<JetPack> myJetPack;  // set by the jetpack when it is created
@@ -161,6 +160,11 @@ class CharacterMotor : public engine::Behaviour {
     bool IsGrounded() const;
     bool CanJump() const { return IsGrounded(); }
     float HP() const;
+    // The seat's state (CharacterSeat): in a vehicle, the vehicle offered or ridden, its view id.
+    CharacterSeat* seat() const;
+    bool isInCar() const;
+    Vehicle* myCar() const;
+    int mySittingCarViewId() const;
     int ViewId() const;
     bool IsMine() const;
     // The player of this peer: owned here and no bot. Only he gets the interface, the

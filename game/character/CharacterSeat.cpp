@@ -1,8 +1,10 @@
 #include "game/character/CharacterSeat.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterAnimation.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterInputController.h"
 #include "game/character/CharacterMotor.h"
@@ -47,8 +49,8 @@ void CharacterSeat::OnTriggerEnter(engine::Collider* other) {
     CharacterMotor* m = motor();
     if (!other || !m || !m->IsMine() || !IsVehicleZone(other)) return;
     Vehicle* car = other->GetComponentInParent<Vehicle>();
-    if (!car || !car->AreFreeForSitting() || m->isInCar) return;
-    m->myCar = car;
+    if (!car || !car->AreFreeForSitting() || isInCar) return;
+    myCar = car;
     offered = true;
     if (m->IsLocalPlayer()) CarOffered->Raise(m, true);
 }
@@ -64,11 +66,11 @@ void CharacterSeat::OnTriggerExit(engine::Collider* other) {
 void CharacterSeat::OnEnterCar(Vehicle* car) {
     CharacterMotor* m = motor();
     netservice::NetworkView* own = ViewOf(this);
-    if (!car || !m || !own || !m->IsMine() || m->isInCar) return;
+    if (!car || !m || !own || !m->IsMine() || isInCar) return;
     if (!car->AreFreeForSitting()) return;  // taken, or wrecked
     if (netservice::NetworkView* carView = ViewOf(car); carView && !carView->isMine()) carView->RequestOwnership();
-    m->mySittingCarViewId = car->ViewId();
-    own->RPC("OnEnterCarRPC", RpcTarget::All, m->mySittingCarViewId);
+    mySittingCarViewId = car->ViewId();
+    own->RPC("OnEnterCarRPC", RpcTarget::All, mySittingCarViewId);
 }
 
 void CharacterSeat::SitFromState(int carViewId) {
@@ -90,15 +92,15 @@ void CharacterSeat::OnEnterCarRPC(int carViewId, const netservice::NetworkMessag
         const bool fromOwner = carView && info.sender == carView->ownerActor();
         if (!fromOwner || !sitting || !car->Alive()) {
             engine::Log::Warning("character view ", m->ViewId(), ": vehicle view ", carViewId, " is taken; stays out");
-            if (m->IsMine()) m->mySittingCarViewId = -1;
+            if (m->IsMine()) mySittingCarViewId = -1;
             return;
         }
         CharacterMotor* loser = sitting->motor();
         sitting->StepOff(car, true);
         if (loser && loser->IsMine()) sitting->OnLeaveCar(car);
     }
-    m->isInCar = true;
-    m->mySittingCarViewId = carViewId;
+    isInCar = true;
+    mySittingCarViewId = carViewId;
     if (!car) {
         // The vehicle is not here yet: the rider is marked and its ground shadow hidden all the same.
         engine::Log::Warning("character view ", m->ViewId(), ": vehicle view ", carViewId, " not found yet");
@@ -108,9 +110,15 @@ void CharacterSeat::OnEnterCarRPC(int carViewId, const netservice::NetworkMessag
     Sit(car);
 }
 
+void CharacterSeat::SitPose(bool seated) {
+    auto* anim = GetComponent<CharacterAnimation>();
+    if (engine::Animator* a = anim ? anim->animator.get() : nullptr) a->SetBool("InCar_b", seated);
+}
+
 void CharacterSeat::Sit(Vehicle* car) {
     CharacterMotor* m = motor();
-    m->myCar = car;
+    SitPose(true);
+    myCar = car;
     car->myDriver = m;
     car->isBusyByPlayer = true;
     transform()->SetParent(car->transform());
@@ -143,8 +151,8 @@ void CharacterSeat::OnLeaveCarRPC(int carViewId) {
     if (!m) return;
     Vehicle* car = Vehicle::Find(carViewId);
     const bool driving = car && car->myDriver.get() == m;
-    m->isInCar = false;
-    m->mySittingCarViewId = -1;
+    isInCar = false;
+    mySittingCarViewId = -1;
     if (car && driving) {
         CharacterMotor::PlayerLeaveCar->Raise(car);
         if (m->IsMine()) car->OnPlayerLeaveMe(m);
@@ -155,8 +163,9 @@ void CharacterSeat::OnLeaveCarRPC(int carViewId) {
 void CharacterSeat::StepOff(Vehicle* car, bool placeAbove) {
     CharacterMotor* m = motor();
     if (!m) return;
-    m->isInCar = false;
-    m->mySittingCarViewId = -1;
+    isInCar = false;
+    mySittingCarViewId = -1;
+    SitPose(false);
     transform()->SetParent(nullptr);
     if (car) {
         if (placeAbove) {
@@ -178,14 +187,14 @@ void CharacterSeat::StepOff(Vehicle* car, bool placeAbove) {
 void CharacterSeat::OnVehicleGoing(Vehicle* car) {
     CharacterMotor* m = motor();
     if (!m || !car) return;
-    const bool riding = car->myDriver.get() == m || (m->isInCar && m->mySittingCarViewId == car->ViewId());
+    const bool riding = car->myDriver.get() == m || (isInCar && mySittingCarViewId == car->ViewId());
     if (!riding) {
-        if (m->myCar.get() == car) m->myCar = nullptr;
+        if (myCar.get() == car) myCar = nullptr;
         return;
     }
     CharacterMotor::PlayerLeaveCar->Raise(car);
     StepOff(car, true);
-    m->myCar = nullptr;
+    myCar = nullptr;
 }
 
 void CharacterSeat::OnVehicleWrecked(Vehicle* car, int fromWho) {

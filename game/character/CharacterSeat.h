@@ -1,7 +1,7 @@
 // The character's side of a vehicle seat: the offer of a vehicle whose sensing zone it walks
 // into, boarding and getting out on every peer ("OnEnterCarRPC", "OnLeaveCarRPC"), letting go
-// of a vehicle that is destroyed under it, and the destroyer's experience for a wreck. The
-// motor keeps the state (`myCar`, `isInCar`, `mySittingCarViewId`) and the events.
+// of a vehicle that is destroyed under it, and the destroyer's experience for a wreck. It keeps
+// the state (`myCar`, `isInCar`, `mySittingCarViewId`; the motor reads it); the motor keeps the events.
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
@@ -38,11 +38,16 @@ class CharacterSeat : public engine::Behaviour {
     CharacterMotor* motor() const { return motor_.get(); }
     // Our character stands in the sensing zone of a free vehicle (the get-in button is up).
     bool offered = false;
+    engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded
+    int mySittingCarViewId = -1;
+    bool isInCar = false;
 
 private:
     void Sit(Vehicle* car);
     // Off the vehicle here only: unparented, 2 units above it, upright, facing its heading.
     void StepOff(Vehicle* car, bool placeAbove);
+    // The legs sit while in a seat (the animator's "InCar_b"), on every peer.
+    void SitPose(bool seated);
     void OnVehicleGoing(Vehicle* car);
     void OnVehicleWrecked(Vehicle* car, int fromWho);
     void OnRiderMustLeave(Vehicle* car);

@@ -127,7 +127,7 @@ void CharacterSync::SetSpineTarget(Vector3 e) {
 
 void CharacterSync::LateUpdate() {
     if (isMine() || BufferedPositions.empty()) return;
-    if (CharacterMotor* m = motor(); m && m->isInCar) return;  // the seat carries it
+    if (CharacterMotor* m = motor(); m && m->isInCar()) return;  // the seat carries it
     Follow();
 }
 
@@ -183,8 +183,8 @@ void CharacterSync::OnNewPlayerJoined() {
     const std::uint8_t frags = GeneralUtils::ByteIt(float(m->fragsCount()));
     const std::uint8_t score = GeneralUtils::ByteIt(float(m->score()));
     const std::uint8_t gun = currentGunIndex ? currentGunIndex() : 0;
-    if (m->mySittingCarViewId == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
-    else v->RPC("UpdStateOnNew2", RpcTarget::Others, hp, frags, score, m->mySittingCarViewId, gun);
+    if (m->mySittingCarViewId() == -1) v->RPC("UpdStateOnNew", RpcTarget::Others, hp, frags, score, gun);
+    else v->RPC("UpdStateOnNew2", RpcTarget::Others, hp, frags, score, m->mySittingCarViewId(), gun);
 }
 
 void CharacterSync::ApplyState(std::uint8_t newHP, std::uint8_t frags, std::uint8_t score, std::uint8_t gunId) {

@@ -36,7 +36,7 @@ void JetPack::StartFlight() {
         return;
     }
     // A dead or parked character does not take off.
-    if (!myPlayer->IsAlive() || myPlayer->isPaused || myPlayer->isInCar) return;
+    if (!myPlayer->IsAlive() || myPlayer->isPaused || myPlayer->isInCar()) return;
     myPlayer->OnStartJetFlying();
     isRunning = true;
 }
@@ -51,7 +51,7 @@ void JetPack::StopFlight() {
 void JetPack::Update() {
     if (!isRunning || !Ours()) return;
     // Death, pause mode and boarding end the flight, whoever noticed first.
-    if (!myPlayer->IsAlive() || myPlayer->isPaused || myPlayer->isInCar) {
+    if (!myPlayer->IsAlive() || myPlayer->isPaused || myPlayer->isInCar()) {
         StopFlight();
         return;
     }

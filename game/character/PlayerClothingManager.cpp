@@ -63,7 +63,7 @@ void PlayerClothingManager::Update() {
     if (!motor || !motor->IsLocalPlayer() || !wornSet()) return;
     const CharacterMatch* match = CharacterMatch::current.get();
     // A rider is seen from outside by every vehicle camera.
-    const bool third = (match && match->CurrentCameraMode() == CameraMode::TPS) || motor->isInCar;
+    const bool third = (match && match->CurrentCameraMode() == CameraMode::TPS) || motor->isInCar();
     if (third != shownWhole_) ShowWorn(third);
 }
 

@@ -36,7 +36,7 @@ void CarInputController::OnDisable() { StopAllActions(); }
 void CarInputController::TakeOurCar() {
     GameController* gc = GameController::instance;
     CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    carController = me ? dynamic_cast<CarController*>(me->myCar.get()) : nullptr;
+    carController = me ? dynamic_cast<CarController*>(me->myCar()) : nullptr;
     if (shootBtn) shootBtn->SetActive(carController && carController->Shootable());
 }
 
@@ -54,6 +54,9 @@ void CarInputController::Update() {
         keyBrake = std::max(-v, 0.0f);
         keySteer = h;
         handbrakeHeld = engine::Input::GetKey(engine::KeyCode::Space);
+        // An armed vehicle fires with the left mouse button, as on foot.
+        if (engine::Input::GetMouseButtonDown(0)) ShootBtnDown();
+        if (engine::Input::GetMouseButtonUp(0)) ShootBtnUp();
     }
     CopyToCar();
 }

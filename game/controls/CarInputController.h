@@ -1,5 +1,5 @@
 // The car panel's input: its buttons (and, off phones, W/S/A/D with Space for the hand-brake)
-// turn into the four inputs of our character's car.
+// turn into the four inputs of our character's car; the left mouse button fires an armed one.
 #pragma once
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"

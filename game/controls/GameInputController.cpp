@@ -381,13 +381,13 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         case ControlAction::Vehicle: {
             CharacterMotor* p = OurPlayer();
             if (!p || !p->IsAlive()) return false;
-            if (p->isInCar) return true;
+            if (p->isInCar()) return true;
             CharacterSeat* seat = p->GetComponent<CharacterSeat>();
-            return seat && seat->offered && p->myCar && p->myCar->AreFreeForSitting();
+            return seat && seat->offered && p->myCar() && p->myCar()->AreFreeForSitting();
         }
         case ControlAction::Ride: {
             CharacterMotor* p = OurPlayer();
-            return p && p->isInCar && p->myCar && p->myCar->vehicleType == VehicleType::Horse;
+            return p && p->isInCar() && p->myCar() && p->myCar()->vehicleType == VehicleType::Horse;
         }
         case ControlAction::Grenade:
         case ControlAction::SmokeGrenade: {
@@ -406,7 +406,7 @@ bool GameInputController::IsActionAvailable(ControlAction action) const {
         case ControlAction::LiftUp:
         case ControlAction::LiftDown: {
             CharacterMotor* p = OurPlayer();
-            Vehicle* v = p && p->isInCar ? p->myCar.get() : nullptr;
+            Vehicle* v = p && p->isInCar() ? p->myCar() : nullptr;
             return v && (v->vehicleType == VehicleType::Heli || v->vehicleType == VehicleType::Plane);
         }
         case ControlAction::Jump: return OurPlayer() != nullptr && !IsActionAvailable(ControlAction::LiftUp);

@@ -22,7 +22,7 @@ ENGINE_REGISTER(HeliInputController) {
 void HeliInputController::OnEnable() {
     GameController* gc = GameController::instance;
     CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    myHeli = me ? dynamic_cast<HelicopterController*>(me->myCar.get()) : nullptr;
+    myHeli = me ? dynamic_cast<HelicopterController*>(me->myCar()) : nullptr;
     if (myJoystick) myJoystick->SetListener(this, this);
     if (shootBtn) shootBtn->SetActive(myHeli && myHeli->Shootable());
 }

@@ -34,7 +34,7 @@ void HorseInputController::OnDisable() { StopAllActions(); }
 void HorseInputController::TakeOurHorse() {
     GameController* gc = GameController::instance;
     CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    horseController = me ? dynamic_cast<HorseController*>(me->myCar.get()) : nullptr;
+    horseController = me ? dynamic_cast<HorseController*>(me->myCar()) : nullptr;
     if (shootBtn) shootBtn->SetActive(horseController && horseController->Shootable());
 }
 

@@ -83,7 +83,7 @@ float ShooterBot::TargetSeenFor() const { return target_ ? engine::Time::time() 
 
 bool ShooterBot::IsEnemy(const CharacterMotor& other) const {
     const CharacterMotor* me = motor();
-    if (!me || &other == me || !other.IsAlive() || other.isPaused || other.isInCar) return false;
+    if (!me || &other == me || !other.IsAlive() || other.isPaused || other.isInCar()) return false;
     if (const auto* d = other.GetComponent<CharacterDamage>(); d && d->dead()) return false;
     return !(CharacterMatch::IsTeamMode() && me->myTeam != TeamID::None && other.myTeam == me->myTeam);
 }

@@ -223,9 +223,8 @@ void Vehicle::OnPlayerSitMeCall(int playerViewId, const NetworkMessageInfo& info
     OnPlayerSitMeRPC(playerViewId);
 }
 
-void Vehicle::OnPlayerSitMeRPC(int) {
-    if (!isMine()) SeatChanged->Raise(this, true);
-}
+// On every peer: the ownership may still be on its way, so the HUD tells our own ride apart.
+void Vehicle::OnPlayerSitMeRPC(int) { SeatChanged->Raise(this, true); }
 
 void Vehicle::OnPlayerLeaveMe(CharacterMotor*) {
     if (NetworkView* v = networkView()) v->RPC("OnPlayerLeaveMeRPC", RpcTarget::All);
@@ -293,7 +292,8 @@ void Vehicle::StopShootRPC(const NetworkMessageInfo& info) {
 }
 
 void Vehicle::PushBulletRPC(Vector3 pos, Vector3 rot, float time, const NetworkMessageInfo& info) {
-    if (FromOwnerOrRider(info) && gunController) gunController->ShootFromRPC(pos, rot, time);
+    // A copy draws no more shots than the gun fires, however fast they come.
+    if (FromOwnerOrRider(info) && gunController && gunController->CopyShotAllowed()) gunController->ShootFromRPC(pos, rot, time);
 }
 
 }  // namespace game

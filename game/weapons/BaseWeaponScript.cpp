@@ -125,7 +125,7 @@ void BaseWeaponScript::OnDisable() {
     timedAttack_ = false;
 }
 
-bool BaseWeaponScript::OnLocalHud() const { return IsOurs() && !(manager_ && manager_->botDriven); }
+bool BaseWeaponScript::OnLocalHud() const { return IsOurs() && !mounted_ && !(manager_ && manager_->botDriven); }
 
 void BaseWeaponScript::ShowOnHud() {
     if (OnLocalHud()) WeaponsMatch::GunShown->Raise(this);

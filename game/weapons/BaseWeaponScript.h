@@ -146,6 +146,8 @@ protected:
     void PlayFlashes(bool play);
 
     int ammo_ = 50;
+    // On a vehicle: the HUD's gun and ammunition stay the character's.
+    bool mounted_ = false;
     GunInfo* gunInfo_ = nullptr;
     engine::Ref<PlayerWeaponManager> manager_;
     std::mt19937 random_;

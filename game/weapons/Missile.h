@@ -13,6 +13,7 @@ class Missile : public BaseBulletScript {
 
     float damageRadius = 5;  // kept in the record; a missile hurts only what it hits
 
+    void Update() override;
     void OnTriggerEnter(engine::Collider* other) override;
     void ShowBulletBoom() override;
     virtual void DamageInRadius() {}

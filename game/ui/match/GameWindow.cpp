@@ -123,7 +123,7 @@ void GameWindow::Awake() {
     CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
     // Near a free vehicle: the get-in button.
     CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
-        if (c && c->IsLocalPlayer() && !c->isInCar) ShowGetInCarBtn(show);
+        if (c && c->IsLocalPlayer() && !c->isInCar()) ShowGetInCarBtn(show);
     });
 }
 

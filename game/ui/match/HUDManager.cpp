@@ -1,5 +1,8 @@
 #include "game/ui/match/HUDManager.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/ui/RichText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -9,7 +12,9 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -23,6 +28,12 @@ ENGINE_REGISTER(HUDManager) {
     t.Field("hudTemplate", &HUDManager::hudTemplate);
     t.Field("cam", &HUDManager::cam);
     t.Field("canvas", &HUDManager::canvas);
+}
+
+ENGINE_REGISTER(HUDInfo) {
+    t.Field("item_name", &HUDInfo::item_name);
+    t.Field("armorCountImage", &HUDInfo::armorCountImage);
+    t.Field("view", &HUDInfo::view);
 }
 
 ENGINE_REGISTER(HipPointsWidget) {
@@ -96,6 +107,10 @@ void HUDManager::Start() {
     GameController::NewPlayerJoined->Subscribe(this, [this](CharacterMotor* c) { OnNewPlayerConnected(c); });
     GameController::PlayerDisconnected->Subscribe(this, [this](CharacterMotor* c) { OnNewPlayerDisonnected(c); });
     CharacterDamage::ShowHUDRequested->Subscribe(this, [this](CharacterMotor* c, bool on) { ShowHUDofPlayer(c, on); });
+    Vehicle::SeatChanged->Subscribe(this, [this](Vehicle* v, bool taken) {
+        taken ? CreateCarTeamIndicator(v) : RemoveCarTeamIndicator(v);
+    });
+    Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { RemoveCarTeamIndicator(v); });
 }
 
 void HUDManager::OnDestroy() {
@@ -141,6 +156,45 @@ void HUDManager::OnNewPlayerDisonnected(CharacterMotor* player) {
     std::erase_if(huds, [id](const engine::Ref<PlayerUIHUD>& h) {
         if (h && h->id != id) return false;
         if (h) engine::Destroy(h->gameObject());
+        return true;
+    });
+}
+
+void HUDManager::CreateCarTeamIndicator(Vehicle* car) {
+    if (car) StartRoutine(CreateCarTeamIndicatorC(car));
+}
+
+engine::Routine HUDManager::CreateCarTeamIndicatorC(engine::Ref<Vehicle> car) {
+    for (int i = 0; i < 3; ++i) co_await engine::NextFrame();
+    co_await engine::Until([] { return OurPlayer() != nullptr; });
+    if (!car || !car->isBusyByPlayer || car->crashed || !hudTemplate) co_return;
+    const int id = car->ViewId();
+    if (MarkerOf(id)) co_return;
+    CharacterMotor* driver = car->myDriver.get();
+    // Our own ride carries no marker on our screen, whoever owns it yet.
+    if (driver && driver == OurPlayer()) co_return;
+    engine::GameObject* o = engine::Instantiate(hudTemplate.get(), transform());
+    o->SetActive(true);
+    o->transform()->SetLocalScale(engine::Vector3::one());
+    PlayerUIHUD* hud = o->GetComponent<PlayerUIHUD>();
+    if (!hud) {
+        engine::Destroy(o);
+        co_return;
+    }
+    hud->target = car->hudPivot ? car->hudPivot.get() : car->transform();
+    hud->id = id;
+    hud->SetPlayerName(driver ? driver->playerInfo.name : LocalizatioManager::GetStringByKey("empty_vehicle"));
+    hud->SetTeam(driver ? driver->myTeam : TeamID::None);
+    hud->ShowHPLine(false);
+    huds.emplace_back(hud);
+}
+
+void HUDManager::RemoveCarTeamIndicator(Vehicle* car) {
+    if (!car) return;
+    const int id = car->ViewId();
+    std::erase_if(huds, [id](const engine::Ref<PlayerUIHUD>& h) {
+        if (!h || h->id != id || h->player) return false;
+        engine::Destroy(h->gameObject());
         return true;
     });
 }
@@ -194,6 +248,51 @@ void HUDManager::LateUpdate() {
     }
     bufHud = nullptr;
 }
+
+// ---- the health of our vehicle ----
+
+Vehicle* HUDInfo::car() const { return car_.get(); }
+
+void HUDInfo::Start() {
+    Vehicle::HitPointsChanged->Subscribe(this, [this](Vehicle* v) {
+        if (v && v == car_.get()) UpdateView(v->hp(), v->maxHP);
+    });
+    Show(false);
+}
+
+// Follows our player into and out of his vehicle.
+void HUDInfo::Update() {
+    CharacterMotor* me = OurPlayer();
+    Vehicle* ride = me && me->isInCar() && me->myCar() && !me->myCar()->crashed ? me->myCar() : nullptr;
+    if (ride == car_.get()) return;
+    car_ = ride;
+    Show(ride != nullptr);
+    if (!ride) return;
+    // The kind's name in the player's language, where the tables have it.
+    std::string key = "vehicle_" + ride->carName;
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+    SetName(LocalizatioManager::HasKey(key) ? LocalizatioManager::GetStringByKey(key) : ride->carName);
+    UpdateView(ride->hp(), ride->maxHP);
+}
+
+void HUDInfo::UpdateView(float curHP, float maxHP) {
+    const float k = maxHP > 0 ? std::clamp(curHP / maxHP, 0.0f, 1.0f) : 0.0f;
+    fraction_ = k;
+    engine::Image* img = armorCountImage.get();
+    if (!img) return;
+    if (auto* r = img->GetComponent<engine::RectTransform>()) {
+        const float w = WidthOf(r);
+        r->anchoredPosition.x = k * w - w;
+    }
+    img->color = k < 0.25f ? engine::Color(0.9f, 0, 0, 1) : k < 0.5f ? engine::Color(0.9f, 0.6f, 0, 1)
+                                                                     : engine::Color(0.1f, 0.9f, 0, 1);
+}
+
+void HUDInfo::SetName(const std::string& name) {
+    if (item_name) item_name->text = engine::EscapeRichText(name);
+}
+
+void HUDInfo::Show(bool show) { SetOn(view ? view.get() : gameObject(), show); }
 
 // ---- our health bar ----
 

@@ -1,6 +1,6 @@
 // Markers over the other players (name and health line in the team colour, shown while our
 // player has them at gun point), our own health bar at the screen's edge, and a billboard for
-// world-space bars. (The vehicles' markers and health indicator come with the vehicles.)
+// world-space bars; markers over the vehicles others drive, and the health of the one we drive.
 #pragma once
 #include <vector>
 
@@ -22,6 +22,7 @@ class Text;
 namespace game {
 
 class CharacterMotor;
+class Vehicle;
 
 class PlayerUIHUD : public engine::Behaviour {
     ENGINE_COMPONENT(PlayerUIHUD, engine::Behaviour)
@@ -64,10 +65,36 @@ class HUDManager : public engine::Behaviour {
     void OnNewPlayerConnected(CharacterMotor* player);
     void OnNewPlayerDisonnected(CharacterMotor* player);
     void ShowHUDofPlayer(CharacterMotor* player, bool show);
+    // A driven vehicle's marker: its driver's name in his team's colour, no health line.
+    void CreateCarTeamIndicator(Vehicle* car);
+    void RemoveCarTeamIndicator(Vehicle* car);
     PlayerUIHUD* MarkerOf(int viewId) const;
 
 private:
     engine::Routine NewPlayerConnected(engine::Ref<CharacterMotor> player);
+    engine::Routine CreateCarTeamIndicatorC(engine::Ref<Vehicle> car);
+};
+
+// The health of the vehicle our player drives, shown while he drives it: its name and a bar
+// sliding left as it loses hit points, green, then orange under a half, red under a quarter.
+class HUDInfo : public engine::Behaviour {
+    ENGINE_COMPONENT(HUDInfo, engine::Behaviour)
+
+    engine::Ref<engine::Text> item_name;
+    engine::Ref<engine::Image> armorCountImage;
+    engine::Ref<engine::GameObject> view;  // what Show hides; the indicator's own object if none
+
+    void Start() override;
+    void Update() override;
+    void UpdateView(float curHP, float maxHP);
+    void SetName(const std::string& name);
+    void Show(bool show);
+    Vehicle* car() const;
+    float fraction() const { return fraction_; }
+
+private:
+    engine::Ref<Vehicle> car_;
+    float fraction_ = 1;
 };
 
 class HipPointsWidget : public engine::Behaviour {

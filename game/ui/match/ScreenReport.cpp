@@ -4,12 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/platform/device/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
+#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/HUDManager.h"
@@ -18,6 +20,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/ui/match/TeamJoiningPlayerRow.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -134,12 +137,24 @@ nlohmann::json CombatHudReport() {
                 head = {p.x, h - p.y, p.z};
             }
             markers.push_back({{"viewId", m->id},
+                               {"vehicle", m->player == nullptr},
                                {"name", m->playerName ? m->playerName->text : ""},
                                {"shown", m->gameObject()->activeInHierarchy()},
                                {"rect", Box(m->GetComponent<engine::RectTransform>(), h)},
                                {"head", head}});
         }
     r["markers"] = markers;
+    nlohmann::json vehicleHealth = nullptr;
+    for (HUDInfo* info : engine::FindObjectsOfType<HUDInfo>()) {
+        const engine::GameObject* shown = info->view ? info->view.get() : info->gameObject();
+        const auto* fill = info->armorCountImage ? info->armorCountImage->GetComponent<engine::RectTransform>() : nullptr;
+        vehicleHealth = {{"shown", shown->activeInHierarchy()},
+                         {"vehicle", info->car() ? info->car()->ViewId() : 0},
+                         {"name", info->item_name ? info->item_name->text : ""},
+                         {"fraction", info->fraction()},
+                         {"fill", Box(fill, h)}};
+    }
+    r["vehicleHealth"] = vehicleHealth;
     return r;
 }
 

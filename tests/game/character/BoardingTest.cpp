@@ -52,12 +52,12 @@ TEST(Boarding, EnterAndLeaveOnEveryPeer) {
     // Walking into the sensing zone offers the car.
     w.In(a, [&] { ann->transform()->SetPosition({41, 0.2f, 41}); });
     w.Run(0.2f);
-    EXPECT_EQ(ann->myCar.get(), carA);
+    EXPECT_EQ(ann->myCar(), carA);
 
     w.In(a, [&] { ann->OnEnterCar(carA); });
-    ASSERT_TRUE(w.RunUntil([&] { return annOnBob->isInCar; }, 1.0f));
-    EXPECT_TRUE(ann->isInCar);
-    EXPECT_EQ(ann->mySittingCarViewId, 7);
+    ASSERT_TRUE(w.RunUntil([&] { return annOnBob->isInCar(); }, 1.0f));
+    EXPECT_TRUE(ann->isInCar());
+    EXPECT_EQ(ann->mySittingCarViewId(), 7);
     EXPECT_EQ(carA->myDriver.get(), ann);
     EXPECT_EQ(carB->myDriver.get(), annOnBob);
     EXPECT_EQ(ann->transform()->parent(), carA->transform());
@@ -72,13 +72,13 @@ TEST(Boarding, EnterAndLeaveOnEveryPeer) {
         EXPECT_NEAR(ann->transform()->eulerAngles().y, 90, 0.5f);
         EXPECT_NEAR(ann->transform()->position().y, 3, 0.05f);
     });
-    EXPECT_FALSE(ann->isInCar);
-    ASSERT_TRUE(w.RunUntil([&] { return !annOnBob->isInCar; }, 1.0f));
+    EXPECT_FALSE(ann->isInCar());
+    ASSERT_TRUE(w.RunUntil([&] { return !annOnBob->isInCar(); }, 1.0f));
     const Vector3 at = ann->transform()->position();
     EXPECT_NEAR(at.x, -10, 0.05f);
     EXPECT_NEAR(at.z, 5, 0.05f);
     EXPECT_EQ(ann->transform()->parent(), nullptr);
-    EXPECT_EQ(ann->mySittingCarViewId, -1);
+    EXPECT_EQ(ann->mySittingCarViewId(), -1);
     EXPECT_TRUE(carA->AreFreeForSitting());
     EXPECT_TRUE(carB->AreFreeForSitting());
 }

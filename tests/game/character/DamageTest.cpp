@@ -19,6 +19,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSeat.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
 #include "game/character/BodyPartDmgReceiver.h"
@@ -180,14 +181,14 @@ TEST_F(ThreePeers, RidersOfCarsCannotBeHurtRidersOfMotorbikesCan) {
             return v;
         });
         // As Ann's copy stands on Bob's peer while she rides.
-        anns[1]->isInCar = true;
-        anns[1]->myCar = car;
+        anns[1]->seat()->isInCar = true;
+        anns[1]->seat()->myCar = car;
         damageBytes.clear();
         BobHitsAnn(5);
         Settle();
         EXPECT_EQ(damageBytes.size(), type == VehicleType::Moto ? 1u : 0u) << int(type);
-        anns[1]->isInCar = false;
-        anns[1]->myCar = nullptr;
+        anns[1]->seat()->isInCar = false;
+        anns[1]->seat()->myCar = nullptr;
     }
     EXPECT_FLOAT_EQ(ann->HP(), 65);
 }

@@ -330,13 +330,13 @@ TEST(Newcomer, SeesAPlayerWhoSitsInACarInsideThatCar) {
     CharacterMotor* ann = Ours(w, a);
     w.In(a, [&] { ann->OnEnterCar(carA); });
     w.Run(0.2f);
-    ASSERT_TRUE(ann->isInCar);
+    ASSERT_TRUE(ann->isInCar());
     w.In(a, [&] { ann->GetComponent<CharacterDamage>()->hitPoints = 41; });
 
     GamePeer& b = w.AddPeer("Bob");
     w.EnterMatch(b, "R", MapID::Farm, GameMode::PvP);
     Vehicle* carB = PlaceCar(w, b);
-    ASSERT_TRUE(w.RunUntil([&] { return CopyOn(w, b) && CopyOn(w, b)->isInCar; }, 5.0f));
+    ASSERT_TRUE(w.RunUntil([&] { return CopyOn(w, b) && CopyOn(w, b)->isInCar(); }, 5.0f));
     CharacterMotor* annOnBob = CopyOn(w, b);
     EXPECT_EQ(carB->myDriver.get(), annOnBob);
     EXPECT_EQ(annOnBob->transform()->parent(), carB->transform());
@@ -363,7 +363,7 @@ TEST(Newcomer, ASeatInAVehicleThatIsNotThereMarksTheRiderAndIsLogged) {
     });
     w.Run(0.2f);
     CharacterMotor* annOnBob = CopyOn(w, b);
-    EXPECT_TRUE(annOnBob->isInCar);
+    EXPECT_TRUE(annOnBob->isInCar());
     EXPECT_EQ(annOnBob->transform()->parent(), nullptr);
     EXPECT_EQ(annOnBob->HP(), 50);
     bool logged = false;

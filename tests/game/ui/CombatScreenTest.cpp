@@ -28,6 +28,7 @@
 #include "game/controls/MouseCapture.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
+#include "game/character/CharacterSeat.h"
 #include "game/character/DamageReciver2.h"
 #include "game/data/ArenaScript.h"
 #include "game/match/GameController.h"
@@ -195,15 +196,15 @@ TEST_F(CombatPeers, ARiderKilledLeavesHisVehicle) {
     Vehicle* onA = place(a);
     Vehicle* onB = place(b);
     w.In(b, [&] {
-        bob->myCar = onB;
+        bob->seat()->myCar = onB;
         bob->OnEnterCar(onB);
     });
-    ASSERT_TRUE(w.RunUntil([&] { return bob->isInCar && bobOnAnn->isInCar; }, 1));
+    ASSERT_TRUE(w.RunUntil([&] { return bob->isInCar() && bobOnAnn->isInCar(); }, 1));
     EXPECT_EQ(onA->myDriver.get(), bobOnAnn);
     Hit(w, a, bobOnAnn, ann, 100);
     EXPECT_FLOAT_EQ(bob->HP(), 0);
-    EXPECT_FALSE(bob->isInCar);
-    EXPECT_FALSE(bobOnAnn->isInCar);
+    EXPECT_FALSE(bob->isInCar());
+    EXPECT_FALSE(bobOnAnn->isInCar());
     EXPECT_EQ(onB->myDriver.get(), nullptr);
     EXPECT_EQ(onA->myDriver.get(), nullptr);
 }

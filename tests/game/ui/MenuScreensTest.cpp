@@ -361,8 +361,8 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
         std::vector<std::string> maps;
     };
     const Case cases[] = {
-        {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown", "PolygonWar"}},
-        {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "PolygonWar", "House", "Empty"}},
+        {"TeamFightButton", GameMode::TeamFight, {"Farm", "Dust2", "SmallTown", "BigParking", "PolygonWar"}},
+        {"DeathmatchButton", GameMode::PvP, {"Farm", "Dust2", "SmallTown", "BigParking", "PolygonWar", "House", "Empty"}},
         {"CaptureFlagButton", GameMode::CaptureFlag, {"Farm", "Dust2"}},
         {"ZombieSurvivalButton", GameMode::ZombieSurvival, {"RuinedCity"}},
     };
@@ -376,7 +376,7 @@ TEST_F(MenuScreensTest, EachModeListsTheMapsThatSuitItAndAPressMovesTheChoice) {
     // The sandbox lists every map, its own empty one last.
     GameModeSelectionMenu* menu = GameTypeOf(p)->gameModeSelectionMenu.get();
     worlds.In(p, [&] { menu->SandboxSelected(); });
-    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "PolygonWar", "House", "Empty"}));
+    EXPECT_EQ(MapButtons(p), (std::vector<std::string>{"Farm", "Dust2", "SmallTown", "BigParking", "PolygonWar", "House", "Empty"}));
     // A second map's press moves the highlight and the choice.
     Press(p, kGameType + "/Maps/Map_Dust2");
     nlohmann::json maps = Report(p)["gameType"]["maps"];

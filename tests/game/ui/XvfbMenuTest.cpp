@@ -93,7 +93,7 @@ bool ShowsSeventeenRows(const engine::Image& im, const std::vector<engine::Rect>
 
 bool ShowsGameTypeScreen(const engine::Image& im, const std::vector<engine::Rect>& tiles,
                          const std::vector<engine::Rect>& modes, const engine::Rect& highlight) {
-    if (tiles.size() != 4 || modes.size() != 3) return false;
+    if (tiles.size() != 5 || modes.size() != 3) return false;
     for (const engine::Rect& t : tiles) {
         engine::Rect picture = t;  // the upper part of a tile: the map's picture
         picture.y = t.y + t.height * 0.45f;
@@ -242,13 +242,13 @@ TEST_P(MenuPictures, TheBrowserShowsAFullPageOfRoomsAndTheGameTypeScreenItsModes
     const engine::Image page2 = shoot("browser_page2");
     EXPECT_FALSE(ShowsSeventeenRows(page2, slots, locks, locked));
 
-    // The game type screen: team fight chosen, its four maps, the first highlighted.
+    // The game type screen: team fight chosen, its five maps, the first highlighted.
     press("MenuCanvas/GameConnectionScreen/CreateGameButton");
     worlds->Run(0.2f);
     const nlohmann::json typed = report();
     EXPECT_EQ(typed["screen"], "GameTypeSelectScreen");
     EXPECT_EQ(typed["gameType"]["mode"], "TeamFight");
-    ASSERT_EQ(typed["gameType"]["maps"].size(), 4u) << typed["gameType"].dump();
+    ASSERT_EQ(typed["gameType"]["maps"].size(), 5u) << typed["gameType"].dump();
     EXPECT_EQ(typed["gameType"]["maps"][0]["selected"], true);
     GameTypeSelectScreen* gts = worlds->In(p, [] {
         return dynamic_cast<GameTypeSelectScreen*>(ScreenManager::instance->gameTypeSelectScreen.get());

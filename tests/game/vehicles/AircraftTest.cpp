@@ -71,15 +71,15 @@ struct Aircraft : ::testing::Test {
     void BobBoards(Vehicle* v, Vector3 offset) {
         w.In(b, [&] { bob->transform()->SetPosition(v->transform()->position() + offset); });
         w.Run(0.3f);
-        ASSERT_EQ(bob->myCar.get(), v) << "the sensing zone offers it";
+        ASSERT_EQ(bob->myCar(), v) << "the sensing zone offers it";
         w.In(b, [] { GameInputController::instance->OnVehicleBtn(); });
         w.Run(0.5f);
-        ASSERT_TRUE(bob->isInCar);
+        ASSERT_TRUE(bob->isInCar());
     }
     void BobGetsOut() {
         w.In(b, [] { GameInputController::instance->OnVehicleBtn(); });
         w.Run(0.1f);
-        ASSERT_FALSE(bob->isInCar);
+        ASSERT_FALSE(bob->isInCar());
     }
     template <class Panel>
     Panel* PanelOf(engine::Ref<engine::GameObject> GameWindow::*panel) {
@@ -189,7 +189,7 @@ TEST_P(AircraftPanels, EngineButtonsGiveTheirSignAndNoneWhenReleased) {
     Key(engine::KeyCode::Space, true);
     w.Run(0.1f);
     EXPECT_EQ(lift(), c.up) << "Space";
-    EXPECT_TRUE(bob->isInCar);
+    EXPECT_TRUE(bob->isInCar());
     EXPECT_FALSE(w.In(b, [] { return GameInputController::instance->IsActionAvailable(ControlAction::Jump); }));
     Key(engine::KeyCode::Space, false);
     Key(engine::KeyCode::LeftShift, true);
@@ -312,7 +312,7 @@ TEST_F(Aircraft, AHelicopterShotDownCrashesOnceAndTheCameraThatRodeOnItSurvives)
     hit(200);  // a wreck takes no more
     EXPECT_TRUE(heli->crashed);
     EXPECT_EQ(heli->hp(), 0);
-    EXPECT_FALSE(bob->isInCar) << "thrown out";
+    EXPECT_FALSE(bob->isInCar()) << "thrown out";
     CarOrPlayerSwitcher* sw = w.In(b, [] { return CarOrPlayerSwitcher::instance.get(); });
     EXPECT_FALSE(sw->heliCamera->enabled());
     EXPECT_FALSE(sw->heliCamera->transform()->IsChildOf(heli->transform()));

@@ -66,7 +66,7 @@ struct HorseRide : gametest::TwoPeerMatch {
         ASSERT_TRUE(w.In(b, [] { return GameInputController::instance->IsActionAvailable(ControlAction::Vehicle); }));
         w.In(b, [] { GameInputController::instance->OnVehicleBtn(); });
         ASSERT_TRUE(w.RunUntil([&] {
-            return bob->isInCar && bobOnAnn->isInCar && w.In(a, [&] { return Horse(w, a)->networkView()->ownerActor(); }) ==
+            return bob->isInCar() && bobOnAnn->isInCar() && w.In(a, [&] { return Horse(w, a)->networkView()->ownerActor(); }) ==
                                                         w.In(b, [] { return netservice::Network::Current()->localActor(); });
         }, 3));
     }
@@ -107,7 +107,7 @@ TEST_F(HorseRide, GettingOffStopsTheHorseEverywhereAndItsGaitAFrameLater) {
     w.In(b, [&] { Panel(b)->OnAccelDown(); Panel(b)->OnRightDown(); });
     w.Run(0.8f);
     w.In(b, [&] { GameInputController::instance->OnVehicleBtn(); });
-    EXPECT_FALSE(bob->isInCar);
+    EXPECT_FALSE(bob->isInCar());
     EXPECT_EQ(mine->accel, 0);
     EXPECT_EQ(mine->steer, 0);
     EXPECT_FALSE(mine->isBusyByPlayer);
@@ -135,7 +135,7 @@ TEST_F(HorseRide, AWreckedHorseThrowsBobOffFallsAndGoesAndAnnIsCreditedOnce) {
     EXPECT_FLOAT_EQ(Horse(w, b)->hp(), 50) << "100.9 travels as 100";
     hit(100);
     EXPECT_EQ(Horse(w, b)->hp(), 0);
-    EXPECT_FALSE(bob->isInCar) << "thrown off";
+    EXPECT_FALSE(bob->isInCar()) << "thrown off";
     EXPECT_GT(bob->HP(), 0);
     w.Run(0.3f);
     EXPECT_TRUE(w.In(b, [&] { return Horse(w, b)->animator->GetCurrentAnimatorStateInfo(0).IsName("Die"); }));
@@ -189,7 +189,7 @@ struct OneRider : ::testing::Test {
         Beside(w, a, ann, horse);
         w.In(a, [&] { ann->OnEnterCar(horse); });
         w.Run(0.2f);
-        ASSERT_TRUE(ann->isInCar);
+        ASSERT_TRUE(ann->isInCar());
     }
     void Place(Vector3 at, float yaw) {
         w.In(a, [&] {
@@ -290,7 +290,7 @@ TEST_F(OneRider, TheHorseCameraSettlesBehindAtItsWantedDistance) {
     Beside(w, a, ann, horse);
     w.In(a, [] { GameInputController::instance->OnVehicleBtn(); });
     w.Run(0.2f);
-    ASSERT_TRUE(ann->isInCar);
+    ASSERT_TRUE(ann->isInCar());
     HorseCamera* cam = w.In(a, [] { return CarOrPlayerSwitcher::instance->horseCamera.get(); });
     ASSERT_TRUE(cam && cam->enabled());
     EXPECT_EQ(cam->target.get(), horse->transform());

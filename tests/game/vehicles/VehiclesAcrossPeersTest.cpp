@@ -77,11 +77,11 @@ TEST_F(ThreePeers, BobBoardsAndDrivesAndTheCopiesFollowWithTurningWheels) {
     ASSERT_EQ(CarOwner(b), Actor(a));
     const Vector3 start = Car(b)->transform()->position();
     Beside(b, bob);
-    ASSERT_EQ(bob->myCar.get(), Car(b)) << "the sensing zone offers the car";
+    ASSERT_EQ(bob->myCar(), Car(b)) << "the sensing zone offers the car";
     w.In(b, [&] { bob->OnEnterCar(Car(b)); });
     ASSERT_TRUE(w.RunUntil([&] {
-        return CarOwner(a) == Actor(b) && CarOwner(b) == Actor(b) && CarOwner(c) == Actor(b) && On(a, bob)->isInCar &&
-               On(c, bob)->isInCar;
+        return CarOwner(a) == Actor(b) && CarOwner(b) == Actor(b) && CarOwner(c) == Actor(b) && On(a, bob)->isInCar() &&
+               On(c, bob)->isInCar();
     }, 3));
     for (GamePeer* p : {&a, &c}) EXPECT_EQ(Car(*p)->myDriver.get(), On(*p, bob)) << "Bob is the driver everywhere";
     EXPECT_TRUE(Car(b)->physicsOn());
@@ -118,7 +118,7 @@ TEST_F(ThreePeers, BobBoardsAndDrivesAndTheCopiesFollowWithTurningWheels) {
         EXPECT_EQ(Car(*p)->myDriver.get(), nullptr);
         EXPECT_FALSE(Car(*p)->isBusyByPlayer);
     }
-    EXPECT_FALSE(On(a, bob)->isInCar);
+    EXPECT_FALSE(On(a, bob)->isInCar());
     // The last driver keeps the car, which falls asleep 4 s after he left.
     w.Run(3);
     EXPECT_TRUE(Car(b)->physicsOn());
@@ -130,12 +130,12 @@ TEST_F(ThreePeers, BobBoardsAndDrivesAndTheCopiesFollowWithTurningWheels) {
 TEST_F(ThreePeers, BobCannotTakeAnnsSeat) {
     Beside(a, ann);
     w.In(a, [&] { ann->OnEnterCar(Car(a)); });
-    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar && On(c, ann)->isInCar; }, 3));
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar() && On(c, ann)->isInCar(); }, 3));
     Beside(b, bob);
     EXPECT_FALSE(w.In(b, [&] { return Car(b)->AreFreeForSitting(); }));
     w.In(b, [&] { bob->OnEnterCar(Car(b)); });
     w.Run(0.5f);
-    EXPECT_FALSE(bob->isInCar) << "a taken seat is not offered";
+    EXPECT_FALSE(bob->isInCar()) << "a taken seat is not offered";
     // Forced through the wire: nobody gives it to him, nobody is hijacked.
     w.In(b, [&] {
         Car(b)->networkView()->RequestOwnership();
@@ -144,9 +144,9 @@ TEST_F(ThreePeers, BobCannotTakeAnnsSeat) {
     w.Run(1);
     for (GamePeer* p : {&a, &c}) {
         EXPECT_EQ(Car(*p)->myDriver.get(), On(*p, ann) ? On(*p, ann) : ann);
-        EXPECT_FALSE(On(*p, bob)->isInCar);
+        EXPECT_FALSE(On(*p, bob)->isInCar());
     }
-    EXPECT_TRUE(ann->isInCar);
+    EXPECT_TRUE(ann->isInCar());
     EXPECT_EQ(CarOwner(a), Actor(a));
     EXPECT_EQ(CarOwner(c), Actor(a));
 }
@@ -154,7 +154,7 @@ TEST_F(ThreePeers, BobCannotTakeAnnsSeat) {
 TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestroyerOnce) {
     Beside(a, ann);
     w.In(a, [&] { ann->OnEnterCar(Car(a)); });
-    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar && On(c, ann)->isInCar; }, 3));
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar() && On(c, ann)->isInCar(); }, 3));
     const float full = Car(a)->maxHP;
     ASSERT_FLOAT_EQ(Car(b)->hp(), full);
     // Bob's hit lands on the car's receiver, as a bullet's would.
@@ -175,7 +175,7 @@ TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestr
     w.In(a, [&] { Car(a)->networkView()->RPC("UpdateHp", netservice::RpcTarget::All, 0.0f, bob->ViewId()); });
     w.Run(0.3f);
     EXPECT_TRUE(Car(b)->crashed);
-    for (GamePeer* p : {&a, &b, &c}) EXPECT_FALSE((p == &a ? ann : On(*p, ann))->isInCar) << "out of the wreck";
+    for (GamePeer* p : {&a, &b, &c}) EXPECT_FALSE((p == &a ? ann : On(*p, ann))->isInCar()) << "out of the wreck";
     EXPECT_GT(ann->HP(), 0) << "alive";
     EXPECT_EQ(w.In(b, [] { return DataModel::PlayerExp(); }) - expBefore, Car(b)->expPoints) << "credited once";
     EXPECT_EQ(w.In(a, [] { return DataModel::PlayerExp(); }), annExpBefore);
@@ -192,7 +192,7 @@ TEST_F(ThreePeers, DamageIsTruncatedAndAWreckThrowsTheRiderOutAndCreditsTheDestr
 TEST_F(ThreePeers, ACarFastEnoughHurtsAnotherPlayerOnceThenPassesThrough) {
     Beside(a, ann);
     w.In(a, [&] { ann->OnEnterCar(Car(a)); });
-    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar; }, 3));
+    ASSERT_TRUE(w.RunUntil([&] { return On(b, ann)->isInCar(); }, 3));
     w.In(b, [&] { bob->transform()->SetPosition(Car(b)->transform()->position() + Vector3{0, -0.6f, 14}); });
     w.Run(0.5f);
     const float hp0 = bob->HP();
@@ -261,7 +261,7 @@ TEST(CarControls, TheGetInButtonBoardsAndThePanelDrivesAndTheGetOutButtonLeaves)
     EXPECT_FALSE(w.In(a, [&] { return input()->IsActionAvailable(ControlAction::Vehicle); })) << "no car near";
     w.In(a, [&] { input()->OnVehicleBtn(); });
     w.Run(0.2f);
-    EXPECT_FALSE(ann->isInCar) << "pressing with no vehicle offered does nothing";
+    EXPECT_FALSE(ann->isInCar()) << "pressing with no vehicle offered does nothing";
 
     w.In(a, [&] { ann->transform()->SetPosition(car()->transform()->position() + Vector3{-1.9f, -0.5f, 0}); });
     w.Run(0.3f);
@@ -269,7 +269,7 @@ TEST(CarControls, TheGetInButtonBoardsAndThePanelDrivesAndTheGetOutButtonLeaves)
     EXPECT_TRUE(w.In(a, [&] { return input()->IsActionAvailable(ControlAction::Vehicle); }));
     w.In(a, [&] { input()->OnVehicleBtn(); });
     w.Run(0.3f);
-    ASSERT_TRUE(ann->isInCar);
+    ASSERT_TRUE(ann->isInCar());
     EXPECT_TRUE(switcher()->IsActiveCamera(switcher()->carCamera.get()));
     EXPECT_TRUE(switcher()->carCamera->enabled());
     EXPECT_EQ(switcher()->carCamera->target.get(), car()->transform());
@@ -297,7 +297,7 @@ TEST(CarControls, TheGetInButtonBoardsAndThePanelDrivesAndTheGetOutButtonLeaves)
 
     w.In(a, [&] { input()->OnVehicleBtn(); });
     w.Run(0.3f);
-    EXPECT_FALSE(ann->isInCar);
+    EXPECT_FALSE(ann->isInCar());
     EXPECT_TRUE(switcher()->IsActiveCamera(switcher()->fpsCam.get()));
     EXPECT_FALSE(switcher()->carCamera->enabled());
     EXPECT_TRUE(window()->PlayerControlsPanel->activeInHierarchy());

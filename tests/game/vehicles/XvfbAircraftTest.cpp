@@ -77,8 +77,8 @@ TEST(AircraftPictures, TheHelicopterCameraRidesBehindTheHelicopterInFlight) {
     // the rotors turning.
     CarOrPlayerSwitcher* sw = worlds.In(b, [] { return CarOrPlayerSwitcher::instance.get(); });
     ASSERT_TRUE(sw && sw->heliCamera);
-    EXPECT_TRUE(bob->isInCar);
-    EXPECT_EQ(bob->myCar.get(), heli);
+    EXPECT_TRUE(bob->isInCar());
+    EXPECT_EQ(bob->myCar(), heli);
     EXPECT_TRUE(sw->IsActiveCamera(sw->heliCamera.get()));
     EXPECT_TRUE(sw->heliCamera->enabled());
     EXPECT_EQ(sw->heliCamera->transform()->parent(), heli->camPivot.get());

@@ -142,7 +142,7 @@ TEST(HorsePictures, TheHorseCameraFollowsTheRidersHorseAtAGallop) {
     ASSERT_TRUE(horse && sw && sw->horseCamera);
     // What exists: Bob on the horse, the horse camera in charge behind it, the horse galloping.
     CharacterMotor* bob = gametest::peers::Ours(*p.worlds, b);
-    EXPECT_TRUE(bob->isInCar);
+    EXPECT_TRUE(bob->isInCar());
     EXPECT_EQ(horse->myDriver.get(), bob);
     EXPECT_TRUE(sw->IsActiveCamera(sw->horseCamera.get()));
     EXPECT_EQ(sw->horseCamera->target.get(), horse->transform());

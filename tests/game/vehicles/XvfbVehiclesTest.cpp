@@ -124,7 +124,7 @@ TEST(VehiclePictures, TheCarCameraChasesTheDriversCarAtSpeed) {
     CarOrPlayerSwitcher* sw = p.worlds->In(b, [] { return CarOrPlayerSwitcher::instance.get(); });
     ASSERT_TRUE(car && sw && sw->carCamera);
     // What exists: Bob in the car, the car camera in charge behind it, the car at speed.
-    EXPECT_TRUE(gametest::peers::Ours(*p.worlds, b)->isInCar);
+    EXPECT_TRUE(gametest::peers::Ours(*p.worlds, b)->isInCar());
     EXPECT_TRUE(sw->IsActiveCamera(sw->carCamera.get()));
     EXPECT_EQ(sw->carCamera->target.get(), car->transform());
     EXPECT_GT(car->speed(), 10);
