@@ -24,6 +24,7 @@ class NetworkView;
 namespace game {
 
 class CharacterMotor;
+class InventoryConnectionLine;
 class InventoryEntry;
 class InventoryObject;
 
@@ -42,6 +43,7 @@ class PlayerInventaryManager : public engine::Behaviour {
 
     engine::Ref<InventoryObject> currentItemObject;
     engine::Ref<engine::Transform> itemPivotContainer;
+    engine::Ref<InventoryConnectionLine> connectionLine;
     float distanceToSelectedItem = 3;
     std::string myCurrentCreatingObjTemplateName = "-1";
     engine::Vector3 dirToItem;
@@ -98,10 +100,8 @@ private:
     void ReleaseHeld();
     void FollowGrabPoint();
     void OnOwnershipChanged(netservice::NetworkView* view, int previousOwner);
-    void ShowBeam(bool on);
 
     engine::Ref<engine::Transform> selectionPoint_;
-    engine::Ref<engine::GameObject> beam_;
     // The held item's pose in the grab point's frame (our peer moves it there every frame).
     engine::Vector3 heldLocalPos_;
     engine::Quaternion heldLocalRot_;
