@@ -93,6 +93,14 @@ void InventoryObject::Deselect(int) {
     ApplyOwnership();
 }
 
+void InventoryObject::OnFellOut() {
+    auto* view = GetComponent<netservice::NetworkView>();
+    netservice::Network* net = netservice::Network::Current();
+    if (!view || !view->isMine() || !net || isDestroyed() || gameObject()->isDestroyed()) return;
+    engine::Log::Info("sandbox: ", gameObject()->name, " fell off the map");
+    net->Destroy(gameObject());
+}
+
 engine::Vector3 InventoryObject::Size() const {
     if (const auto* box = GetComponent<engine::BoxCollider>()) {
         const engine::Vector3 s = transform()->lossyScale();

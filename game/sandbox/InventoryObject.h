@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/WorldLocal.h"
+#include "game/match/FloorTrigger.h"
 #include "game/sandbox/InventoryItem.h"
 #include "game/weapons/BaseGrenade.h"
 
@@ -18,7 +19,7 @@ class NetworkView;
 
 namespace game {
 
-class InventoryObject : public InventoryItem, public IBombSweepable {
+class InventoryObject : public InventoryItem, public IBombSweepable, public IFallOut {
     ENGINE_COMPONENT(InventoryObject, InventoryItem)
 
     // Raised on every peer by every item when it is created.
@@ -43,6 +44,8 @@ class InventoryObject : public InventoryItem, public IBombSweepable {
     // Handed to a player who asked for it a moment ago and has not announced his selection yet.
     bool promised() const;
     bool CanBeSwept() const override { return !_isSelected; }
+    // Fell through the map's floor: the owner destroys it over the network; a copy waits for that.
+    void OnFellOut() override;
 
     // When created: the rigid body the kind asks for, kinematic on peers that do not own it.
     void Awake() override;

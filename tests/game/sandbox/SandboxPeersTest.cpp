@@ -18,6 +18,8 @@
 #include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
+#include "game/sandbox/RotateObjest.h"
+#include "game/sandbox/SandboxPet.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -321,3 +323,78 @@ TEST_F(SandboxPeers, ASavedGameLoadsIntoANewRoomWithItsItemsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item of that view on a peer, or none (also once it is being destroyed).
+bool Exists(gametest::GameWorlds& w, GamePeer& p, int viewId) {
+    return w.In(p, [&] {
+        for (InventoryObject* o : SandboxCatalogue::Items())
+            if (o->GetComponent<netservice::NetworkView>()->ViewId() == viewId) return true;
+        return false;
+    });
+}
+
+}  // namespace
+
+TEST_F(SandboxPeers, AnItemFallingOffTheMapIsDestroyedByItsOwnerAndACopyFallingDoesNothing) {
+    const int id = Place(b, "Crate");
+    ASSERT_NE(id, 0);
+    // Bob's copy (the master owns the room's item) is pushed through the floor on his peer only.
+    w.In(b, [&] { ItemOn(b, id)->transform()->SetPosition({0, -95, 0}); });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_TRUE(Exists(w, *p, id)) << "a copy's fall is its owner's business";
+    // On the owner's peer it falls for real: gone everywhere.
+    w.In(a, [&] { ItemOn(a, id)->transform()->SetPosition({0, -80, 0}); });
+    EXPECT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (Exists(w, *p, id)) return false;
+        return true;
+    }, 5.0f));
+}
+
+TEST_F(SandboxPeers, APetStrollsRoundItsSpotOnItsOwnAndTheCopiesFollowIt) {
+    const int id = Place(a, "Dog");
+    ASSERT_NE(id, 0);
+    w.Run(1.5f);  // it lands and settles
+    InventoryObject* dog = ItemOn(a, id);
+    auto* pet = dog->GetComponent<SandboxPet>();
+    ASSERT_TRUE(pet);
+    const Vector3 spot = w.In(a, [&] { return pet->home(); });
+    float farthest = 0, widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        w.Run(0.25f);
+        const Vector3 at = w.In(a, [&] { return dog->transform()->position(); });
+        const float d = (Vector3{at.x, 0, at.z} - Vector3{spot.x, 0, spot.z}).magnitude();
+        farthest = std::max(farthest, d);
+        widest = std::max(widest, d);
+    }
+    EXPECT_GT(farthest, 0.8f) << "it walks";
+    EXPECT_LT(widest, pet->wanderRadius + 0.6f) << "round its spot";
+    // Where Ann's pet stands, Bob's and Cid's copies stand too (within the stream's lag).
+    w.Run(0.5f);
+    const Vector3 there = w.In(a, [&] { return dog->transform()->position(); });
+    for (GamePeer* p : {&b, &c}) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - there).magnitude(), 0.8f);
+    // Held, it stays on the beam.
+    w.In(a, [&] { Manager(a)->SelectItem(dog, dog->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return dog->isSelected(); }, 2.0f));
+    w.Run(0.2f);
+    EXPECT_FALSE(pet->walking());
+}
+
+TEST_F(SandboxPeers, TheWindmillsSailsTurnSixtyDegreesASecondAboutTheirAxle) {
+    const int id = Place(a, "Windmill");
+    ASSERT_NE(id, 0);
+    for (GamePeer* p : all) {
+        engine::Transform* sails = w.In(*p, [&] { return ItemOn(*p, id)->transform()->Find("Sails"); });
+        ASSERT_TRUE(sails);
+        ASSERT_TRUE(sails->GetComponent<RotateObjest>());
+        const Quaternion before = w.In(*p, [&] { return sails->localRotation(); });
+        w.Run(0.5f);
+        const Quaternion after = w.In(*p, [&] { return sails->localRotation(); });
+        // Half a second: 30 degrees about the axle (its own z), nothing about the others.
+        const Vector3 axis = (Quaternion::Inverse(before) * after) * Vector3{1, 0, 0};
+        EXPECT_NEAR(std::atan2(axis.y, axis.x) * 180 / 3.14159265f, 30, 1.5f);
+        EXPECT_NEAR(axis.z, 0, 1e-3f);
+    }
+}
