@@ -285,7 +285,9 @@ TEST(SavedGamesScreen, DeleteRemovesARowAndItsTextAndLoadMakesTheSavedItemsInANe
     w.In(p, [&] {
         engine::Screen::SetSize(1280, 720);
         engine::UiEventSystem::Of(*p.world).SetScreenSize({1280, 720});
-        const std::vector<SavedItem> two = {{0, 0, "Crate", {2, 0.5f, 6}, {0, 30, 0}}, {0, 0, "Hut", {-6, 0, 9}, {0, 90, 0}}};
+        // Two items and two that an edited profile could hold: a character's template and a path.
+        const std::vector<SavedItem> two = {{0, 0, "Crate", {2, 0.5f, 6}, {0, 30, 0}}, {0, 0, "Ranger", {0, 0, 4}, {0, 0, 0}},
+                                            {0, 0, "Hut", {-6, 0, 9}, {0, 90, 0}}, {0, 0, "../Inventory/Crate", {1, 0, 4}, {0, 0, 0}}};
         ASSERT_TRUE(GameSavingManager::SaveGame(keep, GameSavingManager::Write("Empty", keep, two)));
         ASSERT_TRUE(GameSavingManager::SaveGame(drop, GameSavingManager::Write("Empty", drop, {})));
     });
@@ -320,10 +322,13 @@ TEST(SavedGamesScreen, DeleteRemovesARowAndItsTextAndLoadMakesTheSavedItemsInANe
     EXPECT_FALSE(w.In(p, [&] { return engine::PlayerPrefs::HasKey(drop); }));
     EXPECT_EQ(w.In(p, [] { return engine::PlayerPrefs::GetString("all_game_titles"); }), keep);
 
-    // The row loads it: a sandbox room named after the title on the saved map, its two items back.
+    // The row loads it: a sandbox room named after the title on the saved map, its two items back
+    // and nothing else.
     press(screen->RowOf(keep));
     ASSERT_TRUE(w.RunUntil([&] { return p.world->activeSceneName() == "Empty" && w.In(p, [] { return SandboxCatalogue::Items().size(); }) == 2; }, 15.0f));
     EXPECT_TRUE(w.In(p, [&] { return netservice::Network::Current()->room() && netservice::Network::Current()->room()->name == keep; }));
+    w.Run(1.0f);
+    EXPECT_EQ(w.In(p, [] { return SandboxCatalogue::Items().size(); }), 2u);
     for (InventoryObject* o : w.In(p, [] { return SandboxCatalogue::Items(); }))
         EXPECT_TRUE(o->templateName() == "Crate" || o->templateName() == "Hut") << o->templateName();
 }
