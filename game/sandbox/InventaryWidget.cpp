@@ -1,6 +1,7 @@
 #include "game/sandbox/InventaryWidget.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -75,7 +76,8 @@ void InventaryWidget::Start() {
             for (const InventoryCategory& record : data->InventoryCategories)
                 if (record.categoryType == c) {
                     if (auto* img = tab->GetComponent<engine::Image>(); img && !record.icon.empty()) img->sprite = record.icon;
-                    if (auto* label = tab->GetComponentInChildren<engine::Text>()) {
+                    // The window is closed yet: its children count as inactive.
+                    if (auto* label = tab->GetComponentInChildren<engine::Text>(true)) {
                         std::string key = "inv_" + EnumName(c);
                         std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return std::tolower(ch); });
                         LocalizedLabel::SetKeyOn(label, key);
@@ -114,6 +116,10 @@ void InventaryWidget::FillCategory(InventoryCategoryType category) {
     ReturnButtons();
     shown_ = category;
     filled_ = true;
+    // The open tab stands out.
+    for (std::size_t i = 0; i < tabs_.size() && i < tabObjects_.size(); ++i)
+        if (auto* img = tabObjects_[i] ? tabObjects_[i]->GetComponent<engine::Image>() : nullptr)
+            img->color = tabs_[i] == category ? engine::Color{0.91f, 0.64f, 0.09f, 0.95f} : engine::Color{0.18f, 0.23f, 0.30f, 0.94f};
     for (const InventoryEntry* e : SandboxCatalogue::EntriesOf(category)) {
         engine::GameObject* o = TakeButton();
         o->transform()->SetParent(itemsContainer ? itemsContainer.get() : transform(), false);

@@ -129,6 +129,9 @@ TEST_F(SandboxScreens, TheCatalogueListsTheMapsCategoriesWithPicturesAndATapMake
     EXPECT_EQ(widget->tabs(), expected);
     ASSERT_GE(expected.size(), 4u);
     for (InventoryCategoryType c : expected) EXPECT_TRUE(Shown("MainUI/InventaryWidget/Window/Tabs/Tab_" + EnumName(c))) << EnumName(c);
+    // Each tab says its category in the player's language.
+    EXPECT_EQ(w.In(a, [&] { return TabButton("Food")->GetComponentInChildren<engine::Text>()->text; }), "Food");
+    EXPECT_EQ(w.In(a, [&] { return TabButton("Buildings")->GetComponentInChildren<engine::Text>()->text; }), "Buildings");
     EXPECT_EQ(widget->shownCategory(), expected.front());
     // Each item with its own picture, drawn from its template.
     Tap(TabButton("Food"));
