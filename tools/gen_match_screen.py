@@ -289,7 +289,7 @@ def pause_panel():
 
 
 def inventary_widget():
-    """The sandbox's catalogue: its call button along the top, and the window with a tab per
+    """The sandbox's catalogue: its call button beside the editing panel, and the window with a tab per
     category the map allows and a button with its picture per item (the widget fills both)."""
     path = "MainUI/InventaryWidget"
     win = path + "/Window"
@@ -319,8 +319,10 @@ def inventary_widget():
         # Over the window for a moment after a choice, so one tap makes one item.
         group("LoadingLock", [stretch(), image("#000000A0")], [text("Text", stretch(), L("loading"), 26)], active=False),
     ], active=False)
-    call_button = bar_button("CallButton", (386, -46), (100, 60), L("items_btn"), [click_on(path, "Show")], anchor=(0, 1),
-                             active=False)
+    # In the free cell of the editing panel's grid (sandbox_panel): every sandbox control together.
+    call_button = {"name": "CallButton", "active": False, "components": [
+        rect((0.38, 0), (272, 336), (104, 56)), image("#3C78C8F0"), click_on(path, "Show")],
+        "children": [label(L("items_btn"), 20)]}
     return {"name": "InventaryWidget", "components": [
         stretch(),
         {"type": "InventaryWidget", "window": {"ref": win}, "callButton": {"ref": path + "/CallButton"},
@@ -331,17 +333,22 @@ def inventary_widget():
 
 
 def sandbox_panel():
-    """The sandbox's editing controls along the bottom middle (the keys stand in on a desktop):
-    take or let go, throw (held longer, thrown harder), remove, nearer and further, the strip that
-    turns the held item when dragged over."""
+    """The sandbox's editing controls (the keys stand in on a desktop): take or let go, throw (held
+    longer, thrown harder), remove, nearer and further, the strip that turns the held item when
+    dragged over. They stand just right of the joystick's area (38% of the width, where its ring
+    ends on every screen) and above the reload and weapon buttons, so a 4:3 tablet fits them too."""
     path = "MainUI/SandboxPanel"
     controls = path + "/Controls"
     hold = lambda down, up: relay(down, up, target=path)
 
+    at = (0.38, 0)
+    col = [56, 164, 272]  # the three columns' centres from the anchor
+    row = [272, 336, 400]
+
     def button(name, x, y, value, method, color="#2E3A4CF0", active=True):
-        return text_button(name, (0.5, 0), (x, y), (104, 56), value, path, method, color=color, active=active)
+        return text_button(name, at, (x, y), (104, 56), value, path, method, color=color, active=active)
     throw = {"name": "ThrowButton", "active": False, "components": [
-        rect((0.5, 0), (0, 160), (104, 56)), image("#A06A2CF0"), {"type": "LongTapButton", "PeriodTime": 1.0}],
+        rect(at, (col[1], row[0]), (104, 56)), image("#A06A2CF0"), {"type": "LongTapButton", "PeriodTime": 1.0}],
         "children": [label(L("throw_item"), 20)]}
     return {"name": "SandboxPanel", "components": [
         stretch(),
@@ -350,16 +357,17 @@ def sandbox_panel():
          "throwBtn": {"ref": controls + "/ThrowButton"}, "plusMinusButtonsPanel": {"ref": controls + "/Distance"},
          "rotationPanel": {"ref": controls + "/TurnArea"}, "controls": {"ref": controls}}],
         "children": [group("Controls", [stretch()], [
-            button("TakeButton", -110, 160, L("take_item"), "SelectBtnClick", color="#2F7A4AF0"),
-            button("LetGoButton", -110, 160, L("let_go"), "DeselectBtnClick", active=False),
+            button("TakeButton", col[0], row[0], L("take_item"), "SelectBtnClick", color="#2F7A4AF0"),
+            button("LetGoButton", col[0], row[0], L("let_go"), "DeselectBtnClick", active=False),
             throw,
-            button("RemoveButton", 110, 160, L("remove_item"), "RemoveSelectedItemBtnClick", color="#6A2F2FF0", active=False),
+            button("RemoveButton", col[2], row[0], L("remove_item"), "RemoveSelectedItemBtnClick", color="#6A2F2FF0",
+                   active=False),
             group("Distance", [stretch()], [
-                group("Nearer", [rect((0.5, 0), (-55, 90), (104, 56)), image("#1E2430C0"), hold("MinusBtnDown", "MinusBtnUp")],
+                group("Nearer", [rect(at, (col[0], row[1]), (104, 56)), image("#1E2430C0"), hold("MinusBtnDown", "MinusBtnUp")],
                       [label(L("nearer"), 20)]),
-                group("Further", [rect((0.5, 0), (55, 90), (104, 56)), image("#1E2430C0"), hold("PlusBtnDown", "PlusBtnUp")],
+                group("Further", [rect(at, (col[1], row[1]), (104, 56)), image("#1E2430C0"), hold("PlusBtnDown", "PlusBtnUp")],
                       [label(L("further"), 20)])]),
-            group("TurnArea", [rect((0.5, 0), (0, 232), (330, 56)), image("#FFFFFF30"), hold("RotationAreaDown", "RotationAreaUp")],
+            group("TurnArea", [rect(at, (col[1], row[2]), (320, 56)), image("#FFFFFF30"), hold("RotationAreaDown", "RotationAreaUp")],
                   [label(L("drag_to_turn"), 18)], active=False),
         ], active=False)]}
 

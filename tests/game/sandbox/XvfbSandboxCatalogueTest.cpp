@@ -116,4 +116,76 @@ TEST(SandboxCataloguePicture, TheCatalogueOpensOnItsFirstTabWithEveryItemsPictur
     EXPECT_GE(rejected.size(), 2u) << Join(rejected);
 }
 
+// Every shown control and label on the screen and clear of the others (a label may sit on its
+// own control), labels large enough to read; the joystick's and the look's areas are the free
+// screen under the controls.
+Checks LayoutChecks(const nlohmann::json& screen, int width, int height) {
+    Checks failed;
+    auto box = [](const nlohmann::json& e) {
+        const auto& r = e["rect"];
+        return Box{r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+    };
+    auto overlaps = [](const Box& a, const Box& b) {
+        return a.x + 1 < b.x + b.w && b.x + 1 < a.x + a.w && a.y + 1 < b.y + b.h && b.y + 1 < a.y + a.h;
+    };
+    auto off = [&](const Box& b) { return b.x < 0 || b.y < 0 || b.x + b.w > width + 0.5f || b.y + b.h > height + 0.5f; };
+    std::vector<std::pair<std::string, Box>> controls, labels;
+    for (const auto& c : screen["controls"]) {
+        const std::string path = c.value("path", "");
+        if (path.size() >= 4 && path.ends_with("Area") && !path.ends_with("TurnArea")) continue;
+        controls.emplace_back(path, box(c));
+    }
+    for (const auto& t : screen["texts"]) {
+        if (t.value("pixelSize", 0.0f) < 14) failed.push_back("too small to read: " + t.value("path", ""));
+        labels.emplace_back(t.value("path", ""), box(t));
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (off(controls[i].second)) failed.push_back("off the screen: " + controls[i].first);
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            if (overlaps(controls[i].second, controls[j].second)) failed.push_back(controls[i].first + " overlaps " + controls[j].first);
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (off(labels[i].second)) failed.push_back("label off the screen: " + labels[i].first);
+        for (const auto& [path, b] : controls)
+            if (!labels[i].first.starts_with(path + "/") && overlaps(labels[i].second, b)) failed.push_back(labels[i].first + " overlaps " + path);
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+            if (overlaps(labels[i].second, labels[j].second)) failed.push_back(labels[i].first + " overlaps " + labels[j].first);
+    }
+    return failed;
+}
+
+struct Size {
+    const char* name;
+    int width, height;
+    bool phone;
+};
+
+class SandboxPanelLayout : public ::testing::TestWithParam<Size> {};
+
+// A crate placed and taken: the panel's holding controls (let go, throw, remove, nearer, further,
+// the turning strip) beside every other control of the play screen.
+TEST_P(SandboxPanelLayout, HoldingAnItemThePanelFitsBesideEveryOtherControl) {
+    const Size& s = GetParam();
+    const testsupport::XvfbScreen screen{s.width, s.height};
+    const std::string script = std::string(s.phone ? "phone\n" : "") + "at 2.0 press 1 0.1\nat 3.0 press t 0.1\n";
+    const testsupport::GameRun run = testsupport::RunGame(GAME_PATH, std::string("sandbox_panel_") + s.name,
+                                                          {"--offline", "--mode", "Sandbox", "--map", "Empty", "--frames", "300"},
+                                                          script, &screen);
+    ASSERT_EQ(run.rc, 0) << run.log;
+    ASSERT_FALSE(run.report.is_discarded()) << run.log;
+    EXPECT_EQ(run.report["sandbox"].value("held", nlohmann::json()), "Crate") << run.report["sandbox"].dump();
+    const nlohmann::json& ms = run.report["matchScreen"];
+    Box b;
+    for (const char* path : {"MainUI/SandboxPanel/Controls/LetGoButton", "MainUI/SandboxPanel/Controls/ThrowButton",
+                             "MainUI/SandboxPanel/Controls/RemoveButton"})
+        EXPECT_TRUE(Find(ms, path, b)) << path;
+    const Checks layout = LayoutChecks(ms, s.width, s.height);
+    EXPECT_TRUE(layout.empty()) << Join(layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SandboxPanelLayout,
+                         ::testing::Values(Size{"desktop", 1280, 720, false}, Size{"phone", 2400, 1080, true},
+                                           Size{"tablet", 2048, 1536, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
