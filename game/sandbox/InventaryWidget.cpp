@@ -41,10 +41,7 @@ void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
 const ShopItem* ShopEntryOf(const InventoryEntry* e) { return e ? e->GetComponent<ShopItem>() : nullptr; }
-bool Locked(const InventoryEntry* e) {
-    const ShopItem* shop = ShopEntryOf(e);
-    return shop && !shop->IsBought();
-}
+bool Locked(const InventoryEntry* e) { return e && SandboxCatalogue::Locked(*e); }
 }  // namespace
 
 void InventaryWidget::Awake() {

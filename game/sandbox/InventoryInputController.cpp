@@ -47,15 +47,27 @@ void SetOn(engine::GameObject* o, bool on) {
 }
 }  // namespace
 
-std::vector<InventoryCategoryType> InventoryInputController::Categories() { return SandboxCatalogue::Categories(); }
+namespace {
+// The keys reach what the catalogue's buttons would make: a shop item not bought is locked.
+std::vector<std::string> UnlockedOf(InventoryCategoryType c) {
+    std::vector<std::string> out;
+    for (const InventoryEntry* e : SandboxCatalogue::EntriesOf(c))
+        if (!SandboxCatalogue::Locked(*e)) out.push_back(e->templateName());
+    return out;
+}
+}  // namespace
+
+std::vector<InventoryCategoryType> InventoryInputController::Categories() {
+    std::vector<InventoryCategoryType> out;
+    for (InventoryCategoryType c : SandboxCatalogue::Categories())
+        if (!UnlockedOf(c).empty()) out.push_back(c);
+    return out;
+}
 
 std::vector<std::string> InventoryInputController::CurrentItems() const {
-    std::vector<std::string> out;
     const auto cats = Categories();
-    if (cats.empty()) return out;
-    for (const InventoryEntry* e : SandboxCatalogue::EntriesOf(cats[static_cast<std::size_t>(categoryIndex) % cats.size()]))
-        out.push_back(e->templateName());
-    return out;
+    if (cats.empty()) return {};
+    return UnlockedOf(cats[static_cast<std::size_t>(categoryIndex) % cats.size()]);
 }
 
 bool InventoryInputController::inSandbox() const { return GameController::gameType() == GameMode::Sandbox; }

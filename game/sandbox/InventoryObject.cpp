@@ -21,6 +21,7 @@ ENGINE_REGISTER(InventoryObject) {
 }
 
 void InventoryObject::Awake() {
+    if (!ownsBodyAndView()) return;
     auto* rb = GetComponent<engine::Rigidbody>();
     // A kind marked non-physics never keeps a body.
     if (!isPhysicsObject && rb) engine::DestroyImmediate(rb);
@@ -47,6 +48,7 @@ void InventoryObject::Start() {
 }
 
 void InventoryObject::ApplyOwnership() {
+    if (!ownsBodyAndView()) return;
     auto* view = GetComponent<netservice::NetworkView>();
     const bool mine = !view || view->isMine();
     wasMine_ = mine;

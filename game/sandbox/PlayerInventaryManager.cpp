@@ -14,6 +14,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/InventoryEntry.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/GameSavingManager.h"
@@ -154,6 +155,22 @@ void PlayerInventaryManager::CreateItem(const std::string& templateName) {
     if (!entry) {
         engine::Log::Warning("sandbox: no catalogue item \"", templateName, "\"");
         return;
+    }
+    // At the vehicle limit with every vehicle taken (driven or held) nothing can make room: say so.
+    if (SandboxCatalogue::IsVehicleCategory(entry->category)) {
+        const ArenaScript* arena = ArenaScript::instance;
+        const int maxVehicles = arena ? arena->maxVehiclesCount : 10;
+        int vehicles = 0;
+        bool anyFree = false;
+        for (InventoryObject* o : SandboxCatalogue::Items())
+            if (SandboxCatalogue::IsVehicleCategory(o->category)) {
+                ++vehicles;
+                anyFree = anyFree || !o->isSelected();
+            }
+        if (vehicles >= maxVehicles && !anyFree) {
+            NoticeRaised->Raise(LocalizatioManager::GetStringByKey("too_many_vehicles"));
+            return;
+        }
     }
     distanceToSelectedItem = 3;
     const Vector3 at = PlacementPoint(*entry);

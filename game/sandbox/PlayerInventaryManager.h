@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
@@ -36,6 +37,9 @@ class PlayerInventaryManager : public engine::Behaviour {
     static constexpr float MinThrowStrength = 0.12f;
     static constexpr float ThrowSpeed = 80;
     static constexpr float PendingSeconds = 2;
+
+    // A line for the match's message line (the vehicle limit, in the player's language).
+    static inline engine::WorldLocal<engine::Event<const std::string&>> NoticeRaised;
 
     // What the master refused, for the log and the tests.
     static inline engine::WorldLocal<int> refusedCreations{0};

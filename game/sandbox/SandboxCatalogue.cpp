@@ -8,6 +8,7 @@
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/InventoryEntry.h"
+#include "game/data/ShopItem.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SavedGameText.h"
 #include "netservice/client/Network.h"
@@ -77,6 +78,11 @@ std::vector<const InventoryEntry*> SandboxEntries(const InventoryCategory& c) {
     return out;
 }
 }  // namespace
+
+bool SandboxCatalogue::Locked(const InventoryEntry& entry) {
+    const ShopItem* shop = entry.GetComponent<ShopItem>();
+    return shop && !shop->IsBought();
+}
 
 std::vector<InventoryCategoryType> SandboxCatalogue::Categories() {
     std::vector<InventoryCategoryType> out;

@@ -43,6 +43,8 @@ public:
     static std::vector<InventoryCategoryType> Categories();
     // The sandbox items of a category whose own category the map allows, in catalogue order.
     static std::vector<const InventoryEntry*> EntriesOf(InventoryCategoryType category);
+    // A shop item (its record also in the shop) that the profile has not bought.
+    static bool Locked(const InventoryEntry& entry);
     // Every template of the catalogue's items, as the network knows them.
     static void RegisterNetworkTemplates();
 

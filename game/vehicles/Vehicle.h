@@ -52,6 +52,8 @@ class Vehicle : public netservice::NetworkBehaviour, public IDestroyable, public
     // The catalogue record's name and top speed (metres per second).
     std::string carName;
     float maxSpeed = 20;
+    // Held on a sandbox player's beam: its owner hands it to nobody meanwhile.
+    bool heldOnBeam = false;
 
     float hp() const { return hp_; }
     bool Alive() const { return hp_ > 0; }

@@ -19,6 +19,11 @@
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
 #include "game/sandbox/RotateObjest.h"
+#include "game/sandbox/InventoryCarObject.h"
+#include "game/character/CharacterSeat.h"
+#include "game/data/ArenaScript.h"
+#include "game/localization/LocalizatioManager.h"
+#include "game/vehicles/Vehicle.h"
 #include "game/sandbox/SandboxPet.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
@@ -68,6 +73,12 @@ struct SandboxPeers : ::testing::Test {
         });
     }
     int ViewIdOf(InventoryObject* o) { return o->GetComponent<netservice::NetworkView>()->ViewId(); }
+    // A character's object on peer `p`: itself on its own peer, its copy on the others.
+    engine::GameObject* CopyOrOurs(GamePeer& p, CharacterMotor* c) {
+        for (GamePeer* q : all)
+            if (Ours(w, *q) == c) return q == &p ? c->gameObject() : CopyOf(w, p, c)->gameObject();
+        return nullptr;
+    }
     // One item made at the request of `who`, seen by every peer; its view id.
     int Place(GamePeer& who, const std::string& templateName) {
         const std::size_t before = Items(a).size();
@@ -397,4 +408,69 @@ TEST_F(SandboxPeers, TheWindmillsSailsTurnSixtyDegreesASecondAboutTheirAxle) {
         EXPECT_NEAR(std::atan2(axis.y, axis.x) * 180 / 3.14159265f, 30, 1.5f);
         EXPECT_NEAR(axis.z, 0, 1e-3f);
     }
+}
+
+// The catalogue's car is an item and a vehicle: Bob carries it (its simulation off everywhere),
+// lets it go (on again only where he owns it), Cid boards and drives it (a driven car is
+// selected: nobody picks it up), and at the vehicle limit with every car taken a new one is
+// refused with the message.
+TEST_F(SandboxPeers, ASandboxCarIsCarriedLikeAnItemAndBoardedLikeACar) {
+    const int id = Place(b, "Car1");
+    ASSERT_NE(id, 0);
+    w.Run(2.5f);  // it lands on its wheels
+    auto car = [&](GamePeer& p) { return w.In(p, [&] { return ItemOn(p, id)->GetComponent<InventoryCarObject>(); }); };
+    for (GamePeer* p : all) {
+        ASSERT_TRUE(car(*p)) << "a car item on every peer";
+        EXPECT_EQ(car(*p)->category, InventoryCategoryType::Vehicles);
+        ASSERT_TRUE(car(*p)->vehicle());
+    }
+    // Bob picks it up: off everywhere the selection arrives.
+    w.In(b, [&] { Manager(b)->SelectItem(car(b), car(b)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (!car(*p)->isSelected()) return false;
+        return true;
+    }, 3.0f));
+    w.Run(0.3f);
+    for (GamePeer* p : all) EXPECT_FALSE(car(*p)->vehicle()->physicsOn()) << "held: off";
+    EXPECT_TRUE(w.In(b, [&] { return car(b)->GetComponent<netservice::NetworkView>()->isMine(); }));
+    // Held, nobody boards it.
+    CharacterMotor* cid = Ours(w, c);
+    auto* cidSeat = w.In(c, [&] { return cid->GetComponent<CharacterSeat>(); });
+    w.In(c, [&] { cidSeat->OnEnterCar(car(c)->vehicle()); });
+    w.Run(0.5f);
+    EXPECT_FALSE(cid->isInCar);
+    // Let go: on again on Bob's peer only.
+    w.In(b, [&] { Manager(b)->DeselectCurrentItem(); });
+    ASSERT_TRUE(w.RunUntil([&] { return !car(a)->isSelected() && !car(c)->isSelected(); }, 3.0f));
+    w.Run(0.2f);
+    EXPECT_TRUE(car(b)->vehicle()->physicsOn());
+    EXPECT_FALSE(car(a)->vehicle()->physicsOn());
+    EXPECT_FALSE(car(c)->vehicle()->physicsOn());
+
+    // Cid boards it: it is his to drive, and selected (driven) on every peer.
+    w.Run(1.0f);
+    w.In(c, [&] { cidSeat->OnEnterCar(car(c)->vehicle()); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (car(*p)->vehicle()->driverObject() != CopyOrOurs(*p, cid)) return false;
+        return true;
+    }, 3.0f));
+    for (GamePeer* p : all) EXPECT_TRUE(car(*p)->isSelected());
+    // Ann reaches for the driven car: refused, it stays Cid's.
+    w.In(a, [&] { Manager(a)->SelectItem(car(a), car(a)->transform()->position()); });
+    w.Run(1.0f);
+    EXPECT_FALSE(Manager(a)->currentItemObject);
+    EXPECT_TRUE(w.In(c, [&] { return car(c)->GetComponent<netservice::NetworkView>()->isMine(); }));
+
+    // The limit: one vehicle, and it is driven. A new one is refused with the message.
+    for (GamePeer* p : all) w.In(*p, [] { ArenaScript::instance->maxVehiclesCount = 1; });
+    std::string notice;
+    w.In(b, [&] {
+        PlayerInventaryManager::NoticeRaised->Subscribe(Ours(w, b), [&](const std::string& m) { notice = m; });
+        Manager(b)->CreateItem("Car1");
+    });
+    w.Run(1.0f);
+    EXPECT_EQ(notice, w.In(b, [] { return LocalizatioManager::GetStringByKey("too_many_vehicles"); }));
+    EXPECT_EQ(Items(a).size(), 1u);
 }
