@@ -68,7 +68,9 @@ struct SandboxScreens : ::testing::Test {
         });
         for (GamePeer* p : {&a, &b}) w.EnterMatch(*p, "S", MapID::Empty, GameMode::Sandbox);
         ASSERT_TRUE(w.RunUntil([&] { return Ours(w, a) && Ours(w, b) && CopyOf(w, b, Ours(w, a)); }, 20.0f));
-        w.Run(0.5f);
+        // Bob stands well away, never between Ann and what she reaches for.
+        w.In(b, [&] { Ours(w, b)->transform()->SetPosition({30, 0.1f, -30}); });
+        w.Run(1.0f);
         ASSERT_TRUE(w.In(a, [] { return GameController::isMobile.get(); }));
     }
     GameObject* Find(const std::string& path) { return w.In(a, [&] { return GameObject::Find("MatchScreen/" + path); }); }
