@@ -12,6 +12,10 @@
 Vehicles, other vehicles and horses come with the vehicle work; their categories stay empty.
 Every item is a free good until the shop sells them.
 
+Pets stroll about on their own (SandboxPet); the windmill's sails turn on a spinner (RotateObjest).
+Each entry names its catalogue picture, ui/inventory/NAME.png, which tools/gen_inventory_icons.py
+draws from the template: run that after this.
+
 Run it after changing an item: python3 tools/gen_inventory.py
 """
 import json
@@ -117,6 +121,20 @@ def platform():
     return parts, (3, 1.1, 3)
 
 
+def windmill():
+    """A stone mill with four sails on a hub that the spinner turns about its own axle."""
+    parts = [part("Tower", (0, 1.8, 0), (1.8, 1.8, 1.8), "#C8BCA8", primitive="Cylinder", texture="plaster", metres=2),
+             part("Cap", (0, 3.8, 0), (1.9, 0.9, 1.9), "#7A4A30", primitive="Sphere"),
+             part("Door", (0, 0.7, 0.9), (0.6, 1.4, 0.06), "#6A4A30")]
+    blades = [{"name": f"Blade{i}", "rotation": [0, 0, 90 * i], "children": [
+        part("Arm", (0, 1.2, 0), (0.12, 2.4, 0.06), "#6A4A30"),
+        part("Sail", (0.22, 1.45, 0), (0.4, 1.8, 0.03), "#F0E8D8")]} for i in range(4)]
+    parts.append({"name": "Sails", "position": [0, 3.6, 1.05], "rotation": [0, 0, 0],
+                  "components": [{"type": "RotateObjest", "angles": [0, 0, 60]}],
+                  "children": [part("Hub", (0, 0, 0), (0.3, 0.3, 0.3), "#404040", primitive="Sphere")] + blades})
+    return parts, (1.9, 4.3, 1.9)
+
+
 # ---- pets ------------------------------------------------------------------------------------
 
 def four_legs(body, head, fur, dark, size, ears):
@@ -146,7 +164,8 @@ def cat():
 # ---- memes -----------------------------------------------------------------------------------
 
 def smiley():
-    return [part("Face", (0, 0.8, 0), (1.6, 1.6, 0.3), "#F8D020", primitive="Cylinder", rot=(90, 0, 0)),
+    # The unit cylinder stands 2 tall: 0.15 of it is the face's 0.3 thickness once it is turned upright.
+    return [part("Face", (0, 0.8, 0), (1.6, 0.15, 1.6), "#F8D020", primitive="Cylinder", rot=(90, 0, 0)),
             part("EyeL", (-0.3, 1.05, 0.17), (0.18, 0.3, 0.04), "#202020"),
             part("EyeR", (0.3, 1.05, 0.17), (0.18, 0.3, 0.04), "#202020"),
             part("Mouth", (0, 0.5, 0.17), (0.8, 0.12, 0.04), "#202020"),
@@ -209,8 +228,9 @@ ITEMS = {
     "WatchTower": ("Buildings", tower, {"linearSize": 4.0, "order": 40}),
     "Hut": ("Buildings", hut, {"linearSize": 3.6, "order": 30}),
     "Platform": ("Buildings", platform, {"linearSize": 3.0, "order": 20}),
-    "Dog": ("Pets", dog, {"isPhysicsObject": True, "linearSize": 1.0, "order": 60}),
-    "Cat": ("Pets", cat, {"isPhysicsObject": True, "linearSize": 0.7, "order": 50}),
+    "Windmill": ("Buildings", windmill, {"linearSize": 3.0, "order": 10}),
+    "Dog": ("Pets", dog, {"isPhysicsObject": True, "linearSize": 1.0, "order": 60, "walks": 1.2}),
+    "Cat": ("Pets", cat, {"isPhysicsObject": True, "linearSize": 0.7, "order": 50, "walks": 0.9}),
     "Smiley": ("Memes", smiley, {"linearSize": 1.6, "order": 60}),
     "RubberDuck": ("Memes", rubber_duck, {"isPhysicsObject": True, "linearSize": 1.0, "order": 50}),
     "Burger": ("Food", burger, {"isPhysicsObject": True, "linearSize": 0.9, "order": 60}),
@@ -233,6 +253,9 @@ def template(name, category, build, flags):
     if flags.get("isPhysicsObject"):
         comps.append({"type": "Rigidbody", "mass": max(1.0, sx * sy * sz * 40)})
     comps.append(item_component(flags))
+    if flags.get("walks"):
+        # A pet strolls round its spot on its own; its stream moves the copies.
+        comps.append({"type": "SandboxPet", "walkSpeed": flags["walks"], "wanderRadius": 3.0})
     comps.append({"type": "SyncMove", "syncPeriod": 0.1})
     return {"name": name, "components": comps, "children": parts}
 
@@ -250,7 +273,7 @@ def main():
     entries = next(c for c in dm["children"] if c["name"] == "Entries")
     folders = {}
     for name, (category, _, flags) in ITEMS.items():
-        entry = dict(item_component(flags), type="InventoryEntry")
+        entry = dict(item_component(flags), type="InventoryEntry", itemIcon=f"ui/inventory/{name}.png")
         folders.setdefault(category, []).append({"name": name, "components": [entry]})
     # Only the categories made here are replaced: the vehicles' entries are another script's.
     inventory = next((c for c in entries["children"] if c["name"] == "Inventory"), None)

@@ -308,17 +308,136 @@ def team_panel():
         ]}
 
 
+def input_field(name, path, rect_c, placeholder_text, limit=0):
+    """A one-line text field: its typed text and, while empty, the placeholder."""
+    field = {"type": "InputField", "characterLimit": limit, "textComponent": {"ref": path + "/Text"},
+             "placeholder": {"ref": path + "/Placeholder"}}
+    return group(name, [rect_c, image("#F2F2F2"), field], [
+        text("Text", stretch(0.04, 0, 0.96, 1), "", 22, color="#202020", align="MiddleLeft", rich=False, style="Normal"),
+        text("Placeholder", stretch(0.04, 0, 0.96, 1), placeholder_text, 22, color="#8A8A8A", align="MiddleLeft",
+             style="Italic")])
+
+
+def save_game_panel():
+    """The sandbox's save: the name typed, SAVE stores the arrangement under it and the time."""
+    path = "PausePanel/SaveGame"
+    card = group("Card", [rect((0.5, 0.5), (0, 40), (560, 280)), image("#18202CF0")], [
+        text("Title", rect((0.5, 1), (0, -16), (500, 40), pivot=(0.5, 1)), L("save_game"), 28),
+        input_field("NameInput", path + "/Card/NameInput", rect((0.5, 1), (0, -92), (480, 56), pivot=(0.5, 1)),
+                    L("game_name"), 40),
+        text("Result", rect((0.5, 0), (0, 86), (500, 30), pivot=(0.5, 0)), "", 18, color="#FF8A7A"),
+        text_button("SaveButton", (0.5, 0), (-120, 16), (200, 60), L("save"), path, "OnSaveBtnClick", color="#2F7A4AF0",
+                    pivot=(0.5, 0)),
+        text_button("CancelButton", (0.5, 0), (120, 16), (200, 60), L("cancel"), path, "Close", pivot=(0.5, 0))])
+    return {"name": "SaveGame", "active": False, "components": [
+        stretch(), image("#000000A0"),
+        {"type": "SaveGamePanel", "gameNameInput": {"ref": path + "/Card/NameInput"},
+         "resultLabel": {"ref": path + "/Card/Result"}}], "children": [card]}
+
+
 def pause_panel():
     return {"name": "PausePanel", "active": False, "components": [
-        stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/Card/SaveGame"}}],
-        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 400)), image("#18202CF0")], [
+        stretch(), image("#000000A0"), {"type": "PauseWindow", "saveGamePanel": {"ref": "PausePanel/SaveGame"},
+                                        "saveGameButton": {"ref": "PausePanel/Card/SaveButton"}}],
+        "children": [group("Card", [rect((0.5, 0.5), (0, 0), (420, 480)), image("#18202CF0")], [
             text("Title", rect((0.5, 1), (0, -20), (300, 44), pivot=(0.5, 1)), L("paused"), 32),
-            text_button("ResumeButton", (0.5, 0.5), (0, 50), (300, 60), L("continue"), "", "OnPauseExit"),
+            text_button("ResumeButton", (0.5, 0.5), (0, 90), (300, 60), L("continue"), "", "OnPauseExit"),
             # The room's master removes a player from here (the window's rows do nothing for others).
-            text_button("KickButton", (0.5, 0.5), (0, -30), (300, 60), L("remove_a_player"), "", "ShowKickOutWindow"),
-            text_button("MenuButton", (0.5, 0.5), (0, -110), (300, 60), L("menu"), "PausePanel", "OnLoadMenu",
-                        color="#6A2F2FF0"),
-            placeholder("SaveGame")])]}
+            text_button("KickButton", (0.5, 0.5), (0, 10), (300, 60), L("remove_a_player"), "", "ShowKickOutWindow"),
+            # In the sandbox only.
+            text_button("SaveButton", (0.5, 0.5), (0, -70), (300, 60), L("save_game"), "PausePanel", "OpenSaveGamePanel",
+                        color="#2F7A4AF0", active=False),
+            text_button("MenuButton", (0.5, 0.5), (0, -150), (300, 60), L("menu"), "PausePanel", "OnLoadMenu",
+                        color="#6A2F2FF0")]),
+            save_game_panel()]}
+
+
+def inventary_widget():
+    """The sandbox's catalogue: its call button beside the editing panel, and the window with a tab per
+    category the map allows and a button with its picture per item (the widget fills both)."""
+    path = "MainUI/InventaryWidget"
+    win = path + "/Window"
+    tab = {"name": "TabTemplate", "active": False, "components": [
+        rect((0, 1), (0, 0), (136, 46), pivot=(0, 1)), image("#2E3A4CF0"), {"type": "Button"}],
+        "children": [text("Label", stretch(0.04, 0, 0.96, 1), "", 18)]}
+    item_path = win + "/Items/Content/ItemTemplate"
+    item = {"name": "ItemTemplate", "active": False, "components": [
+        rect((0, 1), (0, 0), (118, 128), pivot=(0, 1)), image("#34506E"), {"type": "Button"},
+        {"type": "InventaryItemButton", "icon": {"ref": item_path + "/Icon"}, "nameText": {"ref": item_path + "/Name"},
+         "lockImg": {"ref": item_path + "/Lock"}}],
+        "children": [
+            {"name": "Icon", "components": [stretch(0.06, 0.24, 0.94, 0.96), image("#FFFFFF", raycast=False)]},
+            text("Name", stretch(0.02, 0.02, 0.98, 0.24), "", 14, rich=False),
+            group("Lock", [stretch(0, 0.24, 1, 1), image("#000000B0", raycast=False)],
+                  [text("Caption", stretch(), L("locked"), 16, color="#FFC040")], active=False)]}
+    window = group("Window", [rect((0.5, 0.5), (0, 10), (940, 470)), image("#18202CF0")], [
+        text("Title", rect((0.5, 1), (0, -8), (400, 36), pivot=(0.5, 1)), L("items_btn"), 26),
+        group("Tabs", [rect((0.5, 1), (0, -50), (900, 46), pivot=(0.5, 1)),
+                       {"type": "GridLayoutGroup", "cellSize": [136, 46], "spacing": [6, 6],
+                        "childAlignment": "UpperCenter"}], [tab]),
+        group("Items", [rect((0.5, 0), (0, 74), (900, 290), pivot=(0.5, 0)), image("#0E141CD0", raycast=False)], [
+            group("Content", [stretch(0.01, 0.02, 0.99, 0.98),
+                              {"type": "GridLayoutGroup", "cellSize": [118, 128], "spacing": [10, 10],
+                               "childAlignment": "UpperLeft"}], [item])]),
+        text_button("CloseButton", (0.5, 0), (0, 12), (220, 52), L("close"), path, "CloseWidget", pivot=(0.5, 0)),
+        # Over the window for a moment after a choice, so one tap makes one item.
+        group("LoadingLock", [stretch(), image("#000000A0")], [text("Text", stretch(), L("loading"), 26)], active=False),
+    ], active=False)
+    # In the free cell of the editing panel's grid (sandbox_panel): every sandbox control together.
+    call_button = {"name": "CallButton", "active": False, "components": [
+        rect((0.38, 0), (272, 336), (104, 56)), image("#3C78C8F0"), click_on(path, "Show")],
+        "children": [label(L("items_btn"), 20)]}
+    return {"name": "InventaryWidget", "components": [
+        stretch(),
+        {"type": "InventaryWidget", "window": {"ref": win}, "callButton": {"ref": path + "/CallButton"},
+         "loadingLockPanel": {"ref": win + "/LoadingLock"}, "categoriesTabsContainer": {"ref": win + "/Tabs"},
+         "categoryButtonTemplate": {"ref": win + "/Tabs/TabTemplate"}, "itemsContainer": {"ref": win + "/Items/Content"},
+         "itemButtonTemplate": {"ref": item_path}}],
+        "children": [call_button, window]}
+
+
+def sandbox_panel():
+    """The sandbox's editing controls (the keys stand in on a desktop): take or let go, throw (held
+    longer, thrown harder), remove, nearer and further, the strip that turns the held item when
+    dragged over. They stand just right of the joystick's area (38% of the width, where its ring
+    ends on every screen) and above the reload and weapon buttons, so a 4:3 tablet fits them too."""
+    path = "MainUI/SandboxPanel"
+    controls = path + "/Controls"
+    hold = lambda down, up: relay(down, up, target=path)
+
+    at = (0.38, 0)
+    col = [56, 164, 272]  # the three columns' centres from the anchor
+    row = [272, 336, 400]
+
+    def button(name, x, y, value, method, color="#2E3A4CF0", active=True):
+        return text_button(name, at, (x, y), (104, 56), value, path, method, color=color, active=active)
+    throw = {"name": "ThrowButton", "active": False, "components": [
+        rect(at, (col[1], row[0]), (104, 56)), image("#A06A2CF0"), {"type": "LongTapButton", "PeriodTime": 1.0}],
+        "children": [label(L("throw_item"), 20)]}
+    return {"name": "SandboxPanel", "components": [
+        stretch(),
+        {"type": "InventoryInputController", "selectItemBtn": {"ref": controls + "/TakeButton"},
+         "deselectItemBtn": {"ref": controls + "/LetGoButton"}, "removeItemBtn": {"ref": controls + "/RemoveButton"},
+         "throwBtn": {"ref": controls + "/ThrowButton"}, "plusMinusButtonsPanel": {"ref": controls + "/Distance"},
+         "rotationPanel": {"ref": controls + "/TurnArea"}, "controls": {"ref": controls}}],
+        "children": [group("Controls", [stretch()], [
+            button("TakeButton", col[0], row[0], L("take_item"), "SelectBtnClick", color="#2F7A4AF0"),
+            button("LetGoButton", col[0], row[0], L("let_go"), "DeselectBtnClick", active=False),
+            throw,
+            button("RemoveButton", col[2], row[0], L("remove_item"), "RemoveSelectedItemBtnClick", color="#6A2F2FF0",
+                   active=False),
+            group("Distance", [stretch()], [
+                group("Nearer", [rect(at, (col[0], row[1]), (104, 56)), image("#1E2430C0"), hold("MinusBtnDown", "MinusBtnUp")],
+                      [label(L("nearer"), 20)]),
+                group("Further", [rect(at, (col[1], row[1]), (104, 56)), image("#1E2430C0"), hold("PlusBtnDown", "PlusBtnUp")],
+                      [label(L("further"), 20)])]),
+            group("TurnArea", [rect(at, (col[1], row[2]), (320, 56)), image("#FFFFFF30"), hold("RotationAreaDown", "RotationAreaUp")],
+                  [label(L("drag_to_turn"), 18)], active=False),
+        ], active=False)]}
+
+
+def click_on(target, method):
+    return {"type": "Button", "onClick": call(target, method)}
 
 
 def players_list():
@@ -579,7 +698,7 @@ def screen():
         legend,
         car_controls(), flight_controls("HeliControls", "HeliInputController", L("lift_up"), L("lift_down")),
         flight_controls("PlaneControls", "PlaneInputController", L("engine_up"), L("engine_down")),
-        horse_controls(), minimap_frame(), placeholder("SniperAim"), placeholder("InventaryWidget"),
+        horse_controls(), minimap_frame(), placeholder("SniperAim"), sandbox_panel(), inventary_widget(),
         chat_widget(),
         bar_button("ChatButton", (271, -46), (90, 60), L("chat"), [click("OnWriteChatMeesgeBtn")], anchor=(0, 1)),
     ])
@@ -615,7 +734,9 @@ def screen():
               "gameWindowCanvas": {"ref": ""},
               "teamSelectionPanel": {"ref": "TeamPanel"},
               "getInCarButton": {"ref": "MainUI/VehicleButton"}, "leaveCarButton": {"ref": "MainUI/LeaveCarButton"},
-              "inventaryWidget": {"ref": "MainUI/InventaryWidget"}, "gameInputController": {"ref": ""},
+              "inventaryWidget": {"ref": "MainUI/InventaryWidget/Window"},
+              "inventaryCallButton": {"ref": "MainUI/InventaryWidget/CallButton"},
+              "inventoryInputController": {"ref": "MainUI/SandboxPanel"}, "gameInputController": {"ref": ""},
               "sniperAimPanel": {"ref": "MainUI/SniperAim"}, "cameraModeBtn": {"ref": "MainUI/CameraButton"},
               "sniperModeBtn": {"ref": "MainUI/SniperButton"}, "crosshair": {"ref": "MainUI/Crosshair"},
               "kickOutWindow": {"ref": "KickOutWindow"}, "respawnPanel": {"ref": "RespawnFlash"},

@@ -22,7 +22,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SCENE = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 CANVAS = "MenuCanvas"
 OURS = ["GameTypeSelectScreen", "GameConnectionScreen", "SettingsScreen", "HighscoresScreen", "ShopScreen", "FreeMoneyScreen",
-        "MessagePanel", "RemoteConfig", "RatePrompt",
+        "MessagePanel", "RemoteConfig", "RatePrompt", "LoadSavedGameScreen",
         "AdConsent"]  # the consent window stood here before it moved onto the main menu screen
 MENU_OURS = ["HighscoresButton", "NewGameBanner", "LevelWidget", "DailyReward", "AppLinks", "AdConsent"]  # ours on the main menu screen
 ADS = "AdsController"  # the advertising controller and adapter, kept across scene loads
@@ -356,6 +356,34 @@ def highscores_screen():
         label("Empty", rect((0.5, 0.5), (0, 0), (800, 60)), L("no_high_scores"), 28, "#B8C4D8")])
 
 
+def saved_games_screen():
+    """The profile's saved sandbox games: a row per title (the row loads it, DELETE removes it)."""
+    p = f"{CANVAS}/LoadSavedGameScreen"
+    content = p + "/List/Content"
+    tpl = content + "/RowTemplate"
+    row = obj("RowTemplate", [rect((0, 1), (0, 0), (900, 56), pivot=(0, 1)), image("#2E3A52"),
+                              {"type": "Button", "targetGraphic": {"ref": tpl}}], [
+        label("Title", rect((0, 0.5), (20, 0), (680, 56), pivot=(0, 0.5)), "", 24, align="MiddleLeft", rich=False),
+        button("DeleteButton", tpl + "/DeleteButton", rect((1, 0.5), (-10, 0), (160, 44), pivot=(1, 0.5)), RED, L("delete"),
+               "", "", 20),
+    ], active=False)
+    # The delete button's press is bound by the screen, one title each.
+    row["children"][1]["components"][2]["onClick"] = {"calls": []}
+    # More saves than fit scroll by dragging.
+    listing = obj("List", [rect((0.5, 1), (0, -100), (920, 480), pivot=(0.5, 1)), image("#0E131DC0"), {"type": "RectMask2D"},
+                           {"type": "ScrollRect", "content": {"ref": content}, "viewport": {"ref": p + "/List"},
+                            "movementType": "Clamped"}], [
+        obj("Content", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                         "anchoredPosition": [0, -10], "sizeDelta": [-20, 0]},
+                        {"type": "VerticalLayoutGroup", "spacing": 8},
+                        {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}], [row])])
+    return screen("LoadSavedGameScreen", {"type": "LoadSavedGameScreen", "rowTemplate": {"ref": tpl},
+                                          "container": {"ref": content}, "emptyLabel": {"ref": p + "/Empty"}},
+                  header(L("saved_game_screen_title"), p) + [
+        listing,
+        label("Empty", rect((0.5, 0.5), (0, 0), (800, 60)), L("no_saved_games"), 28, "#B8C4D8", active=False)])
+
+
 def message_panel():
     p = f"{CANVAS}/MessagePanel"
     return window("MessagePanel", p, (760, 300), [
@@ -660,7 +688,7 @@ def main():
     kids = [c for c in canvas["children"] if c["name"] not in OURS]
     menu_at = next(i for i, c in enumerate(kids) if c["name"] == "MainMenuScreen")
     kids[menu_at + 1:menu_at + 1] = [game_type_screen(), browser_screen(), settings_screen(), highscores_screen(),
-                                     shop_screen(), free_money_screen()]
+                                     shop_screen(), free_money_screen(), saved_games_screen()]
     kids.append(rate_prompt())
     kids.append(message_panel())  # over every screen and panel
     # The remote configuration's loader: on while the menu is, whatever screen is up.
@@ -674,6 +702,7 @@ def main():
     for field, name in [("gameTypeSelectScreen", "GameTypeSelectScreen"), ("gameConnectionScreen", "GameConnectionScreen"),
                         ("settingsScreen", "SettingsScreen"), ("highscoresScreen", "HighscoresScreen"),
                         ("shopScreen", "ShopScreen"), ("freeMoneyScreen", "FreeMoneyScreen"),
+                        ("loadSavedGameScreen", "LoadSavedGameScreen"),
                         ("messagePanel", "MessagePanel")]:
         manager[field] = {"ref": f"{CANVAS}/{name}"}
     manager["messageText"] = {"ref": f"{CANVAS}/MessagePanel/Window/Message"}

@@ -1,5 +1,6 @@
 #!/bin/sh
-# The sandbox over a real roomserver on loopback (about a minute; never part of make test):
+# The sandbox over a real roomserver on loopback (about a minute; the CTest SandboxProcess makes the
+# same check):
 # Ann makes a sandbox room on the empty map and places six items of three categories by script,
 # throws one and saves once it has stopped sliding; Bob joins, stays until it rests and must list
 # the same six within 0.5 m; Ann then loads her save into a new room and must list the six again.

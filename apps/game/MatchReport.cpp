@@ -27,7 +27,10 @@
 #include "game/net/NetworkManager.h"
 #include "game/data/EnumText.h"
 #include "game/sandbox/GameSavingManager.h"
+#include "game/sandbox/InventaryWidget.h"
+#include "engine/ui/Image.h"
 #include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/PlayerInventaryManager.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "game/ui/MenuReport.h"
 #include "game/ui/match/BodyguardsWidget.h"
@@ -207,7 +210,19 @@ nlohmann::json DescribeSandbox() {
                          {"position", {p.x, p.y, p.z}},
                          {"selectedBy", o->selectedBy()}});
     }
-    return {{"items", items}, {"savedGames", GameSavingManager::GetSavedGamesList()}};
+    nlohmann::json out = {{"items", items}, {"savedGames", GameSavingManager::GetSavedGamesList()}};
+    // The catalogue as the player sees it: open or not, its tabs and the listed items.
+    if (const InventaryWidget* w = InventaryWidget::instance) {
+        nlohmann::json tabs = nlohmann::json::array(), listed = nlohmann::json::array();
+        for (InventoryCategoryType c : w->tabs()) tabs.push_back(EnumName(c));
+        for (const InventaryItemButton* b : w->itemButtons())
+            listed.push_back({{"template", b->templateName}, {"locked", b->locked},
+                              {"icon", b->icon ? b->icon->sprite.id : std::string()}});
+        out["catalogue"] = {{"open", w->isOpen()}, {"tab", EnumName(w->shownCategory())}, {"tabs", tabs}, {"items", listed}};
+    }
+    if (const PlayerInventaryManager* m = PlayerInventaryManager::Local())
+        out["held"] = m->currentItemObject ? nlohmann::json(m->currentItemObject->templateName()) : nlohmann::json(nullptr);
+    return out;
 }
 
 // Capture the flag's flags: whose, home, carried or dropped, by whom, where.

@@ -11,7 +11,6 @@
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/net/NetworkManager.h"
-#include "game/sandbox/GameSavingManager.h"
 #include "game/ui/MenuAutoplay.h"
 #include "game/ui/match/MatchAutoplay.h"
 #include "netservice/client/Network.h"
@@ -37,24 +36,6 @@ public:
 private:
     game::TeamID team_;
     const game::GameController* joinedIn_ = nullptr;
-};
-
-// --load-game: once the menu is up, the saved game goes into a new room as the saved-games
-// screen's load button would send it.
-class CommandLineLoad final : public engine::WorldSystem {
-public:
-    explicit CommandLineLoad(std::string title) : title_(std::move(title)) {}
-    void OnDraw() override {
-        if (done_ || !game::MultiplayerController::instance || engine::World::Current()->activeSceneName() != "MainMenu") return;
-        done_ = true;
-        const std::string why = game::GameSavingManager::LoadIntoNewRoom(title_);
-        if (why.empty()) engine::Log::Info("loading the saved game \"", title_, "\"");
-        else engine::Log::Error("the saved game \"", title_, "\" cannot be loaded: ", why);
-    }
-
-private:
-    std::string title_;
-    bool done_ = false;
 };
 
 }  // namespace
@@ -104,7 +85,12 @@ void SetUpSession(engine::World& world, const AppOptions& options) {
         plan.shopAfterMatch = options.afterTable == "shop";
         world.AddSystem<game::MenuAutoplay>(plan);
     }
-    if (!options.loadGame.empty()) world.AddSystem<CommandLineLoad>(options.loadGame);
+    // --load-game: the saved-games screen's row of that title, pressed as a player would.
+    if (!options.loadGame.empty()) {
+        game::AutoplayPlan plan{game::AutoplayButton::LoadGame};
+        plan.room = options.loadGame;
+        world.AddSystem<game::MenuAutoplay>(plan);
+    }
     if (!options.offline && (options.team == "A" || options.team == "B"))
         world.AddSystem<CommandLineTeam>(options.team == "A" ? game::TeamID::TeamA : game::TeamID::TeamB);
 }

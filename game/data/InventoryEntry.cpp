@@ -10,6 +10,7 @@ ENGINE_REGISTER(InventoryEntry) {
     t.Field("isPhysicsObject", &InventoryEntry::isPhysicsObject);
     t.Field("isSelectable", &InventoryEntry::isSelectable);
     t.Field("shouldDeselectAfterCreation", &InventoryEntry::shouldDeselectAfterCreation);
+    t.Field("itemIcon", &InventoryEntry::itemIcon);
 }
 
 std::string InventoryEntry::templateName() const { return _templateName.empty() ? gameObject()->name : _templateName; }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Reflection.h"
 #include "game/data/GameEnums.h"
 #include "game/data/ICatalogueItem.h"
 
@@ -22,6 +23,7 @@ class InventoryEntry : public engine::Component, public ICatalogueItem {
     bool isSelectable = true;
     bool shouldDeselectAfterCreation = false;
     std::string _templateName;
+    engine::AssetRef itemIcon;  // the catalogue's picture of the item
 
     std::string templateName() const;
     int CatalogueOrder() const override { return order; }

@@ -22,8 +22,10 @@ void FloorTrigger::OnTriggerEnter(engine::Collider* other) {
         const auto* view = v->GetComponent<netservice::NetworkView>();
         if (!view || !view->isMine()) return;
         if (auto* r = v->GetComponentInChildren<IDamageReciver>()) r->Damage(FallDamage, 0);
+        return;
     }
-    // A placed sandbox item of ours is destroyed over the network once the sandbox is there.
+    // A placed sandbox item (the sandbox sits above the match: it answers through IFallOut).
+    if (IFallOut* item = other->GetComponentInParent<IFallOut>()) item->OnFellOut();
 }
 
 }  // namespace game

@@ -5,12 +5,21 @@
 
 namespace game {
 
+// What falls through the floor and is not a character or a vehicle (a placed sandbox item):
+// the floor tells it, and it goes if it is ours.
+class IFallOut {
+public:
+    virtual ~IFallOut() = default;
+    virtual void OnFellOut() = 0;
+};
+
 class FloorTrigger : public engine::Behaviour {
     ENGINE_COMPONENT(FloorTrigger, engine::Behaviour)
 
     static constexpr float FallDamage = 10000;  // more than anything has
 
-    // Our character goes back to a spawn point; our vehicle is destroyed by damage from nobody.
+    // Our character goes back to a spawn point; our vehicle is destroyed by damage from nobody;
+    // our sandbox item is destroyed over the network.
     void OnTriggerEnter(engine::Collider* other) override;
 };
 

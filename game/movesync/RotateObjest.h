@@ -1,4 +1,4 @@
-// Spins its object about its own axes: propellers and rotors. Each peer spins its own copy;
+// Spins its object about its own axes: rotors, propellers, a windmill's sails. Each peer spins its own copy;
 // nothing is sent. Switched off, the blades stand still where they are.
 #pragma once
 #include "engine/core/Behaviour.h"

@@ -21,6 +21,7 @@ ENGINE_REGISTER(InventoryObject) {
 }
 
 void InventoryObject::Awake() {
+    if (!ownsBodyAndView()) return;
     auto* rb = GetComponent<engine::Rigidbody>();
     // A kind marked non-physics never keeps a body.
     if (!isPhysicsObject && rb) engine::DestroyImmediate(rb);
@@ -47,6 +48,7 @@ void InventoryObject::Start() {
 }
 
 void InventoryObject::ApplyOwnership() {
+    if (!ownsBodyAndView()) return;
     auto* view = GetComponent<netservice::NetworkView>();
     const bool mine = !view || view->isMine();
     wasMine_ = mine;
@@ -91,6 +93,14 @@ void InventoryObject::Deselect(int) {
     selectedBy_ = 0;
     tempHitPoint = {};
     ApplyOwnership();
+}
+
+void InventoryObject::OnFellOut() {
+    auto* view = GetComponent<netservice::NetworkView>();
+    netservice::Network* net = netservice::Network::Current();
+    if (!view || !view->isMine() || !net || isDestroyed() || gameObject()->isDestroyed()) return;
+    engine::Log::Info("sandbox: ", gameObject()->name, " fell off the map");
+    net->Destroy(gameObject());
 }
 
 engine::Vector3 InventoryObject::Size() const {

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Vector3.h"
 #include "engine/core/WorldLocal.h"
+#include "game/match/FloorTrigger.h"
 #include "game/sandbox/InventoryItem.h"
 #include "game/weapons/BaseGrenade.h"
 
@@ -18,7 +19,7 @@ class NetworkView;
 
 namespace game {
 
-class InventoryObject : public InventoryItem, public IBombSweepable {
+class InventoryObject : public InventoryItem, public IBombSweepable, public IFallOut {
     ENGINE_COMPONENT(InventoryObject, InventoryItem)
 
     // Raised on every peer by every item when it is created.
@@ -31,11 +32,12 @@ class InventoryObject : public InventoryItem, public IBombSweepable {
     bool isSelectable = true;
     engine::Ref<engine::Transform> tempHitPoint;
 
-    bool isSelected() const { return _isSelected; }
+    // A vehicle's item is also selected while a character sits in it.
+    virtual bool isSelected() const { return _isSelected; }
     // The view id of the character holding it, 0 when nobody does.
     int selectedBy() const { return selectedBy_; }
-    void Select(int senderViewId);
-    void Deselect(int senderViewId);
+    virtual void Select(int senderViewId);
+    virtual void Deselect(int senderViewId);
     // The collider's box size, (1, 1, 1) without one.
     engine::Vector3 Size() const;
     void Thow(engine::Vector3 vel);
@@ -43,6 +45,8 @@ class InventoryObject : public InventoryItem, public IBombSweepable {
     // Handed to a player who asked for it a moment ago and has not announced his selection yet.
     bool promised() const;
     bool CanBeSwept() const override { return !_isSelected; }
+    // Fell through the map's floor: the owner destroys it over the network; a copy waits for that.
+    void OnFellOut() override;
 
     // When created: the rigid body the kind asks for, kinematic on peers that do not own it.
     void Awake() override;
@@ -51,10 +55,15 @@ class InventoryObject : public InventoryItem, public IBombSweepable {
     // Each frame on a peer that does not own it: a copy follows its owner's stream.
     void Update() override;
 
+protected:
+    // Whether this kind keeps (or makes) its own rigid body and hands its view over itself; a
+    // vehicle's item leaves both to its vehicle.
+    virtual bool ownsBodyAndView() const { return true; }
+    bool _isSelected = false;
+
 private:
     void ApplyOwnership();
     void OnOwnershipRequested(netservice::NetworkView* view, int requester);
-    bool _isSelected = false;
     int selectedBy_ = 0;
     bool wasMine_ = false;
     int promisedTo_ = 0;

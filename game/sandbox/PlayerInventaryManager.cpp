@@ -14,9 +14,11 @@
 #include "game/character/CharacterMotor.h"
 #include "game/data/ArenaScript.h"
 #include "game/data/InventoryEntry.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/GameSavingManager.h"
+#include "game/sandbox/InventoryConnectionLine.h"
 #include "game/sandbox/InventoryInputController.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SandboxCatalogue.h"
@@ -37,6 +39,7 @@ using netservice::RpcTarget;
 
 ENGINE_REGISTER(PlayerInventaryManager) {
     t.Field("itemPivotContainer", &PlayerInventaryManager::itemPivotContainer);
+    t.Field("connectionLine", &PlayerInventaryManager::connectionLine);
 }
 
 // Every call travels on the character's view and only its owner may send it; the handlers
@@ -98,6 +101,7 @@ void PlayerInventaryManager::Awake() {
         pivot->transform()->SetLocalPosition({0, 1.2f, 2.5f});
         itemPivotContainer = pivot->transform();
     }
+    if (!connectionLine) connectionLine = engine::GameObject::Create("ConnectionLine", transform())->AddComponent<InventoryConnectionLine>();
     if (Network* net = Network::Current())
         net->ownershipTransferred.Subscribe(this, [this](NetworkView* v, int32_t prev) { OnOwnershipChanged(v, prev); });
 }
@@ -113,9 +117,12 @@ void PlayerInventaryManager::Start() {
         if (c == motor() && IsLocal()) DeselectCurrentItem();
     });
     if (IsLocal() && !GameController::gameConfigData->savedGame.empty()) StartRoutine(RestoreSavedGame());
-    // Our player's controls, in the sandbox only.
-    if (IsLocal() && GameController::gameType() == GameMode::Sandbox && !GetComponent<InventoryInputController>())
-        gameObject()->AddComponent<InventoryInputController>()->inventoryManager = this;
+    // Our player's panel on the match screen (its keys too) works for us from now on.
+    if (IsLocal())
+        if (InventoryInputController* panel = InventoryInputController::instance) {
+            panel->inventoryManager = this;
+            panel->OnItemSelected(false);
+        }
 }
 
 engine::Routine PlayerInventaryManager::RestoreSavedGame() {
@@ -148,6 +155,22 @@ void PlayerInventaryManager::CreateItem(const std::string& templateName) {
     if (!entry) {
         engine::Log::Warning("sandbox: no catalogue item \"", templateName, "\"");
         return;
+    }
+    // At the vehicle limit with every vehicle taken (driven or held) nothing can make room: say so.
+    if (SandboxCatalogue::IsVehicleCategory(entry->category)) {
+        const ArenaScript* arena = ArenaScript::instance;
+        const int maxVehicles = arena ? arena->maxVehiclesCount : 10;
+        int vehicles = 0;
+        bool anyFree = false;
+        for (InventoryObject* o : SandboxCatalogue::Items())
+            if (SandboxCatalogue::IsVehicleCategory(o->category)) {
+                ++vehicles;
+                anyFree = anyFree || !o->isSelected();
+            }
+        if (vehicles >= maxVehicles && !anyFree) {
+            NoticeRaised->Raise(LocalizatioManager::GetStringByKey("too_many_vehicles"));
+            return;
+        }
     }
     distanceToSelectedItem = 3;
     const Vector3 at = PlacementPoint(*entry);
@@ -298,7 +321,9 @@ void PlayerInventaryManager::ApplySelection(InventoryObject* item, int selectorV
     item->tempHitPoint = selectionPoint_;
     heldLocalPos_ = selectionPoint_->InverseTransformPoint(item->transform()->position());
     heldLocalRot_ = Quaternion::Inverse(selectionPoint_->rotation()) * item->transform()->rotation();
-    ShowBeam(true);
+    if (connectionLine) connectionLine->Show(true);
+    if (IsLocal())
+        if (InventoryInputController* panel = InventoryInputController::instance) panel->OnItemSelected(true);
 }
 
 void PlayerInventaryManager::DeselectCurrentItem() {
@@ -318,7 +343,9 @@ void PlayerInventaryManager::ReleaseHeld() {
         item->Deselect(ViewId());
     }
     currentItemObject = {};
-    ShowBeam(false);
+    if (connectionLine) connectionLine->Show(false);
+    if (IsLocal())
+        if (InventoryInputController* panel = InventoryInputController::instance) panel->OnItemSelected(false);
 }
 
 // ---- holding ----
@@ -384,38 +411,22 @@ void PlayerInventaryManager::RemoveSelectedItem() {
     if (view && view->isMine() && InRoom()) Network::Current()->Destroy(item->gameObject());
 }
 
-void PlayerInventaryManager::ShowBeam(bool on) {
-    if (on && !beam_) {
-        beam_ = engine::GameObject::Create("SelectionBeam");
-        auto* r = beam_->AddComponent<engine::MeshRenderer>();
-        r->primitive = engine::PrimitiveType::Cube;
-        r->material.color = engine::Color{0.35f, 0.9f, 1.0f, 1.0f};
-        r->material.lit = false;
-    }
-    if (beam_) beam_->SetActive(on);
-}
-
 void PlayerInventaryManager::LateUpdate() {
-    if (!beam_ || !beam_->activeSelf()) return;
+    InventoryConnectionLine* line = connectionLine.get();
+    if (!line || !line->shown()) return;
     engine::Transform* pivot = BulletPivot();
     if (!currentItemObject || !pivot) {
-        ShowBeam(false);
+        line->Show(false);
         return;
     }
     // Our peer aims at the grab point; the others see the item where its owner's stream puts it.
-    const Vector3 from = pivot->position();
-    const Vector3 to = IsLocal() && selectionPoint_ ? selectionPoint_->position() : currentItemObject->transform()->position();
-    const Vector3 d = to - from;
-    const float len = d.magnitude();
-    if (len < 1e-3f) return;
-    beam_->transform()->SetPosition(from + d * 0.5f);
-    beam_->transform()->SetRotation(Quaternion::LookRotation(d / len));
-    beam_->transform()->SetLocalScale({0.04f, 0.04f, len});
+    line->startPos = pivot;
+    line->SetEndPos(IsLocal() && selectionPoint_ ? selectionPoint_->position() : currentItemObject->transform()->position());
+    line->Redraw();
 }
 
 void PlayerInventaryManager::OnDestroy() {
     if (currentItemObject && !currentItemObject->isDestroyed()) ReleaseHeld();
-    if (beam_) engine::Destroy(beam_.get());
     if (selectionPoint_) engine::Destroy(selectionPoint_->gameObject());
 }
 

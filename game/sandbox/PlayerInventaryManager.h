@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Event.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
@@ -24,6 +25,7 @@ class NetworkView;
 namespace game {
 
 class CharacterMotor;
+class InventoryConnectionLine;
 class InventoryEntry;
 class InventoryObject;
 
@@ -36,12 +38,16 @@ class PlayerInventaryManager : public engine::Behaviour {
     static constexpr float ThrowSpeed = 80;
     static constexpr float PendingSeconds = 2;
 
+    // A line for the match's message line (the vehicle limit, in the player's language).
+    static inline engine::WorldLocal<engine::Event<const std::string&>> NoticeRaised;
+
     // What the master refused, for the log and the tests.
     static inline engine::WorldLocal<int> refusedCreations{0};
     static inline engine::WorldLocal<std::string> lastRefusal;
 
     engine::Ref<InventoryObject> currentItemObject;
     engine::Ref<engine::Transform> itemPivotContainer;
+    engine::Ref<InventoryConnectionLine> connectionLine;
     float distanceToSelectedItem = 3;
     std::string myCurrentCreatingObjTemplateName = "-1";
     engine::Vector3 dirToItem;
@@ -98,10 +104,8 @@ private:
     void ReleaseHeld();
     void FollowGrabPoint();
     void OnOwnershipChanged(netservice::NetworkView* view, int previousOwner);
-    void ShowBeam(bool on);
 
     engine::Ref<engine::Transform> selectionPoint_;
-    engine::Ref<engine::GameObject> beam_;
     // The held item's pose in the grab point's frame (our peer moves it there every frame).
     engine::Vector3 heldLocalPos_;
     engine::Quaternion heldLocalRot_;

@@ -8,6 +8,7 @@
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/InventoryEntry.h"
+#include "game/data/ShopItem.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SavedGameText.h"
 #include "netservice/client/Network.h"
@@ -65,6 +66,40 @@ std::vector<InventoryObject*> SandboxCatalogue::Items() {
         if (!o->isDestroyed() && !o->gameObject()->isDestroyed() && o->GetComponent<netservice::NetworkView>())
             out.push_back(o);
     return out;
+}
+
+namespace {
+std::vector<const InventoryEntry*> SandboxEntries(const InventoryCategory& c) {
+    std::vector<const InventoryEntry*> out;
+    const ArenaScript* arena = ArenaScript::instance;
+    for (const auto& r : c.items)
+        if (const InventoryEntry* e = r ? r->GetComponent<InventoryEntry>() : nullptr)
+            if (!arena || arena->IsCategoryAllowed(e->category)) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+bool SandboxCatalogue::Locked(const InventoryEntry& entry) {
+    const ShopItem* shop = entry.GetComponent<ShopItem>();
+    return shop && !shop->IsBought();
+}
+
+std::vector<InventoryCategoryType> SandboxCatalogue::Categories() {
+    std::vector<InventoryCategoryType> out;
+    const DataModel* data = DataModel::instance;
+    const ArenaScript* arena = ArenaScript::instance;
+    if (!data) return out;
+    for (const InventoryCategory& c : data->InventoryCategories)
+        if ((!arena || arena->IsCategoryAllowed(c.categoryType)) && !SandboxEntries(c).empty()) out.push_back(c.categoryType);
+    return out;
+}
+
+std::vector<const InventoryEntry*> SandboxCatalogue::EntriesOf(InventoryCategoryType category) {
+    const DataModel* data = DataModel::instance;
+    if (!data) return {};
+    for (const InventoryCategory& c : data->InventoryCategories)
+        if (c.categoryType == category) return SandboxEntries(c);
+    return {};
 }
 
 void SandboxCatalogue::RegisterNetworkTemplates() {

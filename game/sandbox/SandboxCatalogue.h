@@ -38,6 +38,13 @@ public:
     static int OwnerOfView(int viewId);
     // The sandbox items on this peer that are not being removed.
     static std::vector<InventoryObject*> Items();
+    // The categories of the catalogue that the running map allows and that hold sandbox items
+    // (a category may also hold shop records, which are no items), in catalogue order.
+    static std::vector<InventoryCategoryType> Categories();
+    // The sandbox items of a category whose own category the map allows, in catalogue order.
+    static std::vector<const InventoryEntry*> EntriesOf(InventoryCategoryType category);
+    // A shop item (its record also in the shop) that the profile has not bought.
+    static bool Locked(const InventoryEntry& entry);
     // Every template of the catalogue's items, as the network knows them.
     static void RegisterNetworkTemplates();
 

@@ -15,6 +15,7 @@
 #include "game/ui/GameConnectionScreen.h"
 #include "game/ui/GameModeSelectionMenu.h"
 #include "game/ui/GameTypeSelectScreen.h"
+#include "game/ui/LoadSavedGameScreen.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/MapItemButton.h"
 #include "game/ui/ScreenManager.h"
@@ -48,6 +49,10 @@ GameTypeSelectScreen* GameType() {
 GameConnectionScreen* Browser() {
     ScreenManager* m = Manager();
     return m ? Showing<GameConnectionScreen>(m->gameConnectionScreen.get()) : nullptr;
+}
+LoadSavedGameScreen* SavedGames() {
+    ScreenManager* m = Manager();
+    return m ? Showing<LoadSavedGameScreen>(m->loadSavedGameScreen.get()) : nullptr;
 }
 ShopScreen* Shop() {
     ScreenManager* m = Manager();
@@ -125,6 +130,22 @@ MenuAutoplay::MenuAutoplay(AutoplayPlan plan) : plan_(std::move(plan)) {
         if (!plan_.password.empty())
             AddTyping([] { return GameType() ? GameType()->passwordInput.get() : nullptr; }, plan_.password);
         steps_.push_back([this] { return GameType() && Press(GameType()->createButton.get()); });
+        break;
+    case AutoplayButton::LoadGame:
+        steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });
+        steps_.push_back([this] {
+            GameConnectionScreen* b = Browser();
+            engine::Transform* saved = b && !b->busy() ? b->transform()->Find("SavedGamesButton") : nullptr;
+            return saved && Press(saved->gameObject()->GetComponent<engine::Button>());
+        });
+        steps_.push_back([this] {
+            LoadSavedGameScreen* s = SavedGames();
+            if (!s) return false;
+            if (engine::GameObject* row = s->RowOf(plan_.room)) return Press(row->GetComponent<engine::Button>());
+            engine::Log::Warning("autoplay: no saved game \"", plan_.room, "\" is listed");
+            step_ = steps_.size();
+            return false;
+        });
         break;
     case AutoplayButton::Join:
         steps_.push_back([this] { return Menu() && Press(Menu()->roomsButton.get()); });

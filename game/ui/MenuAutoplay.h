@@ -1,9 +1,10 @@
 // For tests, bots and end-to-end runs: once the main menu is up, plays a short way through the
 // menu with a scripted pointer and keyboard, through the same raycast, click and typing path as
 // a player's finger: a quick team fight, an offline game of a mode on a map, the room browser,
-// a room created with a mode, map, size, title and password, or a named room joined with its
-// password. Each press waits until its button is shown and nothing covers it. The consent
-// question is answered yes and the rating prompt later, as they come up.
+// a room created with a mode, map, size, title and password, a named room joined with its
+// password, or a saved sandbox game loaded from the saved-games screen. Each press waits until
+// its button is shown and nothing covers it. The consent question is answered yes and the
+// rating prompt later, as they come up.
 #pragma once
 #include <functional>
 #include <optional>
@@ -20,7 +21,7 @@ class InputField;
 
 namespace game {
 
-enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop, FreeCoins };
+enum class AutoplayButton { Offline, TeamFight, Browser, Create, Join, Shop, FreeCoins, LoadGame };
 
 struct AutoplayPlan {
     AutoplayButton what = AutoplayButton::TeamFight;
@@ -29,7 +30,7 @@ struct AutoplayPlan {
     std::optional<int> size;       // Create: the room size reached with + and -
     std::string title;             // Create: typed as the room's title
     std::string password;          // Create: the room's password; Join: typed into the password window
-    std::string room;              // Join: the room's name
+    std::string room;              // Join: the room's name; LoadGame: the saved game's title
     std::string buy;               // Offline: first the shop, where this weapon or character is bought or applied
     std::string watch;             // FreeCoins: "full" (the video to its end), "close" (closed 2 s in), "" (not pressed)
     bool shopAfterMatch = false;   // Offline: back in the menu after the match, the shop button

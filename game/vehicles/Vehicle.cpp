@@ -73,7 +73,7 @@ bool Vehicle::Shootable() const { return static_cast<bool>(gunController); }
 bool Vehicle::AreFreeForSitting() {
     engine::Transform* seat = PlayerPlacePivot.get();
     isBusyByPlayer = (seat && seat->childCount() > 0) || driverObject() != nullptr;
-    return hp_ > 0 && !isBusyByPlayer;
+    return hp_ > 0 && !isBusyByPlayer && !heldOnBeam;
 }
 
 bool Vehicle::SeatFreeFor(int characterViewId) const {
@@ -105,6 +105,10 @@ engine::Routine Vehicle::StartUp() {
 // Only an empty vehicle, or one whose rider belongs to the asking peer, changes hands.
 void Vehicle::OnOwnershipAsked(NetworkView* v, int32_t actor) {
     if (v != networkView() || !v->isMine()) return;
+    if (heldOnBeam) {
+        engine::Log::Info("vehicle view ", ViewId(), ": actor ", actor, " asked for it while it is held; refused");
+        return;
+    }
     engine::GameObject* d = driverObject();
     NetworkView* dv = ViewOf(d);
     if (d && (!dv || dv->ownerActor() != actor)) {

@@ -52,6 +52,8 @@ class Vehicle : public netservice::NetworkBehaviour, public IDestroyable, public
     // The catalogue record's name and top speed (metres per second).
     std::string carName;
     float maxSpeed = 20;
+    // Held on a sandbox player's beam: its owner hands it to nobody meanwhile.
+    bool heldOnBeam = false;
 
     // The highest its origin has been on this peer (metres), for reports of flights.
     float highest() const { return highest_; }

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/JetPack.h"
 #include "game/modes/CaptureFlagModeManager.h"
+#include "game/sandbox/PlayerInventaryManager.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ void GameMessageLogger::Awake() {
     if (!logTest) logTest = GetComponent<engine::Text>();
     JetPack::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
     CaptureFlagModeManager::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
+    PlayerInventaryManager::NoticeRaised->Subscribe(this, [this](const std::string& msg) { LogMessage(msg); });
 }
 
 void GameMessageLogger::OnDestroy() {

@@ -22,6 +22,8 @@
 #include "game/match/ChatController.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/sandbox/InventaryWidget.h"
+#include "game/sandbox/InventoryInputController.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
@@ -145,6 +147,8 @@ bool GameWindow::isPointerPanelShown() const {
     const KickOutWindow* kick = KickOutWindow::instance;
     if (isTypingChat() || (kick && kick->shown())) return true;
     // The final tables and the survival end window have buttons too.
+    // The sandbox's catalogue is picked from with the pointer.
+    if (shown(inventaryWidget)) return true;
     return shown(FinalTable) || shown(teamFightFinalTable) || shown(captureFlagFinalTable) || shown(survivalEndPanel);
 }
 
@@ -314,7 +318,10 @@ void GameWindow::OnEnterPlayerMode() {
     SetOn(PlayerControlsPanel, true);
     SetOn(getInCarButton, false);
     SetOn(leaveCarButton, false);
-    SetOn(inventaryCallButton, true);
+    if (GameController::gameType() == GameMode::Sandbox) {
+        if (InventaryWidget* w = InventaryWidget::instance) w->ShawInventoryCallBtn(true);
+        if (InventoryInputController* p = InventoryInputController::instance) SetOn(p->controls, true);
+    }
     SetOn(cameraModeBtn, true);
     SetOn(crosshair, true);
 }
@@ -328,8 +335,8 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
         case VehicleType::Moto: SetOn(CarControlsPanel, true); break;
     }
     SetOn(PlayerControlsPanel, false);
-    SetOn(inventaryCallButton, false);
-    SetOn(inventaryWidget, false);
+    if (InventaryWidget* w = InventaryWidget::instance) w->ShawAllInventoryWidgetUI(false);
+    if (InventoryInputController* p = InventoryInputController::instance) SetOn(p->controls, false);
     SetOn(cameraModeBtn, false);
     SetOn(getInCarButton, false);
     SetOn(leaveCarButton, true);
@@ -338,10 +345,12 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
 
 void GameWindow::ShowCrosshair(bool show) { SetOn(crosshair, show); }
 
-// Until the sandbox widget has its own Show, true toggles its window as that would.
+// True toggles the catalogue's window as its call button does; false closes it.
 void GameWindow::ShowInventary(bool show) {
-    if (!inventaryWidget) return;
-    SetOn(inventaryWidget, show ? !inventaryWidget->activeSelf() : false);
+    InventaryWidget* w = InventaryWidget::instance;
+    if (!w) return;
+    if (show) w->Show();
+    else w->CloseWidget();
 }
 
 void GameWindow::OnEnterSniperMode(bool on) { SetOn(sniperAimPanel, on); }

@@ -15,6 +15,8 @@ namespace game {
 
 ENGINE_REGISTER(PauseWindow) {
     t.Field("saveGamePanel", &PauseWindow::saveGamePanel);
+    t.Field("saveGameButton", &PauseWindow::saveGameButton);
+    t.Method("OpenSaveGamePanel", &PauseWindow::OpenSaveGamePanel);
     t.Method("OnLoadMenu", &PauseWindow::OnLoadMenu);
     t.Method("OnResume", &PauseWindow::OnResume);
 }
@@ -56,6 +58,12 @@ void PauseWindow::OnDestroy() {
 
 void PauseWindow::OnLoadMenu() {
     if (GameController* gc = GameController::instance) gc->GoToMainMenu();
+}
+
+void PauseWindow::OnEnable() {
+    isOpened = true;
+    SetOn(saveGameButton.get(), GameController::gameType() == GameMode::Sandbox);
+    SetOn(saveGamePanel.get(), false);
 }
 
 void PauseWindow::OnResume() { SetOn(gameObject(), false); }

@@ -24,16 +24,19 @@ class PauseWindow : public engine::Behaviour {
     static inline engine::WorldLocal<PauseWindow*> instance{nullptr};
 
     engine::Ref<engine::GameObject> saveGamePanel;
+    // Shown in the sandbox only: opens the save panel.
+    engine::Ref<engine::GameObject> saveGameButton;
     bool isOpened = false;
 
     void Awake() override;
-    void OnEnable() override { isOpened = true; }
+    void OnEnable() override;
     void OnDisable() override { isOpened = false; }
     void OnDestroy() override;
 
     void OnLoadMenu();
     void OnResume();
     void ShowSaveGamePanel(bool show);
+    void OpenSaveGamePanel() { ShowSaveGamePanel(true); }
 };
 
 // The white flash when our character comes back: up to 0.75 alpha over 0.6 s, held, then

@@ -18,6 +18,13 @@
 #include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
+#include "game/movesync/RotateObjest.h"
+#include "game/sandbox/InventoryCarObject.h"
+#include "game/character/CharacterSeat.h"
+#include "game/data/ArenaScript.h"
+#include "game/localization/LocalizatioManager.h"
+#include "game/vehicles/Vehicle.h"
+#include "game/sandbox/SandboxPet.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -66,6 +73,12 @@ struct SandboxPeers : ::testing::Test {
         });
     }
     int ViewIdOf(InventoryObject* o) { return o->GetComponent<netservice::NetworkView>()->ViewId(); }
+    // A character's object on peer `p`: itself on its own peer, its copy on the others.
+    engine::GameObject* CopyOrOurs(GamePeer& p, CharacterMotor* c) {
+        for (GamePeer* q : all)
+            if (Ours(w, *q) == c) return q == &p ? c->gameObject() : CopyOf(w, p, c)->gameObject();
+        return nullptr;
+    }
     // One item made at the request of `who`, seen by every peer; its view id.
     int Place(GamePeer& who, const std::string& templateName) {
         const std::size_t before = Items(a).size();
@@ -321,3 +334,143 @@ TEST_F(SandboxPeers, ASavedGameLoadsIntoANewRoomWithItsItemsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The item of that view on a peer, or none (also once it is being destroyed).
+bool Exists(gametest::GameWorlds& w, GamePeer& p, int viewId) {
+    return w.In(p, [&] {
+        for (InventoryObject* o : SandboxCatalogue::Items())
+            if (o->GetComponent<netservice::NetworkView>()->ViewId() == viewId) return true;
+        return false;
+    });
+}
+
+}  // namespace
+
+TEST_F(SandboxPeers, AnItemFallingOffTheMapIsDestroyedByItsOwnerAndACopyFallingDoesNothing) {
+    const int id = Place(b, "Crate");
+    ASSERT_NE(id, 0);
+    // Bob's copy (the master owns the room's item) is pushed through the floor on his peer only.
+    w.In(b, [&] { ItemOn(b, id)->transform()->SetPosition({0, -95, 0}); });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_TRUE(Exists(w, *p, id)) << "a copy's fall is its owner's business";
+    // On the owner's peer it falls for real: gone everywhere.
+    w.In(a, [&] { ItemOn(a, id)->transform()->SetPosition({0, -80, 0}); });
+    EXPECT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (Exists(w, *p, id)) return false;
+        return true;
+    }, 5.0f));
+}
+
+TEST_F(SandboxPeers, APetStrollsRoundItsSpotOnItsOwnAndTheCopiesFollowIt) {
+    const int id = Place(a, "Dog");
+    ASSERT_NE(id, 0);
+    w.Run(1.5f);  // it lands and settles
+    InventoryObject* dog = ItemOn(a, id);
+    auto* pet = dog->GetComponent<SandboxPet>();
+    ASSERT_TRUE(pet);
+    const Vector3 spot = w.In(a, [&] { return pet->home(); });
+    float farthest = 0, widest = 0;
+    for (int i = 0; i < 60; ++i) {
+        w.Run(0.25f);
+        const Vector3 at = w.In(a, [&] { return dog->transform()->position(); });
+        const float d = (Vector3{at.x, 0, at.z} - Vector3{spot.x, 0, spot.z}).magnitude();
+        farthest = std::max(farthest, d);
+        widest = std::max(widest, d);
+    }
+    EXPECT_GT(farthest, 0.8f) << "it walks";
+    EXPECT_LT(widest, pet->wanderRadius + 0.6f) << "round its spot";
+    // Where Ann's pet stands, Bob's and Cid's copies stand too (within the stream's lag).
+    w.Run(0.5f);
+    const Vector3 there = w.In(a, [&] { return dog->transform()->position(); });
+    for (GamePeer* p : {&b, &c}) EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - there).magnitude(), 0.8f);
+    // Held, it stays on the beam.
+    w.In(a, [&] { Manager(a)->SelectItem(dog, dog->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return dog->isSelected(); }, 2.0f));
+    w.Run(0.2f);
+    EXPECT_FALSE(pet->walking());
+}
+
+TEST_F(SandboxPeers, TheWindmillsSailsTurnSixtyDegreesASecondAboutTheirAxle) {
+    const int id = Place(a, "Windmill");
+    ASSERT_NE(id, 0);
+    for (GamePeer* p : all) {
+        engine::Transform* sails = w.In(*p, [&] { return ItemOn(*p, id)->transform()->Find("Sails"); });
+        ASSERT_TRUE(sails);
+        ASSERT_TRUE(sails->GetComponent<RotateObjest>());
+        const Quaternion before = w.In(*p, [&] { return sails->localRotation(); });
+        w.Run(0.5f);
+        const Quaternion after = w.In(*p, [&] { return sails->localRotation(); });
+        // Half a second: 30 degrees about the axle (its own z), nothing about the others.
+        const Vector3 axis = (Quaternion::Inverse(before) * after) * Vector3{1, 0, 0};
+        EXPECT_NEAR(std::atan2(axis.y, axis.x) * 180 / 3.14159265f, 30, 1.5f);
+        EXPECT_NEAR(axis.z, 0, 1e-3f);
+    }
+}
+
+// The catalogue's car is an item and a vehicle: Bob carries it (its simulation off everywhere),
+// lets it go (on again only where he owns it), Cid boards and drives it (a driven car is
+// selected: nobody picks it up), and at the vehicle limit with every car taken a new one is
+// refused with the message.
+TEST_F(SandboxPeers, ASandboxCarIsCarriedLikeAnItemAndBoardedLikeACar) {
+    const int id = Place(b, "Car1");
+    ASSERT_NE(id, 0);
+    w.Run(2.5f);  // it lands on its wheels
+    auto car = [&](GamePeer& p) { return w.In(p, [&] { return ItemOn(p, id)->GetComponent<InventoryCarObject>(); }); };
+    for (GamePeer* p : all) {
+        ASSERT_TRUE(car(*p)) << "a car item on every peer";
+        EXPECT_EQ(car(*p)->category, InventoryCategoryType::Vehicles);
+        ASSERT_TRUE(car(*p)->vehicle());
+    }
+    // Bob picks it up: off everywhere the selection arrives.
+    w.In(b, [&] { Manager(b)->SelectItem(car(b), car(b)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (!car(*p)->isSelected()) return false;
+        return true;
+    }, 3.0f));
+    w.Run(0.3f);
+    for (GamePeer* p : all) EXPECT_FALSE(car(*p)->vehicle()->physicsOn()) << "held: off";
+    EXPECT_TRUE(w.In(b, [&] { return car(b)->GetComponent<netservice::NetworkView>()->isMine(); }));
+    // Held, nobody boards it.
+    CharacterMotor* cid = Ours(w, c);
+    auto* cidSeat = w.In(c, [&] { return cid->GetComponent<CharacterSeat>(); });
+    w.In(c, [&] { cidSeat->OnEnterCar(car(c)->vehicle()); });
+    w.Run(0.5f);
+    EXPECT_FALSE(cid->isInCar());
+    // Let go: on again on Bob's peer only.
+    w.In(b, [&] { Manager(b)->DeselectCurrentItem(); });
+    ASSERT_TRUE(w.RunUntil([&] { return !car(a)->isSelected() && !car(c)->isSelected(); }, 3.0f));
+    w.Run(0.2f);
+    EXPECT_TRUE(car(b)->vehicle()->physicsOn());
+    EXPECT_FALSE(car(a)->vehicle()->physicsOn());
+    EXPECT_FALSE(car(c)->vehicle()->physicsOn());
+
+    // Cid boards it: it is his to drive, and selected (driven) on every peer.
+    w.Run(1.0f);
+    w.In(c, [&] { cidSeat->OnEnterCar(car(c)->vehicle()); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (car(*p)->vehicle()->driverObject() != CopyOrOurs(*p, cid)) return false;
+        return true;
+    }, 3.0f));
+    for (GamePeer* p : all) EXPECT_TRUE(car(*p)->isSelected());
+    // Ann reaches for the driven car: refused, it stays Cid's.
+    w.In(a, [&] { Manager(a)->SelectItem(car(a), car(a)->transform()->position()); });
+    w.Run(1.0f);
+    EXPECT_FALSE(Manager(a)->currentItemObject);
+    EXPECT_TRUE(w.In(c, [&] { return car(c)->GetComponent<netservice::NetworkView>()->isMine(); }));
+
+    // The limit: one vehicle, and it is driven. A new one is refused with the message.
+    for (GamePeer* p : all) w.In(*p, [] { ArenaScript::instance->maxVehiclesCount = 1; });
+    std::string notice;
+    w.In(b, [&] {
+        PlayerInventaryManager::NoticeRaised->Subscribe(Ours(w, b), [&](const std::string& m) { notice = m; });
+        Manager(b)->CreateItem("Car1");
+    });
+    w.Run(1.0f);
+    EXPECT_EQ(notice, w.In(b, [] { return LocalizatioManager::GetStringByKey("too_many_vehicles"); }));
+    EXPECT_EQ(Items(a).size(), 1u);
+}
