@@ -102,9 +102,11 @@ int main(int argc, char** argv) {
             for (auto& [actor, n] : streamsFrom) heardAll = heardAll && n >= 3;
             heardAll = heardAll && streamsFrom.size() == size_t(peers - 1);
             if (heardAll && !sentDone) sentDone = s.SendRpc(myView, "Done", RpcTarget::Others, {});
-            if (sentDone && doneFrom.size() == size_t(peers - 1) && leaveAt == 0) leaveAt = now + 300'000;
         }
-        // Outside the full-room check: the others may already be leaving when our moment comes.
+        // Outside the full-room check too: the last Done may come in the same service call as
+        // its sender's leaving, which empties the room before we look.
+        if (sentDone && doneFrom.size() == size_t(peers - 1) && leaveAt == 0) leaveAt = now + 300'000;
+        // Likewise: the others may already be leaving when our moment comes.
         if (leaveAt && now >= leaveAt && s.InRoom() && !left) s.LeaveRoom();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
