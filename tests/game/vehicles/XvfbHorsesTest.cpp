@@ -4,18 +4,15 @@
 // then by its pixels; each pixel check has a place in the picture it must reject.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/cameras/HorseCamera.h"
 #include "game/character/CharacterMotor.h"
@@ -31,7 +28,6 @@ using engine::Vector3;
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int HorseView = 380;  // the farm's first horse, beside team A's spawns
 
 // The chestnut coat, lit or in shade: redder than the farm's soil (green above 0.58 of red) and
@@ -73,8 +69,8 @@ struct Shot {
 };
 
 struct Pictures {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<gametest::GameWorlds> worlds;
+    gametest::PeerPictures pics;
+    gametest::GameWorlds* worlds = nullptr;
     engine::RenderSystem* render = nullptr;
     gametest::GamePeer* a = nullptr;
     gametest::GamePeer* b = nullptr;
@@ -82,14 +78,14 @@ struct Pictures {
     // Ann and Bob on the farm; the pictures are drawn from Bob's world or Ann's.
     bool Open(bool drawnByBob) {
         std::string error;
-        window = engine::Window::Open({"horses", 640, 480, false, false}, error);
-        if (!window) return false;
-        worlds = std::make_unique<gametest::GameWorlds>();
-        a = &worlds->AddPeer("Ann");
-        b = &worlds->AddPeer("Bob");
-        gametest::GamePeer& d = drawnByBob ? *b : *a;
-        render = worlds->In(d, [&] { return &d.world->AddSystem<engine::RenderSystem>(window.get()); });
-        if (!render->ready()) return false;
+        gametest::PictureSetup setup;
+        setup.title = "horse";
+        setup.annViews = !drawnByBob;
+        if (!pics.Open(setup, error)) return false;
+        worlds = &pics.w();
+        render = &pics.render();
+        a = &pics.ann();
+        b = &pics.bob();
         for (auto* p : {a, b}) worlds->EnterMatch(*p, "R", MapID::Farm, GameMode::PvP);
         return worlds->RunUntil([&] {
             return gametest::peers::Ours(*worlds, *a) && gametest::peers::Ours(*worlds, *b) &&
@@ -116,17 +112,11 @@ struct Pictures {
         Shot s;
         s.camera = cam;
         std::optional<engine::WorldScope> in(std::in_place, *p.world);
-        render->CaptureNextFrame(&s.image);
-        worlds->Step();
-        render->CaptureNextFrame(nullptr);
+        s.image = pics.Shoot(name);
         const engine::FrameData& f = render->lastFrame();
         bool drawn = false;  // the farm's minimap draws after the view, into its own corner
         for (std::size_t i = 0; i < f.viewCount; ++i) drawn = drawn || f.views[i].camera == cam;
         EXPECT_TRUE(drawn) << name << ": drawn by that camera";
-        if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep && s.image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("horse_") + name + ".png")).string(), s.image, err);
-        }
         return s;
     }
 };
