@@ -4,17 +4,14 @@
 // has a picture it must reject.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "../support/GameWorlds.h"
+#include "../support/PeerPictures.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Window.h"
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterMotor.h"
@@ -30,7 +27,6 @@ using engine::Vector3;
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int CarView = 301;  // SmallTown's first street car, red, at (-2.5, -30) facing +z
 
 // The car's red paint, lit or in shade; the map has no other red this strong.
@@ -56,23 +52,23 @@ struct Shot {
 };
 
 struct Pictures {
-    std::unique_ptr<engine::Window> window;
-    std::unique_ptr<gametest::GameWorlds> worlds;
+    gametest::PeerPictures pics;
+    gametest::GameWorlds* worlds = nullptr;
     engine::RenderSystem* render = nullptr;
     gametest::GamePeer* a = nullptr;
     gametest::GamePeer* b = nullptr;
 
-    // Ann and Bob on SmallTown; the pictures are drawn from `drawn`'s world.
+    // Ann and Bob on SmallTown; the pictures are drawn from Bob's world or Ann's.
     bool Open(bool drawnByBob) {
         std::string error;
-        window = engine::Window::Open({"vehicles", 640, 480, false, false}, error);
-        if (!window) return false;
-        worlds = std::make_unique<gametest::GameWorlds>();
-        a = &worlds->AddPeer("Ann");
-        b = &worlds->AddPeer("Bob");
-        gametest::GamePeer& d = drawnByBob ? *b : *a;
-        render = worlds->In(d, [&] { return &d.world->AddSystem<engine::RenderSystem>(window.get()); });
-        if (!render->ready()) return false;
+        gametest::PictureSetup setup;
+        setup.title = "vehicle";
+        setup.annViews = !drawnByBob;
+        if (!pics.Open(setup, error)) return false;
+        worlds = &pics.w();
+        render = &pics.render();
+        a = &pics.ann();
+        b = &pics.bob();
         for (auto* p : {a, b}) worlds->EnterMatch(*p, "R", MapID::SmallTown, GameMode::PvP);
         return worlds->RunUntil([&] {
             return gametest::peers::Ours(*worlds, *a) && gametest::peers::Ours(*worlds, *b) &&
@@ -100,15 +96,9 @@ struct Pictures {
         Shot s;
         s.camera = cam;
         std::optional<engine::WorldScope> in(std::in_place, *p.world);
-        render->CaptureNextFrame(&s.image);
-        worlds->Step();
-        render->CaptureNextFrame(nullptr);
+        s.image = pics.Shoot(name);
         const engine::FrameData& f = render->lastFrame();
         EXPECT_TRUE(f.viewCount > 0 && f.views[f.viewCount - 1].camera == cam) << name << ": drawn by that camera";
-        if (const char* keep = std::getenv("GAME_KEEP_SHOTS"); keep && *keep && s.image.width > 0) {
-            std::string err;
-            engine::PngFile::Write((fs::path(keep) / (std::string("vehicle_") + name + ".png")).string(), s.image, err);
-        }
         return s;
     }
 };
