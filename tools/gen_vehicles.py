@@ -84,6 +84,25 @@ def tank_gun():
             {"name": "Muzzle", "position": [0, 0.05, 3.35]}]}
 
 
+# The engine loop of each kind (tools/gen_engine_sounds.py) and how its note and loudness run from
+# standing to the speed where they top out: idle pitch, top pitch, idle volume, top volume, top
+# speed (m/s; the stream carries speeds up to 16, so no higher, or the copies would fall short).
+ENGINE = {"Car": ("car_engine.wav", 0.8, 1.9, 0.45, 1.0, 16),
+          "Moto": ("moto_engine.wav", 0.9, 2.2, 0.4, 1.0, 16),
+          "Tank": ("tank_engine.wav", 0.7, 1.4, 0.6, 1.0, 14)}
+
+
+def add_engine(o, kind):
+    """The engine's speaker in the body, and the controller's fields that drive it."""
+    clip, idle_pitch, top_pitch, idle_volume, top_volume, top_speed = ENGINE[kind]
+    controller = next(c for c in o["components"] if c["type"] in ("CarController", "MotoController"))
+    controller.update({"engineAudio": {"ref": "Engine"}, "engineIdlePitch": idle_pitch, "engineTopPitch": top_pitch,
+                       "engineIdleVolume": idle_volume, "engineTopVolume": top_volume, "engineTopSpeed": top_speed})
+    o["children"] = [c for c in o["children"] if c["name"] != "Engine"] + [{"name": "Engine", "position": [0, 0, 0.8], "components": [
+        {"type": "AudioSource", "clip": f"sounds/engines/{clip}", "loop": True, "playOnAwake": False,
+         "spatialBlend": 1, "minDistance": 2, "maxDistance": 12, "volume": idle_volume}]}]
+
+
 # The catalogue name of each kind (the driver's health panel names it, localized as "vehicle_" + name).
 CATALOGUE_NAME = {"Car": "Car1", "Moto": "Moto1", "Tank": "Tank1"}
 
@@ -152,6 +171,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
         {"name": "Sens", "layer": "Vehicle", "tag": tag, "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [body[0] + 2.4, 2.4, body[2] + 1.6]}]},
     ]}
+    add_engine(o, kind)
     if position is not None:
         # The wheels' centres one radius above the ground.
         o["position"] = [position[0], position[1] + radius - wheel_y + 0.05, position[2]]
@@ -190,6 +210,7 @@ def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
         if c["name"] == "Seat":
             c["position"] = [0, -0.55, 0.4]  # the driver's head inside the turret
     o["children"] = hull + keep + [with_prefix(tank_gun(), scene_path) if scene_path else tank_gun()]
+    add_engine(o, "Tank")
     if scene_path:
         o["components"] = with_prefix(o["components"], scene_path)
     return o

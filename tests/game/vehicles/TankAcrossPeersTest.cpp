@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../support/GameWorlds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -295,5 +296,74 @@ TEST_P(TankAtThirtyFrames, TheShellMeetsBobWhereverTheFramesFall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, TankAtThirtyFrames, ::testing::Values(12.0f, 12.5f, 13.0f, 13.5f, 14.0f));
+
+}  // namespace
+
+namespace {
+
+// The engine's note follows the speed, on the driver's peer from the simulation and on the
+// other peer from the stream: idle at rest, climbing while the pedal is down, idle again once
+// stopped; the copy's engine runs only while someone drives.
+struct EngineCase {
+    int viewId;
+    float boardFrom;  // metres to the vehicle's left where its zone offers it
+};
+
+struct EngineSound : TankPeers, ::testing::WithParamInterface<EngineCase> {
+    CarController* Ride(GamePeer& p) {
+        return w.In(p, [] { return dynamic_cast<CarController*>(Vehicle::Find(GetParam().viewId)); });
+    }
+    engine::AudioSource* Engine(GamePeer& p) { return Ride(p)->engineAudio.get(); }
+    float Pitch(GamePeer& p) { return w.In(p, [&] { return Engine(p)->pitch; }); }
+    bool Playing(GamePeer& p) { return w.In(p, [&] { return Engine(p)->isPlaying(); }); }
+};
+
+TEST_P(EngineSound, ThePitchFollowsTheSpeedOnTheDriversPeerAndOnTheCopy) {
+    CarController* ours = Ride(a);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(ours->engineAudio.get(), nullptr) << "the template sets its engine";
+    ASSERT_NE(w.In(a, [&] { return ours->engineAudio->loadedClip(); }), nullptr) << "a clip that loads";
+    const float idle = ours->engineIdlePitch, top = ours->engineTopPitch;
+    ASSERT_LT(idle + 0.2f, top);
+    EXPECT_FALSE(Playing(b)) << "nobody drives: the copy is silent";
+    w.In(a, [&] { ann->transform()->SetPosition(ours->transform()->position() + Vector3{-GetParam().boardFrom, -0.5f, 0}); });
+    w.Run(0.3f);
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar(); }, 3));
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &b}) {
+        EXPECT_TRUE(Playing(*p)) << (p == &a ? "Ann" : "Bob");
+        EXPECT_NEAR(Pitch(*p), idle, 0.05f) << (p == &a ? "Ann" : "Bob") << ": standing, it idles";
+    }
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->OnAccelDown(); });
+    w.Run(0.6f);
+    const float early[2] = {Pitch(a), Pitch(b)};
+    w.Run(0.7f);  // still short of the end of the aisle
+    const float speed = w.In(a, [&] { return ours->speed(); });
+    ASSERT_GT(speed, 4) << "under way";
+    const float late[2] = {Pitch(a), Pitch(b)};
+    const float expected = idle + (top - idle) * std::min(speed / ours->engineTopSpeed, 1.0f);
+    EXPECT_NEAR(late[0], expected, 0.02f) << "the driver's note from his speed";
+    EXPECT_NEAR(late[1], late[0], 0.12f * (top - idle)) << "the copy's from the streamed speed";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(early[i], idle + 0.05f) << i;
+        EXPECT_GT(late[i], early[i]) << i << ": higher as it speeds up";
+    }
+    // Foot off, brake on: the engine drops back to idle on both.
+    w.In(a, [&] { panel->OnAccelUp(); panel->OnBrakeDown(); });
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &b}) EXPECT_NEAR(Pitch(*p), idle, 0.05f) << (p == &a ? "Ann" : "Bob") << ": braking, it idles";
+    w.In(a, [&] { panel->OnBrakeUp(); });
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    w.Run(0.5f);
+    EXPECT_FALSE(ann->isInCar());
+    EXPECT_FALSE(Playing(b)) << "out of it: the copy's engine stops";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, EngineSound,
+                         ::testing::Values(EngineCase{301, 1.9f}, EngineCase{302, 1.2f}, EngineCase{303, 2.0f}),
+                         [](const auto& info) { return std::to_string(info.param.viewId); });
 
 }  // namespace
