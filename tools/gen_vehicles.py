@@ -4,7 +4,8 @@ the same objects as scene vehicles with fixed view ids. A vehicle's root is its 
 Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
 copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
 pivots of fire, explosion and the floating display. The tank is a car on four hidden wheels
-with a gun in its turret (TankGun): the driver fires the pool's missile where the hull points.
+with a gun in its turret (TankGun): the turret turns after the driver's crosshair and the pool's
+missile goes to the point under it.
 It also gives the templates their shop records in assets/scenes/MainMenu.json (the catalogue's
 Vehicles category, under DataModel/Entries/Inventory/Vehicles); the shop previews them on its car
 pivot. Ours: Moto1, 300 coins, from level 2, 15 experience; Car1, 600 coins, from level 3, 30.
@@ -72,6 +73,8 @@ def tank_gun():
          "shotInterval": 1.2, "reloadTime": 3, "isLoopShooting": True, "shootSound": {"ref": "Turret"},
          "shootClip": "sounds/guns/launcher.wav", "reloadSound": "sounds/guns/reload.wav",
          "dryFireClip": "sounds/guns/dry_fire.wav",
+         # The turret turns after the driver's crosshair; the shell goes to the point under it.
+         "useCamRaycastedBulletPoint": True, "turret": {"ref": "Turret"}, "turretTurnSpeed": 90,
          "gunInfoOverrided": {"gunId": "TankGun", "bulletType": "Missile1", "errorDelta": [0, 0, 0],
                               "gunParams": [{"damage": 80, "damagePerSecond": 66, "firerate": 0.83, "accurancy": 1,
                                              "upgradePrice": 0}]}}],

@@ -12,6 +12,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/cameras/CarCamera.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/CarInputController.h"
 #include "game/controls/GameInputController.h"
@@ -365,5 +367,38 @@ TEST_P(EngineSound, ThePitchFollowsTheSpeedOnTheDriversPeerAndOnTheCopy) {
 INSTANTIATE_TEST_SUITE_P(Vehicles, EngineSound,
                          ::testing::Values(EngineCase{301, 1.9f}, EngineCase{302, 1.2f}, EngineCase{303, 2.0f}),
                          [](const auto& info) { return std::to_string(info.param.viewId); });
+
+}  // namespace
+
+namespace {
+
+// Ann's car camera swings round to look behind the tank: its turret follows her crosshair
+// round, and the shell goes back there, where Bob stands; on Bob's peer the turret turns to the
+// shell's heading.
+TEST_F(TankPeers, TheTurretTurnsToTheDriversCrosshairAndTheShellGoesThereOnEveryPeer) {
+    AnnInTheTankAndBobAhead(-15);  // behind it
+    auto* gun = dynamic_cast<TankGun*>(Tank(a)->gunController.get());
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->useCamRaycastedBulletPoint && gun->turret);
+    EXPECT_TRUE(w.In(a, [] { return GameWindow::instance->crosshair->activeSelf(); })) << "a crosshair to aim with";
+    EXPECT_NEAR(gun->turretYaw(), 0, 1) << "the camera behind the tank looks ahead";
+    w.In(a, [] { CarOrPlayerSwitcher::instance->carCamera->lookBack = true; });
+    w.Run(1);
+    EXPECT_GT(std::abs(gun->turretYaw()), 30) << "under way round";
+    EXPECT_LT(std::abs(gun->turretYaw()), 150) << "at its own pace";
+    w.Run(2);
+    EXPECT_GT(std::abs(gun->turretYaw()), 170) << "facing back, where the camera looks";
+    auto* copyGun = dynamic_cast<TankGun*>(Tank(b)->gunController.get());
+    EXPECT_NEAR(copyGun->turretYaw(), 0, 1) << "no shell yet on Bob's peer";
+    const float hp0 = bob->HP();
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->ShootBtnDown(); });
+    w.Run(0.15f);
+    w.In(a, [&] { panel->ShootBtnUp(); });
+    w.Run(1.5f);
+    EXPECT_FLOAT_EQ(bob->HP(), std::max(hp0 - 80, 0.0f)) << "the shell went where the crosshair was";
+    EXPECT_GT(std::abs(copyGun->turretYaw()), 165) << "Bob's copy turns to the shell";
+}
 
 }  // namespace
