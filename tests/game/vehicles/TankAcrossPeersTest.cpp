@@ -22,6 +22,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
 #include "game/vehicles/CarController.h"
+#include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTurretGun.h"
 #include "netservice/client/Network.h"
@@ -399,6 +400,39 @@ TEST_F(TankPeers, TheTurretTurnsToTheDriversCrosshairAndTheShellGoesThereOnEvery
     w.Run(1.5f);
     EXPECT_FLOAT_EQ(bob->HP(), std::max(hp0 - 80, 0.0f)) << "the shell went where the crosshair was";
     EXPECT_GT(std::abs(copyGun->turretYaw()), 165) << "Bob's copy turns to the shell";
+}
+
+}  // namespace
+
+namespace {
+
+// Ann holds fire on her last shell: the next shot event starts a reload, and "ReloadR" from her
+// peer (the tank's owner) reloads the gun on Bob's peer too; a reload call from Bob is refused.
+TEST_F(TankPeers, TheEmptyGunReloadsOnEveryPeerByItsOwnersCall) {
+    AnnInTheTankAndBobAhead(40);
+    ASSERT_TRUE(w.In(a, [&] { return Tank(a)->IsMine(); })) << "the driver owns the tank";
+    BaseWeaponScript* gun = Tank(a)->gunController.get();
+    BaseWeaponScript* copyGun = Tank(b)->gunController.get();
+    ASSERT_TRUE(gun && copyGun);
+    // Bob, who does not own it, asks every peer to reload it: nobody does.
+    w.In(b, [&] { Tank(b)->networkView()->RPC("ReloadR", netservice::RpcTarget::All); });
+    w.Run(0.3f);
+    EXPECT_FALSE(gun->isReloading) << "not from Bob";
+    w.In(a, [&] { gun->SetAmmo(1); });
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->ShootBtnDown(); });
+    w.Run(1.5f);  // the last shell at once, the empty magazine 1.2 s later
+    w.In(a, [&] { panel->ShootBtnUp(); });
+    EXPECT_EQ(gun->ammo(), 0);
+    EXPECT_TRUE(gun->isReloading);
+    EXPECT_TRUE(copyGun->isReloading) << "Bob's peer reloads with Ann's";
+    EXPECT_GT(w.In(b, [&] { return copyGun->shootSound->oneShotsPlaying(); }), 0) << "Bob hears it";
+    EXPECT_FALSE(copyGun->isShooting);
+    w.Run(gun->reloadTime + 0.2f);
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_FALSE(copyGun->isReloading);
+    EXPECT_EQ(gun->ammo(), gun->MAX_AMMO) << "a full magazine again";
 }
 
 }  // namespace
