@@ -4,7 +4,8 @@ the same objects as scene vehicles with fixed view ids. A vehicle's root is its 
 Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
 copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
 pivots of fire, explosion and the floating display. The tank is a car on four hidden wheels
-with a gun in its turret (TankGun): the driver fires the pool's missile where the hull points.
+with a gun in its turret (TankGun): the turret turns after the driver's crosshair and the pool's
+missile goes to the point under it.
 It also gives the templates their shop records in assets/scenes/MainMenu.json (the catalogue's
 Vehicles category, under DataModel/Entries/Inventory/Vehicles); the shop previews them on its car
 pivot. Ours: Moto1, 300 coins, from level 2, 15 experience; Car1, 600 coins, from level 3, 30.
@@ -72,6 +73,8 @@ def tank_gun():
          "shotInterval": 1.2, "reloadTime": 3, "isLoopShooting": True, "shootSound": {"ref": "Turret"},
          "shootClip": "sounds/guns/launcher.wav", "reloadSound": "sounds/guns/reload.wav",
          "dryFireClip": "sounds/guns/dry_fire.wav",
+         # The turret turns after the driver's crosshair; the shell goes to the point under it.
+         "useCamRaycastedBulletPoint": True, "turret": {"ref": "Turret"}, "turretTurnSpeed": 90,
          "gunInfoOverrided": {"gunId": "TankGun", "bulletType": "Missile1", "errorDelta": [0, 0, 0],
                               "gunParams": [{"damage": 80, "damagePerSecond": 66, "firerate": 0.83, "accurancy": 1,
                                              "upgradePrice": 0}]}}],
@@ -82,6 +85,25 @@ def tank_gun():
             part("Brake", "Cylinder", (0, 0.05, 3.05), (0.28, 0.12, 0.28), dark, rot=(90, 0, 0)),
             # Past the brake, clear of the hull: the shell starts outside the tank.
             {"name": "Muzzle", "position": [0, 0.05, 3.35]}]}
+
+
+# The engine loop of each kind (tools/gen_engine_sounds.py) and how its note and loudness run from
+# standing to the speed where they top out: idle pitch, top pitch, idle volume, top volume, top
+# speed (m/s; the stream carries speeds up to 16, so no higher, or the copies would fall short).
+ENGINE = {"Car": ("car_engine.wav", 0.8, 1.9, 0.45, 1.0, 16),
+          "Moto": ("moto_engine.wav", 0.9, 2.2, 0.4, 1.0, 16),
+          "Tank": ("tank_engine.wav", 0.7, 1.4, 0.6, 1.0, 14)}
+
+
+def add_engine(o, kind):
+    """The engine's speaker in the body, and the controller's fields that drive it."""
+    clip, idle_pitch, top_pitch, idle_volume, top_volume, top_speed = ENGINE[kind]
+    controller = next(c for c in o["components"] if c["type"] in ("CarController", "MotoController"))
+    controller.update({"engineAudio": {"ref": "Engine"}, "engineIdlePitch": idle_pitch, "engineTopPitch": top_pitch,
+                       "engineIdleVolume": idle_volume, "engineTopVolume": top_volume, "engineTopSpeed": top_speed})
+    o["children"] = [c for c in o["children"] if c["name"] != "Engine"] + [{"name": "Engine", "position": [0, 0, 0.8], "components": [
+        {"type": "AudioSource", "clip": f"sounds/engines/{clip}", "loop": True, "playOnAwake": False,
+         "spatialBlend": 1, "minDistance": 2, "maxDistance": 12, "volume": idle_volume}]}]
 
 
 # The catalogue name of each kind (the driver's health panel names it, localized as "vehicle_" + name).
@@ -152,6 +174,7 @@ def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None
         {"name": "Sens", "layer": "Vehicle", "tag": tag, "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [body[0] + 2.4, 2.4, body[2] + 1.6]}]},
     ]}
+    add_engine(o, kind)
     if position is not None:
         # The wheels' centres one radius above the ground.
         o["position"] = [position[0], position[1] + radius - wheel_y + 0.05, position[2]]
@@ -190,6 +213,7 @@ def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
         if c["name"] == "Seat":
             c["position"] = [0, -0.55, 0.4]  # the driver's head inside the turret
     o["children"] = hull + keep + [with_prefix(tank_gun(), scene_path) if scene_path else tank_gun()]
+    add_engine(o, "Tank")
     if scene_path:
         o["components"] = with_prefix(o["components"], scene_path)
     return o

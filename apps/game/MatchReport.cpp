@@ -299,7 +299,8 @@ nlohmann::json DescribeMiniMap() {
     if (c) out["rect"] = {c->rect.x, c->rect.y, c->rect.width, c->rect.height};
     return out;
 }
-// Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none).
+// Every vehicle here: its kind, view, pose, speed, hit points and driver's view id (or none);
+// for cars, motorbikes and tanks also the template they are made from.
 nlohmann::json DescribeVehicles() {
     nlohmann::json out = nlohmann::json::array();
     for (Vehicle* v : engine::FindObjectsOfType<Vehicle>()) {
@@ -323,6 +324,8 @@ nlohmann::json DescribeVehicles() {
                                 {"hitPoints", v->hp()},
                                 {"highest", v->highest()},
                                 {"driver", dv ? nlohmann::json(dv->ViewId()) : nlohmann::json()}};
+        // The vehicle types know no tank (it drives as a car): a ground vehicle's template names it.
+        if (car && !car->carName.empty()) entry["template"] = car->carName;
         if (const auto* heli = dynamic_cast<const HelicopterController*>(v)) entry["liftForce"] = heli->liftForce;
         if (const auto* plane = dynamic_cast<const PlaneController*>(v)) {
             entry["liftForce"] = plane->liftForce;

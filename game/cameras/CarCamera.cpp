@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace game {
 
@@ -18,6 +19,7 @@ ENGINE_REGISTER(CarCamera) {
     t.Field("distancePerSpeed", &CarCamera::distancePerSpeed);
     t.Field("maxExtraDistance", &CarCamera::maxExtraDistance);
     t.Field("followSharpness", &CarCamera::followSharpness);
+    t.Field("armedAimAhead", &CarCamera::armedAimAhead);
 }
 
 void CarCamera::Enable() {
@@ -68,7 +70,9 @@ void CarCamera::LateUpdate() {
     const Vector3 p = snapped_ ? Vector3::Lerp(transform()->position(), goal, k) : goal;
     snapped_ = true;
     transform()->SetPosition(p);
-    const Vector3 look = t->position() + Vector3{0, lookHeight, 0} - p;
+    Vector3 lookAt = t->position() + Vector3{0, lookHeight, 0};
+    if (const auto* v = t->GetComponent<Vehicle>(); v && v->Shootable()) lookAt = t->position() - back * armedAimAhead;
+    const Vector3 look = lookAt - p;
     if (look.sqrMagnitude() > 1e-6f) transform()->SetRotation(Quaternion::LookRotation(look.normalized(), {0, 1, 0}));
 }
 

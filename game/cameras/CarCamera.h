@@ -17,6 +17,9 @@ class CarCamera : public BaseCamera {
     float followSharpness = 6;       // how fast it catches up, per second
     float swingSpeed = 360;          // degrees per second of the back view's swing
     bool lookBack = false;
+    // An armed vehicle's view looks past it, down to its ground this far ahead, so that the
+    // crosshair in the middle is where its gun can hit.
+    float armedAimAhead = 25;
 
     engine::Ref<engine::Transform> target;
 

@@ -16,6 +16,7 @@
 #include "game/vehicles/HelicopterController.h"
 #include "game/vehicles/PlaneController.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/weapons/MissileTurretGun.h"
 
 namespace game {
 
@@ -55,11 +56,20 @@ void CarOrPlayerSwitcher::Start() {
         else EnterCar();
     });
     Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { OnVehicleGoing(v); });
+    // A mounted gun aims where our crosshair points while we drive its vehicle from the car camera.
+    MissileTurretGun::CamLookBulletPoint = [this](const engine::Transform* carrier, engine::Vector3& point) {
+        CharacterMotor* me = OurPlayer();
+        Vehicle* car = me && me->isInCar() ? me->myCar() : nullptr;
+        if (!car || car->transform() != carrier || !fpsCam || !carCamera || !IsActiveCamera(carCamera.get())) return false;
+        point = fpsCam->GetCamLookBulletPoint(carrier);
+        return true;
+    };
     StartRoutine(StartUp());
 }
 
 void CarOrPlayerSwitcher::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+    MissileTurretGun::CamLookBulletPoint = nullptr;
 }
 
 CharacterMotor* CarOrPlayerSwitcher::OurPlayer() const {

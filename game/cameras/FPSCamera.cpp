@@ -316,12 +316,15 @@ void FPSCamera::UpdateBulletPoint() {
 }
 
 Vector3 FPSCamera::GetCamLookBulletPoint() const {
+    return GetCamLookBulletPoint(ourPlayer ? ourPlayer->transform() : nullptr);
+}
+
+Vector3 FPSCamera::GetCamLookBulletPoint(const engine::Transform* ignoreUnder) const {
     if (!cam) return {};
     const engine::Vector2 aim = AimCrosshair::ScreenPoint();
     const engine::Ray r = cam->ScreenPointToRay({aim.x, aim.y, 0});
     engine::RaycastHit hit;
-    if (AimCast::Cast(r, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide,
-                      ourPlayer ? ourPlayer->transform() : nullptr, hit))
+    if (AimCast::Cast(r, AimDistance, layerMask, engine::QueryTriggerInteraction::Collide, ignoreUnder, hit))
         return hit.point;
     return r.origin + r.direction * AimDistance;
 }

@@ -70,6 +70,8 @@ class FPSCamera : public BaseCamera {
     void EnterSniperMode(bool val);
     // The point under the crosshair (triggers included), or 300 units along the aim ray.
     engine::Vector3 GetCamLookBulletPoint() const;
+    // The same, past everything under `ignoreUnder` (the vehicle we drive, and us in it).
+    engine::Vector3 GetCamLookBulletPoint(const engine::Transform* ignoreUnder) const;
     void OnGoToMainMenu();
 
     void OnMatchFinidhed();

@@ -27,6 +27,11 @@ ENGINE_REGISTER(CarController) {
     t.Field("BackWheelPivots", &CarController::BackWheelPivots);
     t.Field("mainCollider", &CarController::mainCollider);
     t.Field("engineAudio", &CarController::engineAudio);
+    t.Field("engineIdlePitch", &CarController::engineIdlePitch).Range(0.1f, 4);
+    t.Field("engineTopPitch", &CarController::engineTopPitch).Range(0.1f, 4);
+    t.Field("engineIdleVolume", &CarController::engineIdleVolume).Range(0, 1);
+    t.Field("engineTopVolume", &CarController::engineTopVolume).Range(0, 1);
+    t.Field("engineTopSpeed", &CarController::engineTopSpeed).Range(0.1f, 100);
     t.Field("shadowProjector", &CarController::shadowProjector);
 }
 
@@ -74,10 +79,35 @@ float CarController::speed() const {
     return std::sqrt(streamedSpeed_);
 }
 
+float CarController::streamSpeedSqr() const {
+    engine::WheeledVehicle* v = vp_.get();
+    if (!isMine() || !v) return streamedSpeed_;
+    if (!physicsOn()) return 0;
+    if (v->accelInput == 0 && v->brakeInput != 0) return 0;
+    return std::clamp(v->sqrVelMag(), 0.0f, 255.0f);
+}
+
 void CarController::Update() {
     const bool mine = isMine();
     if (!mine && !isClone) OnOwnerTransfer(true);
     isClone = !mine;
+    UpdateEngineSound();
+}
+
+void CarController::UpdateEngineSound() {
+    engine::AudioSource* s = engineAudio.get();
+    if (!s) return;
+    // The owner runs the engine with the simulation; a copy has its simulation off, so it runs
+    // the engine while someone drives.
+    if (!isMine()) {
+        const bool running = isBusyByPlayer && Alive();
+        if (running && !s->isPlaying()) s->Play();
+        else if (!running && s->isPlaying()) s->Stop();
+    }
+    const float top = std::max(engineTopSpeed, 0.1f);
+    const float k = std::clamp(std::sqrt(streamSpeedSqr()) / top, 0.0f, 1.0f);
+    s->pitch = engineIdlePitch + (engineTopPitch - engineIdlePitch) * k;
+    s->volume = engineIdleVolume + (engineTopVolume - engineIdleVolume) * k;
 }
 
 void CarController::FixedUpdate() { MoveCar(); }
@@ -199,10 +229,8 @@ void CarController::OnSerializeNetworkView(netservice::Stream& stream, const net
         engine::WheeledVehicle* v = vp_.get();
         const float steerIn = v ? v->steerInput : steer;
         stream.SendNext(engine::GeneralUtils::ShortIt(steerIn * 100));
-        float sq = v && physicsOn() ? v->sqrVelMag() : 0.0f;
-        const float acc = v ? v->accelInput : accel;
-        const float brk = v ? v->brakeInput : brake;
-        if (acc == 0 && brk != 0) sq = 0;
+        float sq = v ? streamSpeedSqr() : 0.0f;
+        if (!v && accel == 0 && brake != 0) sq = 0;
         stream.SendNext(static_cast<std::uint8_t>(std::clamp(sq, 0.0f, 255.0f)));
         return;
     }

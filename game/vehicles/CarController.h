@@ -31,6 +31,13 @@ class CarController : public Vehicle {
     std::vector<engine::Ref<engine::Transform>> BackWheelPivots;
     engine::Ref<engine::BoxCollider> mainCollider;  // the body's box, the one that runs characters over
     engine::Ref<engine::AudioSource> engineAudio;
+    // The engine's note and loudness climb from idle to top as the speed goes from 0 to
+    // engineTopSpeed (m/s); every peer reads the speed the stream carries, so they agree.
+    float engineIdlePitch = 0.8f;
+    float engineTopPitch = 1.8f;
+    float engineIdleVolume = 0.5f;
+    float engineTopVolume = 1;
+    float engineTopSpeed = 16;
     engine::Ref<engine::GameObject> shadowProjector;
 
     float accel = 0, steer = 0, brake = 0, ebrake = 0;
@@ -43,6 +50,9 @@ class CarController : public Vehicle {
     engine::BoxCollider* underCollider() const { return underCollider_.get(); }
     // Metres per second along the heading: the simulation's on the owner, the stream's on copies.
     float speed() const;
+    // The stream's speed value: the squared speed clamped to [0, 255], 0 while braking with the
+    // accelerator released; on a copy, the last one received.
+    float streamSpeedSqr() const;
 
     void Awake() override;
     void Start() override;
@@ -65,6 +75,7 @@ private:
     engine::Routine CarStartUp();
     engine::Routine AfterLeaving();
     void MoveCar();
+    void UpdateEngineSound();
     engine::Ref<engine::WheeledVehicle> vp_;
     engine::Ref<CarCloneAssist> carCloneAssist_;
     engine::Ref<engine::BoxCollider> underCollider_;

@@ -43,6 +43,8 @@ NETWORK_RPCS(Vehicle) {
     t.Rpc("StartShootRPC", &Vehicle::StartShootRPC, RpcCaller::Anyone);
     t.Rpc("StopShootRPC", &Vehicle::StopShootRPC, RpcCaller::Anyone);
     t.Rpc("PushBulletRPC", &Vehicle::PushBulletRPC, RpcCaller::Anyone);
+    // Only the owner counts the gun's magazine.
+    t.Rpc("ReloadR", &Vehicle::ReloadR, RpcCaller::Owner);
 }
 
 namespace {
@@ -298,6 +300,15 @@ void Vehicle::StopShootRPC(const NetworkMessageInfo& info) {
 void Vehicle::PushBulletRPC(Vector3 pos, Vector3 rot, float time, const NetworkMessageInfo& info) {
     // A copy draws no more shots than the gun fires, however fast they come.
     if (FromOwnerOrRider(info) && gunController && gunController->CopyShotAllowed()) gunController->ShootFromRPC(pos, rot, time);
+}
+
+void Vehicle::ReloadR() {
+    BaseWeaponScript* g = gunController.get();
+    if (!g) return;
+    g->isReloading = true;
+    g->OnReload();
+    // The owner's Reload has played it already.
+    if (!g->IsOurs()) g->PlayReloadSound();
 }
 
 }  // namespace game

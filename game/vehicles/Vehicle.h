@@ -104,6 +104,8 @@ class Vehicle : public netservice::NetworkBehaviour, public IDestroyable, public
     void StartShootRPC(const netservice::NetworkMessageInfo& info);
     void StopShootRPC(const netservice::NetworkMessageInfo& info);
     void PushBulletRPC(engine::Vector3 pos, engine::Vector3 rot, float time, const netservice::NetworkMessageInfo& info);
+    // The gun's owner began a reload: every peer's gun stops and reloads with it.
+    void ReloadR();
 
     // The vehicle on a peer by its view id; none when the view is missing or is not a vehicle.
     static Vehicle* Find(int viewId);

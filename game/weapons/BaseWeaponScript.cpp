@@ -300,6 +300,7 @@ void BaseWeaponScript::Reload() {
         netservice::Network* net = netservice::Network::Current();
         if (net && net->inRoom()) parentView->RPC("ReloadR", netservice::RpcTarget::All);
         else if (manager_) manager_->ReloadR();  // no room: this peer is all there is
+        else OnReload();                          // a vehicle's gun, with no room
     }
     PlayReloadSound();
     RefreshAmmoDisplay();

@@ -21,6 +21,7 @@
 #include "game/controls/MouseCapture.h"
 #include "game/match/ChatController.h"
 #include "game/match/GameController.h"
+#include "game/vehicles/Vehicle.h"
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/InventaryWidget.h"
 #include "game/sandbox/InventoryInputController.h"
@@ -340,7 +341,11 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
     SetOn(cameraModeBtn, false);
     SetOn(getInCarButton, false);
     SetOn(leaveCarButton, true);
-    SetOn(crosshair, false);
+    // An armed vehicle's gun goes where the crosshair points.
+    GameController* gc = GameController::instance;
+    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    Vehicle* ride = me ? me->myCar() : nullptr;
+    SetOn(crosshair, ride && ride->Shootable());
 }
 
 void GameWindow::ShowCrosshair(bool show) { SetOn(crosshair, show); }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,15 @@ TEST(DriveProcess, AnnDrivesFortyMetresAndBobSeesTheCarThereWithHerAtTheWheel) {
     ASSERT_TRUE(annOnBob) << r.bob["otherPlayers"].dump();
     EXPECT_EQ((*annOnBob)["vehicle"], kCar);
     EXPECT_EQ(r.bob["ourPlayer"]["vehicle"], nullptr);
+    // Each ground vehicle's kind, and its template: the tank is a car by kind, a tank by template.
+    std::map<int, std::pair<std::string, std::string>> seen;
+    for (const auto& v : r.bob["vehicles"])
+        if (v.contains("template")) seen[v["viewId"].get<int>()] = {v["kind"], v["template"]};
+    using Kind = std::pair<std::string, std::string>;
+    EXPECT_EQ(seen[301], (Kind{"Car", "Car1"}));
+    EXPECT_EQ(seen[302], (Kind{"Moto", "Moto1"}));
+    EXPECT_EQ(seen[303], (Kind{"Car", "Tank1"}));
+    EXPECT_EQ(seen[308], (Kind{"Car", "Tank1"}));
 }
 
 TEST(DriveProcess, PressingEAgainPutsAnnOnFootOnBothAndLeavesTheCarWithoutADriver) {

@@ -7,10 +7,13 @@
 #include <cmath>
 
 #include "../support/GameWorlds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/cameras/CarCamera.h"
+#include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterMotor.h"
 #include "game/controls/CarInputController.h"
 #include "game/controls/GameInputController.h"
@@ -19,6 +22,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
 #include "game/vehicles/CarController.h"
+#include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTurretGun.h"
 #include "netservice/client/Network.h"
@@ -295,5 +299,140 @@ TEST_P(TankAtThirtyFrames, TheShellMeetsBobWhereverTheFramesFall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Distances, TankAtThirtyFrames, ::testing::Values(12.0f, 12.5f, 13.0f, 13.5f, 14.0f));
+
+}  // namespace
+
+namespace {
+
+// The engine's note follows the speed, on the driver's peer from the simulation and on the
+// other peer from the stream: idle at rest, climbing while the pedal is down, idle again once
+// stopped; the copy's engine runs only while someone drives.
+struct EngineCase {
+    int viewId;
+    float boardFrom;  // metres to the vehicle's left where its zone offers it
+};
+
+struct EngineSound : TankPeers, ::testing::WithParamInterface<EngineCase> {
+    CarController* Ride(GamePeer& p) {
+        return w.In(p, [] { return dynamic_cast<CarController*>(Vehicle::Find(GetParam().viewId)); });
+    }
+    engine::AudioSource* Engine(GamePeer& p) { return Ride(p)->engineAudio.get(); }
+    float Pitch(GamePeer& p) { return w.In(p, [&] { return Engine(p)->pitch; }); }
+    bool Playing(GamePeer& p) { return w.In(p, [&] { return Engine(p)->isPlaying(); }); }
+};
+
+TEST_P(EngineSound, ThePitchFollowsTheSpeedOnTheDriversPeerAndOnTheCopy) {
+    CarController* ours = Ride(a);
+    ASSERT_NE(ours, nullptr);
+    ASSERT_NE(ours->engineAudio.get(), nullptr) << "the template sets its engine";
+    ASSERT_NE(w.In(a, [&] { return ours->engineAudio->loadedClip(); }), nullptr) << "a clip that loads";
+    const float idle = ours->engineIdlePitch, top = ours->engineTopPitch;
+    ASSERT_LT(idle + 0.2f, top);
+    EXPECT_FALSE(Playing(b)) << "nobody drives: the copy is silent";
+    w.In(a, [&] { ann->transform()->SetPosition(ours->transform()->position() + Vector3{-GetParam().boardFrom, -0.5f, 0}); });
+    w.Run(0.3f);
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar(); }, 3));
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &b}) {
+        EXPECT_TRUE(Playing(*p)) << (p == &a ? "Ann" : "Bob");
+        EXPECT_NEAR(Pitch(*p), idle, 0.05f) << (p == &a ? "Ann" : "Bob") << ": standing, it idles";
+    }
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->OnAccelDown(); });
+    w.Run(0.6f);
+    const float early[2] = {Pitch(a), Pitch(b)};
+    w.Run(0.7f);  // still short of the end of the aisle
+    const float speed = w.In(a, [&] { return ours->speed(); });
+    ASSERT_GT(speed, 4) << "under way";
+    const float late[2] = {Pitch(a), Pitch(b)};
+    const float expected = idle + (top - idle) * std::min(speed / ours->engineTopSpeed, 1.0f);
+    EXPECT_NEAR(late[0], expected, 0.02f) << "the driver's note from his speed";
+    EXPECT_NEAR(late[1], late[0], 0.12f * (top - idle)) << "the copy's from the streamed speed";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(early[i], idle + 0.05f) << i;
+        EXPECT_GT(late[i], early[i]) << i << ": higher as it speeds up";
+    }
+    // Foot off, brake on: the engine drops back to idle on both.
+    w.In(a, [&] { panel->OnAccelUp(); panel->OnBrakeDown(); });
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &b}) EXPECT_NEAR(Pitch(*p), idle, 0.05f) << (p == &a ? "Ann" : "Bob") << ": braking, it idles";
+    w.In(a, [&] { panel->OnBrakeUp(); });
+    w.In(a, [&] { GameInputController::instance->OnVehicleBtn(); });
+    w.Run(0.5f);
+    EXPECT_FALSE(ann->isInCar());
+    EXPECT_FALSE(Playing(b)) << "out of it: the copy's engine stops";
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, EngineSound,
+                         ::testing::Values(EngineCase{301, 1.9f}, EngineCase{302, 1.2f}, EngineCase{303, 2.0f}),
+                         [](const auto& info) { return std::to_string(info.param.viewId); });
+
+}  // namespace
+
+namespace {
+
+// Ann's car camera swings round to look behind the tank: its turret follows her crosshair
+// round, and the shell goes back there, where Bob stands; on Bob's peer the turret turns to the
+// shell's heading.
+TEST_F(TankPeers, TheTurretTurnsToTheDriversCrosshairAndTheShellGoesThereOnEveryPeer) {
+    AnnInTheTankAndBobAhead(-15);  // behind it
+    auto* gun = dynamic_cast<TankGun*>(Tank(a)->gunController.get());
+    ASSERT_NE(gun, nullptr);
+    ASSERT_TRUE(gun->useCamRaycastedBulletPoint && gun->turret);
+    EXPECT_TRUE(w.In(a, [] { return GameWindow::instance->crosshair->activeSelf(); })) << "a crosshair to aim with";
+    EXPECT_NEAR(gun->turretYaw(), 0, 1) << "the camera behind the tank looks ahead";
+    w.In(a, [] { CarOrPlayerSwitcher::instance->carCamera->lookBack = true; });
+    w.Run(1);
+    EXPECT_GT(std::abs(gun->turretYaw()), 30) << "under way round";
+    EXPECT_LT(std::abs(gun->turretYaw()), 150) << "at its own pace";
+    w.Run(2);
+    EXPECT_GT(std::abs(gun->turretYaw()), 170) << "facing back, where the camera looks";
+    auto* copyGun = dynamic_cast<TankGun*>(Tank(b)->gunController.get());
+    EXPECT_NEAR(copyGun->turretYaw(), 0, 1) << "no shell yet on Bob's peer";
+    const float hp0 = bob->HP();
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->ShootBtnDown(); });
+    w.Run(0.15f);
+    w.In(a, [&] { panel->ShootBtnUp(); });
+    w.Run(1.5f);
+    EXPECT_FLOAT_EQ(bob->HP(), std::max(hp0 - 80, 0.0f)) << "the shell went where the crosshair was";
+    EXPECT_GT(std::abs(copyGun->turretYaw()), 165) << "Bob's copy turns to the shell";
+}
+
+}  // namespace
+
+namespace {
+
+// Ann holds fire on her last shell: the next shot event starts a reload, and "ReloadR" from her
+// peer (the tank's owner) reloads the gun on Bob's peer too; a reload call from Bob is refused.
+TEST_F(TankPeers, TheEmptyGunReloadsOnEveryPeerByItsOwnersCall) {
+    AnnInTheTankAndBobAhead(40);
+    ASSERT_TRUE(w.In(a, [&] { return Tank(a)->IsMine(); })) << "the driver owns the tank";
+    BaseWeaponScript* gun = Tank(a)->gunController.get();
+    BaseWeaponScript* copyGun = Tank(b)->gunController.get();
+    ASSERT_TRUE(gun && copyGun);
+    // Bob, who does not own it, asks every peer to reload it: nobody does.
+    w.In(b, [&] { Tank(b)->networkView()->RPC("ReloadR", netservice::RpcTarget::All); });
+    w.Run(0.3f);
+    EXPECT_FALSE(gun->isReloading) << "not from Bob";
+    w.In(a, [&] { gun->SetAmmo(1); });
+    CarInputController* panel =
+        w.In(a, [] { return GameWindow::instance->CarControlsPanel->GetComponent<CarInputController>(); });
+    w.In(a, [&] { panel->ShootBtnDown(); });
+    w.Run(1.5f);  // the last shell at once, the empty magazine 1.2 s later
+    w.In(a, [&] { panel->ShootBtnUp(); });
+    EXPECT_EQ(gun->ammo(), 0);
+    EXPECT_TRUE(gun->isReloading);
+    EXPECT_TRUE(copyGun->isReloading) << "Bob's peer reloads with Ann's";
+    EXPECT_GT(w.In(b, [&] { return copyGun->shootSound->oneShotsPlaying(); }), 0) << "Bob hears it";
+    EXPECT_FALSE(copyGun->isShooting);
+    w.Run(gun->reloadTime + 0.2f);
+    EXPECT_FALSE(gun->isReloading);
+    EXPECT_FALSE(copyGun->isReloading);
+    EXPECT_EQ(gun->ammo(), gun->MAX_AMMO) << "a full magazine again";
+}
 
 }  // namespace
