@@ -106,9 +106,9 @@ def rocket_pods(paint):
 
 def wing_guns():
     """Ten shots a second from the two wings in turn, 120 to a belt, four seconds to load again."""
-    barrels = [part(f"Barrel{s}", "Cylinder", (x, 1.1, 2.05), (0.1, 0.5, 0.1), DARK, rot=(90, 0, 0))
+    barrels = [part(f"Barrel{s}", "Cylinder", (x, 1.1, 2.05), (0.13, 0.5, 0.13), DARK, rot=(90, 0, 0))
                for s, x in (("L", -2.4), ("R", 2.4))]
-    return mounted_gun("WingGuns", [(-2.4, 1.1, 2.35), (2.4, 1.1, 2.35)], "SmallBullet",
+    return mounted_gun("WingGuns", [(-2.4, 1.1, 2.6), (2.4, 1.1, 2.6)], "SmallBullet",
                        {"damage": 8, "damagePerSecond": 80, "firerate": 10}, "minigun_loop.wav", True, 120, 0.1, 4,
                        barrels)
 
