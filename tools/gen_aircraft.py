@@ -7,11 +7,13 @@ A helicopter's root is its body: a kinematic Rigidbody that HelicopterController
 always), the transform synchroniser (SyncMove, yaw only: it never tilts), the seat, the camera
 pivot behind and above it that the helicopter camera rides on, the sensing zone that offers it
 and the pivots of fire, explosion and the floating display. Its main and tail rotors turn
-(RotateObjest) while somebody sits in it.
+(RotateObjest) while somebody sits in it. Under its stub wings hang two rocket pods
+(MissileTurretGun): the pool's missile from each in turn while the button is held.
 
 A plane's root is its body too: a Rigidbody on a fuselage, wings and three wheels (spheres of
 little friction), the fixed-wing model (FixedWingFlight) that PlaneController feeds, SyncMove
-with every axis, the seat and the spinning propeller.
+with every axis, the seat and the spinning propeller. Two machine guns in the wings
+(MissileTurretGun with the pool's small bullet) fire in turn along the nose.
 
 Run it after changing one of them: python3 tools/gen_aircraft.py (and then tools/gen_maps.py)
 """
@@ -76,6 +78,41 @@ def network_view(view_id):
     return dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {}))
 
 
+def mounted_gun(name, muzzles, bullet, params, sound, loop_sound, ammo, interval, reload, children):
+    """A vehicle's gun on its own child: the vehicle relays its shots (gunController). The muzzles
+    are at the barrels' ends, ahead of the aircraft's colliders."""
+    pivots = [pivot(f"Muzzle{i}", m) for i, m in enumerate(muzzles)]
+    return pivot(name, (0, 0, 0), [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 90},
+        {"type": "MissileTurretGun", "shootType": "ByQueue", "bulletPivots": [{"ref": f"{name}/Muzzle{i}"} for i in range(len(muzzles))],
+         "MAX_AMMO": ammo, "shotInterval": interval, "reloadTime": reload, "isLoopShooting": True,
+         "isLoopSound": loop_sound, "shootSound": {"ref": name}, "shootClip": f"sounds/guns/{sound}",
+         "reloadSound": "sounds/guns/reload.wav", "dryFireClip": "sounds/guns/dry_fire.wav",
+         "gunInfoOverrided": {"gunId": name, "bulletType": bullet, "errorDelta": [0, 0, 0],
+                              "gunParams": [dict(params, accurancy=1, upgradePrice=0)]}}],
+        children=children + pivots)
+
+
+def rocket_pods(paint):
+    """A rocket a 0.9 s from each pod in turn, eight to a load, four seconds to load again."""
+    pods = []
+    for side, x in (("L", -1.55), ("R", 1.55)):
+        pods += [part(f"Pod{side}", "Cylinder", (x, 0.95, 0.7), (0.42, 0.8, 0.42), DARK, rot=(90, 0, 0)),
+                 part(f"PodCap{side}", "Sphere", (x, 0.95, 1.5), (0.42, 0.42, 0.3), METAL)]
+    pods.append(part("StubWing", "Cube", (0, 1.05, 0.6), (3.0, 0.1, 0.7), paint))
+    return mounted_gun("RocketPods", [(-1.55, 0.95, 1.7), (1.55, 0.95, 1.7)], "Missile1",
+                       {"damage": 60, "damagePerSecond": 66, "firerate": 1.1}, "launcher.wav", False, 8, 0.9, 4, pods)
+
+
+def wing_guns():
+    """Ten shots a second from the two wings in turn, 120 to a belt, four seconds to load again."""
+    barrels = [part(f"Barrel{s}", "Cylinder", (x, 1.1, 2.05), (0.13, 0.5, 0.13), DARK, rot=(90, 0, 0))
+               for s, x in (("L", -2.4), ("R", 2.4))]
+    return mounted_gun("WingGuns", [(-2.4, 1.1, 2.6), (2.4, 1.1, 2.6)], "SmallBullet",
+                       {"damage": 8, "damagePerSecond": 80, "firerate": 10}, "minigun_loop.wav", True, 120, 0.1, 4,
+                       barrels)
+
+
 def helicopter(name, paint, view_id=0):
     paint = {"color": paint}
     body = [
@@ -117,12 +154,13 @@ def helicopter(name, paint, view_id=0):
         {"type": "HelicopterController", "vehicleType": "Heli", "maxHP": 260, "expPoints": 10, "carName": name,
          "maxSpeed": 5, "PlayerPlacePivot": {"ref": "Seat"}, "FumePivot": {"ref": "FumePivot"},
          "hudPivot": {"ref": "HudPivot"}, "heliBody": {"ref": "Body"}, "camPivot": {"ref": "CamPivot"},
-         "HelicopterSound": {"ref": ""}, "rotors": [{"ref": "Rotor"}, {"ref": "TailRotor"}]},
+         "HelicopterSound": {"ref": ""}, "rotors": [{"ref": "Rotor"}, {"ref": "TailRotor"}],
+         "gunController": {"ref": "RocketPods"}},
         audio("rotor.wav", 0.8),
         {"type": "DamageReciver2"},
     ], "children": [
         pivot("Body", (0, 0, 0), children=body),
-        rotor, tail_rotor,
+        rotor, tail_rotor, rocket_pods(paint),
         box("Hull", (0, 1.3, 0.2), (2.2, 2.1, 3.8)),
         box("SkidsCollider", (0, 0.1, 0.2), (2.0, 0.2, 3.4)),
         box("TailCollider", (0, 1.75, -3.9), (0.5, 0.6, 4.0)),
@@ -174,11 +212,12 @@ def plane(name, paint, view_id=0):
         {"type": "SyncMove", "syncPeriod": 0.1, "SmoothingDelay": 8},
         {"type": "PlaneController", "vehicleType": "Plane", "maxHP": 240, "expPoints": 10, "carName": name,
          "maxSpeed": 45, "PlayerPlacePivot": {"ref": "Seat"}, "FumePivot": {"ref": "FumePivot"},
-         "hudPivot": {"ref": "HudPivot"}, "engineAudio": {"ref": ""}, "propellers": [{"ref": "Propeller"}]},
+         "hudPivot": {"ref": "HudPivot"}, "engineAudio": {"ref": ""}, "propellers": [{"ref": "Propeller"}],
+         "gunController": {"ref": "WingGuns"}},
         audio("propeller.wav", 0.7),
         {"type": "DamageReciver2"},
     ], "children": shell + [
-        prop,
+        prop, wing_guns(),
         box("FuselageCollider", (0, 1.6, 0), (1.3, 1.3, 7.2), friction),
         box("WingCollider", (0, 1.15, 0.7), (10.4, 0.2, 1.8), friction),
         box("TailCollider", (0, 2.1, -3.7), (3.8, 1.4, 1.0), friction),
@@ -208,6 +247,7 @@ def scene_aircraft(kind, i, view_id, pos, yaw, container):
     o["position"] = [pos[0], 0.02, pos[1]]
     o["rotation"] = [0, yaw, 0]
     o["components"] = with_prefix(o["components"], f"{container}/{name}")
+    o["children"] = with_prefix(o["children"], f"{container}/{name}")
     return o
 
 

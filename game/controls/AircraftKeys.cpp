@@ -15,4 +15,11 @@ float AircraftLiftKeys() {
     return lift;
 }
 
+int AircraftFireButton() {
+    if (GameController::isMobile.get()) return 0;
+    if (engine::Input::GetMouseButtonDown(0)) return 1;
+    if (engine::Input::GetMouseButtonUp(0)) return -1;
+    return 0;
+}
+
 }  // namespace game

@@ -31,6 +31,8 @@ void HeliInputController::OnDisable() {
     buttonLift = 0;
     joystickDelta = {};
     if (myJoystick) myJoystick->StopActions();
+    // Out of the seat or off the screen with the trigger held: the gun stops on every peer.
+    if (shooting) ShootBtnUp();
     // Only while our character still flies it: the plane's own leave rule sets its engine input.
     if (HelicopterController* h = myHeli.get(); h && h->isBusyByPlayer) {
         h->SetDelta({});
@@ -42,6 +44,8 @@ float HeliInputController::Lift() const { return buttonLift != 0 ? buttonLift : 
 
 void HeliInputController::Update() {
     if (HelicopterController* h = myHeli.get()) h->SetLiftForce(Lift());
+    if (const int fire = AircraftFireButton(); fire > 0) ShootBtnDown();
+    else if (fire < 0) ShootBtnUp();
 }
 
 void HeliInputController::SetDelta(engine::Vector2 delta) {
@@ -50,10 +54,14 @@ void HeliInputController::SetDelta(engine::Vector2 delta) {
 }
 
 void HeliInputController::ShootBtnDown() {
-    if (HelicopterController* h = myHeli.get(); h && h->Shootable()) h->StartShoot(1);
+    if (HelicopterController* h = myHeli.get(); h && h->Shootable()) {
+        h->StartShoot(1);
+        shooting = true;
+    }
 }
 
 void HeliInputController::ShootBtnUp() {
+    shooting = false;
     if (HelicopterController* h = myHeli.get(); h && h->Shootable()) h->StopShooting();
 }
 

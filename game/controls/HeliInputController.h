@@ -32,8 +32,10 @@ class HeliInputController : public engine::Behaviour, public IJoystickListener {
     void OnEngineUpBtnUp() { buttonLift = 0; }
     void OnEngineDownBtnDown() { buttonLift = -1; }
     void OnEngineDownBtnUp() { buttonLift = 0; }
+    // The shoot button (a finger on it, or the left mouse button off phones).
     void ShootBtnDown();
     void ShootBtnUp();
+    bool shooting = false;
     // The lift the helicopter gets now: a held button, else the keys.
     float Lift() const;
 };

@@ -31,6 +31,8 @@ void PlaneInputController::OnDisable() {
     buttonForce = 0;
     joystickDelta = {};
     if (myJoystick) myJoystick->StopActions();
+    // Out of the seat or off the screen with the trigger held: the gun stops on every peer.
+    if (shooting) ShootBtnUp();
     // Only while our character still flies it: the plane's own leave rule sets its engine input.
     if (PlaneController* p = myHeli.get(); p && p->isBusyByPlayer) {
         p->SetDelta({});
@@ -43,6 +45,8 @@ float PlaneInputController::Force() const { return buttonForce != 0 ? buttonForc
 
 void PlaneInputController::Update() {
     if (PlaneController* p = myHeli.get()) p->SetAccel(Force());
+    if (const int fire = AircraftFireButton(); fire > 0) ShootBtnDown();
+    else if (fire < 0) ShootBtnUp();
 }
 
 void PlaneInputController::SetDelta(engine::Vector2 delta) {
@@ -51,10 +55,14 @@ void PlaneInputController::SetDelta(engine::Vector2 delta) {
 }
 
 void PlaneInputController::ShootBtnDown() {
-    if (PlaneController* p = myHeli.get(); p && p->Shootable()) p->StartShoot(1);
+    if (PlaneController* p = myHeli.get(); p && p->Shootable()) {
+        p->StartShoot(1);
+        shooting = true;
+    }
 }
 
 void PlaneInputController::ShootBtnUp() {
+    shooting = false;
     if (PlaneController* p = myHeli.get(); p && p->Shootable()) p->StopShooting();
 }
 

@@ -30,8 +30,10 @@ class PlaneInputController : public engine::Behaviour, public IJoystickListener 
     void OnEngineUpBtnUp() { buttonForce = 0; }
     void OnEngineDownBtnDown() { buttonForce = 1; }
     void OnEngineDownBtnUp() { buttonForce = 0; }
+    // The shoot button (a finger on it, or the left mouse button off phones).
     void ShootBtnDown();
     void ShootBtnUp();
+    bool shooting = false;
     // The engine input the plane gets now: a held button, else the keys.
     float Force() const;
 };

@@ -282,7 +282,10 @@ void Vehicle::StartShoot(float) {
 }
 
 void Vehicle::StopShooting() {
-    if (NetworkView* v = networkView()) v->RPC("StopShootRPC", RpcTarget::All);
+    netservice::Network* net = netservice::Network::Current();
+    NetworkView* v = networkView();
+    if (v && net && net->inRoom()) v->RPC("StopShootRPC", RpcTarget::All);
+    else if (gunController) gunController->StopShooting();  // the room is gone (a panel closing at the end): nobody else to tell
 }
 
 void Vehicle::PushBulletForRPC(Vector3 pos, Vector3 rot, float timeSinceGameStart) {
