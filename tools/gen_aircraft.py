@@ -78,10 +78,13 @@ def network_view(view_id):
     return dict({"type": "NetworkView", "ownershipTransfer": "Request"}, **({"viewID": view_id} if view_id else {}))
 
 
-def mounted_gun(name, muzzles, bullet, params, sound, loop_sound, ammo, interval, reload, children):
+def mounted_gun(name, muzzles, bullet, params, sound, loop_sound, ammo, interval, reload, children, converge=None):
     """A vehicle's gun on its own child: the vehicle relays its shots (gunController). The muzzles
-    are at the barrels' ends, ahead of the aircraft's colliders."""
-    pivots = [pivot(f"Muzzle{i}", m) for i, m in enumerate(muzzles)]
+    are at the barrels' ends, ahead of the aircraft's colliders; with `converge` (metres ahead)
+    they are turned in so that their lines cross there, on the centre line."""
+    def toe_in(m):
+        return (0, math.degrees(math.atan2(-m[0], converge - m[2])), 0) if converge else (0, 0, 0)
+    pivots = [pivot(f"Muzzle{i}", m, rot=toe_in(m)) for i, m in enumerate(muzzles)]
     return pivot(name, (0, 0, 0), [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 90},
         {"type": "MissileTurretGun", "shootType": "ByQueue", "bulletPivots": [{"ref": f"{name}/Muzzle{i}"} for i in range(len(muzzles))],
@@ -105,12 +108,13 @@ def rocket_pods(paint):
 
 
 def wing_guns():
-    """Ten shots a second from the two wings in turn, 120 to a belt, four seconds to load again."""
+    """Ten shots a second from the two wings in turn, 120 to a belt, four seconds to load again; the
+    two lines cross 80 m ahead, so a target dead ahead is hit."""
     barrels = [part(f"Barrel{s}", "Cylinder", (x, 1.1, 2.05), (0.13, 0.5, 0.13), DARK, rot=(90, 0, 0))
                for s, x in (("L", -2.4), ("R", 2.4))]
     return mounted_gun("WingGuns", [(-2.4, 1.1, 2.6), (2.4, 1.1, 2.6)], "SmallBullet",
                        {"damage": 8, "damagePerSecond": 80, "firerate": 10}, "minigun_loop.wav", True, 120, 0.1, 4,
-                       barrels)
+                       barrels, converge=80)
 
 
 def helicopter(name, paint, view_id=0):
