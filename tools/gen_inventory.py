@@ -21,6 +21,8 @@ Run it after changing an item: python3 tools/gen_inventory.py
 import json
 import os
 
+from l10n import L
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
 TEMPLATES = os.path.join(ROOT, "assets", "templates", "Inventory")
@@ -273,7 +275,8 @@ def main():
     entries = next(c for c in dm["children"] if c["name"] == "Entries")
     folders = {}
     for name, (category, _, flags) in ITEMS.items():
-        entry = dict(item_component(flags), type="InventoryEntry", itemIcon=f"ui/inventory/{name}.png")
+        entry = dict(item_component(flags), type="InventoryEntry", itemIcon=f"ui/inventory/{name}.png",
+                     nameKey=L("item_" + name.lower()).key)
         folders.setdefault(category, []).append({"name": name, "components": [entry]})
     # Only the categories made here are replaced: the vehicles' entries are another script's.
     inventory = next((c for c in entries["children"] if c["name"] == "Inventory"), None)

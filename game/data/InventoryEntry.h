@@ -24,6 +24,7 @@ class InventoryEntry : public engine::Component, public ICatalogueItem {
     bool shouldDeselectAfterCreation = false;
     std::string _templateName;
     engine::AssetRef itemIcon;  // the catalogue's picture of the item
+    std::string nameKey;        // the localisation key of the name the catalogue shows
 
     std::string templateName() const;
     int CatalogueOrder() const override { return order; }
