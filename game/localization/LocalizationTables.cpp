@@ -247,6 +247,7 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"item_car1", "Car"},
         {"item_moto1", "Motorbike"},
         {"item_horse1", "Horse"},
+        {"item_zombie", "Zombie"},
     };
     return table;
 }
@@ -494,6 +495,7 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"item_car1", "Машина"},
         {"item_moto1", "Мотоцикл"},
         {"item_horse1", "Лошадь"},
+        {"item_zombie", "Зомби"},
     };
     return table;
 }

@@ -156,6 +156,10 @@ void PlayerInventaryManager::CreateItem(const std::string& templateName) {
         engine::Log::Warning("sandbox: no catalogue item \"", templateName, "\"");
         return;
     }
+    if (entry->isZombie && SandboxCatalogue::ZombieCount() >= SandboxCatalogue::MaxZombies) {
+        NoticeRaised->Raise("too many zombies");
+        return;
+    }
     // At the vehicle limit with every vehicle taken (driven or held) nothing can make room: say so.
     if (SandboxCatalogue::IsVehicleCategory(entry->category)) {
         const ArenaScript* arena = ArenaScript::instance;
@@ -194,6 +198,7 @@ std::string PlayerInventaryManager::MasterCreate(const std::string& templateName
     const int maxItems = arena ? arena->maxInvObjectsCount : 100;
     const int maxVehicles = arena ? arena->maxVehiclesCount : 10;
     const bool vehicle = SandboxCatalogue::IsVehicleCategory(entry->category);
+    if (entry->isZombie && SandboxCatalogue::ZombieCount() >= SandboxCatalogue::MaxZombies) return "too many zombies";
     // Everything is checked before anything changes: the budget goes last.
     std::vector<InventoryObject*> items = SandboxCatalogue::Items();
     std::vector<InventoryObject*> same, removable;

@@ -24,6 +24,7 @@
 #include "game/data/ArenaScript.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/modes/InvZombie.h"
 #include "game/controls/CarInputController.h"
 #include "game/controls/GameInputController.h"
 #include "game/controls/HorseInputController.h"
@@ -574,3 +575,50 @@ INSTANTIATE_TEST_SUITE_P(Items, SandboxRides,
                          ::testing::Values(RiddenItem{"Moto1", InventoryCategoryType::Vehicles, VehicleType::Moto},
                                            RiddenItem{"Horse1", InventoryCategoryType::Horses, VehicleType::Horse}),
                          [](const auto& info) { return std::string(info.param.templateName); });
+
+// A zombie from the catalogue walks at the nearest player (on a map without a navigation mesh)
+// and bites him, seen on every peer; at five zombies a sixth is refused with the message, and the
+// master refuses a sixth asked for directly as well.
+TEST_F(SandboxPeers, PlacedZombiesChaseAndBiteTheNearestPlayerAndASixthIsRefused) {
+    w.In(a, [&] { Ours(w, a)->transform()->SetPosition({-40, 0.1f, 40}); });
+    w.In(c, [&] { Ours(w, c)->transform()->SetPosition({40, 0.1f, 40}); });
+    w.Run(0.5f);
+    const int id = Place(b, "Zombie");
+    ASSERT_NE(id, 0);
+    for (GamePeer* p : all) ASSERT_TRUE(w.In(*p, [&] { return ItemOn(*p, id)->GetComponent<InvZombie>(); }));
+    CharacterMotor* bob = Ours(w, b);
+    const float full = bob->HP();
+    const float before = w.In(b, [&] { return (ItemOn(b, id)->transform()->position() - bob->transform()->position()).magnitude(); });
+    // Bob steps back 6 m: the zombie follows him and bites.
+    w.In(b, [&] { bob->transform()->SetPosition(bob->transform()->position() - bob->transform()->forward() * 6.0f); });
+    ASSERT_TRUE(w.RunUntil([&] { return bob->HP() < full; }, 12.0f)) << "bitten";
+    const Vector3 z = w.In(b, [&] { return ItemOn(b, id)->transform()->position(); });
+    EXPECT_LT((z - bob->transform()->position()).magnitude(), 2.5f) << "it came to him, from " << before + 6;
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &c}) {
+        EXPECT_LT(w.In(*p, [&] { return CopyOf(w, *p, bob)->HP(); }), full) << "everyone sees the bite";
+        EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - z).magnitude(), 1.0f);
+    }
+    // Four more: five zombies. A sixth is refused with the message, and nothing is made.
+    for (int i = 0; i < 4; ++i) {
+        w.In(a, [&] { Ours(w, a)->transform()->SetPosition({-40.0f + 3 * i, 0.1f, 40}); });
+        ASSERT_NE(Place(a, "Zombie"), 0);
+    }
+    std::string notice;
+    w.In(a, [&] {
+        PlayerInventaryManager::NoticeRaised->Subscribe(Ours(w, a), [&](const std::string& m) { notice = m; });
+        Manager(a)->CreateItem("Zombie");
+    });
+    w.Run(1.0f);
+    EXPECT_EQ(notice, "too many zombies");
+    auto zombies = [&](GamePeer& p) { return w.In(p, [] { return SandboxCatalogue::ZombieCount(); }); };
+    for (GamePeer* p : all) EXPECT_EQ(zombies(*p), 5);
+    // Asked for straight from Cid's view, past his own check: the master refuses it too.
+    w.In(c, [&] {
+        ViewOf(c)->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, std::string("Zombie"), Vector3{40, 0.1f, 44},
+                       Quaternion::identity());
+    });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_EQ(zombies(*p), 5);
+    EXPECT_EQ(w.In(a, [] { return PlayerInventaryManager::lastRefusal.get(); }), "too many zombies");
+}

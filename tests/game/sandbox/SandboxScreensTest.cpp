@@ -155,7 +155,7 @@ TEST_F(SandboxScreens, TheCatalogueListsTheMapsCategoriesWithPicturesAndATapMake
             out.push_back(w.In(a, [&] { return button->nameText->text; }));
         return out;
     };
-    EXPECT_EQ(names("Memes"), (std::vector<std::string>{"Smiley", "Rubber duck"}));
+    EXPECT_EQ(names("Memes"), (std::vector<std::string>{"Smiley", "Rubber duck", "Zombie"}));
     EXPECT_EQ(names("Horses"), (std::vector<std::string>{"Horse"}));
     w.In(a, [] { LocalizatioManager::ChooseLanguage(LanguageKey::Russian); });
     w.Step();
