@@ -9,7 +9,12 @@ in a dark hoof, a saddle on a red blanket with stirrups, a bridle and reins. Its
 character controller (HorseController), SyncMove carries its position and heading to the
 copies, the sensing zone offers it ("HorseSensTrigger"), and a trigger box over the body takes
 hits for its hit points. The gallop raises "HoofStep" four times a cycle.
-Run it after changing the horse: python3 tools/gen_horses.py (and then tools/gen_maps.py)
+The same horse is the sandbox's Horses item: assets/templates/Inventory/Horse1.json with an
+InventoryCarObject (carried on the beam, ridden like the farm's), and its entry in the catalogue's
+Horses category of assets/scenes/MainMenu.json (a free good; its picture drawn by
+tools/gen_inventory_icons.py).
+Run it after changing the horse: python3 tools/gen_horses.py (then tools/gen_inventory_icons.py and
+tools/gen_maps.py)
 """
 import json
 import math
@@ -17,6 +22,8 @@ import os
 import random
 import struct
 import wave
+
+from l10n import L
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -313,11 +320,39 @@ def scene_horse(i, pos, container, yaw=0):
                  scene_path=f"{container}/{name}")
 
 
+SANDBOX_SIZE = 2.6  # the item's rough length: under 2.8, so placed where the player stands
+
+
+def write_sandbox_item():
+    """Inventory/Horse1 and its entry, the only one of the catalogue's Horses category."""
+    item = horse("Horse1")
+    item["components"].append({"type": "InventoryCarObject", "linearSize": SANDBOX_SIZE, "isPhysicsObject": False})
+    write_json("templates/Inventory/Horse1.json", item)
+    path = os.path.join(ASSETS, "scenes", "MainMenu.json")
+    with open(path) as f:
+        scene = json.load(f)
+    dm = next(o for o in scene["objects"] if o.get("name") == "DataModel")
+    data = next(c for c in dm["components"] if c["type"] == "DataModel")
+    entries = next(c for c in dm["children"] if c["name"] == "Entries")
+    inventory = next(c for c in entries["children"] if c["name"] == "Inventory")
+    entry = {"type": "InventoryEntry", "linearSize": SANDBOX_SIZE, "order": 60, "isPhysicsObject": False,
+             "itemIcon": "ui/inventory/Horse1.png", "nameKey": L("item_horse1").key}
+    inventory["children"] = [c for c in inventory["children"] if c["name"] != "Horses"]
+    inventory["children"].append({"name": "Horses", "children": [{"name": "Horse1", "components": [entry]}]})
+    category = next(r for r in data["InventoryCategories"] if r["categoryType"] == "Horses")
+    category["items"] = [{"ref": "DataModel/Entries/Inventory/Horses/Horse1"}]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 def main():
     write_animations()
     write_hoof_sound()
     write_json("templates/Horse1.json", horse("Horse1"))
     print("wrote Horse1")
+    write_sandbox_item()
+    print("wrote Inventory/Horse1")
 
 
 if __name__ == "__main__":

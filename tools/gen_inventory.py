@@ -9,7 +9,8 @@
   their entries, objects under DataModel/Entries/Inventory carrying the item's flags; the
   catalogue numbers them at start-up.
 
-Vehicles, other vehicles and horses come with the vehicle work; their categories stay empty.
+Vehicles and horses are the vehicle scripts' (gen_vehicles.py, gen_horses.py); the zombie's template is
+tools/gen_zombies.py's, its entry (under Memes) is made here.
 Every item is a free good until the shop sells them.
 
 Pets stroll about on their own (SandboxPet); the windmill's sails turn on a spinner (RotateObjest).
@@ -20,6 +21,8 @@ Run it after changing an item: python3 tools/gen_inventory.py
 """
 import json
 import os
+
+from l10n import L
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..")
@@ -240,6 +243,26 @@ ITEMS = {
 }
 
 
+# Items whose templates another script writes: name: (category, flags).
+OTHERS = {
+    # tools/gen_zombies.py writes Inventory/Zombie; at most five stand in a scene.
+    "Zombie": ("Memes", {"linearSize": 1.0, "order": 10, "isZombie": True}),
+}
+
+
+def zombie_icon_model():
+    """What the catalogue's picture of the zombie is drawn from: its meshes in primitives."""
+    skin, shirt, trousers = "#7FA05A", "#5A6E8C", "#4A3C30"
+    return [part("Head", (0, 1.62, 0), (0.34, 0.36, 0.34), skin),
+            part("Body", (0, 1.18, 0), (0.5, 0.62, 0.28), shirt),
+            part("ArmL", (-0.32, 1.36, 0.26), (0.14, 0.14, 0.6), skin),
+            part("ArmR", (0.32, 1.36, 0.26), (0.14, 0.14, 0.6), skin),
+            part("LegL", (-0.13, 0.44, 0), (0.18, 0.86, 0.2), trousers),
+            part("LegR", (0.13, 0.44, 0), (0.18, 0.86, 0.2), trousers),
+            part("EyeL", (-0.08, 1.66, 0.17), (0.06, 0.05, 0.02), "#E02020"),
+            part("EyeR", (0.08, 1.66, 0.17), (0.06, 0.05, 0.02), "#E02020")]
+
+
 def item_component(flags):
     c = {"type": "InventoryObject", "linearSize": flags["linearSize"], "order": flags["order"],
          "isPhysicsObject": flags.get("isPhysicsObject", False)}
@@ -272,8 +295,13 @@ def main():
     data = next(c for c in dm["components"] if c["type"] == "DataModel")
     entries = next(c for c in dm["children"] if c["name"] == "Entries")
     folders = {}
-    for name, (category, _, flags) in ITEMS.items():
-        entry = dict(item_component(flags), type="InventoryEntry", itemIcon=f"ui/inventory/{name}.png")
+    listed = [(name, category, flags) for name, (category, _, flags) in ITEMS.items()]
+    listed += [(name, category, flags) for name, (category, flags) in OTHERS.items()]
+    for name, category, flags in listed:
+        entry = dict(item_component(flags), type="InventoryEntry", itemIcon=f"ui/inventory/{name}.png",
+                     nameKey=L("item_" + name.lower()).key)
+        if flags.get("isZombie"):
+            entry["isZombie"] = True
         folders.setdefault(category, []).append({"name": name, "components": [entry]})
     # Only the categories made here are replaced: the vehicles' entries are another script's.
     inventory = next((c for c in entries["children"] if c["name"] == "Inventory"), None)

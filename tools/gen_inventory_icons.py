@@ -14,6 +14,9 @@ import json
 import os
 
 import gen_gun_icons as g
+import gen_inventory
+
+STAND_INS = {"Zombie": gen_inventory.zombie_icon_model}
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(HERE, "..", "assets")
@@ -63,6 +66,9 @@ def main():
         with open(path) as f:
             template = json.load(f)
         name = os.path.splitext(os.path.basename(path))[0]
+        # A template of meshes (the zombie) is drawn from its stand-in in primitives.
+        if name in STAND_INS:
+            template = {"name": name, "children": STAND_INS[name]()}
         rows = render(template)
         if rows is None:
             print("no model in", path)

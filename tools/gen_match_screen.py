@@ -354,12 +354,12 @@ def pause_panel():
 
 def inventary_widget():
     """The sandbox's catalogue: its call button beside the editing panel, and the window with a tab per
-    category the map allows and a button with its picture per item (the widget fills both)."""
+    category the map allows (all eight of them fit in one row) and a button with its picture per item (the widget fills both)."""
     path = "MainUI/InventaryWidget"
     win = path + "/Window"
     tab = {"name": "TabTemplate", "active": False, "components": [
-        rect((0, 1), (0, 0), (136, 46), pivot=(0, 1)), image("#2E3A4CF0"), {"type": "Button"}],
-        "children": [text("Label", stretch(0.04, 0, 0.96, 1), "", 18)]}
+        rect((0, 1), (0, 0), (106, 46), pivot=(0, 1)), image("#2E3A4CF0"), {"type": "Button"}],
+        "children": [text("Label", stretch(0.03, 0, 0.97, 1), "", 15)]}
     item_path = win + "/Items/Content/ItemTemplate"
     item = {"name": "ItemTemplate", "active": False, "components": [
         rect((0, 1), (0, 0), (118, 128), pivot=(0, 1)), image("#34506E"), {"type": "Button"},
@@ -373,7 +373,7 @@ def inventary_widget():
     window = group("Window", [rect((0.5, 0.5), (0, 10), (940, 470)), image("#18202CF0")], [
         text("Title", rect((0.5, 1), (0, -8), (400, 36), pivot=(0.5, 1)), L("items_btn"), 26),
         group("Tabs", [rect((0.5, 1), (0, -50), (900, 46), pivot=(0.5, 1)),
-                       {"type": "GridLayoutGroup", "cellSize": [136, 46], "spacing": [6, 6],
+                       {"type": "GridLayoutGroup", "cellSize": [106, 46], "spacing": [6, 6],
                         "childAlignment": "UpperCenter"}], [tab]),
         group("Items", [rect((0.5, 0), (0, 74), (900, 290), pivot=(0.5, 0)), image("#0E141CD0", raycast=False)], [
             group("Content", [stretch(0.01, 0.02, 0.99, 0.98),

@@ -9,14 +9,16 @@ missile goes to the point under it.
 It also gives the templates their shop records in assets/scenes/MainMenu.json (the catalogue's
 Vehicles category, under DataModel/Entries/Inventory/Vehicles); the shop previews them on its car
 pivot. Ours: Moto1, 300 coins, from level 2, 15 experience; Car1, 600 coins, from level 3, 30.
-The car is a sandbox item too: assets/templates/Inventory/Car1.json is the same car with an
-InventoryCarObject, and its record carries an InventoryEntry (placed as "Inventory/Car1", its
-picture drawn by tools/gen_inventory_icons.py). A shop item: the catalogue shows it locked until
+The car and the motorbike are sandbox items too: assets/templates/Inventory/NAME.json is the same
+vehicle with an InventoryCarObject, and its record carries an InventoryEntry (placed as "Inventory/Car1", its
+picture drawn by tools/gen_inventory_icons.py). Shop items: the catalogue shows them locked until
 bought.
 Run it after changing one of them: python3 tools/gen_vehicles.py (and then tools/gen_maps.py)
 """
 import json
 import os
+
+from l10n import L
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
@@ -25,7 +27,7 @@ MENU = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
 # template, kind, paint, price, opening level, experience
 SHOP = [("Car1", "Car", "#B03030", 600, 3, 30), ("Moto1", "Moto", "#2050C0", 300, 2, 15)]
 # The sandbox's vehicles: template, the item's rough size (placed half of it further forward).
-SANDBOX = {"Car1": 4.2}
+SANDBOX = {"Car1": 4.2, "Moto1": 2.4}
 
 TYRE = "#1C1C1E"
 RIM = "#B8BCC4"
@@ -246,7 +248,8 @@ def write_shop_records():
     for r in records:
         if r["name"] in SANDBOX:
             r["components"].append({"type": "InventoryEntry", "linearSize": SANDBOX[r["name"]], "order": 60,
-                                    "isPhysicsObject": True, "itemIcon": f"ui/inventory/{r['name']}.png"})
+                                    "isPhysicsObject": True, "itemIcon": f"ui/inventory/{r['name']}.png",
+                                    "nameKey": L("item_" + r["name"].lower()).key})
     inventory["children"] = [c for c in inventory["children"] if c["name"] != "Vehicles"]
     inventory["children"].append({"name": "Vehicles", "children": records})
     category = next(r for r in data["InventoryCategories"] if r["categoryType"] == "Vehicles")

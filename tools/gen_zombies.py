@@ -206,11 +206,20 @@ def template(local, files):
     }
 
 
+def write_sandbox_item(zombie):
+    """Inventory/Zombie: the same zombie as a sandbox item (tools/gen_inventory.py lists it under
+    Memes). Its bot comes first, so hits reach the bot's hit points, not the item's."""
+    zombie["components"][0] = {"type": "NetworkView", "ownershipTransfer": "Request"}
+    zombie["components"].append({"type": "InventoryObject", "linearSize": 1.0, "order": 10, "isPhysicsObject": False})
+    gc.write_json("templates/Inventory/Zombie.json", zombie)
+
+
 def main():
     # The zombie's own palette: its colours only, so the soldiers' palette stays as it is.
     gc.PALETTE = PALETTE
     local, files = meshes()
     gc.write_json("templates/Zombie.json", template(local, files))
+    write_sandbox_item(template(local, files))
     gc.write_palette()
     write_animations()
     print("wrote Zombie")

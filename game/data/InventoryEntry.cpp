@@ -11,6 +11,8 @@ ENGINE_REGISTER(InventoryEntry) {
     t.Field("isSelectable", &InventoryEntry::isSelectable);
     t.Field("shouldDeselectAfterCreation", &InventoryEntry::shouldDeselectAfterCreation);
     t.Field("itemIcon", &InventoryEntry::itemIcon);
+    t.Field("nameKey", &InventoryEntry::nameKey);
+    t.Field("isZombie", &InventoryEntry::isZombie);
 }
 
 std::string InventoryEntry::templateName() const { return _templateName.empty() ? gameObject()->name : _templateName; }

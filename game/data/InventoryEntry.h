@@ -24,6 +24,8 @@ class InventoryEntry : public engine::Component, public ICatalogueItem {
     bool shouldDeselectAfterCreation = false;
     std::string _templateName;
     engine::AssetRef itemIcon;  // the catalogue's picture of the item
+    bool isZombie = false;      // its template carries a zombie (at most MaxZombies in a scene)
+    std::string nameKey;        // the localisation key of the name the catalogue shows
 
     std::string templateName() const;
     int CatalogueOrder() const override { return order; }

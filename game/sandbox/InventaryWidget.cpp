@@ -134,7 +134,11 @@ void InventaryWidget::FillCategory(InventoryCategoryType category) {
                 item->icon->sprite = shop && !shop->icon.empty() ? shop->icon : e->itemIcon;
                 item->icon->preserveAspect = true;
             }
-            if (item->nameText) item->nameText->text = e->templateName();
+            // A button of the pool may carry the last category's key: every fill sets its own.
+            if (item->nameText) {
+                if (!e->nameKey.empty()) LocalizedLabel::SetKeyOn(item->nameText.get(), e->nameKey);
+                else item->nameText->text = e->templateName();
+            }
             SetOn(item->lockImg.get(), locked);
         }
         if (auto* b = o->GetComponent<engine::Button>()) b->onClick.AddListener(this, [this, e] { OnItemClick(e); });

@@ -55,4 +55,8 @@ void InventoryCarObject::Deselect(int senderViewId) {
     if (sender && sender->isMine()) v->EnablePhysics(true);
 }
 
+void InventoryCarObject::Thow(engine::Vector3 vel) {
+    if (GetComponent<engine::Rigidbody>()) InventoryObject::Thow(vel);
+}
+
 }  // namespace game

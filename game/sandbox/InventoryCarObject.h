@@ -22,6 +22,9 @@ class InventoryCarObject : public InventoryObject {
     void Deselect(int senderViewId) override;
     // Free for sitting: alive, nobody in it, not on a beam.
     bool FreeForSitting() const;
+    bool carriesVehicle() const override { return true; }
+    // A vehicle that walks on a character controller (the horse) has no body to throw: let go.
+    void Thow(engine::Vector3 vel) override;
 
 protected:
     bool ownsBodyAndView() const override { return false; }

@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/InventoryEntry.h"
+#include "game/modes/BotController.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -86,12 +87,15 @@ void InventoryObject::Select(int senderViewId) {
         rb->isKinematic = true;
         rb->useGravity = false;
     }
+    // A zombie on the beam neither chases nor bites: the beam carries it.
+    if (auto* bot = GetComponent<BotController>()) bot->SetEnabled(false);
 }
 
 void InventoryObject::Deselect(int) {
     _isSelected = false;
     selectedBy_ = 0;
     tempHitPoint = {};
+    if (auto* bot = GetComponent<BotController>()) bot->SetEnabled(true);
     ApplyOwnership();
 }
 

@@ -40,7 +40,9 @@ class InventoryObject : public InventoryItem, public IBombSweepable, public IFal
     virtual void Deselect(int senderViewId);
     // The collider's box size, (1, 1, 1) without one.
     engine::Vector3 Size() const;
-    void Thow(engine::Vector3 vel);
+    virtual void Thow(engine::Vector3 vel);
+    // A vehicle's item: never removed to make room for another item.
+    virtual bool carriesVehicle() const { return false; }
 
     // Handed to a player who asked for it a moment ago and has not announced his selection yet.
     bool promised() const;

@@ -156,6 +156,10 @@ void PlayerInventaryManager::CreateItem(const std::string& templateName) {
         engine::Log::Warning("sandbox: no catalogue item \"", templateName, "\"");
         return;
     }
+    if (entry->isZombie && SandboxCatalogue::ZombieCount() >= SandboxCatalogue::MaxZombies) {
+        NoticeRaised->Raise("too many zombies");
+        return;
+    }
     // At the vehicle limit with every vehicle taken (driven or held) nothing can make room: say so.
     if (SandboxCatalogue::IsVehicleCategory(entry->category)) {
         const ArenaScript* arena = ArenaScript::instance;
@@ -194,6 +198,7 @@ std::string PlayerInventaryManager::MasterCreate(const std::string& templateName
     const int maxItems = arena ? arena->maxInvObjectsCount : 100;
     const int maxVehicles = arena ? arena->maxVehiclesCount : 10;
     const bool vehicle = SandboxCatalogue::IsVehicleCategory(entry->category);
+    if (entry->isZombie && SandboxCatalogue::ZombieCount() >= SandboxCatalogue::MaxZombies) return "too many zombies";
     // Everything is checked before anything changes: the budget goes last.
     std::vector<InventoryObject*> items = SandboxCatalogue::Items();
     std::vector<InventoryObject*> same, removable;
@@ -202,7 +207,7 @@ std::string PlayerInventaryManager::MasterCreate(const std::string& templateName
     const bool full = static_cast<int>(vehicle ? same.size() : items.size()) >= (vehicle ? maxVehicles : maxItems);
     if (full) {
         for (InventoryObject* o : vehicle ? same : items)
-            if (!o->isSelected() && (vehicle || !SandboxCatalogue::IsVehicleCategory(o->category))) removable.push_back(o);
+            if (!o->isSelected() && (vehicle || !o->carriesVehicle())) removable.push_back(o);
         if (removable.empty()) return vehicle ? "too_many_vehicles" : "the map is full";
     }
     if (budgeted && !SandboxCatalogue::TakeBudget(askingActor, engine::Time::time())) return "too fast";
@@ -322,8 +327,10 @@ void PlayerInventaryManager::ApplySelection(InventoryObject* item, int selectorV
     heldLocalPos_ = selectionPoint_->InverseTransformPoint(item->transform()->position());
     heldLocalRot_ = Quaternion::Inverse(selectionPoint_->rotation()) * item->transform()->rotation();
     if (connectionLine) connectionLine->Show(true);
-    if (IsLocal())
+    if (IsLocal()) {
         if (InventoryInputController* panel = InventoryInputController::instance) panel->OnItemSelected(true);
+        OurHoldingChanged->Raise(true);
+    }
 }
 
 void PlayerInventaryManager::DeselectCurrentItem() {
@@ -342,10 +349,13 @@ void PlayerInventaryManager::ReleaseHeld() {
     if (InventoryObject* item = currentItemObject.get()) {
         item->Deselect(ViewId());
     }
+    const bool held = static_cast<bool>(currentItemObject);
     currentItemObject = {};
     if (connectionLine) connectionLine->Show(false);
-    if (IsLocal())
+    if (IsLocal()) {
         if (InventoryInputController* panel = InventoryInputController::instance) panel->OnItemSelected(false);
+        if (held) OurHoldingChanged->Raise(false);
+    }
 }
 
 // ---- holding ----

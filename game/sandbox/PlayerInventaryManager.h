@@ -40,6 +40,9 @@ class PlayerInventaryManager : public engine::Behaviour {
 
     // A line for the match's message line (the vehicle limit, in the player's language).
     static inline engine::WorldLocal<engine::Event<const std::string&>> NoticeRaised;
+    // Our player took an item (true) or let it go (false): the match screen hides its get-in
+    // button while he holds one.
+    static inline engine::WorldLocal<engine::Event<bool>> OurHoldingChanged;
 
     // What the master refused, for the log and the tests.
     static inline engine::WorldLocal<int> refusedCreations{0};

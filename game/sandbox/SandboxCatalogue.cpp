@@ -9,6 +9,7 @@
 #include "game/data/EnumText.h"
 #include "game/data/InventoryEntry.h"
 #include "game/data/ShopItem.h"
+#include "game/modes/InvZombie.h"
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/SavedGameText.h"
 #include "netservice/client/Network.h"
@@ -78,6 +79,12 @@ std::vector<const InventoryEntry*> SandboxEntries(const InventoryCategory& c) {
     return out;
 }
 }  // namespace
+
+int SandboxCatalogue::ZombieCount() {
+    int n = 0;
+    for (InventoryObject* o : Items()) n += o->GetComponent<InvZombie>() ? 1 : 0;
+    return n;
+}
 
 bool SandboxCatalogue::Locked(const InventoryEntry& entry) {
     const ShopItem* shop = entry.GetComponent<ShopItem>();

@@ -22,6 +22,8 @@ public:
     // A player's budget: a burst of this many, then one more every RefillSeconds.
     static constexpr int RateBurst = 6;
     static constexpr double RefillSeconds = 0.5;
+    // Zombies placed from the catalogue in a scene at once.
+    static constexpr int MaxZombies = 5;
 
     // The catalogue's entry of that template name; none for any other name.
     static const InventoryEntry* Entry(std::string_view templateName);
@@ -38,6 +40,8 @@ public:
     static int OwnerOfView(int viewId);
     // The sandbox items on this peer that are not being removed.
     static std::vector<InventoryObject*> Items();
+    // Of those, the zombies (items carrying a zombie).
+    static int ZombieCount();
     // The categories of the catalogue that the running map allows and that hold sandbox items
     // (a category may also hold shop records, which are no items), in catalogue order.
     static std::vector<InventoryCategoryType> Categories();

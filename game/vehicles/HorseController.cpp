@@ -48,7 +48,8 @@ void HorseController::Update() {
     if (dt > 0) currentSpeed = (p - prevPos).magnitude() / dt;
     prevPos = p;
     // Copies are placed by the synchroniser; walking them here as well would fight it.
-    if (isMine()) Move(dt);
+    // On a sandbox beam the beam carries it: walking (and falling) would pull it off.
+    if (isMine() && !heldOnBeam) Move(dt);
     if (engine::Animator* a = animator.get()) a->SetFloat("moveK", galloping() ? 1.0f : 0.0f);
 }
 

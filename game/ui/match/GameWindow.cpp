@@ -25,6 +25,8 @@
 #include "game/net/MultiplayerController.h"
 #include "game/sandbox/InventaryWidget.h"
 #include "game/sandbox/InventoryInputController.h"
+#include "game/sandbox/InventoryObject.h"
+#include "game/sandbox/PlayerInventaryManager.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
@@ -126,7 +128,13 @@ void GameWindow::Awake() {
     CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
     // Near a free vehicle: the get-in button.
     CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
-        if (c && c->IsLocalPlayer() && !c->isInCar()) ShowGetInCarBtn(show);
+        if (c && c->IsLocalPlayer() && !c->isInCar()) ShowGetInCarBtn(show && !OurPlayerHolds(c));
+    });
+    // An item on our beam hides it; letting go shows it again if a vehicle is still offered.
+    PlayerInventaryManager::OurHoldingChanged->Subscribe(this, [this](bool holding) {
+        GameController* gc = GameController::instance;
+        CharacterMotor* c = gc ? gc->OurCharacter() : nullptr;
+        ShowGetInCarBtn(!holding && c && c->myCar() && !c->isInCar());
     });
 }
 
@@ -313,6 +321,11 @@ bool GameWindow::isTeamJoiningPanelShown() const {
 }
 
 void GameWindow::ShowGetInCarBtn(bool show) { SetOn(getInCarButton, show); }
+
+bool GameWindow::OurPlayerHolds(CharacterMotor* c) {
+    auto* m = c ? c->GetComponent<PlayerInventaryManager>() : nullptr;
+    return m && m->currentItemObject;
+}
 
 void GameWindow::OnEnterPlayerMode() {
     for (auto* p : {&CarControlsPanel, &HeliControlsPanel, &PlaneControlsPanel, &HorseControlsPanel}) SetOn(*p, false);

@@ -102,6 +102,8 @@ class GameWindow : public engine::Behaviour {
     void ShowTeamJoiningPanel();
     void HideTeamJoiningPanel();
     void ShowGetInCarBtn(bool show);
+    // Our player holds a sandbox item on his beam.
+    static bool OurPlayerHolds(CharacterMotor* c);
     void OnEnterPlayerMode();
     void OnEnterVehicleMode(VehicleType type);
     void ShowCrosshair(bool show);

@@ -24,6 +24,11 @@
 #include "game/data/ArenaScript.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/modes/InvZombie.h"
+#include "game/controls/CarInputController.h"
+#include "game/controls/GameInputController.h"
+#include "game/controls/HorseInputController.h"
+#include "game/ui/match/GameWindow.h"
 #include "game/sandbox/SandboxPet.h"
 #include "game/sandbox/SandboxCatalogue.h"
 #include "netservice/client/Network.h"
@@ -473,4 +478,147 @@ TEST_F(SandboxPeers, ASandboxCarIsCarriedLikeAnItemAndBoardedLikeACar) {
     w.Run(1.0f);
     EXPECT_EQ(notice, w.In(b, [] { return LocalizatioManager::GetStringByKey("too_many_vehicles"); }));
     EXPECT_EQ(Items(a).size(), 1u);
+}
+
+// The catalogue's motorbike and horse: placed, carried on the beam (a held horse neither walks
+// nor falls off it), let go to the ground on every peer, and ridden through the rider's own
+// controls by another player, who is seen to take it away.
+struct RiddenItem {
+    const char* templateName;
+    InventoryCategoryType category;
+    VehicleType type;
+};
+
+class SandboxRides : public SandboxPeers, public ::testing::WithParamInterface<RiddenItem> {};
+
+TEST_P(SandboxRides, PlacedCarriedLetGoAndRiddenAway) {
+    const RiddenItem& it = GetParam();
+    const int id = Place(b, it.templateName);
+    ASSERT_NE(id, 0);
+    w.Run(2.5f);
+    auto item = [&](GamePeer& p) { return w.In(p, [&] { return dynamic_cast<InventoryCarObject*>(ItemOn(p, id)); }); };
+    for (GamePeer* p : all) {
+        ASSERT_TRUE(item(*p)) << "a vehicle's item on every peer";
+        EXPECT_EQ(item(*p)->category, it.category);
+        ASSERT_TRUE(item(*p)->vehicle());
+        EXPECT_EQ(item(*p)->vehicle()->vehicleType, it.type);
+    }
+    const float ground = w.In(b, [&] { return item(b)->transform()->position().y; });
+    // Bob takes it and looks up: it rises with the beam everywhere and stays up while held.
+    w.In(b, [&] { Manager(b)->SelectItem(item(b), item(b)->transform()->position() + Vector3{0, 0.8f, 0}); });
+    ASSERT_TRUE(w.RunUntil([&] { return item(a)->isSelected() && item(c)->isSelected(); }, 3.0f));
+    w.In(b, [] { GameInputController::instance->moveOffset.y = 45; });
+    w.Run(2.5f);
+    const Vector3 held = w.In(b, [&] { return item(b)->transform()->position(); });
+    EXPECT_GT(held.y, ground + 1.2f) << "it rises with the beam";
+    // Taken 0.8 m above its root, it hangs there from the beam's end: no sagging.
+    const Vector3 end = w.In(b, [&] { return Manager(b)->selectionPoint()->position(); });
+    EXPECT_LT((end - held - Vector3{0, 0.8f, 0}).magnitude(), 0.1f) << "it hangs on the beam";
+    for (GamePeer* p : {&a, &c})
+        EXPECT_LT((w.In(*p, [&] { return item(*p)->transform()->position(); }) - held).magnitude(), 0.5f);
+    // Let go: it comes down, and every peer shows it where Bob's does.
+    w.In(b, [&] { Manager(b)->DeselectCurrentItem(); });
+    w.In(b, [] { GameInputController::instance->moveOffset.y = 0; });
+    w.Run(3.0f);
+    const Vector3 down = w.In(b, [&] { return item(b)->transform()->position(); });
+    EXPECT_LT(down.y, ground + 0.6f);
+    for (GamePeer* p : all) EXPECT_FALSE(item(*p)->isSelected());
+    for (GamePeer* p : {&a, &c})
+        EXPECT_LT((w.In(*p, [&] { return item(*p)->transform()->position(); }) - down).magnitude(), 0.5f);
+
+    // Cid walks up, the get-in control takes him on, and he rides off with it.
+    CharacterMotor* cid = Ours(w, c);
+    w.In(c, [&] { cid->transform()->SetPosition(item(c)->transform()->position() + item(c)->transform()->right() * 1.6f); });
+    w.Run(0.3f);
+    ASSERT_EQ(cid->myCar(), item(c)->vehicle()) << "the sensing zone offers it";
+    auto getIn = [&] { return w.In(c, [] { return GameWindow::instance->getInCarButton->activeSelf(); }); };
+    EXPECT_TRUE(getIn());
+    // While he holds an item on his beam the get-in button is away, back when he lets go.
+    w.In(c, [&] { Manager(c)->SelectItem(item(c), item(c)->transform()->position()); });
+    ASSERT_TRUE(w.RunUntil([&] { return Manager(c)->currentItemObject && item(a)->isSelected(); }, 3.0f));
+    w.Run(0.5f);
+    EXPECT_FALSE(getIn());
+    w.In(c, [&] { Manager(c)->DeselectCurrentItem(); });
+    ASSERT_TRUE(w.RunUntil([&] { return !item(a)->isSelected() && !item(c)->isSelected(); }, 3.0f));
+    w.Run(1.0f);
+    EXPECT_TRUE(getIn());
+    w.In(c, [] { GameInputController::instance->OnVehicleBtn(); });
+    ASSERT_TRUE(w.RunUntil([&] {
+        for (GamePeer* p : all)
+            if (item(*p)->vehicle()->driverObject() != CopyOrOurs(*p, cid)) return false;
+        return true;
+    }, 3.0f));
+    for (GamePeer* p : all) EXPECT_TRUE(item(*p)->isSelected()) << "ridden: nobody picks it up";
+    auto accel = [&](bool down) {
+        w.In(c, [&] {
+            GameWindow* gw = GameWindow::instance;
+            if (it.type == VehicleType::Horse) {
+                auto* panel = gw->HorseControlsPanel->GetComponent<HorseInputController>();
+                down ? panel->OnAccelDown() : panel->OnAccelUp();
+            } else {
+                auto* panel = gw->CarControlsPanel->GetComponent<CarInputController>();
+                down ? panel->OnAccelDown() : panel->OnAccelUp();
+            }
+        });
+    };
+    accel(true);
+    w.Run(3.0f);
+    accel(false);
+    w.Run(5.0f);  // it comes to rest
+    const Vector3 there = w.In(c, [&] { return item(c)->transform()->position(); });
+    EXPECT_GT((there - down).magnitude(), 8.0f) << "ridden away";
+    for (GamePeer* p : {&a, &b})
+        EXPECT_LT((w.In(*p, [&] { return item(*p)->transform()->position(); }) - there).magnitude(), 1.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, SandboxRides,
+                         ::testing::Values(RiddenItem{"Moto1", InventoryCategoryType::Vehicles, VehicleType::Moto},
+                                           RiddenItem{"Horse1", InventoryCategoryType::Horses, VehicleType::Horse}),
+                         [](const auto& info) { return std::string(info.param.templateName); });
+
+// A zombie from the catalogue walks at the nearest player (on a map without a navigation mesh)
+// and bites him, seen on every peer; at five zombies a sixth is refused with the message, and the
+// master refuses a sixth asked for directly as well.
+TEST_F(SandboxPeers, PlacedZombiesChaseAndBiteTheNearestPlayerAndASixthIsRefused) {
+    w.In(a, [&] { Ours(w, a)->transform()->SetPosition({-40, 0.1f, 40}); });
+    w.In(c, [&] { Ours(w, c)->transform()->SetPosition({40, 0.1f, 40}); });
+    w.Run(0.5f);
+    const int id = Place(b, "Zombie");
+    ASSERT_NE(id, 0);
+    for (GamePeer* p : all) ASSERT_TRUE(w.In(*p, [&] { return ItemOn(*p, id)->GetComponent<InvZombie>(); }));
+    CharacterMotor* bob = Ours(w, b);
+    const float full = bob->HP();
+    const float before = w.In(b, [&] { return (ItemOn(b, id)->transform()->position() - bob->transform()->position()).magnitude(); });
+    // Bob steps back 6 m: the zombie follows him and bites.
+    w.In(b, [&] { bob->transform()->SetPosition(bob->transform()->position() - bob->transform()->forward() * 6.0f); });
+    ASSERT_TRUE(w.RunUntil([&] { return bob->HP() < full; }, 12.0f)) << "bitten";
+    const Vector3 z = w.In(b, [&] { return ItemOn(b, id)->transform()->position(); });
+    EXPECT_LT((z - bob->transform()->position()).magnitude(), 2.5f) << "it came to him, from " << before + 6;
+    w.Run(0.5f);
+    for (GamePeer* p : {&a, &c}) {
+        EXPECT_LT(w.In(*p, [&] { return CopyOf(w, *p, bob)->HP(); }), full) << "everyone sees the bite";
+        EXPECT_LT((w.In(*p, [&] { return ItemOn(*p, id)->transform()->position(); }) - z).magnitude(), 1.0f);
+    }
+    // Four more: five zombies. A sixth is refused with the message, and nothing is made.
+    for (int i = 0; i < 4; ++i) {
+        w.In(a, [&] { Ours(w, a)->transform()->SetPosition({-40.0f + 3 * i, 0.1f, 40}); });
+        ASSERT_NE(Place(a, "Zombie"), 0);
+    }
+    std::string notice;
+    w.In(a, [&] {
+        PlayerInventaryManager::NoticeRaised->Subscribe(Ours(w, a), [&](const std::string& m) { notice = m; });
+        Manager(a)->CreateItem("Zombie");
+    });
+    w.Run(1.0f);
+    EXPECT_EQ(notice, "too many zombies");
+    auto zombies = [&](GamePeer& p) { return w.In(p, [] { return SandboxCatalogue::ZombieCount(); }); };
+    for (GamePeer* p : all) EXPECT_EQ(zombies(*p), 5);
+    // Asked for straight from Cid's view, past his own check: the master refuses it too.
+    w.In(c, [&] {
+        ViewOf(c)->RPC("CreateSceneObj", netservice::RpcTarget::MasterClient, std::string("Zombie"), Vector3{40, 0.1f, 44},
+                       Quaternion::identity());
+    });
+    w.Run(1.0f);
+    for (GamePeer* p : all) EXPECT_EQ(zombies(*p), 5);
+    EXPECT_EQ(w.In(a, [] { return PlayerInventaryManager::lastRefusal.get(); }), "too many zombies");
 }

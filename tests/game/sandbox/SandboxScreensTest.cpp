@@ -27,6 +27,7 @@
 #include "game/data/EnumText.h"
 #include "game/data/InventoryEntry.h"
 #include "game/data/ShopItem.h"
+#include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
 #include "game/sandbox/GameSavingManager.h"
 #include "game/sandbox/InventaryWidget.h"
@@ -146,6 +147,22 @@ TEST_F(SandboxScreens, TheCatalogueListsTheMapsCategoriesWithPicturesAndATapMake
         EXPECT_FALSE(button->locked);
     }
     EXPECT_EQ(listed, (std::vector<std::string>{"Burger", "Pizza", "Watermelon", "Donut"}));
+    // Each item named in the player's language, not by its template; a language change renames them.
+    auto names = [&](const std::string& tab) {
+        Tap(TabButton(tab));
+        std::vector<std::string> out;
+        for (InventaryItemButton* button : w.In(a, [&] { return widget->itemButtons(); }))
+            out.push_back(w.In(a, [&] { return button->nameText->text; }));
+        return out;
+    };
+    EXPECT_EQ(names("Memes"), (std::vector<std::string>{"Smiley", "Rubber duck", "Zombie"}));
+    EXPECT_EQ(names("Horses"), (std::vector<std::string>{"Horse"}));
+    w.In(a, [] { LocalizatioManager::ChooseLanguage(LanguageKey::Russian); });
+    w.Step();
+    EXPECT_EQ(names("Vehicles"), (std::vector<std::string>{"Машина", "Мотоцикл"}));
+    EXPECT_EQ(names("Food"), (std::vector<std::string>{"Бургер", "Пицца", "Арбуз", "Пончик"}));
+    w.In(a, [] { LocalizatioManager::ChooseLanguage(LanguageKey::English); });
+    w.Step();
 
     // A tap on the burger: the master makes it, Bob sees it; the lock covers the window for 0.9 s.
     Tap(ItemButton("Burger"));
