@@ -1293,7 +1293,7 @@ def big_parking():
     for x, z in [(-40, -20), (40, -20), (-40, 20), (40, 20), (-20, -30), (20, -30), (-20, 30), (20, 30)]:
         m.spawn("SpawnPoints", x, z)
     # Team A's car on the aisle facing north, then the bays west and east of it, then the ring road.
-    m.vehicle_kinds = ["Car", "Moto", "Tank", "Car", "Car", "Moto", "Car", "Tank", "Moto", "Car"]
+    m.vehicle_kinds = ["Car", "Moto", "Tank", "Car", "Car", "Moto", "PlaneCar", "Tank", "Moto", "Car"]
     m.hooks["vehicleSpots"] = [(0, -47, 0), (-10.8, -14, 0), (-19.2, -14, 0), (10.8, -14, 0), (16.4, 10, 180),
                                (-13.6, 10, 180), (-44, -10, 0), (44, 10, 180), (-30, -44, 90), (-44, 24, 0)]
     m.hooks["fuel"] = [(0, 2), (-40, -40), (40, 40)]

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the drivable vehicles under assets/templates/ (Car1, Moto1, Tank1) and gives tools/gen_maps.py
+"""Writes the drivable vehicles under assets/templates/ (Car1, Moto1, Tank1, PlaneCar1) and gives tools/gen_maps.py
 the same objects as scene vehicles with fixed view ids. A vehicle's root is its body: a
-Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController), the
+Rigidbody on ray-cast wheels (WheeledVehicle), its CarController (or MotoController, PlaneCarController), the
 copies' tyre animation (CarCloneAssist), the seat, the sensing zone that offers it and the
 pivots of fire, explosion and the floating display. The tank is a car on four hidden wheels
 with a gun in its turret (TankGun): the turret turns after the driver's crosshair and the pool's
@@ -100,7 +100,7 @@ ENGINE = {"Car": ("car_engine.wav", 0.8, 1.9, 0.45, 1.0, 16),
 def add_engine(o, kind):
     """The engine's speaker in the body, and the controller's fields that drive it."""
     clip, idle_pitch, top_pitch, idle_volume, top_volume, top_speed = ENGINE[kind]
-    controller = next(c for c in o["components"] if c["type"] in ("CarController", "MotoController"))
+    controller = next(c for c in o["components"] if c["type"] in ("CarController", "MotoController", "PlaneCarController"))
     controller.update({"engineAudio": {"ref": "Engine"}, "engineIdlePitch": idle_pitch, "engineTopPitch": top_pitch,
                        "engineIdleVolume": idle_volume, "engineTopVolume": top_volume, "engineTopSpeed": top_speed})
     o["children"] = [c for c in o["children"] if c["name"] != "Engine"] + [{"name": "Engine", "position": [0, 0, 0.8], "components": [
@@ -109,12 +109,14 @@ def add_engine(o, kind):
 
 
 # The catalogue name of each kind (the driver's health panel names it, localized as "vehicle_" + name).
-CATALOGUE_NAME = {"Car": "Car1", "Moto": "Moto1", "Tank": "Tank1"}
+CATALOGUE_NAME = {"Car": "Car1", "Moto": "Moto1", "Tank": "Tank1", "PlaneCar": "PlaneCar1"}
 
 
 def vehicle(kind, name, colour, view_id=0, position=None, yaw=0, scene_path=None):
     if kind == "Tank":
         return tank(name, colour, view_id, position, yaw, scene_path)
+    if kind == "PlaneCar":
+        return plane_car(name, colour, view_id, position, yaw, scene_path)
     car = kind == "Car"
     if car:
         body, radius, width, track, base, wheel_y = (1.8, 0.7, 4.2), 0.36, 0.26, 0.82, 1.35, -0.39
@@ -221,6 +223,31 @@ def tank(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
     return o
 
 
+def plane_car(name, colour, view_id=0, position=None, yaw=0, scene_path=None):
+    """A car with stub wings and a tail, and a propeller on its nose that turns while it is driven
+    (PlaneCarController switches the spinner)."""
+    o = vehicle("Car", name, colour, view_id, position, yaw)
+    o["name"] = name
+    controller = next(c for c in o["components"] if c["type"] == "CarController")
+    controller.update({"type": "PlaneCarController", "carName": CATALOGUE_NAME["PlaneCar"], "expPoints": 15,
+                       "rotor": {"ref": "Propeller"}})
+    paint = {"color": colour}
+    blades = [part(f"Blade{i}", "Cube", (0, 0, 0), (0.16, 1.5, 0.04), "#2A2A2E", rot=(0, 0, a))
+              for i, a in enumerate((0, 90))]
+    o["children"] += [
+        part("WingL", "Cube", (-1.55, 0.18, -0.2), (1.4, 0.08, 0.9), paint),
+        part("WingR", "Cube", (1.55, 0.18, -0.2), (1.4, 0.08, 0.9), paint),
+        part("Fin", "Cube", (0, 0.85, -1.9), (0.08, 0.7, 0.5), paint),
+        part("Spinner", "Sphere", (0, 0.1, 2.2), (0.28, 0.28, 0.3), RIM),
+        {"name": "Propeller", "layer": "Vehicle", "position": [0, 0.1, 2.3], "rotation": [0, 0, 0],
+         "components": [{"type": "RotateObjest", "angles": [0, 0, 1440]}], "children": blades},
+    ]
+    add_engine(o, "Car")
+    if scene_path:
+        o["components"] = with_prefix(o["components"], scene_path)
+    return o
+
+
 COLOURS = ["#B03030", "#3060B0", "#E0C040", "#E8E8E8", "#308050", "#404048", "#8A4AA0"]
 
 
@@ -229,7 +256,7 @@ def scene_vehicle(i, pos, container, yaw=0, view_base=301, kinds=None):
     map names the kinds in turn."""
     kind = kinds[i % len(kinds)] if kinds else ("Moto" if i % 3 == 1 else "Car")
     name = f"{kind}{i}"
-    colour = "#5A6638" if kind == "Tank" else COLOURS[i % len(COLOURS)]
+    colour = {"Tank": "#5A6638", "PlaneCar": "#E08A20"}.get(kind, COLOURS[i % len(COLOURS)])
     return vehicle(kind, name, colour, view_base + i, (pos[0], 0, pos[1]), yaw,
                    scene_path=f"{container}/{name}")
 
@@ -260,7 +287,8 @@ def write_shop_records():
 
 
 def main():
-    for name, kind, paint in [(n, k, c) for n, k, c, *_ in SHOP] + [("Tank1", "Tank", "#5A6638")]:
+    for name, kind, paint in [(n, k, c) for n, k, c, *_ in SHOP] + [("Tank1", "Tank", "#5A6638"),
+                                                                     ("PlaneCar1", "PlaneCar", "#E08A20")]:
         t = vehicle(kind, name, paint)
         with open(os.path.join(TEMPLATES, t["name"] + ".json"), "w") as f:
             json.dump(t, f, indent=1)

@@ -22,6 +22,7 @@
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/HUDManager.h"
 #include "game/vehicles/CarController.h"
+#include "game/vehicles/PlaneCarController.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/Missile.h"
 #include "game/weapons/MissileTurretGun.h"
@@ -433,6 +434,35 @@ TEST_F(TankPeers, TheEmptyGunReloadsOnEveryPeerByItsOwnersCall) {
     EXPECT_FALSE(gun->isReloading);
     EXPECT_FALSE(copyGun->isReloading);
     EXPECT_EQ(gun->ammo(), gun->MAX_AMMO) << "a full magazine again";
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int PlaneCarView = 307;  // BigParking's propeller car
+
+// The propeller stands while the car is parked, turns on both peers once Ann drives, and stands
+// again on both when she gets out.
+TEST_F(TankPeers, ThePropellerCarsPropellerTurnsOnEveryPeerOnlyWhileItIsDriven) {
+    auto planeCar = [&](GamePeer& p) {
+        return w.In(p, [] { return dynamic_cast<PlaneCarController*>(Vehicle::Find(PlaneCarView)); });
+    };
+    ASSERT_NE(planeCar(a), nullptr);
+    ASSERT_NE(planeCar(b), nullptr);
+    auto turning = [&](GamePeer& p) { return planeCar(p)->rotor && planeCar(p)->rotor->enabled(); };
+    EXPECT_FALSE(turning(a) || turning(b)) << "parked";
+    const float turned0 = planeCar(b)->rotor->turned();
+    Board(a, ann, planeCar(a));
+    ASSERT_TRUE(w.RunUntil([&] { return gametest::peers::CopyOf(w, b, ann)->isInCar(); }, 3));
+    w.Run(0.5f);
+    EXPECT_TRUE(turning(a));
+    EXPECT_TRUE(turning(b));
+    EXPECT_GT(planeCar(b)->rotor->turned() - turned0, 100.0f) << "the copy's blades go round";
+    w.In(a, [] { GameInputController::instance->OnVehicleBtn(); });  // out again
+    ASSERT_TRUE(w.RunUntil([&] { return !gametest::peers::CopyOf(w, b, ann)->isInCar(); }, 3));
+    w.Run(0.2f);
+    EXPECT_FALSE(turning(a) || turning(b)) << "left";
 }
 
 }  // namespace
