@@ -15,7 +15,7 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/modes/SurvivalEndWindow.h"
 #include "game/ui/match/GameWindow.h"
@@ -61,7 +61,7 @@ void SetOn(engine::GameObject* o, bool on) {
 }
 CharacterMotor* OurPlayer() {
     GameController* gc = GameController::instance;
-    return gc ? gc->OurPlayer.get() : nullptr;
+    return gc ? gc->OurCharacter() : nullptr;
 }
 }  // namespace
 
@@ -118,7 +118,7 @@ void MyKillerWindow::ShowMainUI(bool show) {
 
 void MyKillerWindow::OnPlayerKilled(CharacterMotor* player) {
     if (waitForSurvivalEnd_) StopRoutine(waitForSurvivalEnd_);
-    waitForSurvivalEnd_ = StartRoutine(ShowAfterSurvivalEnd(engine::Ref<CharacterMotor>(player)));
+    waitForSurvivalEnd_ = StartRoutine(ShowAfterSurvivalEnd(character::Hold(player)));
 }
 
 // A survival run's end window comes first (it opens as our player falls); the killer window
@@ -133,19 +133,19 @@ engine::Routine MyKillerWindow::ShowAfterSurvivalEnd(engine::Ref<CharacterMotor>
         });
     }
     waitForSurvivalEnd_ = {};
-    Open(player.get());
+    Open(character::Held(player));
 }
 
 void MyKillerWindow::Open(CharacterMotor* player) {
     if (continueBtn) continueBtn->interactable = false;
     ShowMainUI(false);
     SetOn(myWindow.get(), true);
-    const CharacterDamage* damage = player ? player->GetComponent<CharacterDamage>() : nullptr;
+    const CharacterDamage* damage = player ? character::ObjectOf(player)->GetComponent<CharacterDamage>() : nullptr;
     const CharacterMotor* killer = damage ? damage->LastKiller() : nullptr;
     if (killerName) {
         if (killer) {
             // The name as typed: no markup of his is drawn.
-            killerName->text = engine::EscapeRichText(killer->playerInfo.name);
+            killerName->text = engine::EscapeRichText(character::InfoOf(killer).name);
         }
         SetOn(killerName->gameObject(), killer != nullptr);
     }
@@ -176,7 +176,7 @@ void MyKillerWindow::OnContinueClick() {
     if (CarOrPlayerSwitcher* s = CarOrPlayerSwitcher::instance) {
         s->DisableKillerCamera(true);
     } else if (CharacterMotor* me = OurPlayer()) {
-        if (CharacterDamage* d = me->GetComponent<CharacterDamage>()) d->Respawn();
+        if (CharacterDamage* d = character::ObjectOf(me)->GetComponent<CharacterDamage>()) d->Respawn();
     }
 }
 
@@ -195,9 +195,9 @@ void DamageFXWidget::Start() {
 
 void DamageFXWidget::Bind(CharacterMotor* player) {
     GameController::OurPlayerCreated->Unsubscribe(this);
-    CharacterEvents::DamagedBySomeone->Subscribe(this, [this, p = engine::Ref<CharacterMotor>(player)](
+    CharacterEvents::DamagedBySomeone->Subscribe(this, [this, p = character::Hold(player)](
                                                           CharacterMotor* sender, int fromWhom) {
-        if (sender && sender == p.get()) OnDamagedBySomeone(sender, fromWhom);
+        if (sender && sender == character::Held(p)) OnDamagedBySomeone(sender, fromWhom);
     });
 }
 
@@ -230,8 +230,8 @@ void DamageFXWidget::LateUpdate() {
     if (!me) return;
     // The view's yaw, or our character's facing without a camera.
     engine::Camera* cam = engine::Camera::main();
-    d = cam ? cam->transform()->forward() : me->transform()->forward();
-    const engine::Vector3 origin = me->transform()->position();
+    d = cam ? cam->transform()->forward() : character::TransformOf(me)->forward();
+    const engine::Vector3 origin = character::TransformOf(me)->position();
     for (auto& fx : FXList)
         if (DamageIndicator* ind = fx ? fx->GetComponent<DamageIndicator>() : nullptr) Place(*ind, origin);
 }
@@ -249,8 +249,8 @@ void DamageFXWidget::OnDamagedBySomeone(CharacterMotor* sender, int fromWhom) {
     ind->attackerViewId = fromWhom;
     ind->from = attacker->transform()->position();
     if (engine::Camera* cam = engine::Camera::main()) d = cam->transform()->forward();
-    else d = sender->transform()->forward();
-    Place(*ind, sender->transform()->position());
+    else d = character::TransformOf(sender)->forward();
+    Place(*ind, character::TransformOf(sender)->position());
     FXList.emplace_back(fx);
     if (FXList.size() > MaxShown) {
         engine::Destroy(FXList.front().get());

@@ -14,7 +14,6 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterEvents.h"
-#include "game/character/CharacterMotor.h"
 #include "game/character/CharacterReads.h"
 #include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
@@ -125,7 +124,7 @@ void GameWindow::Awake() {
     CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
     // Near a free vehicle: the get-in button.
     CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
-        if (c && c->IsLocalPlayer() && !c->isInCar()) ShowGetInCarBtn(show);
+        if (character::IsLocalPlayer(c) && !character::IsInVehicle(c)) ShowGetInCarBtn(show);
     });
 }
 
@@ -258,8 +257,8 @@ void GameWindow::SetChatText(const std::vector<ChatMessage>& lines) {
 namespace {
 ChatController* OurChat() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    return me ? me->gameObject()->GetComponent<ChatController>() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    return me ? character::ObjectOf(me)->GetComponent<ChatController>() : nullptr;
 }
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/HUDManager.h"
@@ -137,7 +136,7 @@ nlohmann::json CombatHudReport() {
                 head = {p.x, h - p.y, p.z};
             }
             markers.push_back({{"viewId", m->id},
-                               {"vehicle", m->player == nullptr},
+                               {"vehicle", m->player.GetObject() == nullptr},
                                {"name", m->playerName ? m->playerName->text : ""},
                                {"shown", m->gameObject()->activeInHierarchy()},
                                {"rect", Box(m->GetComponent<engine::RectTransform>(), h)},
