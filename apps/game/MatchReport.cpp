@@ -36,7 +36,7 @@
 #include "game/ui/match/BodyguardsWidget.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/NewGameBanner.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/HeliCamera.h"
 #include "game/vehicles/HelicopterController.h"

@@ -14,7 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "engine/ui/RichText.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"

@@ -27,7 +27,7 @@
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBot.h"
 #include "game/modes/ShooterBots.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "game/weapons/PlayerWeaponManager.h"
 #include "game/weapons/WeaponsMatch.h"
 #include "netservice/client/Network.h"
