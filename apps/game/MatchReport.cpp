@@ -46,6 +46,7 @@
 #include "game/cameras/MiniMapCamera.h"
 #include "game/cameras/MouseOrbit2.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"

@@ -7,6 +7,7 @@
 #include "game/match/GameController.h"
 #include "game/modes/CaptureFlagModeManager.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 
 namespace game {
 
@@ -61,7 +62,7 @@ void CaptureFlagFinalTable::ShowTable() {
     summary.matchesFinished = gc ? gc->matchesFinished : 0;
     summary.teamScores = {a, b};
     for (CharacterMotor* p : RankByKills(gc ? gc->AllPlayersNotDublicated() : std::vector<CharacterMotor*>{}))
-        summary.ranking.push_back({character::InfoOf(p).name, character::ViewIdOf(p), character::KillsOf(p), character::TeamOf(p), p == me});
+        summary.ranking.push_back(EntryOf(p, me));
     summary.coins = coins;
     summary.exp = exp;
     if (me && summary.matchesFinished > paidMatch_) {

@@ -20,6 +20,7 @@
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 #include "game/ui/match/FragsText.h"
 #include "engine/ui/Text.h"
 #include "netservice/client/NetworkView.h"
