@@ -13,7 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterReads.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/InventoryEntry.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"

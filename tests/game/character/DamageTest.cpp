@@ -23,7 +23,7 @@
 #include "game/character/CharacterSync.h"
 #include "game/character/DamageReciver2.h"
 #include "game/character/BodyPartDmgReceiver.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/vehicles/Vehicle.h"

@@ -14,7 +14,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/LocalStore.h"
 #include "game/data/StorageKeys.h"
 #include "game/match/GameController.h"

@@ -21,7 +21,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterSync.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/StatisticsManager.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"

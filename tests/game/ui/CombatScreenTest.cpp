@@ -30,7 +30,7 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSeat.h"
 #include "game/character/DamageReciver2.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
 #include "game/ui/match/HUDManager.h"
