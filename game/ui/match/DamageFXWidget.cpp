@@ -10,17 +10,11 @@
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/OurPlayer.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
 
 namespace game {
-
-namespace {
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurCharacter() : nullptr;
-}
-}  // namespace
 
 ENGINE_REGISTER(DamageFXWidget) {
     t.Field("fxTemplate", &DamageFXWidget::fxTemplate);

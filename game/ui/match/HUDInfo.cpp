@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/character/CharacterReads.h"
 #include "game/localization/LocalizatioManager.h"
-#include "game/match/GameController.h"
+#include "game/ui/match/OurPlayer.h"
 #include "game/ui/match/RectWidth.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -18,10 +18,6 @@ namespace game {
 namespace {
 void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
-}
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurCharacter() : nullptr;
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "game/data/GameEnums.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/OurPlayer.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace game {
@@ -16,10 +17,6 @@ namespace game {
 namespace {
 void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
-}
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurPlayer.get() : nullptr;
 }
 }  // namespace
 

@@ -3,17 +3,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterReads.h"
-#include "game/match/GameController.h"
+#include "game/ui/match/OurPlayer.h"
 #include "game/ui/match/RectWidth.h"
 
 namespace game {
-
-namespace {
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurCharacter() : nullptr;
-}
-}  // namespace
 
 ENGINE_REGISTER(HipPointsWidget) {
     t.Field("darkBack", &HipPointsWidget::darkBack);

@@ -11,16 +11,13 @@
 #include "game/match/GameController.h"
 #include "game/modes/SurvivalEndWindow.h"
 #include "game/ui/match/GameWindow.h"
+#include "game/ui/match/OurPlayer.h"
 
 namespace game {
 
 namespace {
 void SetOn(engine::GameObject* o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
-}
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurCharacter() : nullptr;
 }
 }  // namespace
 
