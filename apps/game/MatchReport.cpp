@@ -16,7 +16,7 @@
 #include "game/cameras/KillerCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "game/character/CharacterLives.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
 #include "game/modes/Bodyguard.h"
@@ -36,7 +36,7 @@
 #include "game/ui/match/BodyguardsWidget.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
 #include "game/ui/NewGameBanner.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "game/cameras/CarCamera.h"
 #include "game/cameras/HeliCamera.h"
 #include "game/vehicles/HelicopterController.h"
@@ -46,6 +46,7 @@
 #include "game/cameras/MiniMapCamera.h"
 #include "game/cameras/MouseOrbit2.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KickOutWindow.h"
 #include "game/ui/match/ScreenReport.h"
@@ -62,7 +63,7 @@ namespace {
 // gives it; null for no killer), the magazine and grenades it began with, the grenades it ended with.
 nlohmann::json DescribeLives(const CharacterMotor* c) {
     nlohmann::json out = nlohmann::json::array();
-    const CharacterLives* log = c ? c->GetComponent<CharacterLives>() : nullptr;
+    const CharacterLives* log = c ? character::ObjectOf(c)->GetComponent<CharacterLives>() : nullptr;
     if (!log) return out;
     for (const CharacterLives::Life& l : log->lives)
         out.push_back({{"spawnedAt", l.spawnedAt},
@@ -77,30 +78,30 @@ nlohmann::json DescribeLives(const CharacterMotor* c) {
 }
 nlohmann::json Describe(const CharacterMotor* c) {
     if (!c) return nullptr;
-    engine::Vector3 p = c->transform()->position();
-    PlayerWeaponManager* weapons = c->playerWeaponManager();
+    engine::Vector3 p = character::TransformOf(c)->position();
+    PlayerWeaponManager* weapons = character::WeaponsOf(c);
     BaseWeaponScript* gun = weapons ? weapons->currentWeapon() : nullptr;
-    const char* team = c->myTeam == TeamID::TeamA ? "TeamA" : c->myTeam == TeamID::TeamB ? "TeamB" : "None";
-    return {{"viewId", c->ViewId()},
-            {"name", c->playerInfo.name},
+    const char* team = character::TeamOf(c) == TeamID::TeamA ? "TeamA" : character::TeamOf(c) == TeamID::TeamB ? "TeamB" : "None";
+    return {{"viewId", character::ViewIdOf(c)},
+            {"name", character::InfoOf(c).name},
             {"team", team},
-            {"hitPoints", c->HP()},
+            {"hitPoints", character::HitPointsOf(c)},
             {"position", {p.x, p.y, p.z}},
-            {"heading", c->transform()->eulerAngles().y},
-            {"grounded", c->IsGrounded()},
+            {"heading", character::TransformOf(c)->eulerAngles().y},
+            {"grounded", character::IsGrounded(c)},
             // The view id of what he rides, or none.
-            {"vehicle", c->isInCar() && c->mySittingCarViewId() != -1 ? nlohmann::json(c->mySittingCarViewId()) : nlohmann::json()},
-            {"kills", c->fragsCount()},
-            {"deaths", c->playerInfo.deathCount},
-            {"assists", c->playerInfo.killAssistsCount},
-            {"score", c->score()},
+            {"vehicle", character::IsInVehicle(c) && character::SittingVehicleViewIdOf(c) != -1 ? nlohmann::json(character::SittingVehicleViewIdOf(c)) : nlohmann::json()},
+            {"kills", character::KillsOf(c)},
+            {"deaths", character::InfoOf(c).deathCount},
+            {"assists", character::InfoOf(c).killAssistsCount},
+            {"score", character::ScoreOf(c)},
             {"gun", gun ? nlohmann::json(gun->gunId()) : nlohmann::json(nullptr)},
             {"gunActive", gun && gun->gameObject()->activeInHierarchy()},
             {"ammo", gun ? nlohmann::json(gun->ammo()) : nlohmann::json(nullptr)},
             {"reloading", gun && gun->isReloading},
             {"grenades", weapons ? weapons->grenadesCount : 0},
             {"smokeGrenades", weapons ? weapons->smokeGrenadesCount : 0},
-            {"isBot", c->isBot},
+            {"isBot", character::IsBot(c)},
             {"maxAmmo", gun ? nlohmann::json(gun->MAX_AMMO) : nlohmann::json(nullptr)},
             {"maxGrenades", weapons ? weapons->MAX_GRENADES : 0},
             {"lives", DescribeLives(c)}};
@@ -112,13 +113,13 @@ nlohmann::json DescribeBots(const GameController* gc) {
     if (!gc) return out;
     for (const auto& p : gc->OtherPlayers) {
         const CharacterMotor* c = p.get();
-        if (!c || !c->isBot) continue;
+        if (!character::IsBot(c)) continue;
         nlohmann::json b = Describe(c);
-        const ShooterBot* brain = c->GetComponent<ShooterBot>();
+        const ShooterBot* brain = character::ObjectOf(c)->GetComponent<ShooterBot>();
         const engine::NavMeshAgent* agent = brain ? brain->agent() : nullptr;
         b["level"] = brain ? brain->level : -1;
-        b["target"] = brain && brain->target() ? brain->target()->ViewId() : 0;
-        b["owned"] = c->IsMine();
+        b["target"] = brain ? character::ViewIdOf(brain->target()) : 0;
+        b["owned"] = character::IsMine(c);
         b["onNavMesh"] = agent && agent->isOnNavMesh();
         b["longestStuckSeconds"] = agent ? agent->longestStuckSeconds() : 0.0f;
         b["stuckSeconds"] = agent ? agent->stuckSeconds() : 0.0f;
@@ -141,7 +142,7 @@ nlohmann::json DescribeBodyguards() {
         engine::GameObject* enemy = g->myEnemy ? g->myEnemy->gameObject() : nullptr;
         const engine::Vector3 p = g->transform()->position();
         list.push_back({{"name", g->gameObject()->name},
-                        {"owner", owner ? nlohmann::json(owner->gameObject()->name) : nlohmann::json(nullptr)},
+                        {"owner", owner ? nlohmann::json(character::ObjectOf(owner)->name) : nlohmann::json(nullptr)},
                         {"hitPoints", g->hp},
                         {"enemy", enemy ? nlohmann::json(enemy->name) : nlohmann::json(nullptr)},
                         {"attacking", g->isAttacking},
@@ -232,10 +233,10 @@ nlohmann::json DescribeFlags() {
         const engine::Vector3 p = f->transform()->position();
         const Flag::State s = f->state();
         const char* state = s == Flag::State::Home ? "home" : s == Flag::State::Carried ? "carried" : "dropped";
-        const CharacterMotor* carrier = s == Flag::State::Carried ? f->myOwner.get() : nullptr;
+        const CharacterMotor* carrier = s == Flag::State::Carried ? f->owner() : nullptr;
         out.push_back({{"team", TeamName(f->myTeam)},
                        {"state", state},
-                       {"carrier", carrier ? carrier->ViewId() : 0},
+                       {"carrier", character::ViewIdOf(carrier)},
                        {"position", {p.x, p.y, p.z}}});
     }
     return out;
@@ -250,7 +251,7 @@ nlohmann::json DescribeCaptures() {
 nlohmann::json DescribeCamera(const GameController* gc) {
     engine::Camera* cam = engine::Camera::main();
     if (!cam) return nullptr;
-    const bool ours = gc && gc->OurPlayer;
+    const bool ours = gc && gc->OurCharacter();
     const engine::Vector3 p = cam->transform()->position(), e = cam->transform()->eulerAngles();
     // Where it stands and how it looks, so a picture's checks can find things in it.
     nlohmann::json out = {{"object", cam->gameObject()->name}, {"position", {p.x, p.y, p.z}},
@@ -396,7 +397,7 @@ std::string MatchReportJson() {
     r["networkTime"] = net ? net->time() : 0.0;
     r["gameTime"] = engine::Time::time();
     GameController* gc = GameController::instance;
-    r["ourPlayer"] = gc ? Describe(gc->OurPlayer.get()) : nullptr;
+    r["ourPlayer"] = gc ? Describe(gc->OurCharacter()) : nullptr;
     nlohmann::json others = nlohmann::json::array();
     if (gc)
         for (auto& p : gc->OtherPlayers)

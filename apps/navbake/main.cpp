@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshWorld.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 namespace {
 

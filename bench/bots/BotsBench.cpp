@@ -17,7 +17,7 @@
 #include "engine/nav/NavMeshGeometry.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "game/character/CharacterReads.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/match/GameController.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 namespace bench {
 

@@ -1,6 +1,6 @@
 #include "game/cameras/MiniMapCamera.h"
 
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 
 namespace game {
@@ -22,7 +22,7 @@ void MiniMapCamera::Start() { followsOurPlayer_ = !target; }
 
 void MiniMapCamera::LateUpdate() {
     if (followsOurPlayer_ && !target)
-        if (GameController* gc = GameController::instance; gc && gc->OurPlayer) target = gc->OurPlayer->transform();
+        if (GameController* gc = GameController::instance; gc && gc->OurCharacter()) target = character::TransformOf(gc->OurCharacter());
     engine::Transform* t = target.get();
     if (!t) return;
     const Vector3 at = t->position();

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "game/character/CharacterArena.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterDamage.h"
 #include "engine/physics/Physics.h"
@@ -22,7 +23,6 @@
 #include "game/character/CharacterThrows.h"
 #include "game/character/JetPack.h"
 #include "game/character/PlayerClothingManager.h"
-#include "game/data/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/weapons/IDamageReciver.h"
@@ -357,7 +357,7 @@ void CharacterMotor::EnterPauseMode() {
     isPaused = true;
     if (IsMine()) {
         if (!isInCar())
-            if (ArenaScript* arena = ArenaScript::instance)
+            if (CharacterArena* arena = CharacterArena::current)
                 if (engine::Transform* hidden = arena->GetHiddedRespawnPoint())
                     transform()->SetPosition(hidden->position());
         StopShooting();
@@ -413,7 +413,7 @@ void CharacterMotor::ResetOnPlayAgain() {
 }
 
 void CharacterMotor::RespawnAfterFall() {
-    ArenaScript* arena = ArenaScript::instance;
+    CharacterArena* arena = CharacterArena::current;
     engine::Transform* p = arena && IsMine() ? arena->GetRespawnPoint(myTeam) : nullptr;
     if (!p) return;
     transform()->SetPosition(p->position());

@@ -39,6 +39,8 @@ netservice::NetworkView* ViewOf(const engine::Component* c) {
 
 void CharacterSeat::Awake() { motor_ = GetComponent<CharacterMotor>(); }
 
+CharacterMotor* CharacterSeat::motor() const { return motor_.get(); }
+
 void CharacterSeat::Start() {
     Vehicle::Destroying->Subscribe(this, [this](Vehicle* v) { OnVehicleGoing(v); });
     Vehicle::Wrecked->Subscribe(this, [this](Vehicle* v, int from) { OnVehicleWrecked(v, from); });

@@ -35,7 +35,7 @@ class CharacterSeat : public engine::Behaviour {
     // A newcomer learns that the character already sits (from the character's own state).
     void SitFromState(int carViewId);
 
-    CharacterMotor* motor() const { return motor_.get(); }
+    CharacterMotor* motor() const;
     // Our character stands in the sensing zone of a free vehicle (the get-in button is up).
     bool offered = false;
     engine::Ref<Vehicle> myCar;  // offered for boarding, or boarded

@@ -37,7 +37,7 @@ bool SpawnSight::Sees(engine::Vector3 enemy, engine::Vector3 point) {
     return false;
 }
 
-ArenaScript::PointCost SpawnSight::SeenBy(const CharacterMotor* who, TeamID team) {
+CharacterArena::PointCost SpawnSight::SeenBy(const CharacterMotor* who, TeamID team) {
     struct Enemy {
         engine::Vector3 at;
         bool bot;
@@ -56,9 +56,9 @@ ArenaScript::PointCost SpawnSight::SeenBy(const CharacterMotor* who, TeamID team
 }
 
 engine::Transform* SpawnSight::Choose(const CharacterMotor* who, TeamID team) {
-    ArenaScript* arena = ArenaScript::instance;
+    CharacterArena* arena = CharacterArena::current;
     if (!arena) return nullptr;
-    const ArenaScript::PointCost seen = SeenBy(who, team);
+    const CharacterArena::PointCost seen = SeenBy(who, team);
     return CharacterMatch::IsTeamMode() ? arena->GetRespawnPoint(team, seen) : arena->GetRandomRespawnPoint(seen);
 }
 

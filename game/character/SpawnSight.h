@@ -3,7 +3,7 @@
 // round. Where every point is seen, the draw is among those the fewest enemies see.
 #pragma once
 #include "engine/core/Vector3.h"
-#include "game/data/ArenaScript.h"
+#include "game/character/CharacterArena.h"
 #include "game/data/GameEnums.h"
 
 namespace game {
@@ -22,10 +22,10 @@ public:
     static constexpr int SeenByBot = 1, BesideBot = 3;
     static constexpr int SeenByPlayer = 10, BesidePlayer = 100;
 
-    // The cost for ArenaScript's draws: the enemies of `who` (on `team`; `who` may be none when
+    // The cost for the map's draws: the enemies of `who` (on `team`; `who` may be none when
     // the character is not made yet) that see the point now, weighed as below. None when there
     // is no enemy.
-    static ArenaScript::PointCost SeenBy(const CharacterMotor* who, TeamID team);
+    static CharacterArena::PointCost SeenBy(const CharacterMotor* who, TeamID team);
     // Whether an enemy standing at `enemy` sees a character standing at `point`.
     static bool Sees(engine::Vector3 enemy, engine::Vector3 point);
     // The usual choice of a spawn point for `who` on `team` in this mode, out of sight where it can be.

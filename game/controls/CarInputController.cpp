@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Input.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/vehicles/CarController.h"
 
@@ -35,8 +35,8 @@ void CarInputController::OnDisable() { StopAllActions(); }
 
 void CarInputController::TakeOurCar() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    carController = me ? dynamic_cast<CarController*>(me->myCar()) : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    carController = me ? dynamic_cast<CarController*>(character::VehicleOf(me)) : nullptr;
     if (shootBtn) shootBtn->SetActive(carController && carController->Shootable());
 }
 

@@ -1,6 +1,6 @@
 #include "game/controls/HeliInputController.h"
 
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/controls/AircraftKeys.h"
 #include "game/controls/JoystickController.h"
 #include "game/match/GameController.h"
@@ -21,8 +21,8 @@ ENGINE_REGISTER(HeliInputController) {
 
 void HeliInputController::OnEnable() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    myHeli = me ? dynamic_cast<HelicopterController*>(me->myCar()) : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    myHeli = me ? dynamic_cast<HelicopterController*>(character::VehicleOf(me)) : nullptr;
     if (myJoystick) myJoystick->SetListener(this, this);
     if (shootBtn) shootBtn->SetActive(myHeli && myHeli->Shootable());
 }

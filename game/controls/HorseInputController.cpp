@@ -1,7 +1,7 @@
 #include "game/controls/HorseInputController.h"
 
 #include "engine/input/Input.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/vehicles/HorseController.h"
 
@@ -33,8 +33,8 @@ void HorseInputController::OnDisable() { StopAllActions(); }
 
 void HorseInputController::TakeOurHorse() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    horseController = me ? dynamic_cast<HorseController*>(me->myCar()) : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    horseController = me ? dynamic_cast<HorseController*>(character::VehicleOf(me)) : nullptr;
     if (shootBtn) shootBtn->SetActive(horseController && horseController->Shootable());
 }
 

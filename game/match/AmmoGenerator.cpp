@@ -6,7 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/character/CharacterEvents.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/character/CharacterSync.h"
 #include "game/match/ArenaBonus.h"
 #include "game/weapons/BaseWeaponScript.h"
@@ -47,7 +47,7 @@ void AmmoGenerator::Start() {
     // A character that appears here is a player who may have come in after pickups were put down.
     CharacterEvents::OtherPlayerStarted->Subscribe(this, [this](CharacterMotor* c) {
         // A bot we run brings no peer that has missed anything.
-        if (!(c && c->isBot && c->IsMine())) TellNewcomer();
+        if (!(character::IsBot(c) && character::IsMine(c))) TellNewcomer();
     });
 }
 
@@ -130,18 +130,18 @@ void AmmoGenerator::Place(std::uint8_t point, std::uint8_t kind) {
 }
 
 void AmmoGenerator::OnBonusEntered(ArenaBonus* bonus, engine::Collider* other) {
-    CharacterMotor* c = other ? other->GetComponentInParent<CharacterMotor>() : nullptr;
-    if (c && c->IsMine()) OnBonusTouched(bonus, c);
+    CharacterMotor* c = other ? character::InParentOf(other->gameObject()) : nullptr;
+    if (character::IsMine(c)) OnBonusTouched(bonus, c);
 }
 
 void AmmoGenerator::OnBonusTouched(ArenaBonus* bonus, CharacterMotor* player) {
-    if (!bonus || !player || !player->IsAlive() || BonusAt(bonus->pointIndex) != bonus) return;
+    if (!bonus || !character::IsAlive(player) || BonusAt(bonus->pointIndex) != bonus) return;
     if (bonus->bonusType == BonusType::LifeHeart) {
         // A heart stays for someone who needs it.
-        auto* receiver = player->GetComponent<IDamageReciver>();
-        if (!receiver || player->HP() >= static_cast<float>(player->playerInfo.max_hp)) return;
+        auto* receiver = character::ObjectOf(player)->GetComponent<IDamageReciver>();
+        if (!receiver || character::HitPointsOf(player) >= static_cast<float>(character::InfoOf(player).max_hp)) return;
         receiver->Heal(HeartHeal);
-    } else if (PlayerWeaponManager* w = player->playerWeaponManager()) {
+    } else if (PlayerWeaponManager* w = character::WeaponsOf(player)) {
         if (BaseWeaponScript* gun = w->currentWeapon()) gun->OnFindAmmo();
         w->grenadesCount = w->MAX_GRENADES;
         w->smokeGrenadesCount = w->MAX_SMOKE_GRENADES;
@@ -178,12 +178,12 @@ bool AmmoGenerator::SenderWithinReach(std::uint8_t point, int sender) const {
     const float period = net && net->sendRate > 0 ? 1.0f / static_cast<float>(net->sendRate) : 0.125f;
     const float reach = TakeReach + TakeTravelSpeed * period;
     const engine::Vector3 at = BonusAt(point)->transform()->position();
-    for (CharacterMotor* c : engine::FindObjectsOfType<CharacterMotor>()) {
-        const netservice::NetworkView* v = c->photonView();
-        if (c->isBot || !v || v->ownerActor() != sender || !c->IsAlive()) continue;
-        if ((c->transform()->position() - at).sqrMagnitude() <= reach * reach) return true;
+    for (CharacterMotor* c : character::AllInWorld()) {
+        const netservice::NetworkView* v = character::ViewOf(c);
+        if (character::IsBot(c) || !v || v->ownerActor() != sender || !character::IsAlive(c)) continue;
+        if ((character::TransformOf(c)->position() - at).sqrMagnitude() <= reach * reach) return true;
         // Where its newest state puts it (a copy is drawn a little in the past).
-        const auto* sync = c->GetComponent<CharacterSync>();
+        const auto* sync = character::ObjectOf(c)->GetComponent<CharacterSync>();
         if (sync && !sync->BufferedPositions.empty() && (sync->BufferedPositions.back().pos - at).sqrMagnitude() <= reach * reach)
             return true;
     }

@@ -6,7 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Utf8.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -45,32 +45,32 @@ std::string ChatController::CleanMessage(const std::string& message) {
 
 void ChatController::FillName() {
     CharacterMotor* m = motor();
-    netservice::NetworkView* view = m ? m->photonView() : nullptr;
+    netservice::NetworkView* view = character::ViewOf(m);
     netservice::Network* net = netservice::Network::Current();
     if (playerName.empty() && view && net) playerName = net->NicknameOf(view->ownerActor());
 }
 
-CharacterMotor* ChatController::motor() const { return gameObject()->GetComponent<CharacterMotor>(); }
+CharacterMotor* ChatController::motor() const { return character::OnObject(gameObject()); }
 
 
 void ChatController::Start() {
     GameController* gc = GameController::instance;
     CharacterMotor* m = motor();
-    netservice::NetworkView* view = m ? m->photonView() : nullptr;
+    netservice::NetworkView* view = character::ViewOf(m);
     if (!gc || !view) {
         SetEnabled(false);
         return;
     }
     FillName();
     started_ = true;
-    mine_ = m->IsMine();
+    mine_ = character::IsMine(m);
     gc->AddChatLine(engine::EscapeRichText(playerName) + JoinedText);
 }
 
 void ChatController::Update() {
     closedThisFrame_ = false;
     CharacterMotor* m = motor();
-    if (!m || !m->IsLocalPlayer()) return;
+    if (!character::IsLocalPlayer(m)) return;
     if (touchScreenKeyboard) {
         // The limit follows the name, which may have arrived after the field opened.
         const std::size_t limit = TypingLimit(playerName);
@@ -96,12 +96,12 @@ void ChatController::OnDestroy() {
     CharacterMotor* m = motor();
     GameController* gc = GameController::instance;
     if (!started_ || !gc || mine_) return;
-    gc->AddChatLine(NameTag(playerName, m ? m->myTeam : TeamID::None) + LeftText);
+    gc->AddChatLine(NameTag(playerName, character::TeamOf(m)) + LeftText);
 }
 
 void ChatController::OpenKeyboard() {
     CharacterMotor* m = motor();
-    if (!m || !m->IsLocalPlayer() || typing()) return;
+    if (!character::IsLocalPlayer(m) || typing()) return;
     engine::TouchScreenKeyboard::Options o;
     o.autocorrection = false;
     o.placeholder = Placeholder;
@@ -111,8 +111,8 @@ void ChatController::OpenKeyboard() {
 
 void ChatController::Send(const std::string& text) {
     CharacterMotor* m = motor();
-    netservice::NetworkView* view = m ? m->photonView() : nullptr;
-    if (!view || !m->IsMine() || text.empty()) return;
+    netservice::NetworkView* view = character::ViewOf(m);
+    if (!view || !character::IsMine(m) || text.empty()) return;
     view->RPC("AddMessageR", RpcTarget::All, engine::utf8::Truncate(text, TypingLimit(playerName)));
 }
 
@@ -122,7 +122,7 @@ void ChatController::AddMessageR(const std::string& message) {
     CharacterMotor* m = motor();
     if (text.empty() || !gc || !m) return;
     FillName();  // a line may come before this copy's first frame
-    gc->AddChatLine(NameTag(playerName, m->myTeam) + " : " + engine::EscapeRichText(text));
+    gc->AddChatLine(NameTag(playerName, character::TeamOf(m)) + " : " + engine::EscapeRichText(text));
 }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/weapons/IDamageReciver.h"
 #include "netservice/client/NetworkView.h"
@@ -14,8 +14,8 @@ ENGINE_REGISTER(FloorTrigger) {}
 void FloorTrigger::OnTriggerEnter(engine::Collider* other) {
     if (!other) return;
     if (other->CompareTag("Player")) {
-        CharacterMotor* c = other->GetComponentInParent<CharacterMotor>();
-        if (c && c->IsMine()) c->RespawnAfterFall();
+        CharacterMotor* c = character::InParentOf(other->gameObject());
+        if (character::IsMine(c)) character::RespawnAfterFall(c);
         return;
     }
     if (Vehicle* v = other->GetComponentInParent<Vehicle>()) {

@@ -13,7 +13,7 @@
 #include "game/character/CharacterEvents.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/SpawnSight.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/ShopItem.h"
 #include "game/data/StorageController.h"

@@ -1,7 +1,7 @@
 #include "game/modes/CaptureFlagModeManager.h"
 
 #include "engine/core/GameObject.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/modes/Flag.h"
 #include "netservice/client/Network.h"
@@ -56,10 +56,10 @@ void CaptureFlagModeManager::ResetScores() {
 // The carrier's own peer says so: the pair arrives while his flag is still over his head there.
 void CaptureFlagModeManager::SyncCFScore(int a, int b) {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    if (me && MyTeamScore(me->myTeam) >= 0 && (me->myTeam == TeamID::TeamA ? a : b) > MyTeamScore(me->myTeam))
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    if (me && MyTeamScore(character::TeamOf(me)) >= 0 && (character::TeamOf(me) == TeamID::TeamA ? a : b) > MyTeamScore(character::TeamOf(me)))
         for (Flag* f : engine::FindObjectsOfType<Flag>())
-            if (f->state() == Flag::State::Carried && f->myOwner.get() == me && f->myTeam != me->myTeam)
+            if (f->state() == Flag::State::Carried && f->owner() == me && f->myTeam != character::TeamOf(me))
                 NoticeRaised->Raise(CapturedMessage);
     teamAScore = a;
     teamBScore = b;
@@ -68,9 +68,9 @@ void CaptureFlagModeManager::SyncCFScore(int a, int b) {
 
 void CaptureFlagModeManager::ShowScores() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     if (!me) return;
-    const bool weAreB = me->myTeam == TeamID::TeamB;
+    const bool weAreB = character::TeamOf(me) == TeamID::TeamB;
     CapturedFlagsShown->Raise(weAreB ? teamBScore : teamAScore, weAreB ? teamAScore : teamBScore);
 }
 

@@ -88,6 +88,8 @@ void Flag::Colour() {
     if (carrierMarker) carrierMarker->material.color = c;
 }
 
+CharacterMotor* Flag::owner() const { return myOwner.get(); }
+
 Flag::State Flag::state() const {
     if (carried_ && myOwner) return State::Carried;
     return isOnBase ? State::Home : State::Dropped;

@@ -9,7 +9,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Vector3.h"
-#include "game/character/CharacterMotor.h"
 #include "game/data/GameEnums.h"
 #include "netservice/client/NetworkBehaviour.h"
 
@@ -22,6 +21,7 @@ class Rigidbody;
 namespace game {
 
 class CaptureFlagModeManager;
+class CharacterMotor;
 class FlagPoint;
 
 class Flag : public netservice::NetworkBehaviour {
@@ -55,6 +55,8 @@ class Flag : public netservice::NetworkBehaviour {
     void OnTriggerExit(engine::Collider* other) override;
 
     State state() const;
+    // myOwner, for a reader without the motor's header.
+    CharacterMotor* owner() const;
     // The colour the local player sees: black with no team, friendly for his own team's, else enemy.
     static engine::Color ColorFor(TeamID team);
 

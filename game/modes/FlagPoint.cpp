@@ -21,7 +21,7 @@ engine::Routine FlagPoint::StartBody() {
     }
     co_await engine::Until([] {
         GameController* gc = GameController::instance;
-        return gc && gc->OurPlayer;
+        return gc && gc->OurCharacter();
     });
     for (auto* r : GetComponentsInChildren<engine::MeshRenderer>(true)) r->material.color = Flag::ColorFor(team);
 }

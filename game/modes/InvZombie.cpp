@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 namespace game {
 

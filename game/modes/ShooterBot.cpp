@@ -13,7 +13,7 @@
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
 #include "game/character/CharacterSync.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
 #include "game/match/ArenaBonus.h"
 #include "game/match/GameController.h"

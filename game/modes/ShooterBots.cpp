@@ -7,7 +7,7 @@
 #include "engine/nav/NavMeshWorld.h"
 #include "game/character/CharacterReads.h"
 #include "game/character/SpawnSight.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/StorageController.h"
 #include "game/match/GameController.h"
 #include "game/modes/ShooterBot.h"

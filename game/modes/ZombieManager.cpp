@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/character/CharacterCounters.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/match/GameController.h"
 #include "game/modes/BotController.h"
 #include "game/modes/SurvivalEndWindow.h"

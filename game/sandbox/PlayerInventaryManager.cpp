@@ -11,8 +11,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/character/CharacterMotor.h"
-#include "game/data/ArenaScript.h"
+#include "game/character/CharacterEvents.h"
+#include "game/character/CharacterReads.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/InventoryEntry.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
@@ -73,11 +74,10 @@ PlayerInventaryManager* PlayerInventaryManager::Local() {
     return nullptr;
 }
 
-CharacterMotor* PlayerInventaryManager::motor() const { return GetComponent<CharacterMotor>(); }
+CharacterMotor* PlayerInventaryManager::motor() const { return character::OnObject(gameObject()); }
 
 bool PlayerInventaryManager::IsLocal() const {
-    const CharacterMotor* m = motor();
-    return m && m->IsLocalPlayer();
+    return character::IsLocalPlayer(motor());
 }
 
 int PlayerInventaryManager::ViewId() const {
@@ -86,8 +86,7 @@ int PlayerInventaryManager::ViewId() const {
 }
 
 engine::Transform* PlayerInventaryManager::BulletPivot() const {
-    const CharacterMotor* m = motor();
-    PlayerWeaponManager* w = m ? m->playerWeaponManager() : nullptr;
+    PlayerWeaponManager* w = character::WeaponsOf(motor());
     BaseWeaponScript* gun = w ? w->currentWeapon() : nullptr;
     if (gun && !gun->bulletPivots.empty() && gun->bulletPivots.front()) return gun->bulletPivots.front().get();
     if (gun) return gun->transform();
@@ -113,7 +112,7 @@ void PlayerInventaryManager::Start() {
         GetComponent<NetworkView>()->RPC("UpdStateOnNew", RpcTarget::Others, currentItemObject->GetComponent<NetworkView>()->ViewId(),
                                          currentItemObject->transform()->position());
     });
-    CharacterMotor::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
+    CharacterEvents::PlayerCrashed->Subscribe(this, [this](CharacterMotor* c) {
         if (c == motor() && IsLocal()) DeselectCurrentItem();
     });
     if (IsLocal() && !GameController::gameConfigData->savedGame.empty()) StartRoutine(RestoreSavedGame());

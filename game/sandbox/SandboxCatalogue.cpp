@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/data/EnumText.h"
 #include "game/data/InventoryEntry.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/nav/NavMeshWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/sandbox/InventoryObject.h"
 #include "netservice/client/NetworkView.h"
 

@@ -13,9 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterInputController.h"
-#include "game/character/CharacterMotor.h"
-#include "game/character/PlayerClothingManager.h"
+#include "game/character/CharacterReads.h"
 #include "game/data/DataModel.h"
 #include "game/data/GunInfo.h"
 #include "game/data/LocalStore.h"
@@ -151,11 +149,7 @@ engine::GameObject* ShopController::Preview(const std::string& templateName, eng
         engine::DestroyImmediate(holder);
         return nullptr;
     }
-    for (auto* motor : figure->GetComponentsInChildren<CharacterMotor>(true)) {
-        if (engine::GameObject* blob = motor->shadowPlane.get()) blob->SetActive(false);
-        engine::DestroyImmediate(motor);
-    }
-    for (auto* input : figure->GetComponentsInChildren<CharacterInputController>(true)) engine::DestroyImmediate(input);
+    character::MakeFigure(figure);
     for (auto* guard : figure->GetComponentsInChildren<Bodyguard>(true)) engine::DestroyImmediate(guard);
     for (auto* cc : figure->GetComponentsInChildren<engine::CharacterController>(true)) cc->SetEnabled(false);
     // A vehicle stands still: no driving, wheels, body physics or room view of its own. The
@@ -166,7 +160,6 @@ engine::GameObject* ShopController::Preview(const std::string& templateName, eng
     for (auto* w : figure->GetComponentsInChildren<engine::WheeledVehicle>(true)) engine::DestroyImmediate(w);
     for (auto* b : figure->GetComponentsInChildren<engine::Rigidbody>(true)) engine::DestroyImmediate(b);
     for (auto* n : figure->GetComponentsInChildren<netservice::NetworkView>(true)) engine::DestroyImmediate(n);
-    if (auto* clothing = figure->GetComponent<PlayerClothingManager>()) clothing->SetUpBody(false, 0);
     figure->name = templateName;
     figure->transform()->SetParent(pivot, false);
     figure->transform()->SetLocalPosition({});

@@ -24,49 +24,4 @@ protected:
     BaseGrenade* TakeGrenade(engine::Vector3 pos, engine::Vector3 euler);
 };
 
-// The rocket launcher: the rocket in its barrel shows while there is one to fire.
-class MiniRPG : public SyncShootGun {
-    ENGINE_COMPONENT(MiniRPG, SyncShootGun)
-
-    engine::Ref<engine::GameObject> missileInBarrel;
-
-    void OnEnable() override;
-    void PushBullet() override;
-    void ShootFromRPC(engine::Vector3 pos, engine::Vector3 rot, float timeSinceGameStart) override;
-    void OnReloadFinished() override;
-
-private:
-    void ShowLoaded();
-};
-
-// Lobs grenades that burst at their first contact.
-class GrenadeGun : public SyncShootGun {
-    ENGINE_COMPONENT(GrenadeGun, SyncShootGun)
-
-    static constexpr float Strength = 40;
-    float holdStrength = 1;
-
-    void PushBullet() override;
-    void ThrowFromRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) override;
-};
-
-// Throws timed hand grenades, one a press however long the button is held; the grenade
-// waiting at the muzzle shows while there is one to throw.
-class ArmGrenadeLauncher : public SyncShootGun {
-    ENGINE_COMPONENT(ArmGrenadeLauncher, SyncShootGun)
-
-    engine::Ref<engine::GameObject> grenadeBulletPlaceholder;
-    float holdStrength = 1;
-
-    float ThrowStrength() const { return holdStrength * 8 + 5; }
-    void OnEnable() override;
-    void PushBullet() override;
-    void ThrowFromRPC(engine::Vector3 pos, engine::Vector3 rot, float strength) override;
-    bool OnFindAmmo() override;
-    void OnReloadFinished() override;
-
-private:
-    void ShowLoaded();
-};
-
 }  // namespace game

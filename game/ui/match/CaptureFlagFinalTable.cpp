@@ -3,10 +3,11 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/modes/CaptureFlagModeManager.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 
 namespace game {
 
@@ -36,12 +37,12 @@ void CaptureFlagFinalTable::ShowTable() {
     SetOn(gameObject(), true);
     SetOn(lockPanel.get(), true);
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
     CaptureFlagModeManager* manager = CaptureFlagModeManager::instance;
     const int a = manager ? manager->teamAScore : 0, b = manager ? manager->teamBScore : 0;
     // One rule for both team modes: a level score, 0:0 as well as 2:2, is a draw.
     winnerTeam = TeamFightFinalTable::WinnerOf(a, b);
-    const TeamID myTeam = me ? me->myTeam : TeamID::None;
+    const TeamID myTeam = character::TeamOf(me);
     const bool draw = winnerTeam == TeamID::None;
     const bool won = !draw && winnerTeam == myTeam;
     SetOn(winLabel.get(), won);
@@ -61,7 +62,7 @@ void CaptureFlagFinalTable::ShowTable() {
     summary.matchesFinished = gc ? gc->matchesFinished : 0;
     summary.teamScores = {a, b};
     for (CharacterMotor* p : RankByKills(gc ? gc->AllPlayersNotDublicated() : std::vector<CharacterMotor*>{}))
-        summary.ranking.push_back({p->playerInfo.name, p->ViewId(), p->fragsCount(), p->myTeam, p == me});
+        summary.ranking.push_back(EntryOf(p, me));
     summary.coins = coins;
     summary.exp = exp;
     if (me && summary.matchesFinished > paidMatch_) {

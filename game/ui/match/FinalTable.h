@@ -1,21 +1,19 @@
-// The final tables of a match: the deathmatch ranking with our reward (kills + 1 coins and
-// experience), and the team fight's two columns with win, defeat or draw and a coin reward by
-// rank. The rewards reach the profile in one write, so a crash right after the table shows
-// keeps them; a table shown again for the same ended match pays nothing more.
+// The deathmatch's final table: the ranking with our reward (kills + 1 coins and experience);
+// and what the team tables share with it: the summary of what a table showed, the ranking every
+// peer agrees on and the payment. The rewards reach the profile in one write, so a crash right
+// after the table shows keeps them; a table shown again for the same ended match pays nothing more.
 #pragma once
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldLocal.h"
 #include "game/data/GameEnums.h"
 
 namespace engine {
-class Image;
 class Text;
 }  // namespace engine
 
@@ -45,15 +43,11 @@ struct FinalTableSummary {
 // The ranking every peer agrees on: kills, highest first; equal kills by view id.
 std::vector<CharacterMotor*> RankByKills(std::vector<CharacterMotor*> players);
 
+// A player's line of the summary; `me` is ours.
+FinalTableSummary::Entry EntryOf(const CharacterMotor* p, const CharacterMotor* me);
+
 // Pays coins, experience and a win in one profile write.
 void PayMatchReward(int coins, int exp, bool win);
-
-class FinalTableRow : public engine::Behaviour {
-    ENGINE_COMPONENT(FinalTableRow, engine::Behaviour)
-    engine::Ref<engine::Text> orderLabel, nameLabel, fragsLabel, rewardLabel;
-    engine::Ref<engine::Image> icon;
-    engine::Color highlightColor = engine::Color{1.0f, 0.85f, 0.3f, 0.6f};
-};
 
 class FinalTable : public engine::Behaviour {
     ENGINE_COMPONENT(FinalTable, engine::Behaviour)
@@ -82,48 +76,6 @@ class FinalTable : public engine::Behaviour {
 
 private:
     int paidMatch_ = 0;  // the ended match (GameController::matchesFinished) already paid
-};
-
-class TeamPlayerRowFinal : public engine::Behaviour {
-    ENGINE_COMPONENT(TeamPlayerRowFinal, engine::Behaviour)
-    engine::Ref<engine::Image> playerIcon, background;
-    engine::Ref<engine::Text> playerName, kills, killAssists, deaths, score;
-    engine::Color highlightColor = engine::Color{1.0f, 0.85f, 0.3f, 0.6f};
-
-    void SetName(const std::string& v);
-    void SetKills(int v);
-    void SetKillAssists(int v);
-    void SetDeaths(int v);
-    void SetScore(int v);
-    void HighlightAsSelf();
-};
-
-class TeamFightFinalTable : public engine::Behaviour {
-    ENGINE_COMPONENT(TeamFightFinalTable, engine::Behaviour)
-
-    engine::Ref<engine::GameObject> teamPlayerRowFinal;
-    engine::Ref<engine::Transform> teamAPlayersScrollContent, teamBPlayersScrollContent;
-    engine::Ref<engine::Text> totalExpLabel, totalCoinsLabel, teamAScoreText, teamBScoreText;
-    engine::Ref<engine::GameObject> lockPanel, winLabel, defeatLabel, drawLabel;
-    std::vector<int> winRewards{30, 20, 15, 10, 8, 6, 5, 4, 3, 2};
-    std::vector<int> defeatRewards{10, 8, 6, 5, 4, 3, 2, 2, 1, 1};
-
-    std::vector<engine::Ref<engine::GameObject>> rows;
-    TeamID winnerTeam = TeamID::None;
-
-    // A level score (0:0 as well as 3:3) is a draw: no winner, paid as a defeat.
-    static TeamID WinnerOf(int teamAScore, int teamBScore);
-    // The entry at `rank` (from 0), 0 beyond the list.
-    static int RewardAt(const std::vector<int>& rewards, int rank);
-
-    void ShowTable();
-    void HideTable();
-    void OnLoadMenu();
-    void OnPlayAgain();
-    void ShowAds();
-
-private:
-    int paidMatch_ = 0;
 };
 
 }  // namespace game

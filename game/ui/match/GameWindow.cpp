@@ -14,7 +14,6 @@
 #include "game/cameras/CarOrPlayerSwitcher.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterEvents.h"
-#include "game/character/CharacterMotor.h"
 #include "game/character/CharacterReads.h"
 #include "game/character/CharacterSeat.h"
 #include "game/controls/GameInputController.h"
@@ -28,11 +27,12 @@
 #include "game/sandbox/InventoryObject.h"
 #include "game/sandbox/PlayerInventaryManager.h"
 #include "game/ui/match/CaptureFlagFinalTable.h"
-#include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
+#include "game/ui/match/TeamFightFinalTable.h"
 #include "game/ui/match/FragsWidget.h"
 #include "game/ui/match/KickOutWindow.h"
-#include "game/ui/match/MatchWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
+#include "game/ui/match/RespawnFadePanel.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/BaseWeaponScript.h"
 #include "game/weapons/PlayerWeaponManager.h"
@@ -128,13 +128,13 @@ void GameWindow::Awake() {
     CarOrPlayerSwitcher::VehicleModeEntered->Subscribe(this, &GameWindow::OnEnterVehicleMode);
     // Near a free vehicle: the get-in button.
     CharacterSeat::CarOffered->Subscribe(this, [this](CharacterMotor* c, bool show) {
-        if (c && c->IsLocalPlayer() && !c->isInCar()) ShowGetInCarBtn(show && !OurPlayerHolds(c));
+        if (character::IsLocalPlayer(c) && !character::IsInVehicle(c)) ShowGetInCarBtn(show && !OurPlayerHolds(c));
     });
     // An item on our beam hides it; letting go shows it again if a vehicle is still offered.
     PlayerInventaryManager::OurHoldingChanged->Subscribe(this, [this](bool holding) {
         GameController* gc = GameController::instance;
         CharacterMotor* c = gc ? gc->OurCharacter() : nullptr;
-        ShowGetInCarBtn(!holding && c && c->myCar() && !c->isInCar());
+        ShowGetInCarBtn(!holding && character::VehicleOf(c) && !character::IsInVehicle(c));
     });
 }
 
@@ -267,8 +267,8 @@ void GameWindow::SetChatText(const std::vector<ChatMessage>& lines) {
 namespace {
 ChatController* OurChat() {
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    return me ? me->gameObject()->GetComponent<ChatController>() : nullptr;
+    CharacterMotor* me = gc ? gc->OurCharacter() : nullptr;
+    return me ? character::ObjectOf(me)->GetComponent<ChatController>() : nullptr;
 }
 }  // namespace
 
@@ -323,7 +323,8 @@ bool GameWindow::isTeamJoiningPanelShown() const {
 void GameWindow::ShowGetInCarBtn(bool show) { SetOn(getInCarButton, show); }
 
 bool GameWindow::OurPlayerHolds(CharacterMotor* c) {
-    auto* m = c ? c->GetComponent<PlayerInventaryManager>() : nullptr;
+    engine::GameObject* o = character::ObjectOf(c);
+    auto* m = o ? o->GetComponent<PlayerInventaryManager>() : nullptr;
     return m && m->currentItemObject;
 }
 
@@ -356,8 +357,7 @@ void GameWindow::OnEnterVehicleMode(VehicleType type) {
     SetOn(leaveCarButton, true);
     // An armed vehicle's gun goes where the crosshair points.
     GameController* gc = GameController::instance;
-    CharacterMotor* me = gc ? gc->OurPlayer.get() : nullptr;
-    Vehicle* ride = me ? me->myCar() : nullptr;
+    Vehicle* ride = character::VehicleOf(gc ? gc->OurCharacter() : nullptr);
     SetOn(crosshair, ride && ride->Shootable());
 }
 

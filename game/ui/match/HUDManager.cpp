@@ -1,103 +1,30 @@
 #include "game/ui/match/HUDManager.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "engine/ui/RichText.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/character/CharacterDamage.h"
 #include "game/character/CharacterMotor.h"
+#include "game/data/GameEnums.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/match/GameController.h"
+#include "game/ui/match/OurPlayer.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace game {
 
-ENGINE_REGISTER(PlayerUIHUD) {
-    t.Field("playerName", &PlayerUIHUD::playerName);
-    t.Field("hpLine", &PlayerUIHUD::hpLine);
-    t.Field("rectTransform", &PlayerUIHUD::rectTransform);
+namespace {
+void SetOn(engine::GameObject* o, bool on) {
+    if (o && o->activeSelf() != on) o->SetActive(on);
 }
+}  // namespace
 
 ENGINE_REGISTER(HUDManager) {
     t.Field("hudTemplate", &HUDManager::hudTemplate);
     t.Field("cam", &HUDManager::cam);
     t.Field("canvas", &HUDManager::canvas);
 }
-
-ENGINE_REGISTER(HUDInfo) {
-    t.Field("item_name", &HUDInfo::item_name);
-    t.Field("armorCountImage", &HUDInfo::armorCountImage);
-    t.Field("view", &HUDInfo::view);
-}
-
-ENGINE_REGISTER(HipPointsWidget) {
-    t.Field("darkBack", &HipPointsWidget::darkBack);
-    t.Field("line", &HipPointsWidget::line);
-}
-
-ENGINE_REGISTER(HPBar) {
-    t.Field("playerName", &HPBar::playerName);
-    t.Field("HPLine", &HPBar::HPLine);
-    t.Field("teamName", &HPBar::teamName);
-    t.Field("teamIcon", &HPBar::teamIcon);
-    t.Field("characterMotor", &HPBar::characterMotor);
-}
-
-namespace {
-void SetOn(engine::GameObject* o, bool on) {
-    if (o && o->activeSelf() != on) o->SetActive(on);
-}
-CharacterMotor* OurPlayer() {
-    GameController* gc = GameController::instance;
-    return gc ? gc->OurPlayer.get() : nullptr;
-}
-}  // namespace
-
-float WidthOf(const engine::RectTransform* r) {
-    if (!r) return 0;
-    return r->rect().width > 0 ? r->rect().width : r->sizeDelta.x;
-}
-
-// ---- one marker ----
-
-// The marker moves its own rectangle: one taken from elsewhere (the canvas's) would leave it
-// standing at its anchor in the corner.
-void PlayerUIHUD::Awake() {
-    if (!rectTransform || rectTransform->gameObject() != gameObject()) rectTransform = GetComponent<engine::RectTransform>();
-}
-
-void PlayerUIHUD::SetPlayerName(const std::string& name) {
-    if (!playerName) return;
-    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
-    playerName->text = engine::EscapeRichText(name);
-}
-
-void PlayerUIHUD::SetTeam(TeamID team) {
-    GameController* gc = GameController::instance;
-    const engine::Color c = gc ? gc->GetTeamColor(team) : engine::Color::white();
-    if (playerName) playerName->color = c;
-    if (hpLine) hpLine->color = c;
-}
-
-void PlayerUIHUD::UpdateHP_K(float k) {
-    auto* r = hpLine ? hpLine->GetComponent<engine::RectTransform>() : nullptr;
-    if (!r) return;
-    r->anchoredPosition.x = -((1 - k) * WidthOf(r));
-}
-
-void PlayerUIHUD::ShowHPLine(bool show) {
-    if (!hpLine) return;
-    engine::Transform* parent = hpLine->transform()->parent();
-    SetOn(parent ? parent->gameObject() : hpLine->gameObject(), show);
-}
-
-// ---- the markers ----
 
 void HUDManager::Awake() { instance = this; }
 
@@ -247,91 +174,6 @@ void HUDManager::LateUpdate() {
         r->anchoredPosition = {screenPointUnscaled.x, screenPointUnscaled.y};
     }
     bufHud = nullptr;
-}
-
-// ---- the health of our vehicle ----
-
-Vehicle* HUDInfo::car() const { return car_.get(); }
-
-void HUDInfo::Start() {
-    Vehicle::HitPointsChanged->Subscribe(this, [this](Vehicle* v) {
-        if (v && v == car_.get()) UpdateView(v->hp(), v->maxHP);
-    });
-    Show(false);
-}
-
-// Follows our player into and out of his vehicle.
-void HUDInfo::Update() {
-    CharacterMotor* me = OurPlayer();
-    Vehicle* ride = me && me->isInCar() && me->myCar() && !me->myCar()->crashed ? me->myCar() : nullptr;
-    if (ride == car_.get()) return;
-    car_ = ride;
-    Show(ride != nullptr);
-    if (!ride) return;
-    // The kind's name in the player's language, where the tables have it.
-    std::string key = "vehicle_" + ride->carName;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-    SetName(LocalizatioManager::HasKey(key) ? LocalizatioManager::GetStringByKey(key) : ride->carName);
-    UpdateView(ride->hp(), ride->maxHP);
-}
-
-void HUDInfo::UpdateView(float curHP, float maxHP) {
-    const float k = maxHP > 0 ? std::clamp(curHP / maxHP, 0.0f, 1.0f) : 0.0f;
-    fraction_ = k;
-    engine::Image* img = armorCountImage.get();
-    if (!img) return;
-    if (auto* r = img->GetComponent<engine::RectTransform>()) {
-        const float w = WidthOf(r);
-        r->anchoredPosition.x = k * w - w;
-    }
-    img->color = k < 0.25f ? engine::Color(0.9f, 0, 0, 1) : k < 0.5f ? engine::Color(0.9f, 0.6f, 0, 1)
-                                                                     : engine::Color(0.1f, 0.9f, 0, 1);
-}
-
-void HUDInfo::SetName(const std::string& name) {
-    if (item_name) item_name->text = engine::EscapeRichText(name);
-}
-
-void HUDInfo::Show(bool show) { SetOn(view ? view.get() : gameObject(), show); }
-
-// ---- our health bar ----
-
-void HipPointsWidget::Awake() { instance = this; }
-
-void HipPointsWidget::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
-
-void HipPointsWidget::Start() {
-    CharacterDamage::OwnHitPointsShown->Subscribe(this, [this](CharacterMotor* c, float hp) {
-        if (c && c == OurPlayer()) UpdateHP(hp);
-    });
-    StartRoutine(FillWhenOurs());
-}
-
-engine::Routine HipPointsWidget::FillWhenOurs() {
-    co_await engine::Until([] { return OurPlayer() != nullptr; });
-    if (CharacterMotor* me = OurPlayer()) UpdateHP(float(me->playerInfo.max_hp));
-}
-
-void HipPointsWidget::UpdateHP(float value) {
-    if (!darkBack) return;
-    if (inversMaxHp < 0) {
-        CharacterMotor* me = OurPlayer();
-        if (!me || me->playerInfo.max_hp <= 0) return;
-        inversMaxHp = 1.0f / float(me->playerInfo.max_hp);
-    }
-    if (line) line->SetSizeWithCurrentAnchors(true, WidthOf(darkBack.get()) * value * inversMaxHp);
-}
-
-// ---- billboard ----
-
-void HPBar::Start() { initWidth = WidthOf(HPLine.get()); }
-
-void HPBar::Update() {
-    engine::Camera* c = engine::Camera::main();
-    if (!c) return;
-    transform()->SetRotation(engine::Quaternion::Euler(0, c->transform()->eulerAngles().y, 0));
 }
 
 }  // namespace game

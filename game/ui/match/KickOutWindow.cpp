@@ -4,7 +4,7 @@
 #include "engine/core/Templates.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "netservice/client/Network.h"
 #include "netservice/client/NetworkView.h"
@@ -92,10 +92,9 @@ void KickOutWindow::CreatePlayersList() {
     GameController* gc = GameController::instance;
     if (!gc || !rowTemplate || !rowsContainer) return;
     int index = 1;
-    for (const auto& ref : gc->OtherPlayers) {
-        CharacterMotor* p = ref.get();
-        netservice::NetworkView* view = p ? p->photonView() : nullptr;
-        if (!view || view->isMine() || p->isBot) continue;
+    for (CharacterMotor* p : gc->AllPlayers()) {
+        netservice::NetworkView* view = character::ViewOf(p);
+        if (!view || view->isMine() || character::IsBot(p)) continue;
         engine::GameObject* o = engine::Instantiate(rowTemplate.get(), rowsContainer.get());
         if (!o) continue;
         o->SetActive(true);
@@ -104,7 +103,7 @@ void KickOutWindow::CreatePlayersList() {
         if (!row) continue;
         row->viewId = view->viewID;
         row->SetIndex(index++);
-        row->SetPlayerName(p->playerInfo.name);
+        row->SetPlayerName(character::InfoOf(p).name);
         if (row->button) {
             const int id = row->viewId;
             row->button->onClick.AddListener(this, [this, id] { OnRowPressed(id); });

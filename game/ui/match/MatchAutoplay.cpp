@@ -8,7 +8,7 @@
 #include "engine/ui/ScriptedPointer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEventSystem.h"
-#include "game/character/CharacterMotor.h"
+#include "game/character/CharacterReads.h"
 #include "game/match/ChatController.h"
 #include "game/match/GameController.h"
 #include "game/ui/match/GameWindow.h"
@@ -52,7 +52,7 @@ void MatchAutoplay::OnDraw() {
                 return;
             }
     }
-    if (!gc->OurPlayer) return;
+    if (!gc->OurCharacter()) return;
     // The pointer panels (team panel, killer window) come first; a press waits until nothing covers it.
     if (!plan_.say.empty() && sayStep_ < 3) {
         if (engine::Time::time() < plan_.sayAt) return;
@@ -70,7 +70,7 @@ void MatchAutoplay::OnDraw() {
         KickOutWindow* kick = KickOutWindow::instance;
         if (!kick) return;
         bool present = false;
-        for (auto& p : gc->OtherPlayers) present = present || (p && p->playerInfo.name == plan_.kick);
+        for (CharacterMotor* p : gc->AllPlayers()) present = present || (p != gc->OurCharacter() && character::InfoOf(p).name == plan_.kick);
         if (!present) return;
         if (kickStep_ == 0 && !kick->shown()) {
             // Pause, then its REMOVE A PLAYER.

@@ -5,7 +5,6 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "game/cameras/MiniMapCamera.h"
-#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
 
 namespace game {

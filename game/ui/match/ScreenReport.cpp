@@ -11,9 +11,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
-#include "game/character/CharacterMotor.h"
 #include "game/match/GameController.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/DamageIndicator.h"
+#include "game/ui/match/DamageFXWidget.h"
+#include "game/ui/match/HUDInfo.h"
 #include "game/ui/match/HUDManager.h"
 #include "game/ui/match/HitMarker.h"
 #include "game/ui/match/ActionControl.h"
@@ -137,7 +138,7 @@ nlohmann::json CombatHudReport() {
                 head = {p.x, h - p.y, p.z};
             }
             markers.push_back({{"viewId", m->id},
-                               {"vehicle", m->player == nullptr},
+                               {"vehicle", m->player.GetObject() == nullptr},
                                {"name", m->playerName ? m->playerName->text : ""},
                                {"shown", m->gameObject()->activeInHierarchy()},
                                {"rect", Box(m->GetComponent<engine::RectTransform>(), h)},

@@ -16,7 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 using engine::Vector3;
 

@@ -16,7 +16,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/match/AmmoGenerator.h"
 #include "game/match/DamageZome.h"
 #include "game/match/FloorTrigger.h"

@@ -16,7 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 namespace {
 

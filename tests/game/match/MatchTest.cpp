@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Mathf.h"
 #include "game/character/CharacterMotor.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/data/DataModel.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"

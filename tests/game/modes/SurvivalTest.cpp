@@ -17,9 +17,9 @@
 #include "game/modes/InvZombie.h"
 #include "game/modes/SurvivalEndWindow.h"
 #include "game/modes/ZombieManager.h"
-#include "game/ui/match/CombatWidgets.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/ui/match/FragsWidget.h"
+#include "game/ui/match/MyKillerWindow.h"
 
 using namespace game;
 using gametest::GamePeer;

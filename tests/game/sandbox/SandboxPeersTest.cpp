@@ -21,7 +21,7 @@
 #include "game/movesync/RotateObjest.h"
 #include "game/sandbox/InventoryCarObject.h"
 #include "game/character/CharacterSeat.h"
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 #include "game/localization/LocalizatioManager.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/modes/InvZombie.h"

@@ -17,7 +17,8 @@
 #include "game/ui/match/ActionControl.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/ui/match/KeyLegend.h"
-#include "game/ui/match/MatchWidgets.h"
+#include "game/ui/match/PauseWindow.h"
+#include "game/ui/match/RespawnFadePanel.h"
 #include "game/ui/match/TeamSelectionPanel.h"
 #include "game/weapons/PlayerWeaponManager.h"
 

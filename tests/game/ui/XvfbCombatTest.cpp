@@ -19,8 +19,8 @@
 #include "game/character/CharacterMotor.h"
 #include "game/character/DamageReciver2.h"
 #include "game/match/GameController.h"
-#include "game/ui/match/CombatWidgets.h"
-#include "game/ui/match/HUDManager.h"
+#include "game/ui/match/HipPointsWidget.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "support/XvfbRun.h"
 
 using namespace game;

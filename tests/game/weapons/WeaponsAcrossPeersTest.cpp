@@ -21,7 +21,7 @@
 #include "game/cameras/FPSCamera.h"
 #include "game/cameras/TPSCamera.h"
 #include "engine/ui/Button.h"
-#include "game/ui/match/CombatWidgets.h"
+#include "game/ui/match/MyKillerWindow.h"
 #include "game/ui/match/FinalTable.h"
 #include "game/match/GameController.h"
 #include "game/weapons/GunBullet.h"

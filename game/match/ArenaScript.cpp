@@ -1,4 +1,4 @@
-#include "game/data/ArenaScript.h"
+#include "game/match/ArenaScript.h"
 
 #include <algorithm>
 #include <random>
@@ -52,6 +52,7 @@ engine::Transform* PickFrom(const std::vector<engine::Ref<engine::Transform>>& p
 
 void ArenaScript::Awake() {
     instance = this;
+    CharacterArena::current = this;
     random_.seed(engine::RandomSeeds::Next());
     FillFromChildren(RespawnPointsContainer, RespawnPoints);
     FillFromChildren(TeamAPointsContainer, TeanARespawnPoints);
@@ -70,6 +71,7 @@ void ArenaScript::Start() {
 
 void ArenaScript::OnDestroy() {
     if (instance.get() == this) instance = nullptr;
+    if (CharacterArena::current.get() == this) CharacterArena::current = nullptr;
 }
 
 // An empty list falls back to the others so that a sparse map still places its players.

@@ -8,11 +8,12 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/WorldLocal.h"
+#include "game/character/CharacterArena.h"
 #include "game/data/GameEnums.h"
 
 namespace game {
 
-class ArenaScript : public engine::Behaviour {
+class ArenaScript : public engine::Behaviour, public CharacterArena {
     ENGINE_COMPONENT(ArenaScript, engine::Behaviour)
 
     static inline engine::WorldLocal<ArenaScript*> instance{nullptr};
@@ -41,17 +42,14 @@ class ArenaScript : public engine::Behaviour {
     void Start() override;
     void OnDestroy() override;
 
-    // What a spawn on a point would cost (how many enemies see it, say): lower is better.
-    using PointCost = std::function<int(const engine::Transform*)>;
-
     engine::Transform* GetRandomRespawnPoint() const;
     // Team A's points for TeamA; team B's for any other team, None included.
-    engine::Transform* GetRespawnPoint(TeamID team) const;
+    engine::Transform* GetRespawnPoint(TeamID team) const override;
     // As the two above, drawn among the points of the same list that cost least; with no cost,
     // or all costing the same, the plain draw.
-    engine::Transform* GetRandomRespawnPoint(const PointCost& cost) const;
-    engine::Transform* GetRespawnPoint(TeamID team, const PointCost& cost) const;
-    engine::Transform* GetHiddedRespawnPoint() const { return HiddenPoint.get(); }
+    engine::Transform* GetRandomRespawnPoint(const PointCost& cost) const override;
+    engine::Transform* GetRespawnPoint(TeamID team, const PointCost& cost) const override;
+    engine::Transform* GetHiddedRespawnPoint() const override { return HiddenPoint.get(); }
     bool IsCategoryAllowed(InventoryCategoryType ctg) const;
 
 private:

@@ -1,42 +1,15 @@
-#include "game/ui/match/MatchWidgets.h"
+#include "game/ui/match/PlayersListWidget.h"
 
 #include <algorithm>
 
-#include "engine/ui/RichText.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiTweens.h"
 #include "game/character/CharacterCounters.h"
 #include "game/character/CharacterReads.h"
 #include "game/match/GameController.h"
 #include "game/net/MultiplayerController.h"
+#include "game/ui/match/PlayersRowItem.h"
 
 namespace game {
-
-ENGINE_REGISTER(PauseWindow) {
-    t.Field("saveGamePanel", &PauseWindow::saveGamePanel);
-    t.Field("saveGameButton", &PauseWindow::saveGameButton);
-    t.Method("OpenSaveGamePanel", &PauseWindow::OpenSaveGamePanel);
-    t.Method("OnLoadMenu", &PauseWindow::OnLoadMenu);
-    t.Method("OnResume", &PauseWindow::OnResume);
-}
-
-ENGINE_REGISTER(RespawnFadePanel) { t.Field("fadeImg", &RespawnFadePanel::fadeImg); }
-
-ENGINE_REGISTER(PlayersRowItem) {
-    t.Field("playerName", &PlayersRowItem::playerName);
-    t.Field("score", &PlayersRowItem::score);
-    t.Field("highlightColor", &PlayersRowItem::highlightColor);
-}
-
-ENGINE_REGISTER(PlayersListWidget) {
-    t.Field("totalListContainer", &PlayersListWidget::totalListContainer);
-    t.Field("myteamListContainer", &PlayersListWidget::myteamListContainer);
-    t.Field("enemyListContainer", &PlayersListWidget::enemyListContainer);
-    t.Field("playerListRowItem", &PlayersListWidget::playerListRowItem);
-    t.Method("ShowPlayersList", &PlayersListWidget::ShowPlayersList);
-    t.Method("Close", &PlayersListWidget::Close);
-}
 
 namespace {
 void SetOn(engine::GameObject* o, bool on) {
@@ -50,55 +23,13 @@ engine::GameObject* ListPanelOf(engine::Transform* container) {
 }
 }  // namespace
 
-void PauseWindow::Awake() { instance = this; }
-
-void PauseWindow::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
-
-void PauseWindow::OnLoadMenu() {
-    if (GameController* gc = GameController::instance) gc->GoToMainMenu();
-}
-
-void PauseWindow::OnEnable() {
-    isOpened = true;
-    SetOn(saveGameButton.get(), GameController::gameType() == GameMode::Sandbox);
-    SetOn(saveGamePanel.get(), false);
-}
-
-void PauseWindow::OnResume() { SetOn(gameObject(), false); }
-
-void PauseWindow::ShowSaveGamePanel(bool show) { SetOn(saveGamePanel.get(), show); }
-
-void RespawnFadePanel::Show() {
-    SetOn(gameObject(), true);
-    // A flash still holding would hide this one early.
-    StopAllRoutines();
-    StartRoutine(ShowRoutine());
-}
-
-engine::Routine RespawnFadePanel::ShowRoutine() {
-    if (!fadeImg) co_return;
-    if (_tweener.IsActive()) _tweener.Complete();
-    _tweener = engine::UiTweens::Fade(fadeImg.get(), FlashAlpha, FadeInSeconds);
-    co_await engine::Seconds(HoldSeconds);
-    if (_tweener.IsActive()) _tweener.Complete();
-    _tweener = engine::UiTweens::Fade(fadeImg.get(), 0, FadeOutSeconds);
-    SetOn(gameObject(), false);
-}
-
-void PlayersRowItem::SetPlayerName(const std::string& name) {
-    if (!playerName) return;
-    // A name as typed: markup from another peer is drawn as its letters (EscapeRichText).
-    playerName->text = engine::EscapeRichText(name);
-}
-
-void PlayersRowItem::SetScore(int value) {
-    if (score) score->text = std::to_string(value);
-}
-
-void PlayersRowItem::HighlightAsSelf() {
-    if (auto* img = GetComponent<engine::Image>()) img->color = highlightColor;
+ENGINE_REGISTER(PlayersListWidget) {
+    t.Field("totalListContainer", &PlayersListWidget::totalListContainer);
+    t.Field("myteamListContainer", &PlayersListWidget::myteamListContainer);
+    t.Field("enemyListContainer", &PlayersListWidget::enemyListContainer);
+    t.Field("playerListRowItem", &PlayersListWidget::playerListRowItem);
+    t.Method("ShowPlayersList", &PlayersListWidget::ShowPlayersList);
+    t.Method("Close", &PlayersListWidget::Close);
 }
 
 void PlayersListWidget::ShowPlayersList() {

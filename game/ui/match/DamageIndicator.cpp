@@ -1,0 +1,7 @@
+#include "game/ui/match/DamageIndicator.h"
+
+namespace game {
+
+ENGINE_REGISTER(DamageIndicator) {}
+
+}  // namespace game
