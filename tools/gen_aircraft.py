@@ -24,6 +24,8 @@ import random
 import struct
 import wave
 
+from l10n import L
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 TEMPLATES = os.path.join(HERE, "..", "assets", "templates")
 SOUNDS = os.path.join(HERE, "..", "assets", "sounds", "vehicles")
@@ -295,12 +297,48 @@ def propeller_loop(rng, seconds=1.0):
     return out
 
 
+# The sandbox's aircraft: template, the item's rough size (placed half of it further forward).
+SANDBOX = {"Heli1": 11.0, "Plane1": 10.0}
+
+
+def write_sandbox_items(templates):
+    """Inventory/Heli1 and Inventory/Plane1, and their entries: the catalogue's OtherVehicles."""
+    os.makedirs(os.path.join(TEMPLATES, "Inventory"), exist_ok=True)
+    for t in templates:
+        item = json.loads(json.dumps(t))
+        item["components"].append({"type": "InventoryCarObject", "linearSize": SANDBOX[t["name"]], "isPhysicsObject": True})
+        with open(os.path.join(TEMPLATES, "Inventory", t["name"] + ".json"), "w") as f:
+            json.dump(item, f, indent=1)
+            f.write("\n")
+    path = os.path.join(HERE, "..", "assets", "scenes", "MainMenu.json")
+    with open(path) as f:
+        scene = json.load(f)
+    dm = next(o for o in scene["objects"] if o.get("name") == "DataModel")
+    data = next(c for c in dm["components"] if c["type"] == "DataModel")
+    entries = next(c for c in dm["children"] if c["name"] == "Entries")
+    inventory = next(c for c in entries["children"] if c["name"] == "Inventory")
+    records = [{"name": name, "components": [{"type": "InventoryEntry", "linearSize": size, "order": 60,
+                                              "isPhysicsObject": True, "itemIcon": f"ui/inventory/{name}.png",
+                                              "nameKey": L("item_" + name.lower()).key}]}
+               for name, size in SANDBOX.items()]
+    inventory["children"] = [c for c in inventory["children"] if c["name"] != "OtherVehicles"]
+    inventory["children"].append({"name": "OtherVehicles", "children": records})
+    category = next(r for r in data["InventoryCategories"] if r["categoryType"] == "OtherVehicles")
+    category["items"] = [{"ref": "DataModel/Entries/Inventory/OtherVehicles/" + r["name"]} for r in records]
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 def main():
-    for t in (helicopter("Heli1", PAINTS["Heli"][0]), plane("Plane1", PAINTS["Plane"][0])):
+    templates = (helicopter("Heli1", PAINTS["Heli"][0]), plane("Plane1", PAINTS["Plane"][0]))
+    for t in templates:
         with open(os.path.join(TEMPLATES, t["name"] + ".json"), "w") as f:
             json.dump(t, f, indent=1)
             f.write("\n")
         print("wrote", t["name"])
+    write_sandbox_items(templates)
+    print("wrote Inventory/Heli1 and Inventory/Plane1")
     rng = random.Random(35)
     write_wav("rotor.wav", rotor_loop(rng))
     write_wav("propeller.wav", propeller_loop(rng))

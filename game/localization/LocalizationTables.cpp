@@ -248,6 +248,8 @@ const std::vector<LocEntry>& LocalizedStringsEnglish() {
         {"item_car1", "Car"},
         {"item_moto1", "Motorbike"},
         {"item_horse1", "Horse"},
+        {"item_heli1", "Helicopter"},
+        {"item_plane1", "Plane"},
         {"item_zombie", "Zombie"},
     };
     return table;
@@ -497,6 +499,8 @@ const std::vector<LocEntry>& LocalizedStringsRussian() {
         {"item_car1", "Машина"},
         {"item_moto1", "Мотоцикл"},
         {"item_horse1", "Лошадь"},
+        {"item_heli1", "Вертолёт"},
+        {"item_plane1", "Самолёт"},
         {"item_zombie", "Зомби"},
     };
     return table;

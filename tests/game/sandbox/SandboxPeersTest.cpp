@@ -27,6 +27,8 @@
 #include "game/modes/InvZombie.h"
 #include "game/controls/CarInputController.h"
 #include "game/controls/GameInputController.h"
+#include "game/controls/HeliInputController.h"
+#include "game/controls/PlaneInputController.h"
 #include "game/controls/HorseInputController.h"
 #include "game/ui/match/GameWindow.h"
 #include "game/sandbox/SandboxPet.h"
@@ -480,7 +482,7 @@ TEST_F(SandboxPeers, ASandboxCarIsCarriedLikeAnItemAndBoardedLikeACar) {
     EXPECT_EQ(Items(a).size(), 1u);
 }
 
-// The catalogue's motorbike and horse: placed, carried on the beam (a held horse neither walks
+// The catalogue's motorbike, horse, helicopter and plane: placed, carried on the beam (a held horse neither walks
 // nor falls off it), let go to the ground on every peer, and ridden through the rider's own
 // controls by another player, who is seen to take it away.
 struct RiddenItem {
@@ -555,6 +557,19 @@ TEST_P(SandboxRides, PlacedCarriedLetGoAndRiddenAway) {
             if (it.type == VehicleType::Horse) {
                 auto* panel = gw->HorseControlsPanel->GetComponent<HorseInputController>();
                 down ? panel->OnAccelDown() : panel->OnAccelUp();
+            } else if (it.type == VehicleType::Heli) {
+                // Up, on the helicopter panel's engine button; it holds its height once let go.
+                auto* panel = gw->HeliControlsPanel->GetComponent<HeliInputController>();
+                down ? panel->OnEngineUpBtnDown() : panel->OnEngineUpBtnUp();
+            } else if (it.type == VehicleType::Plane) {
+                // The throttle opened, then closed again, so that it rolls to a stop.
+                auto* panel = gw->PlaneControlsPanel->GetComponent<PlaneInputController>();
+                if (down) {
+                    panel->OnEngineUpBtnDown();
+                } else {
+                    panel->OnEngineUpBtnUp();
+                    panel->OnEngineDownBtnDown();
+                }
             } else {
                 auto* panel = gw->CarControlsPanel->GetComponent<CarInputController>();
                 down ? panel->OnAccelDown() : panel->OnAccelUp();
@@ -573,7 +588,9 @@ TEST_P(SandboxRides, PlacedCarriedLetGoAndRiddenAway) {
 
 INSTANTIATE_TEST_SUITE_P(Items, SandboxRides,
                          ::testing::Values(RiddenItem{"Moto1", InventoryCategoryType::Vehicles, VehicleType::Moto},
-                                           RiddenItem{"Horse1", InventoryCategoryType::Horses, VehicleType::Horse}),
+                                           RiddenItem{"Horse1", InventoryCategoryType::Horses, VehicleType::Horse},
+                                           RiddenItem{"Heli1", InventoryCategoryType::OtherVehicles, VehicleType::Heli},
+                                           RiddenItem{"Plane1", InventoryCategoryType::OtherVehicles, VehicleType::Plane}),
                          [](const auto& info) { return std::string(info.param.templateName); });
 
 // A zombie from the catalogue walks at the nearest player (on a map without a navigation mesh)

@@ -62,7 +62,7 @@ Checks ReportChecks(const nlohmann::json& report) {
     if (!c.is_object()) return {"no catalogue in the report"};
     if (!c.value("open", false)) failed.push_back("the catalogue is closed");
     if (c.value("tab", "") != "Props") failed.push_back("not on the first tab");
-    if (c["tabs"] != nlohmann::json::parse(R"(["Props","Vehicles","Buildings","Pets","Memes","Horses","Food"])")) failed.push_back("tabs " + c["tabs"].dump());
+    if (c["tabs"] != nlohmann::json::parse(R"(["Props","Vehicles","Buildings","Pets","Memes","OtherVehicles","Horses","Food"])")) failed.push_back("tabs " + c["tabs"].dump());
     if (c["items"].size() != 5) failed.push_back("items " + c["items"].dump());
     for (const auto& i : c["items"])
         if (i.value("icon", "") != "ui/inventory/" + i.value("template", "") + ".png") failed.push_back("no picture: " + i.dump());
