@@ -9,6 +9,7 @@
 
 #include "../support/GameWorlds.h"
 #include "../support/PeerPictures.h"
+#include "../support/ViewShot.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -43,30 +44,7 @@ bool Blanket(const std::uint8_t* p) { return p[0] > 100 && p[1] < p[0] * 0.35 &&
 // Hooves, mane and tail: nearly black.
 bool Dark(const std::uint8_t* p) { return p[0] < 60 && p[1] < 50 && p[2] < 45; }
 
-struct Shot {
-    engine::Image image;
-    engine::Camera* camera = nullptr;
-    std::pair<int, int> Pixel(Vector3 p) const {
-        const Vector3 s = camera->WorldToScreenPoint(p);
-        return {static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y)};
-    }
-    // The width and height of the box holding the pixels passing `test` around where `p` is seen.
-    std::pair<int, int> Extent(Vector3 p, int half, bool (*test)(const std::uint8_t*)) const {
-        const auto [cx, cy] = Pixel(p);
-        int x0 = cx + half, x1 = cx - half, y0 = cy + half, y1 = cy - half;
-        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
-            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x)
-                if (test(image.At(x, y))) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-        return {std::max(0, x1 - x0 + 1), std::max(0, y1 - y0 + 1)};
-    }
-    int Around(Vector3 p, int half, bool (*test)(const std::uint8_t*)) const {
-        const auto [cx, cy] = Pixel(p);
-        int n = 0;
-        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
-            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x) n += test(image.At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
+using Shot = gametest::ViewShot;
 
 struct Pictures {
     gametest::PeerPictures pics;

@@ -9,6 +9,7 @@
 
 #include "../support/GameWorlds.h"
 #include "../support/PeerPictures.h"
+#include "../support/ViewShot.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
@@ -34,22 +35,7 @@ bool Paint(const std::uint8_t* p) { return p[0] > 90 && p[0] > p[1] * 2 && p[0] 
 // A tyre's rubber: nearly black.
 bool Rubber(const std::uint8_t* p) { return p[0] < 45 && p[1] < 45 && p[2] < 45; }
 
-struct Shot {
-    engine::Image image;
-    engine::Camera* camera = nullptr;
-    std::pair<int, int> Pixel(Vector3 p) const {
-        const Vector3 s = camera->WorldToScreenPoint(p);
-        return {static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y)};
-    }
-    // Pixels passing `test` in a box of `half` pixels around where the camera sees `p`.
-    int Around(Vector3 p, int half, bool (*test)(const std::uint8_t*)) const {
-        const auto [cx, cy] = Pixel(p);
-        int n = 0;
-        for (int y = std::max(0, cy - half); y < std::min(image.height, cy + half); ++y)
-            for (int x = std::max(0, cx - half); x < std::min(image.width, cx + half); ++x) n += test(image.At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
+using Shot = gametest::ViewShot;
 
 struct Pictures {
     gametest::PeerPictures pics;
