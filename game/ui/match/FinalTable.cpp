@@ -24,12 +24,12 @@ void SetOn(engine::GameObject* o, bool on) {
 void SetText(engine::Text* t, const std::string& v) {
     if (t) t->text = v;
 }
-// The ended match a table belongs to; 0 when no match has ended.
+}  // namespace
+
 int EndedMatch() {
     GameController* gc = GameController::instance;
     return gc ? gc->matchesFinished : 0;
 }
-}  // namespace
 
 ENGINE_REGISTER(FinalTable) {
     t.Field("scrollContent", &FinalTable::scrollContent);

@@ -46,6 +46,9 @@ std::vector<CharacterMotor*> RankByKills(std::vector<CharacterMotor*> players);
 // A player's line of the summary; `me` is ours.
 FinalTableSummary::Entry EntryOf(const CharacterMotor* p, const CharacterMotor* me);
 
+// The ended match a table belongs to; 0 when no match has ended.
+int EndedMatch();
+
 // Pays coins, experience and a win in one profile write.
 void PayMatchReward(int coins, int exp, bool win);
 
